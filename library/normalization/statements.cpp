@@ -235,42 +235,6 @@ bool has_column_comments(const ast::CreateTable& t) {
   return false;
 }
 
-// One part of sp_rename's first argument: [name] when it was quoted (a ]
-// inside doubled), else the name as it is.
-void append_rename_part(std::string& out, const ast::Identifier& id, bool bracket) {
-  if (!bracket) {
-    out += id.name;
-    return;
-  }
-  out += '[';
-  for (char ch : id.name) {
-    if (ch == ']') out += ']';
-    out += ch;
-  }
-  out += ']';
-}
-
-// ALTER TABLE ... RENAME TO for T-SQL: EXEC sp_rename 'old', 'new', both
-// texts written as string literals.
-Expression rename_procedure(const ast::AlterTable& alter, const ast::TableRef& to) {
-  std::string old_name;
-  const ast::TableRef& from = alter.name;
-  if (from.schema) {
-    const bool bracket = from.name.quoted || from.schema->quoted;
-    append_rename_part(old_name, *from.schema, bracket);
-    old_name += '.';
-    append_rename_part(old_name, from.name, bracket);
-  } else {
-    append_rename_part(old_name, from.name, from.name.quoted);
-  }
-  ast::Raw raw;
-  raw.sql = "EXEC sp_rename ";
-  append_quoted_text(raw.sql, old_name, '\'');
-  raw.sql += ", ";
-  append_quoted_text(raw.sql, to.name.name, '\'');
-  return Expression::make<K::Raw>(std::move(raw));
-}
-
 const ast::TableConstraint_Like* first_like(const ast::CreateTable& t) {
   for (const auto& constraint : t.constraints) {
     if (const auto* like = constraint.get_if<ast::TableConstraint_Like>()) return like;
@@ -398,9 +362,6 @@ bool aliased_values_without_columns(Expression& node, const NormalizationContext
   const auto* values = sub.this_.get_if<K::Values>();
   return values && !values->expressions.empty();
 }
-bool renames(Expression& node, const NormalizationContext&) {
-  return first_rename(node.get<K::AlterTable>()) != nullptr;
-}
 bool renames_into_schema(Expression& node, const NormalizationContext&) {
   const ast::TableRef* to = first_rename(node.get<K::AlterTable>());
   return to && to->schema;
@@ -489,7 +450,6 @@ constexpr std::array kStatementRowsAsWritten{
        .when = aliased_values_without_columns,
        .route = rule(R::ValuesColumnAliases),
        .needs = &kValuesKinds},
-    NR{.kind = K::AlterTable, .write = kTsqlFamily, .when = renames, .route = rule(R::RenameTableProcedure)},
     NR{.kind = K::AlterTable,
        .write = kBareRenameTargets,
        .when = renames_into_schema,
@@ -593,13 +553,6 @@ Result<Expression> drop_column_comments(Expression node, const NormalizationCont
     // property is left to the generator, which writes it or reports
     // what DuckDB cannot hold (a LOCATION: the files' rows).
     std::erase_if(t->properties, [](const Expression& p) { return p.is(K::SchemaCommentProperty); });
-  }
-  return node;
-}
-
-Result<Expression> rename_table_procedure(Expression node, const NormalizationContext&) {
-  if (const auto* alter = node.get_if<K::AlterTable>()) {
-    if (const ast::TableRef* to = first_rename(*alter)) return rename_procedure(*alter, *to);
   }
   return node;
 }
@@ -759,7 +712,6 @@ constexpr auto kRules = std::to_array<ActionRow<StatementRule>>({
     {R::StripTempTablePrefix, "statement.strip_temp_table_prefix", strip_temp_table_prefix},
     {R::ReservoirSample, "statement.reservoir_sample", reservoir_sample},
     {R::DropColumnComments, "statement.drop_column_comments", drop_column_comments},
-    {R::RenameTableProcedure, "statement.rename_table_procedure", rename_table_procedure},
     {R::StraightJoinColumn, "statement.straight_join_column", straight_join_column},
     {R::BareSampleSize, "statement.bare_sample_size", bare_sample_size},
     {R::LikeAsSelectLimitZero, "statement.like_as_select_limit_zero",

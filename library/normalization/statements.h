@@ -22,7 +22,6 @@ enum class StatementRule : std::uint8_t {
   StripTempTablePrefix,
   ReservoirSample,
   DropColumnComments,
-  RenameTableProcedure,
   StraightJoinColumn,
   BareSampleSize,
   LikeAsSelectLimitZero,

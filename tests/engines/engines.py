@@ -445,10 +445,12 @@ def _clock_fraction(text):
 
 # The table a data change writes to, as its statement names it: INSERT INTO t,
 # REPLACE INTO t, UPDATE t, DELETE FROM t, MySQL's DELETE a FROM t and T-SQL's
-# UPDATE TOP (n) t and DELETE TOP (n) FROM t.
+# UPDATE TOP (n) t and DELETE TOP (n) FROM t; an UPDATE's modifiers (MySQL's
+# LOW_PRIORITY and IGNORE, SQLite's OR IGNORE) come before its table.
 _CHANGED_TABLE = re.compile(
-    r"\s*(?:INSERT\s+(?:IGNORE\s+|OR\s+\w+\s+)?INTO|REPLACE\s+INTO|UPDATE(?:\s+TOP\s*\([^()]*\))?"
-    r"|DELETE\s+(?:TOP\s*\([^()]*\)\s+)?(?:\w+\s+)?FROM)\s+(\w+)",
+    r"\s*(?:INSERT\s+(?:IGNORE\s+|OR\s+\w+\s+)?INTO|REPLACE\s+INTO"
+    r"|UPDATE(?:\s+OR\s+\w+|\s+LOW_PRIORITY|\s+IGNORE)*(?:\s+TOP\s*\([^()]*\))?"
+    r"|DELETE\s+(?:TOP\s*\([^()]*\)\s+)?(?:(?:LOW_PRIORITY|QUICK|IGNORE)\s+)*(?:\w+\s+)?FROM)\s+(\w+)",
     re.IGNORECASE)
 
 

@@ -335,13 +335,15 @@ def test_name_that_is_a_clause_word_reads_back_on_every_target(word):
 QUOTES = '"`[]'
 
 
-def names_of(sql, dialect):
+def names_of(sql, dialect, written_as_procedure=False):
     """The identifier names of `sql` read in `dialect`; None when a statement
-    is held as text there (its names are not read)."""
+    is held as text there (its names are not read), or, for a written text
+    (`written_as_procedure`), hands its names to a procedure as texts (T-SQL's
+    EXEC sp_rename 's.t', 'u')."""
     names = []
     for tree in tw.parse(sql, read=dialect):
         data = tree.to_dict()
-        if "command" in data:
+        if "command" in data or (written_as_procedure and "execute" in data):
             return None
         identifier_names(data, names, True)
     return names
@@ -502,7 +504,9 @@ def test_quoted_names_read_back_from_every_target(read, sql):
         try:
             # A target that reports a name it has no form for is no fault.
             (out,) = tw.transpile(sql, read=read, write=write, unsupported_level="raise")
-            after = names_of(out, write)
+            # A rename the target makes by a procedure names its table and
+            # columns in texts.
+            after = names_of(out, write, written_as_procedure=not sql.upper().startswith("EXEC"))
         except tw.TarnwickError:
             continue
         if after is None:

@@ -56,13 +56,13 @@ RECORDS = table("""
     ConvertToCharset 3, CopyParameter 4, CopyStmt 7, Corr 3, CosineDistance 2, CountFunc 7, CovarPop 2,
     CovarSamp 2, CreateDatabase 5, CreateFunction 28, CreateIndex 13, CreateProcedure 13, CreateSchema 7,
     CreateSequence 19, CreateSynonym 2, CreateTable 37, CreateTask 5, CreateTrigger 14, CreateType 3,
-    CreateView 32, Credentials 3, CredentialsProperty, Cte 7, Cube, CumeDist, CurrentDatetime,
+    CreateView 33, Credentials 3, CredentialsProperty, Cte 7, Cube, CumeDist, CurrentDatetime,
     CurrentSchema, CurrentSchemas, CurrentTime 1, CurrentTimestamp 2, CurrentTimestampLTZ 1, CurrentUser,
     DataBlocksizeProperty, DataDeletionProperty 3, DateAddFunc 3, DateBin 5, DateDiffFunc 3,
     DateFormatColumnConstraint 1, DateFormatFunc 2, DateFromParts, Datetime 2, DatetimeAdd 3, DatetimeDiff
     3, DatetimeSub 3, DatetimeTrunc 3, DateTruncFunc 2, Dayname 2, Declare, DeclareItem 5, DecodeCase,
     DecodeFunc 3, DecompressBinary 2, DecompressString 2, Decrypt 5, DecryptRaw 7, DefaultColumnConstraint
-    2, DefinerProperty 1, Delete 18, DenseRank, Describe 10, Detach 2, DictProperty 3, DictRange 3,
+    2, DefinerProperty 1, Delete 21, DenseRank, Describe 10, Detach 2, DictProperty 3, DictRange 3,
     Directory 3, DirectoryInsert 4, DistKeyProperty 1, DistributeBy 1, DistributedByProperty 4,
     DistStyleProperty 1, DomainConstraint 2, DotAccess 3, DotProduct 2, DPipe 3, DropDatabase 3,
     DropFunction 4, DropIndex 4, DropNamespace 3, DropPartition, DropProcedure 4, DropSchema 3, DropSequence
@@ -144,7 +144,7 @@ RECORDS = table("""
     TsOrDsAdd 4, TsOrDsDiff 3, TsOrDsToDate 3, TsOrDsToTime 3, Tuple 1, TypeAttribute 3, UnaryFunc 3,
     UnaryOp 2, Uncache 2, Undrop 4, Unhex 2, UnicodeString 2, Uniform 4, Union 17, UniqueColumnConstraint,
     UniqueKeyProperty, UnixTimestampFunc 2, UnixToStr 2, UnixToTime 7, UnnestFunc 7, Unpivot 9,
-    UnpivotColumns 2, Update 15, Upsert 7, Use 2, UserDefinedFunction 3, UsingData 1, UsingTemplateProperty
+    UnpivotColumns 2, Update 18, Upsert 7, Use 2, UserDefinedFunction 3, UsingData 1, UsingTemplateProperty
     1, UtcTime, UtcTimestamp, Uuid, ValueFunc 3, Values 3, Var 1, VarArgFunc 3, Variadic 1, VarMap,
     VectorSearch 7, Version 3, VerticaMatch 6, VerticaParameter 2, VerticaParserCall 2, VerticaPhysical 3,
     VerticaProjectionColumn 2, VerticaSelectExtensions 3, VerticaTimeseries 3, ViewAttributeProperty 1,

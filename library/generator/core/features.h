@@ -455,6 +455,22 @@ enum class AddColumnRun : std::uint8_t {
   Single,        // one ADD COLUMN a statement: a run of several is reported
 };
 
+// Which actions one ALTER TABLE statement may hold.
+enum class AlterActionsMix : std::uint8_t {
+  Any,      // any actions, in any number
+  OneKind,  // several only when all add (columns and constraints, one ADD)
+            // or all drop (one DROP); any other action alone (tsql)
+  OneEach,  // one action a statement (sqlite)
+};
+
+// The constraints ALTER TABLE ... ADD may add: any, only a primary key
+// (duckdb), or none (sqlite); another is reported.
+enum class AddedConstraints : std::uint8_t { All, PrimaryKeyOnly, None };
+
+// Whether CREATE VIEW ... WITH CHECK OPTION is written: not at all, only
+// the plain form, or with CASCADED and LOCAL too.
+enum class ViewCheckOption : std::uint8_t { None, Plain, Levels };
+
 // How a computed column without a recognised persistence word is written.
 enum class ComputedForm : std::uint8_t { As, GeneratedAlways, YearCast, HanaBare };
 
@@ -575,6 +591,33 @@ struct DdlFeatures {
   // One ALTER TABLE adds one constraint: a second added in the same
   // statement is reported.
   bool one_added_constraint = false;
+  // Several actions in one ALTER TABLE.
+  AlterActionsMix alter_actions_mix = AlterActionsMix::Any;
+  // The changes ALTER TABLE ... ALTER COLUMN makes here; another is
+  // reported (sqlite changes no column; mysql sets nullability only by
+  // MODIFY with the whole column, which a statement of its own does not
+  // know; tsql by ALTER COLUMN with the column's type).
+  struct ColumnChanges {
+    bool set_type = true;
+    bool set_default = true;
+    bool drop_default = true;  // tsql drops a default by its constraint's name
+    bool nullability = true;
+  };
+  ColumnChanges column_changes;
+  // SET DEFAULT v is written ADD DEFAULT v FOR c, the default constraint
+  // of the column.
+  bool default_added_for_column = false;
+  // ALTER TABLE ... DROP CONSTRAINT can be written.
+  bool drop_constraint = true;
+  AddedConstraints added_constraints = AddedConstraints::All;
+  // A type change's USING expression (the new value of each row) is
+  // written; elsewhere it is reported, the target converting by its cast.
+  bool alter_type_using = false;
+  // A table or column is renamed by EXEC sp_rename, a statement of its own.
+  bool rename_by_procedure = false;
+  // ON COMMIT DROP of a temporary table can be written.
+  bool on_commit_drop = false;
+  ViewCheckOption view_check_option = ViewCheckOption::None;
   // RENAME instead of RENAME TO; the new name without schema and catalog;
   // SET PROPERTIES k = v instead of SET k=v.
   bool rename_without_to = false;
@@ -1502,6 +1545,11 @@ struct GeneratorFeatures {
   // An UPDATE's SET column is a bare name: a qualifier naming the updated
   // table (or its alias) is left out, which sets the same column.
   bool update_set_columns_bare = false;
+  // UPDATE [LOW_PRIORITY] [IGNORE] and DELETE [LOW_PRIORITY] [QUICK]
+  // [IGNORE] can be written; elsewhere each is reported.
+  bool dml_priority_and_ignore = false;
+  // UPDATE OR IGNORE (REPLACE, ABORT, FAIL, ROLLBACK) can be written.
+  bool update_conflict_action = false;
   // DELETE t WHERE ... is written without FROM when the source had none.
   bool delete_without_from = false;
   // No TRUNCATE statement: the TRUNCATE of one table is written as a DELETE

@@ -1,5 +1,10 @@
 // ALTER TABLE: the statement frame, the column and constraint actions and
 // the column changes (SET DATA TYPE and the others).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
@@ -197,9 +202,50 @@ Status write_add_column(Generator& g, const A::AddColumn& a, bool continues, boo
   return {};
 }
 
+// An ALTER COLUMN change the target does not make in that form is
+// reported by its words.
+Status check_column_change(Generator& g, const ast::AlterColumnAction& action) {
+  using C = ast::AlterColumnAction;
+  const DdlFeatures::ColumnChanges& made = g.f().ddl.column_changes;
+  std::string_view words;
+  if (std::holds_alternative<C::SetDataType>(action.value) && !made.set_type) {
+    words = "SET DATA TYPE";
+  } else if (std::holds_alternative<C::SetDefault>(action.value) && !made.set_default) {
+    words = "SET DEFAULT";
+  } else if (std::holds_alternative<C::DropDefault>(action.value) && !made.drop_default) {
+    words = "DROP DEFAULT";
+  } else if (std::holds_alternative<C::SetNotNull>(action.value) && !made.nullability) {
+    words = "SET NOT NULL";
+  } else if (std::holds_alternative<C::DropNotNull>(action.value) && !made.nullability) {
+    words = "DROP NOT NULL";
+  }
+  if (words.empty()) return {};
+  return report_unsupported(
+      g, concat("ALTER COLUMN ... ", words, " is not supported in ", target_display_name(g)));
+}
+
 Status write_alter_column(Generator& g, const A::AlterColumn& a) {
   const auto* set_type = std::get_if<ast::AlterColumnAction::SetDataType>(&a.action.value);
   const AlterTypeForm form = g.f().ddl.alter_type_form;
+  if (!a.use_modify_keyword && (!set_type || form == AlterTypeForm::Alter)) {
+    TW_CHECK(check_column_change(g, a.action));
+  }
+  if (set_type && set_type->using_ && !g.f().ddl.alter_type_using) {
+    TW_CHECK(report_unsupported(
+        g, concat("USING of a column's type change is not supported in ", target_display_name(g))));
+    write_space(g);
+  }
+  if (const auto* set_default = std::get_if<ast::AlterColumnAction::SetDefault>(&a.action.value);
+      set_default && !a.use_modify_keyword && g.f().ddl.default_added_for_column) {
+    write_keyword(g, "ADD DEFAULT");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, set_default->_0));
+    write_space(g);
+    write_keyword(g, "FOR");
+    write_space(g);
+    generate_identifier(g, a.name);
+    return {};
+  }
   if (a.use_modify_keyword || (set_type && form == AlterTypeForm::Modify)) {
     write_keyword(g, "MODIFY COLUMN");
     write_space(g);
@@ -263,7 +309,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     return {};
   }
   if (const auto* a = action.get_if<A::DropColumn>()) {
-    write_keyword(g, "DROP COLUMN");
+    write_keyword(g, continues ? "COLUMN" : "DROP COLUMN");
     if (a->if_exists) {
       write_space(g);
       write_keyword(g, "IF EXISTS");
@@ -336,6 +382,18 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
   }
   if (const auto* a = action.get_if<A::AlterColumn>()) return write_alter_column(g, *a);
   if (const auto* a = action.get_if<A::AddConstraint>()) {
+    const AddedConstraints added = g.f().ddl.added_constraints;
+    if (added == AddedConstraints::None) {
+      TW_CHECK(report_unsupported(
+          g, concat("ALTER TABLE ... ADD CONSTRAINT is not supported in ", target_display_name(g))));
+      write_space(g);
+    } else if (added == AddedConstraints::PrimaryKeyOnly && !a->_0.is<ast::TableConstraint_PrimaryKey>()) {
+      TW_CHECK(
+          report_unsupported(g, concat("ALTER TABLE ... ADD of a constraint other than PRIMARY KEY is not "
+                                       "supported in ",
+                                       target_display_name(g))));
+      write_space(g);
+    }
     if (continues && g.f().ddl.one_added_constraint) {
       TW_CHECK(report_unsupported(
           g, std::string(target_display_name(g)) + " adds one constraint in each ALTER TABLE statement"));
@@ -348,7 +406,12 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     return generate_constraint(g, a->_0, true);
   }
   if (const auto* a = action.get_if<A::DropConstraint>()) {
-    write_keyword(g, "DROP CONSTRAINT");
+    if (!g.f().ddl.drop_constraint) {
+      TW_CHECK(report_unsupported(
+          g, concat("ALTER TABLE ... DROP CONSTRAINT is not supported in ", target_display_name(g))));
+      write_space(g);
+    }
+    write_keyword(g, continues ? "CONSTRAINT" : "DROP CONSTRAINT");
     if (a->if_exists) {
       write_space(g);
       write_keyword(g, "IF EXISTS");
@@ -575,9 +638,105 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
   return not_implemented_error("this ALTER TABLE action");
 }
 
-bool continues_run(const ast::AlterTableAction& before, const ast::AlterTableAction& now) {
+// The run an action shares one ADD or DROP with where the target groups
+// several actions by kind.
+enum class ActionGroup : std::uint8_t { Add, Drop, Alone };
+
+ActionGroup action_group(const ast::AlterTableAction& action) {
+  if (action.is<A::AddColumn>() || action.is<A::AddConstraint>()) return ActionGroup::Add;
+  if (action.is<A::DropColumn>() || action.is<A::DropConstraint>()) return ActionGroup::Drop;
+  return ActionGroup::Alone;
+}
+
+bool continues_run(const Generator& g, const ast::AlterTableAction& before,
+                   const ast::AlterTableAction& now) {
+  if (g.f().ddl.alter_actions_mix == AlterActionsMix::OneKind) {
+    const ActionGroup group = action_group(now);
+    return group != ActionGroup::Alone && group == action_group(before);
+  }
   return (before.is<A::AddColumn>() && now.is<A::AddColumn>()) ||
          (before.is<A::AddConstraint>() && now.is<A::AddConstraint>());
+}
+
+// Several actions where the target takes one a statement, or mixes kinds
+// it takes only apart, are reported: each would be an ALTER TABLE of its
+// own.
+Status check_actions_mix(Generator& g, const ast::AlterTable& t) {
+  if (t.actions.size() < 2) return {};
+  switch (g.f().ddl.alter_actions_mix) {
+    case AlterActionsMix::Any:
+      return {};
+    case AlterActionsMix::OneEach:
+      return report_unsupported(
+          g, concat(target_display_name(g), " takes one action in each ALTER TABLE statement"));
+    case AlterActionsMix::OneKind: {
+      const ActionGroup group = action_group(t.actions.front());
+      for (const auto& action : t.actions) {
+        if (group == ActionGroup::Alone || action_group(action) != group) {
+          return report_unsupported(g, concat(target_display_name(g),
+                                              " takes several actions in one ALTER TABLE statement only "
+                                              "when all add or all drop"));
+        }
+      }
+      return {};
+    }
+  }
+  return {};
+}
+
+// One part of sp_rename's first argument: [name] when a part of the name
+// was quoted (a ] inside doubled), else the name as it is.
+void append_rename_part(std::string& out, const ast::Identifier& id, bool bracket) {
+  if (!out.empty()) out += '.';
+  if (!bracket) {
+    out += id.name;
+    return;
+  }
+  out += '[';
+  for (char ch : id.name) {
+    if (ch == ']') out += ']';
+    out += ch;
+  }
+  out += ']';
+}
+
+// RENAME TO and RENAME COLUMN where the target renames by a procedure:
+// EXEC sp_rename 'old', 'new' (with 'COLUMN' for a column), the names as
+// string literals. Kept as ALTER TABLE when the rename is not the
+// statement's only action.
+std::optional<Status> write_rename_procedure(Generator& g, const ast::AlterTable& t) {
+  if (!g.f().ddl.rename_by_procedure || t.actions.empty()) return std::nullopt;
+  const auto* table = t.actions.front().get_if<A::RenameTable>();
+  const auto* column = t.actions.front().get_if<A::RenameColumn>();
+  if (!table && !column) return std::nullopt;
+  if (t.actions.size() > 1) return std::nullopt;
+  if (t.if_exists || (column && column->if_exists)) {
+    TW_CHECK(
+        report_unsupported(g, concat("IF EXISTS of a rename is not supported in ", target_display_name(g))));
+    write_space(g);
+  }
+  const ast::TableRef& from = t.name;
+  // A quoted part, or one holding a dot or a bracket, would not read back
+  // as one name unbracketed.
+  const auto odd = [](const ast::Identifier& id) {
+    return id.quoted || id.name.find_first_of(".[]") != std::string::npos;
+  };
+  const bool bracket =
+      odd(from.name) || (from.schema && odd(*from.schema)) || (column && odd(column->old_name));
+  std::string old_name;
+  if (from.schema) append_rename_part(old_name, *from.schema, bracket);
+  append_rename_part(old_name, from.name, bracket);
+  if (column) append_rename_part(old_name, column->old_name, bracket);
+  write_keyword(g, "EXEC");
+  write(g, " sp_rename ");
+  write_escaped_string(g, old_name);
+  write(g, ", ");
+  write_escaped_string(g, column ? column->new_name.name : table->_0.name.name);
+  if (column) {
+    write(g, ", ");
+    write_escaped_string(g, "COLUMN");
+  }
+  return Status{};
 }
 
 }  // namespace
@@ -632,6 +791,8 @@ Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& 
 }
 
 Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
+  if (std::optional<Status> renamed = write_rename_procedure(g, t)) return *renamed;
+  TW_CHECK(check_actions_mix(g, t));
   HiveSyntaxScope scope(g, true);
   write_keyword(g, "ALTER");
   if (t.table_modifier && g.f().ddl.alter_table_modifier) {
@@ -679,8 +840,8 @@ Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
     } else {
       write(g, i == 0 ? " " : ", ");
     }
-    const bool continues = i > 0 && continues_run(t.actions[i - 1], t.actions[i]);
-    const bool continued = i + 1 < t.actions.size() && continues_run(t.actions[i], t.actions[i + 1]);
+    const bool continues = i > 0 && continues_run(g, t.actions[i - 1], t.actions[i]);
+    const bool continued = i + 1 < t.actions.size() && continues_run(g, t.actions[i], t.actions[i + 1]);
     TW_CHECK(generate_alter_table_action(g, t.actions[i], continues, continued));
   }
   if (g.pretty()) --g.indent_level;

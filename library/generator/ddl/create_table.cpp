@@ -565,12 +565,28 @@ const char* teradata_index_text(ast::TeradataIndexKind k) {
   return "INDEX";
 }
 
-void write_on_commit(Generator& g, const ast::CreateTable& t) {
-  if (!t.on_commit) return;
+Status write_on_commit(Generator& g, const ast::CreateTable& t) {
+  if (!t.on_commit) return {};
+  // A table dropped at the end of its transaction, where the target drops
+  // none so, would outlive it.
+  if (*t.on_commit == ast::OnCommit::Drop && !g.f().ddl.on_commit_drop) {
+    TW_CHECK(report_unsupported(g, concat("ON COMMIT DROP is not supported in ", target_display_name(g))));
+  }
   write_space(g);
   write_keyword(g, "ON COMMIT");
   write_space(g);
-  write_keyword(g, *t.on_commit == ast::OnCommit::PreserveRows ? "PRESERVE ROWS" : "DELETE ROWS");
+  switch (*t.on_commit) {
+    case ast::OnCommit::PreserveRows:
+      write_keyword(g, "PRESERVE ROWS");
+      break;
+    case ast::OnCommit::DeleteRows:
+      write_keyword(g, "DELETE ROWS");
+      break;
+    case ast::OnCommit::Drop:
+      write_keyword(g, "DROP");
+      break;
+  }
+  return {};
 }
 
 // The Teradata index clauses after the column list or the query (NO
@@ -637,7 +653,7 @@ Status write_query_tail(Generator& g, const ast::CreateTable& t) {
     write_keyword(g, "STATISTICS");
   }
   TW_CHECK(write_teradata_indexes(g, t));
-  write_on_commit(g, t);
+  TW_CHECK(write_on_commit(g, t));
   return {};
 }
 
@@ -859,7 +875,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     return {};
   }
   TW_CHECK(write_teradata_indexes(g, t));
-  write_on_commit(g, t);
+  TW_CHECK(write_on_commit(g, t));
   return {};
 }
 

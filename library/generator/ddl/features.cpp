@@ -12,6 +12,9 @@ using D = DialectType;
 void edit_ddl_features(DialectType d, DdlFeatures& f) {
   switch (d) {
     case D::Generic:
+      f.alter_type_using = true;
+      f.on_commit_drop = true;
+      f.view_check_option = ViewCheckOption::Levels;
       f.on_cluster_refused = false;
       f.engine_meaning = EngineMeaning::TableEngine;
       f.distribution_meaning = DistributionMeaning::RedshiftDistribution;
@@ -29,6 +32,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_on_update = true;
       break;
     case D::PostgreSQL:
+      f.alter_type_using = true;
+      f.on_commit_drop = true;
+      f.view_check_option = ViewCheckOption::Levels;
       f.column_place_refused = true;
       f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::StorageParameters;
@@ -44,6 +50,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_comments = false;              // COMMENT ON COLUMN; Redshift too
       break;
     case D::MySQL:
+      f.column_changes.nullability = false;
+      f.view_check_option = ViewCheckOption::Levels;
       f.add_column_if_not_exists_refused = true;
       f.engine_meaning = EngineMeaning::StorageEngine;
       f.listed_partitions_meaning = ListedPartitionsMeaning::MySqlPartitions;
@@ -93,6 +101,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.iceberg_options_bare = true;
       break;
     case D::DuckDB:
+      f.alter_actions_mix = AlterActionsMix::OneEach;
+      f.drop_constraint = false;
+      f.added_constraints = AddedConstraints::PrimaryKeyOnly;
+      f.alter_type_using = true;
       f.column_place_refused = true;
       f.unsigned_integer_types = true;
       f.rename_to_bare_name = true;
@@ -101,6 +113,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_comments = false;
       break;
     case D::SQLite:
+      f.added_constraints = AddedConstraints::None;
+      f.alter_actions_mix = AlterActionsMix::OneEach;
+      f.column_changes = {false, false, false, false};
+      f.drop_constraint = false;
       f.column_place_refused = true;
       f.add_column_if_not_exists_refused = true;
       f.file_format_meaning = FileFormatMeaning::TableModule;
@@ -160,6 +176,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.null_constraint_written = false;  // a column reads NOT NULL only
       break;
     case D::Redshift:  // from postgresql
+      f.alter_type_using = false;
+      f.on_commit_drop = false;
+      f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = true;
       f.with_pairs_meaning = WithPairsMeaning::None;
       f.distribution_meaning = DistributionMeaning::RedshiftDistribution;
@@ -172,6 +191,12 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.set_type_words = SetTypeWords::Type;
       break;
     case D::TSQL:
+      f.alter_actions_mix = AlterActionsMix::OneKind;
+      f.column_changes.drop_default = false;
+      f.column_changes.nullability = false;
+      f.default_added_for_column = true;
+      f.rename_by_procedure = true;
+      f.view_check_option = ViewCheckOption::Plain;
       f.column_place_refused = true;
       f.add_column_if_not_exists_refused = true;
       f.unsigned_columns_widened = true;
@@ -191,6 +216,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_comments = false;  // Fabric too
       break;
     case D::Oracle:
+      f.view_check_option = ViewCheckOption::Plain;
       f.column_place_refused = true;
       f.add_column_if_not_exists_refused = true;
       f.unsigned_columns_widened = true;
@@ -240,6 +266,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.locking_modifier = true;
       break;
     case D::Doris:  // from mysql
+      f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = false;
       f.engine_meaning = EngineMeaning::OlapEngine;
       f.auto_random_options = TiDbOptionForm::Unsupported;
@@ -252,6 +279,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = false;
       break;
     case D::StarRocks:  // from mysql
+      f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = false;
       f.engine_meaning = EngineMeaning::OlapEngine;
       f.auto_random_options = TiDbOptionForm::Unsupported;
@@ -282,6 +310,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_comments = false;
       break;
     case D::SingleStore:  // from mysql
+      f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = false;
       f.listed_partitions_meaning = ListedPartitionsMeaning::None;
       f.auto_random_options = TiDbOptionForm::Unsupported;
@@ -300,6 +329,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_comments = false;
       break;
     case D::TiDB:  // from mysql
+      f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = false;
       f.rename_without_to = false;
       f.auto_random_options = TiDbOptionForm::AsRead;
@@ -321,6 +351,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.like_in_parentheses = false;
       break;
     case D::Fabric:  // from tsql
+      f.view_check_option = ViewCheckOption::None;
       f.select_into_ctas = false;
       f.computed_column_keeps_type = true;
       f.generated_as_persisted = false;

@@ -10,6 +10,7 @@
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
 #include "generator/ddl/writers.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -71,6 +72,29 @@ Status write_clause_text(Generator& g, std::string_view text, std::string_view w
   std::string message(what);
   message += " held as text that could end the statement cannot be written";
   return report_unsupported(g, message);
+}
+
+// WITH [CASCADED | LOCAL] CHECK OPTION: the rows written through the view
+// must be rows it shows. A target without the clause, or without the level
+// named, has it reported; it is written as it stands.
+Status write_check_option(Generator& g, std::string_view level) {
+  if (!level.empty() && level != "CASCADED" && level != "LOCAL") {
+    return report_unsupported(g, "A view's check option level held as text other than CASCADED or LOCAL");
+  }
+  const ViewCheckOption form = g.f().ddl.view_check_option;
+  if (form == ViewCheckOption::None || (form == ViewCheckOption::Plain && !level.empty())) {
+    TW_CHECK(report_unsupported(g, concat("WITH ", level.empty() ? "" : concat(level, " "),
+                                          "CHECK OPTION is not supported in ", target_display_name(g))));
+  }
+  write_space(g);
+  write_keyword(g, "WITH");
+  write_space(g);
+  if (!level.empty()) {
+    write_keyword(g, level);
+    write_space(g);
+  }
+  write_keyword(g, "CHECK OPTION");
+  return {};
 }
 
 }  // namespace
@@ -270,6 +294,7 @@ Status generate_create_view(Generator& g, const ast::CreateView& v) {
     write_space(g);
     write_keyword(g, "WITH NO SCHEMA BINDING");
   }
+  if (v.check_option) TW_CHECK(write_check_option(g, *v.check_option));
   return {};
 }
 

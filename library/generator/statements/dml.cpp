@@ -376,6 +376,23 @@ Status write_assignment(Generator& g, const std::vector<ast::Identifier>& column
   return generate_guarded(g, value);
 }
 
+// MySQL's modifiers of UPDATE and DELETE, where the target has them; else
+// reported and written as they stand (IGNORE changes which rows fail; the
+// others only schedule the work).
+Status write_dml_modifiers(Generator& g, std::string_view statement, bool low_priority, bool quick,
+                           bool ignore) {
+  if (!low_priority && !quick && !ignore) return {};
+  if (!g.f().dml_priority_and_ignore) {
+    const std::string_view word = ignore ? "IGNORE" : low_priority ? "LOW_PRIORITY" : "QUICK";
+    TW_CHECK(
+        report_unsupported(g, concat(statement, " ", word, " is not supported in ", target_display_name(g))));
+  }
+  if (low_priority) write_keyword(g, " LOW_PRIORITY");
+  if (quick) write_keyword(g, " QUICK");
+  if (ignore) write_keyword(g, " IGNORE");
+  return {};
+}
+
 }  // namespace
 
 Status generate_update(Generator& g, const Rec<Kind::Update>& update) {
@@ -386,6 +403,15 @@ Status generate_update(Generator& g, const Rec<Kind::Update>& update) {
   }
   write_keyword(g, "UPDATE");
   if (update.hint) TW_CHECK(write_hint(g, *update.hint));
+  if (update.conflict_action) {
+    if (!g.f().update_conflict_action) {
+      TW_CHECK(report_unsupported(
+          g, concat("UPDATE OR ", *update.conflict_action, " is not supported in ", target_display_name(g))));
+    }
+    write_keyword(g, " OR ");
+    TW_CHECK(write_sql_fragment(g, *update.conflict_action, true));
+  }
+  TW_CHECK(write_dml_modifiers(g, "UPDATE", update.low_priority, false, update.ignore));
   TW_CHECK(write_top_count(g, update.limit));
   write_space(g);
   TW_CHECK(write_table_ref(g, update.table));
@@ -488,6 +514,7 @@ Status generate_delete(Generator& g, const Rec<Kind::Delete>& del) {
   write_comments_before(g, del.leading_comments);
   write_keyword(g, "DELETE");
   if (del.hint) TW_CHECK(write_hint(g, *del.hint));
+  TW_CHECK(write_dml_modifiers(g, "DELETE", del.low_priority, del.quick, del.ignore));
   TW_CHECK(write_top_count(g, del.limit));
   const bool multi_table = !del.tables.empty() && !del.tables_from_using;
   if (multi_table) {

@@ -46,7 +46,12 @@ Status generate_execute(Generator& g, const Rec<Kind::Execute>& execute) {
     const ast::ExecuteParameter& parameter = execute.parameters[i];
     write(g, i ? ", " : " ");
     // A positional parameter is the variable itself (its value is the
-    // column of that name); a named one is "@name = value".
+    // column of that name) or a constant, which has no name; a named one is
+    // "@name = value".
+    if (parameter.positional && parameter.name.empty()) {
+      TW_CHECK(generate_guarded(g, parameter.value_));
+      continue;
+    }
     TW_CHECK(write_variable(g, parameter.name));
     if (!parameter.positional) {
       write(g, " = ");

@@ -16,6 +16,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.grant_routine_name_upper = true;
       break;
     case D::MySQL:
+      f.dml_priority_and_ignore = true;
       f.update_from_as_joins = true;
       f.insert_with_inside_query = true;
       f.show_tables_scope_as_from = true;
@@ -34,6 +35,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.copy_options_in_parentheses = true;
       break;
     case D::SQLite:
+      f.update_conflict_action = true;
       f.update_set_columns_bare = true;
       f.delete_alias_with_as = true;
       f.truncate_missing = true;
@@ -77,11 +79,13 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.update_from_before_set = true;
       break;
     case D::Doris:  // from mysql
+      f.dml_priority_and_ignore = false;
       f.update_from_as_joins = false;
       f.show_tables_scope_as_from = false;
       f.split_and_flashback_table_statements = false;
       break;
     case D::StarRocks:  // from mysql
+      f.dml_priority_and_ignore = false;
       f.update_from_as_joins = false;
       f.show_tables_scope_as_from = false;
       f.split_and_flashback_table_statements = false;
@@ -94,6 +98,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.grant_routine_name_upper = true;
       break;
     case D::SingleStore:  // from mysql
+      f.dml_priority_and_ignore = false;
       f.update_from_as_joins = true;
       f.show_tables_scope_as_from = false;
       f.split_and_flashback_table_statements = false;

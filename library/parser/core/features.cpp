@@ -73,6 +73,7 @@ constexpr void mysql(F& f) {
   f.intersect_binds_tighter = true;
   f.dpipe_is_or = true;
   f.operation_modifiers = true;
+  f.dml_priority_and_ignore = true;
   f.partition_after_table = true;
   f.charset_introducers = true;
   f.hex_like_names = true;
@@ -257,6 +258,7 @@ constexpr void databricks(F& f) {
 constexpr void tsql(F& f) {
   f.insert_into_optional = true;
   f.delete_target_then_from = true;
+  f.shared_add_and_drop = true;
   f.dml_top_count = true;
   f.format_takes_dotnet_pattern = true;
   f.intersect_binds_tighter = true;

@@ -306,6 +306,14 @@ struct ParserFeatures {
   // DELETE FROM x FROM t AS x ...: the table deleted from, by its name or
   // alias, then a FROM list of the sources.
   bool delete_target_then_from = false;
+  // ALTER TABLE t ADD a INT, CONSTRAINT c UNIQUE (a), b INT and ALTER
+  // TABLE t DROP COLUMN a, CONSTRAINT c, COLUMN b: one ADD or DROP for the
+  // actions after it.
+  bool shared_add_and_drop = false;
+  // UPDATE [LOW_PRIORITY] [IGNORE] and DELETE [LOW_PRIORITY] [QUICK]
+  // [IGNORE]: the modifiers before the table (IGNORE skips the rows that
+  // fail, LOW_PRIORITY and QUICK only schedule the work).
+  bool dml_priority_and_ignore = false;
   // UPDATE TOP (n) ... and DELETE TOP (n) [FROM] ...: the statement changes
   // n of the rows it would change, which ones unsaid.
   bool dml_top_count = false;

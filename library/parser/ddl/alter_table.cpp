@@ -172,6 +172,19 @@ bool is_action_start(const Parser& p) {
   return false;
 }
 
+// A table constraint added after a shared ADD.
+bool starts_table_constraint(const Parser& p) {
+  switch (p.peek_type()) {
+    case TokenType::Constraint:
+    case TokenType::ForeignKey:
+    case TokenType::PrimaryKey:
+    case TokenType::Unique:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 Result<Action> parse_alter_table(Parser& p) {
@@ -274,7 +287,21 @@ Result<Expression> parse_alter_table_statement(Parser& p, std::optional<std::str
     }
     const bool after_add_column =
         !t.actions.empty() && t.actions.back().get_if<Action::AddColumn>() != nullptr;
-    if (after_add_column && !is_action_start(p)) {
+    // One ADD or DROP shared by the actions after it: ADD a INT,
+    // CONSTRAINT c UNIQUE (a), b INT and DROP COLUMN a, CONSTRAINT c,
+    // COLUMN b.
+    const bool shared = p.features().shared_add_and_drop && !t.actions.empty();
+    const bool after_add = shared && (after_add_column || t.actions.back().is<Action::AddConstraint>());
+    const bool after_drop = shared && (t.actions.back().is<Action::DropColumn>() ||
+                                       t.actions.back().is<Action::DropConstraint>());
+    if (after_drop && (p.check(TokenType::Column) || p.check(TokenType::Constraint))) {
+      TW_TRY(Action a, alter_detail::parse_drop_action(p));
+      t.actions.push_back(std::move(a));
+    } else if (after_add && !is_action_start(p) && !starts_table_constraint(p)) {
+      p.match(TokenType::Column);
+      TW_TRY(Action a, alter_detail::parse_add_single_column(p));
+      t.actions.push_back(std::move(a));
+    } else if (after_add_column && !is_action_start(p) && !(shared && starts_table_constraint(p))) {
       // A further column after ADD COLUMN a INT, written without ADD.
       p.match(TokenType::Column);
       TW_TRY(Action a, alter_detail::parse_add_single_column(p));

@@ -424,8 +424,10 @@ Status read_on_commit(Parser& p, ast::CreateTable& node) {
   } else if (p.check(TokenType::Delete) && p.check_next(TokenType::Rows)) {
     p.position += 2;
     node.on_commit = ast::OnCommit::DeleteRows;
+  } else if (p.match(TokenType::Drop)) {
+    node.on_commit = ast::OnCommit::Drop;
   } else {
-    return p.error_at_current("Expected PRESERVE ROWS or DELETE ROWS after ON COMMIT");
+    return p.error_at_current("Expected PRESERVE ROWS, DELETE ROWS or DROP after ON COMMIT");
   }
   return {};
 }

@@ -231,6 +231,16 @@ Result<std::vector<Expression>> parse_values_row(Parser& p) {
   return items;
 }
 
+Result<std::string> parse_or_conflict_action(Parser& p, std::string_view statement) {
+  if (p.match_identifier("ABORT")) return std::string("ABORT");
+  if (p.match_identifier("FAIL")) return std::string("FAIL");
+  if (p.match(TokenType::Ignore)) return std::string("IGNORE");
+  if (p.match(TokenType::Replace)) return std::string("REPLACE");
+  if (p.match(TokenType::Rollback)) return std::string("ROLLBACK");
+  return p.error_at_current_owned(
+      concat("Expected ABORT, FAIL, IGNORE, REPLACE, or ROLLBACK after ", statement, " OR"));
+}
+
 Result<Expression> parse_insert(Parser& p) {
   const std::size_t start = p.position;
   TW_TRY(const Token* insert_token, p.expect(TokenType::Insert));
@@ -241,19 +251,7 @@ Result<Expression> parse_insert(Parser& p) {
     TW_TRY(insert.hint, parse_hint_token(p));
   }
   if (p.match(TokenType::Or)) {
-    if (p.match_identifier("ABORT")) {
-      insert.conflict_action = "ABORT";
-    } else if (p.match_identifier("FAIL")) {
-      insert.conflict_action = "FAIL";
-    } else if (p.match(TokenType::Ignore)) {
-      insert.conflict_action = "IGNORE";
-    } else if (p.match(TokenType::Replace)) {
-      insert.conflict_action = "REPLACE";
-    } else if (p.match(TokenType::Rollback)) {
-      insert.conflict_action = "ROLLBACK";
-    } else {
-      return p.error_at_current("Expected ABORT, FAIL, IGNORE, REPLACE, or ROLLBACK after INSERT OR");
-    }
+    TW_TRY(insert.conflict_action, parse_or_conflict_action(p, "INSERT"));
   } else if (p.match(TokenType::Ignore)) {
     insert.ignore = true;
   }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,10 @@ class Parser;
 
 // INSERT, with the cursor on the INSERT token.
 Result<Expression> parse_insert(Parser& p);
+// SQLite's conflict action after INSERT OR / UPDATE OR, with the cursor
+// after OR: ABORT, FAIL, IGNORE, REPLACE or ROLLBACK. `statement` names the
+// statement in the error for another word.
+Result<std::string> parse_or_conflict_action(Parser& p, std::string_view statement);
 // MERGE, with the cursor after the MERGE token.
 Result<Expression> parse_merge(Parser& p);
 // The items of one parenthesised VALUES row, after its "(" (the ")" is left

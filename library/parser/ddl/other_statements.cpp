@@ -396,6 +396,13 @@ Result<Expression> parse_create_view(Parser& p, const ViewModifiers& modifiers) 
     select->leading_comments.insert(select->leading_comments.begin(), after_as.begin(), after_as.end());
   }
   view.no_schema_binding = p.match_text_seq({"WITH", "NO", "SCHEMA", "BINDING"});
+  if (p.match_text_seq({"WITH", "CHECK", "OPTION"})) {
+    view.check_option.emplace();
+  } else if (p.match_text_seq({"WITH", "CASCADED", "CHECK", "OPTION"})) {
+    view.check_option = "CASCADED";
+  } else if (p.match_text_seq({"WITH", "LOCAL", "CHECK", "OPTION"})) {
+    view.check_option = "LOCAL";
+  }
   return Expression::make<Kind::CreateView>(std::move(view));
 }
 

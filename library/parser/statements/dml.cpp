@@ -213,6 +213,11 @@ Result<Expression> parse_delete(Parser& p) {
   if (p.check(TokenType::Hint)) {
     TW_TRY(d.hint, parse_hint_token(p));
   }
+  if (p.features().dml_priority_and_ignore) {
+    d.low_priority = p.match_identifier("LOW_PRIORITY");
+    d.quick = p.match_identifier("QUICK");
+    d.ignore = p.match(TokenType::Ignore);
+  }
   TW_TRY(d.limit, read_dml_top(p));
   bool from_form = false;
   if (p.check(TokenType::From)) {
@@ -340,6 +345,12 @@ Result<Expression> parse_update(Parser& p) {
       p.bump();
     }
     return make_command(std::move(text));
+  }
+  if (p.match(TokenType::Or)) {
+    TW_TRY(u.conflict_action, parse_or_conflict_action(p, "UPDATE"));
+  } else if (p.features().dml_priority_and_ignore) {
+    u.low_priority = p.match_identifier("LOW_PRIORITY");
+    u.ignore = p.match(TokenType::Ignore);
   }
   TW_TRY(u.limit, read_dml_top(p));
   const bool only = p.match(TokenType::Only);

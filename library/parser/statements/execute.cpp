@@ -40,11 +40,25 @@ Result<std::vector<Expression>> read_argument_list(Parser& p) {
   return arguments;
 }
 
-// name = value [OUTPUT] or name [OUTPUT], separated by commas.
+// A constant passed by position (EXEC sp_rename 't', 'u'): a string or a
+// number.
+bool at_positional_constant(const Parser& p) {
+  return p.check(TokenType::String) || p.check(TokenType::NationalString) || p.check(TokenType::Number);
+}
+
+// name = value [OUTPUT], name [OUTPUT] or a constant, separated by commas.
 Status read_parameters(Parser& p, ast::ExecuteStatement& e) {
-  while (p.check(TokenType::Parameter) || p.check(TokenType::Var)) {
-    TW_TRY(const Token* name_token, p.advance());
+  while (p.check(TokenType::Parameter) || p.check(TokenType::Var) || at_positional_constant(p)) {
     ast::ExecuteParameter parameter;
+    if (at_positional_constant(p)) {
+      // A constant has no name: its value is written in its place.
+      parameter.positional = true;
+      TW_TRY(parameter.value_, parse_guarded_primary(p));
+      e.parameters.push_back(std::move(parameter));
+      if (!p.match(TokenType::Comma)) break;
+      continue;
+    }
+    TW_TRY(const Token* name_token, p.advance());
     parameter.name = at_name(name_token->text());
     if (p.match(TokenType::Eq)) {
       TW_TRY(parameter.value_, parse_guarded_primary(p));

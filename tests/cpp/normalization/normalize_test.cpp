@@ -161,7 +161,7 @@ TEST(Routes, NameEveryRuleOnce) {
   EXPECT_EQ(route_name({Category::Operator, 0}), "operator.iff_division_branch");
   EXPECT_EQ(route_name({Category::Operator, 31}), "operator.infinity_on_zero_division");
   EXPECT_EQ(route_name({Category::Type, 14}), "type.integer_cast_words");
-  EXPECT_EQ(route_name({Category::Statement, 11}), "statement.like_as_source_table");
+  EXPECT_EQ(route_name({Category::Statement, 10}), "statement.like_as_source_table");
   std::vector<std::string> sorted = names;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a name is used twice";
@@ -279,8 +279,6 @@ INSTANTIATE_TEST_SUITE_P(
         StatementRouteCase{"create_like_tsql", "CREATE TABLE t (LIKE s)", D::PostgreSQL, D::TSQL,
                            "statement.like_select_top_zero_into"},
         StatementRouteCase{"create_like_mysql", "CREATE TABLE t (LIKE s)", D::PostgreSQL, D::MySQL, "none"},
-        StatementRouteCase{"rename_tsql", "ALTER TABLE a RENAME TO b", D::PostgreSQL, D::TSQL,
-                           "statement.rename_table_procedure"},
         StatementRouteCase{"set_duckdb", "SET x = 1", D::MySQL, D::DuckDB, "statement.set_variable_kind"},
         StatementRouteCase{"set_names_duckdb", "SET NAMES utf8", D::MySQL, D::DuckDB, "none"},
         StatementRouteCase{"insert_ignore_postgres", "INSERT IGNORE INTO t VALUES (1)", D::MySQL,

@@ -151,6 +151,8 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(insert_into_optional),
     TW_FEATURE(delete_target_then_from),
     TW_FEATURE(dml_top_count),
+    TW_FEATURE(shared_add_and_drop),
+    TW_FEATURE(dml_priority_and_ignore),
     TW_FEATURE(statement_words_end_items),
     TW_FEATURE(explain_options),
     TW_FEATURE(on_cluster),
