@@ -51,7 +51,12 @@ Status write_check_constraint(Generator& g, const Expression& condition, bool en
 Status write_path_constraint(Generator& g, const Expression& path);
 // `added`: the constraint of an ALTER TABLE ... ADD, not of a table's definition.
 Status generate_constraint(Generator& g, const ast::TableConstraint& constraint, bool added = false);
-Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts);
+// The keys of an index; an expression key in its own parentheses where the
+// target asks. `nulls_order`: NULLS FIRST / LAST is written; where not, it
+// is reported and left out.
+Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts,
+                                bool nulls_order = true);
+inline constexpr std::string_view kNullsOrderOfIndexKey = "NULLS FIRST and NULLS LAST of an index key";
 Status generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
 Status generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
 void generate_reference_actions(Generator& g, const ast::ForeignKeyRef& reference);
