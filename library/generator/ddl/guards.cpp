@@ -23,7 +23,8 @@ Status write_if_not_exists(Generator& g, bool on, std::string_view object) {
 Status write_drop_dependants(Generator& g, bool cascade, bool restrict_, std::string_view object) {
   if (!g.f().ddl.drop_cascade && !clauses_as_read(g)) {
     if (!cascade) return {};
-    return note_unsupported(g, concat("CASCADE on DROP ", object, " is not supported in ", target_display_name(g)));
+    return note_unsupported(
+        g, concat("CASCADE on DROP ", object, " is not supported in ", target_display_name(g)));
   }
   if (cascade) {
     write_space(g);
