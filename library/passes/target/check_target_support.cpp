@@ -646,6 +646,11 @@ bool truncate_database(const Expression& n) {
   return n.get<K::Truncate>().target == ast::TruncateTarget::Database;
 }
 bool several_tables_dropped(const Expression& n) { return n.get<K::DropTable>().names.size() > 1; }
+bool drop_table_dependants(const Expression& n) {
+  const auto& d = n.get<K::DropTable>();
+  return d.cascade || d.restrict;
+}
+bool drop_index_without_table(const Expression& n) { return !n.get<K::DropIndex>().table; }
 bool materialized_view(const Expression& n) {
   if (const auto* view = n.get_if<K::CreateView>()) return view->materialized;
   return n.get<K::DropView>().materialized;
@@ -1387,10 +1392,16 @@ const ConstructRow kConstructRows[] = {
      kTrinoLike},
     // Snowflake's indexes are its hybrid tables' alone, BigQuery's for
     // search and vectors; Redshift has none.
+    // Hive's index names its handler (AS '...'), Spark's family has none.
     {"CREATE INDEX",
      {K::CreateIndex},
      any_node,
-     kTrinoLike | DialectSet{D::Snowflake, D::BigQuery, D::Redshift}},
+     kTrinoLike | kHiveFamily | DialectSet{D::Snowflake, D::BigQuery, D::Redshift}},
+    {"DROP INDEX", {K::DropIndex}, any_node, kTrinoLike | DialectSet{D::Spark, D::Databricks}},
+    {"DROP INDEX without the index's table (ON t)",
+     {K::DropIndex},
+     drop_index_without_table,
+     DialectSet{D::Hive}},
     {"materialized views",
      {K::CreateView, K::DropView},
      materialized_view,
@@ -1424,6 +1435,7 @@ const ConstructRow kConstructRows[] = {
      {K::DropTable},
      several_tables_dropped,
      kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::Snowflake, D::SQLite, D::DuckDB}},
+    {"DROP TABLE ... CASCADE and RESTRICT", {K::DropTable}, drop_table_dependants, kTrinoLike | kHiveFamily},
     {"COLLATE", {K::Collation}, any_node, kTrinoLike | DialectSet{D::Hive, D::BigQuery}},
     {"COLLATE", {K::Collation}, sqlite_unknown_collation, DialectSet{D::SQLite}},
     // MySQL's binary collations are named by character set, which the
