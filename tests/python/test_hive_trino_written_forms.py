@@ -64,7 +64,7 @@ CASES = [
      reported("ANALYZE ... COMPUTE DELTA STATISTICS")),
     ("SELECT SUM(a) OVER (ORDER BY d RANGE BETWEEN INTERVAL 1 DAY PRECEDING AND CURRENT ROW) FROM t", "duckdb",
      "hive", reported("RANGE window frames with an INTERVAL offset")),
-    ("CREATE INDEX i ON t (a, b DESC)", "mysql", "hive", reported("index keys with a sort order")),
+    ("CREATE INDEX i ON t (a, b DESC)", "mysql", "hive", reported("CREATE INDEX; index keys with a sort order")),
     ("SELECT ARRAY(SELECT a FROM t)", "bigquery", "hive", reported("ARRAY of a subquery")),
     # LEFT and RIGHT are words of joins there: a call of another arity,
     # which no reading typed, is copied as written.

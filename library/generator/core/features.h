@@ -481,6 +481,28 @@ enum class TiDbOptionForm : std::uint8_t {
   AsRead,          // as read: in an executable comment or plain (tidb)
 };
 
+// Where CREATE INDEX names its index method (USING m).
+enum class IndexMethodPlace : std::uint8_t {
+  BeforeColumns,  // ON t USING m (cols)
+  AfterColumns,   // ON t (cols) USING M (mysql)
+  None,           // no clause: the target has one kind of index
+};
+
+// How CREATE OR REPLACE VIEW is written.
+enum class ViewReplaceForm : std::uint8_t {
+  AsRead,  // OR REPLACE or OR ALTER as read (generic)
+  OrReplace,
+  OrAlter,  // CREATE OR ALTER VIEW (tsql)
+  None,     // no form: reported, and the view is created (sqlite)
+};
+
+// Whether DROP INDEX names the index's table (ON t).
+enum class DropIndexTable : std::uint8_t {
+  AsRead,
+  Required,  // index names are the table's own: one without its table is reported (mysql, tsql)
+  LeftOut,   // index names are the schema's: the table is left out (postgresql, sqlite)
+};
+
 struct DdlFeatures {
   TiDbOptionForm auto_random_options = TiDbOptionForm::Unsupported;
   // Session-scoped tables exist (CREATE TEMPORARY TABLE or the like).
@@ -654,6 +676,40 @@ struct DdlFeatures {
   bool projection_index_body = false;
   // CREATE INDEX ... ON TABLE t.
   bool index_on_table = false;
+  // CREATE INDEX as the target reads it: where its method goes and the
+  // methods it names (lower case, space-separated; empty: any); with no
+  // place, the one kind of index it has. A method it does not name is
+  // reported and left out (its default "btree" where that is what every
+  // index is). An expression key in its own parentheses, ((LOWER(a))).
+  IndexMethodPlace index_method_place = IndexMethodPlace::BeforeColumns;
+  std::string_view index_methods;
+  std::string_view index_default_method;
+  bool index_expressions_parenthesized = false;
+  // The clauses of CREATE INDEX the target reads; another is reported and
+  // left out (the index then holds every row, no covered columns, the
+  // default order of nulls).
+  struct IndexClausesRead {
+    bool where = true;
+    bool include = true;
+    bool concurrently = true;
+    bool storage_options = true;
+    bool nulls_order = true;
+    bool if_not_exists = true;
+  };
+  IndexClausesRead index_clauses_read;
+  DropIndexTable drop_index_table = DropIndexTable::AsRead;
+  bool drop_index_if_exists = true;
+  ViewReplaceForm view_replace = ViewReplaceForm::OrReplace;
+  // CREATE TABLE and CREATE SCHEMA take IF NOT EXISTS; where not, it is
+  // reported and left out (an existing one is an error).
+  bool create_if_not_exists = true;
+  // DROP TABLE and DROP SCHEMA take CASCADE and RESTRICT; where not,
+  // CASCADE is reported (the dependants stay, and the drop fails) and
+  // RESTRICT, the target's only way, is left out.
+  bool drop_cascade = true;
+  // DROP SCHEMA drops what the schema holds always (mysql's DROP
+  // DATABASE): CASCADE is left out.
+  bool schema_drop_takes_contents = false;
 
   // DROP TABLE guarded by IF NOT OBJECT_ID(...) IS NULL.
   bool guarded_drop = false;
@@ -1722,6 +1778,9 @@ void edit_query_features(DialectType d, GeneratorFeatures& f);
 void edit_statement_features(DialectType d, GeneratorFeatures& f);
 void edit_function_features(DialectType d, GeneratorFeatures& f);
 void edit_ddl_features(DialectType d, DdlFeatures& f);
+// The fields of CREATE INDEX / VIEW / SCHEMA and DROP (ddl/object_features.cpp),
+// called at the end of edit_ddl_features.
+void edit_object_statement_features(DialectType d, DdlFeatures& f);
 void edit_value_form_features(DialectType d, ValueFormFeatures& f);
 
 }  // namespace tarnwick

@@ -457,12 +457,17 @@ Status generate_index_constraint_characteristics(Generator& g, const ast::Constr
   return {};
 }
 
-Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts) {
+Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts, bool nulls_order) {
   bool first = true;
   for (const auto& p : parts) {
     if (!first) write(g, ", ");
     first = false;
+    const bool own_parentheses = g.f().ddl.index_expressions_parenthesized && !p.prefix_length &&
+                                 !p.expression.is(Kind::Column) && !p.expression.is(Kind::Identifier) &&
+                                 !p.expression.is(Kind::Paren);
+    if (own_parentheses) write_char(g, '(');
     TW_CHECK(generate_guarded(g, p.expression));
+    if (own_parentheses) write_char(g, ')');
     if (p.prefix_length) {
       write_char(g, '(');
       TW_CHECK(write_stored_words(g, *p.prefix_length, "index prefix length"));
@@ -479,7 +484,10 @@ Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart>
       write_space(g);
       write_keyword(g, "ASC");
     }
-    if (p.nulls_first) {
+    if (p.nulls_first && !nulls_order) {
+      TW_CHECK(note_unsupported(
+          g, concat(kNullsOrderOfIndexKey, " is not supported in ", target_display_name(g))));
+    } else if (p.nulls_first) {
       write_space(g);
       write_keyword(g, "NULLS");
       write_space(g);

@@ -17,6 +17,7 @@
 #include "generator/core/sources.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/guards.h"
 #include "text.h"
 #include "transforms/format_helpers.h"
 
@@ -696,10 +697,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     write_keyword(g, "TABLE");
   }
-  if (t.if_not_exists) {
-    write_space(g);
-    write_keyword(g, "IF NOT EXISTS");
-  }
+  TW_CHECK(write_if_not_exists(g, t.if_not_exists, "TABLE"));
   write_space(g);
   TW_CHECK(write_table_ref_name(g, t.name));
   if (t.uuid) {

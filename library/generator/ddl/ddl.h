@@ -55,7 +55,12 @@ Status generate_constraint(Generator& g, const ast::TableConstraint& constraint,
 // Whether a constraint is MySQL's UNIQUE INDEX u (a) of plain columns, for a
 // target that reads no such index: written as the UNIQUE constraint that keeps the same rows out.
 bool unique_index_as_constraint(const Generator& g, const ast::TableConstraint& constraint);
-Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts);
+// The keys of an index; an expression key in its own parentheses where the
+// target asks. `nulls_order`: NULLS FIRST / LAST is written; where not, it
+// is reported and left out.
+Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts,
+                                bool nulls_order = true);
+inline constexpr std::string_view kNullsOrderOfIndexKey = "NULLS FIRST and NULLS LAST of an index key";
 Status generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
 Status generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
 Status generate_reference_actions(Generator& g, const ast::ForeignKeyRef& reference);

@@ -9,8 +9,10 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/guards.h"
 #include "generator/ddl/writers.h"
 #include "generator/types/data_types.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -54,8 +56,10 @@ Status drop_routine(Generator& g, std::string_view words, const R& d) {
 TW_WRITER(DropSchema) {
   head(g, "DROP SCHEMA", n.if_exists);
   generate_identifier(g, n.name);
-  tail_word(g, n.cascade, "CASCADE");
-  return {};
+  // Where dropping a schema drops what it holds always, CASCADE says
+  // nothing more.
+  if (g.f().ddl.schema_drop_takes_contents && !clauses_as_read(g)) return {};
+  return write_drop_dependants(g, n.cascade, false, "SCHEMA");
 }
 
 TW_WRITER(DropNamespace) {
@@ -104,18 +108,32 @@ TW_WRITER(DropFunction) { return drop_routine(g, "DROP FUNCTION", n); }
 TW_WRITER(DropProcedure) { return drop_routine(g, "DROP PROCEDURE", n); }
 
 TW_WRITER(DropIndex) {
+  const DdlFeatures& f = g.f().ddl;
+  const bool own = clauses_as_read(g);
+  const DropIndexTable table_form = own ? DropIndexTable::AsRead : f.drop_index_table;
+  if (!n.table && table_form == DropIndexTable::Required) {
+    TW_CHECK(note_unsupported(g, concat("DROP INDEX without the index's table (ON t) is not supported in ",
+                                        target_display_name(g))));
+  }
   write_keyword(g, "DROP INDEX");
-  if (n.concurrently) {
+  if (n.concurrently && !own && !f.index_clauses_read.concurrently) {
+    TW_CHECK(
+        note_unsupported(g, concat("DROP INDEX CONCURRENTLY is not supported in ", target_display_name(g))));
+  } else if (n.concurrently) {
     write_space(g);
     write_keyword(g, "CONCURRENTLY");
   }
-  if (n.if_exists) {
+  if (n.if_exists && !own && !f.drop_index_if_exists) {
+    TW_CHECK(
+        note_unsupported(g, concat("DROP INDEX IF EXISTS is not supported in ", target_display_name(g))));
+  } else if (n.if_exists) {
     write_space(g);
     write_keyword(g, "IF EXISTS");
   }
   write_space(g);
   TW_CHECK(write_table_ref_name(g, n.name));
-  if (n.table) {
+  // Where index names are the schema's, the name alone finds the index.
+  if (n.table && table_form != DropIndexTable::LeftOut) {
     write_space(g);
     write_keyword(g, "ON");
     write_space(g);

@@ -375,6 +375,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
     default:
       break;
   }
+  edit_object_statement_features(d, f);
 }
 
 }  // namespace tarnwick

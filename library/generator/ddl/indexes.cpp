@@ -11,7 +11,9 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/guards.h"
 #include "generator/ddl/writers.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -33,7 +35,52 @@ void sort_words(Generator& g, bool desc, bool asc, const std::optional<bool>& nu
   }
 }
 
+// Whether a clause of CREATE INDEX is written: the target reads it, or
+// the tree was read in the target's own dialect.
+bool kept(const Generator& g, bool read) { return read || clauses_as_read(g); }
+
+// A clause the target does not read: reported, and left out.
+Status left_out(Generator& g, std::string_view clause) {
+  return note_unsupported(g, concat(clause, " is not supported in ", target_display_name(g)));
+}
+
+// Whether `method` is one of the space-separated names of `methods`.
+bool names_method(std::string_view methods, std::string_view method) {
+  while (!methods.empty()) {
+    const std::size_t space = methods.find(' ');
+    if (word_equal(method, methods.substr(0, space))) return true;
+    if (space == std::string_view::npos) break;
+    methods.remove_prefix(space + 1);
+  }
+  return false;
+}
+
+// The index method the target writes for `method` (empty: none), or the
+// report of one it does not have.
+Status index_method(Generator& g, const std::string& method, std::string_view& written) {
+  const DdlFeatures& f = g.f().ddl;
+  written = method;
+  if (clauses_as_read(g)) return {};
+  const bool place = f.index_method_place != IndexMethodPlace::None;
+  if (place && (f.index_methods.empty() || names_method(f.index_methods, method))) return {};
+  written = {};
+  if (!place && word_equal(method, f.index_default_method)) return {};
+  return left_out(g, concat("The index method ", method, " (USING)"));
+}
+
+void write_index_method(Generator& g, std::string_view method, bool upper) {
+  write_space(g);
+  write_keyword(g, "USING");
+  write_space(g);
+  if (upper) {
+    write_keyword(g, ascii_upper(method));
+  } else {
+    write(g, method);
+  }
+}
+
 Status generate_create_index(Generator& g, const ast::CreateIndex& ix) {
+  const DdlFeatures::IndexClausesRead& read = g.f().ddl.index_clauses_read;
   write_keyword(g, "CREATE");
   if (ix.unique) {
     write_space(g);
@@ -45,11 +92,15 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& ix) {
   }
   write_space(g);
   write_keyword(g, "INDEX");
-  if (ix.concurrently) {
+  if (ix.concurrently && !kept(g, read.concurrently)) {
+    TW_CHECK(left_out(g, "CREATE INDEX CONCURRENTLY"));
+  } else if (ix.concurrently) {
     write_space(g);
     write_keyword(g, "CONCURRENTLY");
   }
-  if (ix.if_not_exists) {
+  if (ix.if_not_exists && !kept(g, read.if_not_exists)) {
+    TW_CHECK(left_out(g, "CREATE INDEX IF NOT EXISTS"));
+  } else if (ix.if_not_exists) {
     write_space(g);
     write_keyword(g, "IF NOT EXISTS");
   }
@@ -61,20 +112,18 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& ix) {
   write_keyword(g, g.f().ddl.index_on_table ? "ON TABLE" : "ON");
   write_space(g);
   TW_CHECK(write_table_ref_name(g, ix.table));
+  std::string_view method;
+  if (ix.using_ && !is_plain_word(*ix.using_)) {
+    TW_CHECK(report_unsupported(g, "index method that is not a plain SQL word cannot be written"));
+  } else if (ix.using_) {
+    TW_CHECK(index_method(g, *ix.using_, method));
+  }
+  const bool method_after = g.f().ddl.index_method_place == IndexMethodPlace::AfterColumns;
   if (!ix.key_parts.empty() || !ix.columns.empty() || ix.using_) {
-    if (ix.using_) {
-      write_space(g);
-      write_keyword(g, "USING");
-      write_space(g);
-      if (is_plain_word(*ix.using_)) {
-        write(g, *ix.using_);
-      } else {
-        TW_CHECK(report_unsupported(g, "index method that is not a plain SQL word cannot be written"));
-      }
-    }
+    if (!method.empty() && !method_after) write_index_method(g, method, false);
     write_char(g, '(');
     if (!ix.key_parts.empty()) {
-      TW_CHECK(generate_index_key_parts(g, ix.key_parts));
+      TW_CHECK(generate_index_key_parts(g, ix.key_parts, kept(g, read.nulls_order)));
     } else {
       bool first = true;
       for (const auto& c : ix.columns) {
@@ -85,19 +134,26 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& ix) {
           write_space(g);
           write_stored_name(g, *c.opclass);
         }
-        sort_words(g, c.desc, c.asc, c.nulls_first);
+        const bool nulls_kept = !c.nulls_first || kept(g, read.nulls_order);
+        if (!nulls_kept) TW_CHECK(left_out(g, kNullsOrderOfIndexKey));
+        sort_words(g, c.desc, c.asc, nulls_kept ? c.nulls_first : std::nullopt);
       }
     }
     write_char(g, ')');
+    if (!method.empty() && method_after) write_index_method(g, method, true);
   }
-  if (!ix.include_columns.empty()) {
+  if (!ix.include_columns.empty() && !kept(g, read.include)) {
+    TW_CHECK(left_out(g, "INCLUDE columns of an index"));
+  } else if (!ix.include_columns.empty()) {
     write_space(g);
     write_keyword(g, "INCLUDE");
     write(g, " (");
     write_names(g, ix.include_columns);
     write_char(g, ')');
   }
-  if (!ix.with_options.empty()) {
+  if (!ix.with_options.empty() && !kept(g, read.storage_options)) {
+    TW_CHECK(left_out(g, "Storage options of an index (WITH)"));
+  } else if (!ix.with_options.empty()) {
     write_space(g);
     write_keyword(g, "WITH");
     write(g, " (");
@@ -111,7 +167,9 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& ix) {
     }
     write_char(g, ')');
   }
-  if (ix.where_clause) {
+  if (ix.where_clause && !kept(g, read.where)) {
+    TW_CHECK(left_out(g, "A partial index (CREATE INDEX ... WHERE)"));
+  } else if (ix.where_clause) {
     write_space(g);
     write_keyword(g, "WHERE");
     write_space(g);

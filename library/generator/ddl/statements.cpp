@@ -14,6 +14,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/guards.h"
 #include "generator/ddl/writers.h"
 #include "generator/queries/queries.h"
 #include "generator/types/data_types.h"
@@ -423,14 +424,8 @@ Status generate_drop_table(Generator& g, const ast::DropTable& d) {
   if (d.cascade_constraints) {
     write_space(g);
     write_keyword(g, "CASCADE CONSTRAINTS");
-  } else if (d.cascade) {
-    write_space(g);
-    write_keyword(g, "CASCADE");
   }
-  if (d.restrict) {
-    write_space(g);
-    write_keyword(g, "RESTRICT");
-  }
+  TW_CHECK(write_drop_dependants(g, d.cascade && !d.cascade_constraints, d.restrict, "TABLE"));
   if (d.purge) {
     write_space(g);
     write_keyword(g, "PURGE");

@@ -10,6 +10,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/guards.h"
 #include "generator/ddl/writers.h"
 #include "generator/types/data_types.h"
 
@@ -163,10 +164,7 @@ Status generate_create_schema(Generator& g, const ast::CreateSchema& s) {
   }
   HiveSyntaxScope scope(g, true);
   write_keyword(g, "CREATE SCHEMA");
-  if (s.if_not_exists) {
-    write_space(g);
-    write_keyword(g, "IF NOT EXISTS");
-  }
+  TW_CHECK(write_if_not_exists(g, s.if_not_exists, "SCHEMA"));
   write_space(g);
   dotted(g, s.name);
   if (s.clone_from) {

@@ -9,6 +9,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/guards.h"
 #include "generator/ddl/writers.h"
 #include "text.h"
 
@@ -97,6 +98,22 @@ Status write_check_option(Generator& g, std::string_view level) {
   return {};
 }
 
+// OR ALTER and OR REPLACE: the one the target has, which replaces the view
+// as the other does; where it has neither, reported, and the view is
+// created.
+Status write_view_replace(Generator& g, const ast::CreateView& v) {
+  if (!v.or_alter && !v.or_replace) return {};
+  ViewReplaceForm form = clauses_as_read(g) ? ViewReplaceForm::AsRead : g.f().ddl.view_replace;
+  if (form == ViewReplaceForm::AsRead)
+    form = v.or_alter ? ViewReplaceForm::OrAlter : ViewReplaceForm::OrReplace;
+  if (form == ViewReplaceForm::None) {
+    return note_unsupported(g, concat("CREATE OR REPLACE VIEW is not supported in ", target_display_name(g)));
+  }
+  write_space(g);
+  write_keyword(g, form == ViewReplaceForm::OrAlter ? "OR ALTER" : "OR REPLACE");
+  return {};
+}
+
 }  // namespace
 
 Status generate_refresh_trigger_property(Generator& g, const ast::RefreshTriggerProperty& r) {
@@ -129,13 +146,7 @@ Status generate_refresh_trigger_property(Generator& g, const ast::RefreshTrigger
 
 Status generate_create_view(Generator& g, const ast::CreateView& v) {
   write_keyword(g, "CREATE");
-  if (v.or_alter) {
-    write_space(g);
-    write_keyword(g, "OR ALTER");
-  } else if (v.or_replace) {
-    write_space(g);
-    write_keyword(g, "OR REPLACE");
-  }
+  TW_CHECK(write_view_replace(g, v));
   if (v.algorithm) {
     write_space(g);
     write_keyword(g, "ALGORITHM");

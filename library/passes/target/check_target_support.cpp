@@ -646,6 +646,15 @@ bool truncate_database(const Expression& n) {
   return n.get<K::Truncate>().target == ast::TruncateTarget::Database;
 }
 bool several_tables_dropped(const Expression& n) { return n.get<K::DropTable>().names.size() > 1; }
+bool drop_table_dependants(const Expression& n) {
+  const auto& d = n.get<K::DropTable>();
+  return d.cascade || d.restrict;
+}
+bool drop_index_without_table(const Expression& n) { return !n.get<K::DropIndex>().table; }
+bool materialized_view(const Expression& n) {
+  if (const auto* view = n.get_if<K::CreateView>()) return view->materialized;
+  return n.get<K::DropView>().materialized;
+}
 // A SET of a variable or setting other than a session property.
 bool set_beyond_session(const Expression& n) {
   for (const auto& item : n.get<K::SetStatement>().items) {
@@ -1382,7 +1391,24 @@ const ConstructRow kConstructRows[] = {
      {K::CreateTable},
      key_or_check_constraint,
      kTrinoLike},
-    {"CREATE INDEX", {K::CreateIndex}, any_node, kTrinoLike},
+    // Snowflake's indexes are its hybrid tables' alone, BigQuery's for
+    // search and vectors; Redshift has none.
+    // Hive's index names its handler (AS '...'), Spark's family has none.
+    {"CREATE INDEX",
+     {K::CreateIndex},
+     any_node,
+     kTrinoLike | kHiveFamily | DialectSet{D::Snowflake, D::BigQuery, D::Redshift}},
+    {"DROP INDEX", {K::DropIndex}, any_node, kTrinoLike | DialectSet{D::Spark, D::Databricks}},
+    {"DROP INDEX without the index's table (ON t)",
+     {K::DropIndex},
+     drop_index_without_table,
+     DialectSet{D::Hive}},
+    {"materialized views",
+     {K::CreateView, K::DropView},
+     materialized_view,
+     DialectSet{D::MySQL, D::TiDB, D::SQLite, D::DuckDB, D::TSQL}},
+    // SQLite attaches databases; it has no schemas to create or drop.
+    {"CREATE SCHEMA and DROP SCHEMA", {K::CreateSchema, K::DropSchema}, any_node, DialectSet{D::SQLite}},
     // Trino's ANALYZE t collects the statistics its connector keeps; its SET
     // sets only session properties (SET SESSION).
     {"ANALYZE clauses", {K::Analyze}, analyze_beyond_table, kTrinoLike},
@@ -1411,7 +1437,8 @@ const ConstructRow kConstructRows[] = {
     {"DROP TABLE of several tables",
      {K::DropTable},
      several_tables_dropped,
-     kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::Snowflake}},
+     kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::Snowflake, D::SQLite, D::DuckDB}},
+    {"DROP TABLE ... CASCADE and RESTRICT", {K::DropTable}, drop_table_dependants, kTrinoLike | kHiveFamily},
     {"COLLATE", {K::Collation}, any_node, kTrinoLike | DialectSet{D::Hive, D::BigQuery}},
     {"COLLATE", {K::Collation}, sqlite_unknown_collation, DialectSet{D::SQLite}},
     // MySQL's binary collations are named by character set, which the
