@@ -314,8 +314,8 @@ constexpr DialectSet kNullSkippingCallTargets{D::PostgreSQL, D::DuckDB};
 // has no occurrence to name the first (their patterns take an inline
 // "(?i)").
 constexpr DialectSet kFirstMatchReplaceReaders{D::PostgreSQL, D::DuckDB};
-constexpr DialectSet kEveryMatchOnlyReplaceTargets{D::BigQuery, D::Trino, D::Presto,    D::Athena,
-                                                   D::Spark,    D::Hive,  D::Databricks};
+constexpr DialectSet kEveryMatchOnlyReplaceTargets{D::BigQuery, D::Trino, D::Presto,     D::Athena,
+                                                   D::Dune,     D::Spark, D::Databricks, D::Hive};
 
 constexpr std::uint8_t kAnyCount = 0xff;
 struct ArgCount {
