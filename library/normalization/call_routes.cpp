@@ -309,6 +309,13 @@ constexpr DialectSet kEncodeCipherTargets{D::MySQL, D::TiDB};
 // REGEXP_REPLACE replaces the first match and whose ENCODE and DECODE
 // convert between texts and bytes, where MySQL's do otherwise.
 constexpr DialectSet kNullSkippingCallTargets{D::PostgreSQL, D::DuckDB};
+// The readers whose REGEXP_REPLACE replaces the first match unless its
+// flags hold 'g'; the targets whose REGEXP_REPLACE replaces every match and
+// has no occurrence to name the first (their patterns take an inline
+// "(?i)").
+constexpr DialectSet kFirstMatchReplaceReaders{D::PostgreSQL, D::DuckDB};
+constexpr DialectSet kEveryMatchOnlyReplaceTargets{D::BigQuery, D::Trino, D::Presto,     D::Athena,
+                                                   D::Dune,     D::Spark, D::Databricks, D::Hive};
 
 constexpr std::uint8_t kAnyCount = 0xff;
 struct ArgCount {
@@ -1892,6 +1899,28 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kMySqlTiDB,
         .write = kNullSkippingCallTargets,
         .route = rule(ScalarRule::RegexpReplaceOfEveryMatch)},
+    // PostgreSQL's and DuckDB's call replaces the first match unless its
+    // flags hold 'g'; these targets replace every match by default.
+    Row{.name = "REGEXP_REPLACE",
+        .args = between(3, 4),
+        .read = kFirstMatchReplaceReaders,
+        .write = kSnowflakeOracle,
+        .route = rule(ScalarRule::RegexpReplaceFlagsAsOccurrence)},
+    Row{.name = "REGEXP_REPLACE",
+        .args = between(3, 4),
+        .read = kFirstMatchReplaceReaders,
+        .write = kClickHouse,
+        .route = rule(ScalarRule::RegexpReplaceFlagsAsOneOrAll)},
+    Row{.name = "REGEXP_REPLACE",
+        .args = between(3, 4),
+        .read = kFirstMatchReplaceReaders,
+        .write = kEveryMatchOnlyReplaceTargets,
+        .route = rule(ScalarRule::RegexpReplaceFlagsEveryMatchOnly)},
+    Row{.name = "REGEXP_REPLACE",
+        .args = between(3, 4),
+        .read = kFirstMatchReplaceReaders,
+        .write = kRedshift,
+        .route = rule(ScalarRule::RegexpReplaceFlagsEveryMatchByParameters)},
     Row{.name = "REGEXP_SPLIT_TO_ARRAY",
         .args = between(2, 3),
         .read = kPostgres,

@@ -991,8 +991,8 @@ struct NormalizationFeatures {
   // Source: REGEXP_REPLACE replaces every match, where the target's may
   // replace the first alone.
   bool regexp_replace_replaces_all = false;
-  // Source: a REGEXP_REPLACE replacement names its groups $N and escapes
-  // any character with a backslash, where the target's names them \N.
+  // Both: a REGEXP_REPLACE replacement names its groups $N and escapes any
+  // character with a backslash, where others name them \N.
   bool regexp_replacement_dollar_groups = false;
   // Source: REGEXP_REPLACE's fifth argument, after the position, holds the
   // matching parameters ('c', 'i', 'p'), where others read an occurrence.
