@@ -269,6 +269,11 @@ constexpr DialectSet kConcatFunctionTargets{D::Trino, D::Presto, D::ClickHouse};
 constexpr DialectSet kConcatSkipsNulls{D::PostgreSQL, D::DuckDB, D::TSQL, D::Fabric, D::Oracle};
 constexpr DialectSet kGenerateSeriesKeep{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric};
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
+// The readers other than BigQuery and Snowflake whose GREATEST and LEAST
+// are NULL as soon as one argument is; guarded for the targets whose calls
+// skip NULL arguments.
+constexpr DialectSet kNullIfAnyExtremeReaders =
+    DialectSet{D::MySQL, D::TiDB, D::Oracle, D::Hive} | kTrinoFamily;
 constexpr DialectSet kDuckDBTrinoPresto{D::DuckDB, D::Trino, D::Presto};
 // The targets of PostgreSQL's div() with no call of its own: each writes it
 // in its integer_division_form.
@@ -1044,8 +1049,8 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .route = rule(ScalarRule::GreatestNullGuard)},
     Row{.name = "GREATEST",
         .args = at_least(2),
-        .read = kMySqlTiDB,
-        .write = kNullSkippingCallTargets,
+        .read = kNullIfAnyExtremeReaders,
+        .write_field = &NormalizationFeatures::greatest_least_skip_nulls,
         .route = rule(ScalarRule::ExtremeNullWhenAnyNull)},
     Row{.name = "GREATEST_COMMON_DIVISOR",
         .args = exactly(2),
@@ -1470,8 +1475,8 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .route = rule(ScalarRule::GreatestNullGuard)},
     Row{.name = "LEAST",
         .args = at_least(2),
-        .read = kMySqlTiDB,
-        .write = kNullSkippingCallTargets,
+        .read = kNullIfAnyExtremeReaders,
+        .write_field = &NormalizationFeatures::greatest_least_skip_nulls,
         .route = rule(ScalarRule::ExtremeNullWhenAnyNull)},
     Row{.name = "LEAST_COMMON_MULTIPLE",
         .args = exactly(2),

@@ -325,6 +325,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_unit_first = true;
       f.getdate_is_statement_start = true;
       f.count_gives_int = true;
+      f.greatest_least_skip_nulls = true;
       return;
     case D::Fabric:  // from tsql
       f.date_trunc_unit_first = false;

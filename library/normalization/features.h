@@ -1582,7 +1582,8 @@ struct NormalizationFeatures {
   // Read: ASCII gives the first byte of the character's UTF-8 form, and
   // CHAR(n, ...) the bytes of each number.
   bool ascii_gives_first_byte = false;
-  // Read: GREATEST and LEAST skip NULL arguments.
+  // GREATEST and LEAST skip NULL arguments (NULL only when every argument
+  // is NULL).
   bool greatest_least_skip_nulls = false;
   // Read: HEX of a number gives the digits of its integer value.
   bool hex_of_number_is_integer_value = false;

@@ -48,6 +48,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.cte_column_list = false;
       f.except_quantifier_always = true;
       f.system_time_after_alias = true;
+      // LIMIT n OFFSET m: no ROWS word after the offset.
+      f.offset_rows_word = false;
       f.aggregate_limit = true;
       f.sample_body = SampleBodyForm::SystemPercent;
       break;
@@ -137,6 +139,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Redshift:  // from postgresql
       f.fetch_as_limit = true;
+      // LIMIT n OFFSET m: no ROWS word after the offset.
+      f.offset_rows_word = false;
       f.hint_comments = false;
       f.select_exclude = true;
       f.lateral_view = LateralViewForm::Native;
@@ -171,6 +175,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
     case D::ClickHouse:
       f.join_needs_condition = true;
       f.fetch_as_limit = true;
+      // LIMIT n OFFSET m: no ROWS word after the offset.
+      f.offset_rows_word = false;
       f.cross_join_sources = true;
       // SAMPLE 0.1 is a ratio of the rows, SAMPLE 10 a number of them.
       f.sample_body = SampleBodyForm::Ratio;

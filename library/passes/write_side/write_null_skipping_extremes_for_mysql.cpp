@@ -1,4 +1,4 @@
-// Reading PostgreSQL, Redshift or DuckDB for MySQL or TiDB: the readers'
+// Reading PostgreSQL, Redshift, DuckDB, T-SQL or Spark for MySQL or TiDB: the readers'
 // GREATEST and LEAST skip NULL arguments (NULL only when every argument is
 // NULL), where MySQL's give NULL as soon as one argument is. Each argument
 // becomes the first of the others that is not NULL, which leaves the
@@ -78,7 +78,8 @@ TW_PASS_ROW(write_null_skipping_extremes_for_mysql){
     .after = {"write_text_array_paths_for_mysql_family",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    .read = DialectSet{DialectType::PostgreSQL, DialectType::Redshift, DialectType::DuckDB},
+    .read = DialectSet{DialectType::PostgreSQL, DialectType::Redshift, DialectType::DuckDB, DialectType::TSQL,
+                       DialectType::Fabric, DialectType::Spark, DialectType::Databricks},
     .write = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .node = skip_nulls,
     .kinds = {Kind::Function, Kind::Greatest, Kind::Least},
