@@ -8,7 +8,8 @@ namespace tarnwick {
 inline constexpr DialectSet kTsqlFamily{DialectType::TSQL, DialectType::Fabric};
 // The targets whose SQL has no boolean values: a truth value is a number
 // there (T-SQL's BIT, Oracle's NUMBER(1) before 23ai).
-inline constexpr DialectSet kNoBooleanValueTargets{DialectType::TSQL, DialectType::Fabric, DialectType::Oracle};
+inline constexpr DialectSet kNoBooleanValueTargets{DialectType::TSQL, DialectType::Fabric,
+                                                   DialectType::Oracle};
 inline constexpr DialectSet kPostgresFamily{DialectType::PostgreSQL, DialectType::CockroachDB};
 // The targets that unnest arrays with EXPLODE / POSEXPLODE generators, whose
 // position column counts from zero.

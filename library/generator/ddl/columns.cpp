@@ -779,7 +779,8 @@ Status generate_column_def(Generator& g, const ast::ColumnDef& c) {
     // pads them with when they are shown are lost.
     if (c.zerofill)
       TW_CHECK(note_unsupported(g, concat("ZEROFILL is not supported in ", target_display_name(g))));
-  } else {
+  } else if (!integer_key) {
+    // SQLite's numbering key is INTEGER alone: no word may follow the type.
     if (c.unsigned_ && !f.unsigned_integer_types) {
       write_space(g);
       write_keyword(g, "UNSIGNED");

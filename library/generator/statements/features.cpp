@@ -66,6 +66,8 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.set_without_equals = true;
       break;
     case D::Oracle:
+      // Oracle takes a WITH clause only inside the INSERT's query.
+      f.insert_with_inside_query = true;
       f.merge_alias_without_as = true;
       break;
     case D::ClickHouse:

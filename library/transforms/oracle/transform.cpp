@@ -477,10 +477,14 @@ Result<Expression> extract_node(Expression node) {
   if (field.is<F::DayOfYear>()) return number_of_element(std::move(e.this_), "DDD");
   if (field.is<F::Quarter>()) return number_of_element(std::move(e.this_), "Q");
   if (field.is<F::Epoch>()) return Error::unsupported("EXTRACT(EPOCH ...)", std::string(kDialect));
-  if (custom) {
-    return Error::unsupported("EXTRACT(" + custom->_0 + " ...)", std::string(kDialect));
-  }
-  return node;
+  // WEEK is the ISO week, as IW counts it.
+  if (field.is<F::Week>()) return number_of_element(std::move(e.this_), "IW");
+  if (field.is<F::Year>() || field.is<F::Month>() || field.is<F::Day>() || field.is<F::Hour>() ||
+      field.is<F::Minute>() || field.is<F::Second>() || field.is<F::TimezoneHour>() ||
+      field.is<F::TimezoneMinute>())
+    return node;
+  if (custom) return Error::unsupported("EXTRACT(" + custom->_0 + " ...)", std::string(kDialect));
+  return Error::unsupported("this EXTRACT field", std::string(kDialect));
 }
 
 // An interval added to or taken from a date. Oracle reads INTERVAL 'n'
@@ -544,6 +548,13 @@ Status oracle_interval_operand(Expression& operand) {
   std::optional<std::vector<IntervalPart>> parts = interval_parts(operand);
   if (!parts || parts->empty()) return Error::unsupported("this INTERVAL", std::string(kDialect));
   if (oracle_interval_literal(i, *parts)) return {};
+  // The amounts are scaled below (weeks to days, quarters to months): one
+  // past what that can hold is no amount a date can move by.
+  constexpr std::int64_t kLargestAmount = std::int64_t{1} << 40;
+  for (const IntervalPart& part : *parts) {
+    if (part.value && (*part.value > kLargestAmount || *part.value < -kLargestAmount))
+      return Error::unsupported("this INTERVAL", std::string(kDialect));
+  }
   bool months = false;
   bool days = false;
   std::optional<Expression> sum;

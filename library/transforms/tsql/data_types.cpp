@@ -101,7 +101,8 @@ std::optional<ast::DataType> tsql_spelling_of_type(const ast::DataType& type) {
   // timestamp keeps its offset in DATETIMEOFFSET.
   if (const auto* ts = std::get_if<DT::Timestamp>(&type.value)) {
     const std::string_view name = ts->timezone ? "DATETIMEOFFSET" : "DATETIME2";
-    if (ts->precision && *ts->precision <= 7) return custom_type(concat(name, "(", std::to_string(*ts->precision), ")"));
+    if (ts->precision && *ts->precision <= 7)
+      return custom_type(concat(name, "(", std::to_string(*ts->precision), ")"));
     return custom_type(std::string(name));
   }
   if (std::holds_alternative<DT::Uuid>(type.value)) return custom_type("UNIQUEIDENTIFIER");
