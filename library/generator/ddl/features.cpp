@@ -200,6 +200,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.list_partition_values = "VALUES";
       f.partition_keys_columns_only = true;
       f.column_comments = false;
+      f.default_before_constraints = true;
       break;
     case D::ClickHouse:
       f.on_cluster_refused = false;
