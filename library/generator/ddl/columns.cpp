@@ -412,6 +412,10 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
   if (f.default_before_constraints) {
     for (CK entry : c.constraint_order) {
       if (entry == CK::Default) TW_CHECK(write_listed_default(g, c, default_pos));
+      if (entry == CK::AutoIncrement && c.auto_increment) {
+        write_space(g);
+        TW_CHECK(generate_column_auto_increment(g, c));
+      }
     }
   }
   for (CK entry : c.constraint_order) {
@@ -454,7 +458,7 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         if (!f.default_before_constraints) TW_CHECK(write_listed_default(g, c, default_pos));
         break;
       case CK::AutoIncrement:
-        if (!c.auto_increment) break;
+        if (!c.auto_increment || f.default_before_constraints) break;
         if (f.drops_auto_increment) {
           write_space(g);
           TW_CHECK(report_unsupported(g, "AUTO_INCREMENT column is not supported by the target dialect"));
@@ -531,8 +535,12 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
 Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
   const bool default_first = g.f().ddl.default_before_constraints;
   if (c.default_ && default_first) TW_CHECK(write_default(g, *c.default_));
+  if (c.auto_increment && default_first) {
+    write_space(g);
+    TW_CHECK(generate_column_auto_increment(g, c));
+  }
   if (c.primary_key) write_primary_key(g, c);
-  const bool after_key = auto_increment_after_column_key(g, c);
+  const bool after_key = !default_first && auto_increment_after_column_key(g, c);
   if (after_key) {
     write_space(g);
     TW_CHECK(generate_column_auto_increment(g, c));
@@ -543,7 +551,7 @@ Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
     write_null_constraint(g, *c.nullable);
   }
   if (c.default_ && !default_first) TW_CHECK(write_default(g, *c.default_));
-  if (c.auto_increment && !after_key && !auto_increment_after_inline_key(g, c)) {
+  if (c.auto_increment && !default_first && !after_key && !auto_increment_after_inline_key(g, c)) {
     write_space(g);
     if (g.f().ddl.autoincrement_integer_key) {
       TW_CHECK(report_unsupported(g, kNumberingOffKey));
