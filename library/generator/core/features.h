@@ -739,6 +739,9 @@ struct DdlFeatures {
   // where not, it is reported and left out: the target would need a
   // trigger.
   bool column_on_update = false;
+  // A column's DEFAULT or numbering clause comes before its constraints (NOT
+  // NULL, keys, CHECK, REFERENCES); where not, the source's order is kept.
+  bool default_before_constraints = false;
   // A column's explicit NULL (it may hold nulls) is written; where not, the
   // column is left as it is, nullable anyway.
   bool null_constraint_written = true;

@@ -398,9 +398,26 @@ Status write_on_update(Generator& g, const ast::ColumnDef& c) {
   return generate_guarded(g, *c.on_update);
 }
 
+// Each DEFAULT kept in the constraint list is written with its own value;
+// without one, the column's default.
+Status write_listed_default(Generator& g, const ast::ColumnDef& c, std::size_t& default_pos) {
+  if (const auto* k = next_of<CC::Default>(c, default_pos)) return listed(g, k);
+  if (c.default_) return write_default(g, *c.default_);
+  return {};
+}
+
 Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
   const DdlFeatures& f = g.f().ddl;
   std::size_t collate_pos = 0, comment_pos = 0, ref_pos = 0, check_pos = 0, identity_pos = 0, default_pos = 0;
+  if (f.default_before_constraints) {
+    for (CK entry : c.constraint_order) {
+      if (entry == CK::Default) TW_CHECK(write_listed_default(g, c, default_pos));
+      if (entry == CK::AutoIncrement && c.auto_increment) {
+        write_space(g);
+        TW_CHECK(generate_column_auto_increment(g, c));
+      }
+    }
+  }
   for (CK entry : c.constraint_order) {
     switch (entry) {
       case CK::NotNull:
@@ -438,16 +455,10 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         }
         break;
       case CK::Default:
-        // Each DEFAULT kept in the constraint list is written with its own
-        // value; without one, the column's default.
-        if (const auto* k = next_of<CC::Default>(c, default_pos)) {
-          TW_CHECK(listed(g, k));
-        } else if (c.default_) {
-          TW_CHECK(write_default(g, *c.default_));
-        }
+        if (!f.default_before_constraints) TW_CHECK(write_listed_default(g, c, default_pos));
         break;
       case CK::AutoIncrement:
-        if (!c.auto_increment) break;
+        if (!c.auto_increment || f.default_before_constraints) break;
         if (f.drops_auto_increment) {
           write_space(g);
           TW_CHECK(report_unsupported(g, "AUTO_INCREMENT column is not supported by the target dialect"));
@@ -522,8 +533,14 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
 }
 
 Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
+  const bool default_first = g.f().ddl.default_before_constraints;
+  if (c.default_ && default_first) TW_CHECK(write_default(g, *c.default_));
+  if (c.auto_increment && default_first) {
+    write_space(g);
+    TW_CHECK(generate_column_auto_increment(g, c));
+  }
   if (c.primary_key) write_primary_key(g, c);
-  const bool after_key = auto_increment_after_column_key(g, c);
+  const bool after_key = !default_first && auto_increment_after_column_key(g, c);
   if (after_key) {
     write_space(g);
     TW_CHECK(generate_column_auto_increment(g, c));
@@ -533,8 +550,8 @@ Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
     write_space(g);
     write_null_constraint(g, *c.nullable);
   }
-  if (c.default_) TW_CHECK(write_default(g, *c.default_));
-  if (c.auto_increment && !after_key && !auto_increment_after_inline_key(g, c)) {
+  if (c.default_ && !default_first) TW_CHECK(write_default(g, *c.default_));
+  if (c.auto_increment && !default_first && !after_key && !auto_increment_after_inline_key(g, c)) {
     write_space(g);
     if (g.f().ddl.autoincrement_integer_key) {
       TW_CHECK(report_unsupported(g, kNumberingOffKey));

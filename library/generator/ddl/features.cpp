@@ -82,6 +82,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.declare_default_keyword = true;
       f.column_comments = false;  // a column's description is an OPTIONS entry
       f.keys_not_enforced = true;
+      f.drops_auto_increment = true;  // no numbering column
       f.constraints_read.unique = false;
       f.constraints_read.check = false;
       f.constraints_read.check_added = false;
@@ -226,6 +227,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.list_partition_values = "VALUES";
       f.partition_keys_columns_only = true;
       f.column_comments = false;
+      f.default_before_constraints = true;
+      f.auto_increment = AutoIncrementForm::GeneratedIdentity;
       break;
     case D::ClickHouse:
       f.on_cluster_refused = false;
