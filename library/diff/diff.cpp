@@ -22,6 +22,7 @@
 #include "generator/core/generator.h"
 #include "optimizer/strip_spans.h"
 #include "text.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 namespace {
@@ -538,13 +539,6 @@ class OwnFields {
   Expression placeholder_;
   ast_json::JsonValue placeholder_json_;
 };
-
-// The record of a UNION, INTERSECT or EXCEPT, or null.
-const ast::Union* set_operation(const Expression& e) {
-  if (const auto* u = e.get_if<Kind::Union>()) return u;
-  if (const auto* u = e.get_if<Kind::Intersect>()) return u;
-  return e.get_if<Kind::Except>();
-}
 
 // ---------------------------------------------------------------- matching
 
@@ -1399,8 +1393,8 @@ class Differ {
     const Expression& a = *src_.nodes[s];
     const Expression& b = *tgt_.nodes[t];
     if (text_compared(a.kind())) return src_texts_->profile(s).text != tgt_texts_->profile(t).text;
-    if (const ast::Union* x = set_operation(a)) {
-      const ast::Union* y = set_operation(b);
+    if (const ast::Union* x = set_operation_of(a)) {
+      const ast::Union* y = set_operation_of(b);
       if (x->all != y->all || x->distinct != y->distinct) return true;
     } else if (a.is(Kind::Ordered)) {
       const ast::Ordered& x = a.get<Kind::Ordered>();

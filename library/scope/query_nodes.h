@@ -5,6 +5,7 @@
 #include "expressions/expression.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -32,19 +33,5 @@ const Expression& skip_wrappers(const Expression& e) {
 
 // The node inside any number of parentheses.
 inline const Expression& skip_parens(const Expression& e) { return skip_wrappers<Kind::Paren>(e); }
-
-// The record of a UNION, INTERSECT or EXCEPT node; null for other kinds.
-inline const ast::Union* set_operation_of(const Expression& e) {
-  switch (e.kind()) {
-    case Kind::Union:
-      return &e.get<Kind::Union>();
-    case Kind::Intersect:
-      return &e.get<Kind::Intersect>();
-    case Kind::Except:
-      return &e.get<Kind::Except>();
-    default:
-      return nullptr;
-  }
-}
 
 }  // namespace tarnwick

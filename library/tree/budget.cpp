@@ -265,15 +265,6 @@ std::uint32_t join_kind_forms(const std::vector<ast::Join>& joins) {
   return out;
 }
 
-// Whether a FROM item or a join's source is a subquery without a name, in
-// parentheses of its own or not.
-bool unnamed_derived_table(const Expression& item) {
-  const Expression* e = &item;
-  while (const auto* paren = e->get_if<Kind::Paren>()) e = &paren->this_;
-  const auto* sub = e->get_if<Kind::Subquery>();
-  return sub && (!sub->alias || sub->alias->name.empty());
-}
-
 // The forms of a select's sources: a derived table without a name among its
 // FROM items or its joins' sources, and the forms of its joins' kinds (one
 // pass over the joins for both).

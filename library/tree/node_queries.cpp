@@ -21,6 +21,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "tree/field_lookup.h"
 #include "tree/kind_set.h"
 #include "tree/operator_kinds.h"
@@ -118,6 +119,30 @@ bool is_hana_type(const ast::DataType& type) {
 }
 
 }  // namespace
+
+const ast::Union* set_operation_of(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Union:
+      return &node.get<Kind::Union>();
+    case Kind::Intersect:
+      return &node.get<Kind::Intersect>();
+    case Kind::Except:
+      return &node.get<Kind::Except>();
+    default:
+      return nullptr;
+  }
+}
+
+ast::Union* set_operation_of(Expression& node) {
+  return const_cast<ast::Union*>(set_operation_of(static_cast<const Expression&>(node)));
+}
+
+bool unnamed_derived_table(const Expression& item) {
+  const Expression* e = &item;
+  while (const auto* paren = e->get_if<Kind::Paren>()) e = &paren->this_;
+  const auto* sub = e->get_if<Kind::Subquery>();
+  return sub && (!sub->alias || sub->alias->name.empty());
+}
 
 std::string_view expression_type_name(const Expression& node) { return kind_key(node.kind()); }
 

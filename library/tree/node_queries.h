@@ -16,10 +16,19 @@
 namespace tarnwick {
 
 namespace ast {
+struct Union;
 struct DataType;
 struct Cast;
 struct Join;
 }  // namespace ast
+
+// The record of a UNION, INTERSECT or EXCEPT node (the three share it);
+// null for any other kind.
+const ast::Union* set_operation_of(const Expression& node);
+ast::Union* set_operation_of(Expression& node);
+// Whether a FROM item or a join's source is a subquery without a name, in
+// parentheses of its own or not (((SELECT 1)) is the subquery they hold).
+bool unnamed_derived_table(const Expression& item);
 
 // The snake_case key of the node's kind ("select", "a_i_classify").
 std::string_view expression_type_name(const Expression& node);

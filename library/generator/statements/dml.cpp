@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
 #include "expressions/nodes/dml.h"
@@ -18,6 +17,7 @@
 #include "generator/queries/queries.h"
 #include "generator/statements/statements.h"
 #include "text.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -60,21 +60,6 @@ Status write_select_without_with(Generator& g, const Rec<Kind::Select>& select) 
   Rec<Kind::Select> copy = select;
   copy.with.reset();
   return generate_guarded(g, Expression::make<Kind::Select>(std::move(copy)));
-}
-
-// The record of a UNION, INTERSECT or EXCEPT node; null for other kinds.
-template <class E>
-std::conditional_t<std::is_const_v<E>, const ast::Union, ast::Union>* set_operation_of(E& e) {
-  switch (e.kind()) {
-    case Kind::Union:
-      return &e.template get<Kind::Union>();
-    case Kind::Intersect:
-      return &e.template get<Kind::Intersect>();
-    case Kind::Except:
-      return &e.template get<Kind::Except>();
-    default:
-      return nullptr;
-  }
 }
 
 // The query of an INSERT that can carry the INSERT's own WITH clause, for a

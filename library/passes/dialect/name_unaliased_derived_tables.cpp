@@ -16,6 +16,7 @@
 #include "transforms/untouched.h"
 #include "tree/budget.h"
 #include "tree/build.h"
+#include "tree/node_queries.h"
 #include "tree/source_names.h"
 #include "tree/visit.h"
 
@@ -24,19 +25,6 @@ namespace tarnwick {
 using D = DialectType;
 
 namespace {
-
-// A source in parentheses more than its own, ((SELECT 1)), is the
-// subquery they hold.
-const Expression& inside_parentheses(const Expression& item) {
-  const Expression* e = &item;
-  while (const auto* paren = e->get_if<Kind::Paren>()) e = &paren->this_;
-  return *e;
-}
-
-bool unaliased(const Expression& item) {
-  const auto* sub = inside_parentheses(item).get_if<Kind::Subquery>();
-  return sub && !(sub->alias && !sub->alias->name.empty());
-}
 
 std::string next_name(std::size_t& counter, const std::vector<std::string>& taken) {
   for (;;) {
@@ -49,10 +37,10 @@ std::string next_name(std::size_t& counter, const std::vector<std::string>& take
 bool names_missing(const ast::Select& select) {
   if (select.from) {
     for (const Expression& item : select.from->expressions)
-      if (unaliased(item)) return true;
+      if (unnamed_derived_table(item)) return true;
   }
   for (const ast::Join& join : select.joins)
-    if (unaliased(join.this_)) return true;
+    if (unnamed_derived_table(join.this_)) return true;
   return false;
 }
 
@@ -62,7 +50,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   const std::vector<std::string> taken = source_names_in(node);
   std::size_t counter = 0;
   auto name_if_unaliased = [&](Expression& item) {
-    if (!unaliased(item)) return;
+    if (!unnamed_derived_table(item)) return;
     // The name goes on the subquery, out of the parentheses around it.
     while (item.is(Kind::Paren)) item = Expression(std::move(item.get<Kind::Paren>().this_));
     item.get<Kind::Subquery>().alias = make_identifier(next_name(counter, taken));

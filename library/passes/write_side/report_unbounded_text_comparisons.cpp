@@ -28,6 +28,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -60,13 +61,6 @@ bool unbounded_cast(const Expression& e, const StatementContext& c) {
   return cast != nullptr && written_as_unbounded_text(cast->to, c);
 }
 
-// The record of a UNION, INTERSECT or EXCEPT node (`n` is one of them).
-const auto& set_operation(const Expression& n) {
-  return n.kind() == K::Union       ? n.get<K::Union>()
-         : n.kind() == K::Intersect ? n.get<K::Intersect>()
-                                    : n.get<K::Except>();
-}
-
 // The query whose items a set operation's operand gives: a SELECT, or the
 // leftmost one of a set operation, through parentheses and subqueries.
 const Expression* leading_select(const Expression& e) {
@@ -74,8 +68,8 @@ const Expression* leading_select(const Expression& e) {
   for (;;) {
     if (const auto* s = n->get_if<K::Subquery>()) {
       n = &inside_parens(s->this_);
-    } else if (n->is(K::Union) || n->is(K::Intersect) || n->is(K::Except)) {
-      n = &inside_parens(set_operation(*n).left);
+    } else if (const ast::Union* op = set_operation_of(*n)) {
+      n = &inside_parens(op->left);
     } else {
       return n->is(K::Select) ? n : nullptr;
     }
@@ -127,10 +121,8 @@ bool set_items_unbounded(const Expression& operand, const StatementContext& c) {
   const Expression* n = &inside_parens(operand);
   while (const auto* s = n->get_if<K::Subquery>()) n = &inside_parens(s->this_);
   if (const auto* select = n->get_if<K::Select>()) return any_unbounded_item(*select, c);
-  if (n->is(K::Union) || n->is(K::Intersect) || n->is(K::Except)) {
-    const auto& op = set_operation(*n);
-    return set_items_unbounded(op.left, c) || set_items_unbounded(op.right, c);
-  }
+  if (const ast::Union* op = set_operation_of(*n))
+    return set_items_unbounded(op->left, c) || set_items_unbounded(op->right, c);
   return false;
 }
 
@@ -203,7 +195,9 @@ Result<Expression> report(Expression node, const StatementContext& c) {
     if (ordered_by_unbounded(select->order_by, select, c)) return refuse("as an ORDER BY key", c);
     return node;
   }
-  const auto& op = set_operation(node);
+  const ast::Union* set = set_operation_of(node);
+  if (!set) return node;
+  const ast::Union& op = *set;
   if (!op.all && (set_items_unbounded(op.left, c) || set_items_unbounded(op.right, c))) {
     const std::string_view name = node.is(K::Union)       ? "in UNION"
                                   : node.is(K::Intersect) ? "in INTERSECT"

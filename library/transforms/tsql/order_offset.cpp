@@ -4,6 +4,7 @@
 
 #include "expressions/nodes.h"
 #include "tree/build.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -32,12 +33,6 @@ void order_or_drop_subquery_offset(ast::Subquery& s, bool& changed) {
   } else {
     s.order_by = from_select_null();
   }
-}
-
-ast::Union* set_operation(Expression& node) {
-  if (auto* u = node.get_if<K::Union>()) return u;
-  if (auto* u = node.get_if<K::Intersect>()) return u;
-  return node.get_if<K::Except>();
 }
 
 }  // namespace
@@ -85,7 +80,7 @@ Expression offset_order_callback(Expression node, bool& changed) {
     }
     return node;
   }
-  if (ast::Union* u = set_operation(node)) {
+  if (ast::Union* u = set_operation_of(node)) {
     order_or_drop_offset(*u, changed);
     return node;
   }
@@ -94,7 +89,7 @@ Expression offset_order_callback(Expression node, bool& changed) {
 }
 
 Expression nested_set_order_callback(Expression node, bool& changed) {
-  if (ast::Union* u = set_operation(node); u && !u->limit && !u->offset && u->order_by) {
+  if (ast::Union* u = set_operation_of(node); u && !u->limit && !u->offset && u->order_by) {
     u->order_by.reset();
     changed = true;
   }
