@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -101,10 +102,37 @@ void add_query_clause_kinds(const Query& q, KindSet& kinds) {
 }
 
 // An UPDATE's or DELETE's ORDER BY (MySQL's, which picks the rows a LIMIT
-// takes) counts as `OrderBy`, as a query's does.
+// takes) counts as `OrderBy`, as a query's does; either with a LIMIT gives
+// `kLimitedDataChangeForm`.
 template <class Statement>
-void add_data_change_order_kind(const Statement& s, KindSet& kinds) {
+void add_data_change_order_kind(const Statement& s, KindSet& kinds, std::uint32_t& forms) {
   if (s.order_by) kinds.add(Kind::OrderBy);
+  if (s.order_by || s.limit) forms |= kLimitedDataChangeForm;
+}
+
+// The forms of an UPDATE's shape: other tables named (`kJoinedDataChangeForm`,
+// a qualified set column too) and two assignments or more.
+std::uint32_t update_shape_forms(const ast::Update& u) {
+  std::uint32_t out = u.set.size() > 1 ? kSeveralAssignmentsForm : 0;
+  if (!u.table_joins.empty() || !u.extra_tables.empty() || u.from_clause || !u.from_joins.empty())
+    return out | kJoinedDataChangeForm;
+  for (const auto& assignment : u.set) {
+    if (std::get<0>(assignment).size() > 1) return out | kJoinedDataChangeForm;
+  }
+  return out;
+}
+
+// A DELETE that names tables besides the one it changes.
+std::uint32_t delete_shape_forms(const ast::Delete& d) {
+  return !d.tables.empty() || !d.joins.empty() || !d.using_.empty() ? kJoinedDataChangeForm : 0;
+}
+
+// An INSERT with an empty row of values.
+std::uint32_t insert_shape_forms(const ast::Insert& i) {
+  for (const std::vector<Expression>& row : i.values) {
+    if (row.empty()) return kEmptyValuesRowForm;
+  }
+  return 0;
 }
 
 // MySQL's INSERT IGNORE and REPLACE INTO count as `OnConflict`, the conflict
@@ -365,14 +393,16 @@ void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& for
       if (u.with) kinds.add(Kind::With);
       add_apply_kind(u.table_joins, kinds);
       add_apply_kind(u.from_joins, kinds);
-      add_data_change_order_kind(u, kinds);
+      add_data_change_order_kind(u, kinds, forms);
+      forms |= update_shape_forms(u);
       break;
     }
     case Kind::Delete: {
       const ast::Delete& d = node.get<Kind::Delete>();
       if (d.with) kinds.add(Kind::With);
       add_apply_kind(d.joins, kinds);
-      add_data_change_order_kind(d, kinds);
+      add_data_change_order_kind(d, kinds, forms);
+      forms |= delete_shape_forms(d);
       // Its alias (DELETE FROM t x) counts as `TableAlias`.
       if (d.alias) kinds.add(Kind::TableAlias);
       break;
@@ -381,6 +411,7 @@ void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& for
       const ast::Insert& i = node.get<Kind::Insert>();
       if (i.with) kinds.add(Kind::With);
       add_conflict_kind(i, kinds);
+      forms |= insert_shape_forms(i);
       break;
     }
     case Kind::Pivot:

@@ -81,13 +81,21 @@ struct TreeFacts {
 // FROM or the source of one of its joins, counted at the select; a join of
 // a FULL, SEMI or ANTI kind (NATURAL FULL, LEFT or RIGHT SEMI and ANTI among
 // them), of a select or a parenthesized join; a set operation (UNION,
-// INTERSECT, EXCEPT) written with DISTINCT.
+// INTERSECT, EXCEPT) written with DISTINCT; an UPDATE or DELETE with an
+// ORDER BY or a LIMIT; an UPDATE or DELETE that names tables besides the
+// one it changes (joins, a list of tables, a FROM or a USING) or an UPDATE
+// whose set column has a qualifier; an UPDATE of two assignments or more;
+// an INSERT with an empty row of values.
 inline constexpr std::uint32_t kNegatedInForm = std::uint32_t{1} << 0;
 inline constexpr std::uint32_t kEqualsItemForm = std::uint32_t{1} << 1;
 inline constexpr std::uint32_t kLateralOrNamedDerivedForm = std::uint32_t{1} << 2;
 inline constexpr std::uint32_t kUnnamedDerivedTableForm = std::uint32_t{1} << 3;
 inline constexpr std::uint32_t kFullSemiOrAntiJoinForm = std::uint32_t{1} << 4;
 inline constexpr std::uint32_t kDistinctSetOperationForm = std::uint32_t{1} << 5;
+inline constexpr std::uint32_t kLimitedDataChangeForm = std::uint32_t{1} << 6;
+inline constexpr std::uint32_t kJoinedDataChangeForm = std::uint32_t{1} << 7;
+inline constexpr std::uint32_t kSeveralAssignmentsForm = std::uint32_t{1} << 8;
+inline constexpr std::uint32_t kEmptyValuesRowForm = std::uint32_t{1} << 9;
 // The forms a rewrite may bring in with a node of `kind` beside those its
 // own subtree holds when measured: the forms that the record of the node's
 // parent holds in the node's place (a comparison by `=` may be a select
@@ -130,6 +138,12 @@ inline constexpr std::uint32_t forms_brought_by(Kind kind) {
     case Kind::Intersect:
     case Kind::Except:
       return kDistinctSetOperationForm;
+    case Kind::Update:
+      return kLimitedDataChangeForm | kJoinedDataChangeForm | kSeveralAssignmentsForm;
+    case Kind::Delete:
+      return kLimitedDataChangeForm | kJoinedDataChangeForm;
+    case Kind::Insert:
+      return kEmptyValuesRowForm;
     default:
       return 0;
   }

@@ -43,6 +43,7 @@
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/assignment_column.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/iter.h"
 
@@ -395,6 +396,9 @@ TW_PASS_ROW(rewrite_mysql_joined_dml){
     .pair = forms_differ,
     .node = node_row,
     .kinds = {Kind::Update, Kind::Delete},
+    // A statement of one table whose set columns have no qualifier is left
+    // as it is.
+    .forms = kJoinedDataChangeForm,
     .shares_walk = true,
 };
 

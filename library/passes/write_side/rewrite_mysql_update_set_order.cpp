@@ -24,6 +24,7 @@
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/assignment_column.h"
+#include "tree/budget.h"
 #include "tree/subtree_queries.h"
 #include "tree/visit.h"
 
@@ -139,6 +140,8 @@ TW_PASS_ROW(rewrite_mysql_update_set_order){
     .match = Match::Either,
     .node = node_row,
     .kinds = {Kind::Update},
+    // One assignment reads no value set before it.
+    .forms = kSeveralAssignmentsForm,
 };
 
 }  // namespace tarnwick

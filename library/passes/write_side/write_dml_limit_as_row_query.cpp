@@ -23,6 +23,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -122,6 +123,7 @@ TW_PASS_ROW(write_dml_limit_as_row_query){
     .pair = limit_not_read,
     .node = limit_as_row_query,
     .kinds = {K::Update, K::Delete},
+    .forms = kLimitedDataChangeForm,
 };
 
 }  // namespace tarnwick

@@ -5,6 +5,7 @@
 #include "expressions/nodes/dml.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 
@@ -32,6 +33,7 @@ TW_PASS_ROW(write_empty_values_row_as_default_values){
     .relation = Relation::Different,
     .node = node_row,
     .kinds = {Kind::Insert},
+    .forms = kEmptyValuesRowForm,
     .shares_walk = true,
 };
 

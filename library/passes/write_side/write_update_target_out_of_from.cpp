@@ -28,6 +28,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -152,6 +153,8 @@ TW_PASS_ROW(write_update_target_out_of_from){
     .pair = target_named_in_from_lost,
     .node = target_out_of_from,
     .kinds = {K::Update},
+    // The table it names is in a FROM of the UPDATE.
+    .forms = kJoinedDataChangeForm,
 };
 
 }  // namespace tarnwick

@@ -407,6 +407,23 @@ TEST(FactsSkips, FactsCountTheFormsOfFields) {
        kDistinctSetOperationForm},
       {"SELECT a FROM t UNION ALL SELECT b FROM u UNION DISTINCT SELECT c FROM v", D::MySQL,
        kDistinctSetOperationForm},
+      // The shapes of UPDATE, DELETE and INSERT beyond the plain one.
+      {"UPDATE t SET a = 1 WHERE b = 2", D::MySQL, kNone},
+      {"UPDATE t SET a = 1 LIMIT 2", D::MySQL, kLimitedDataChangeForm},
+      {"UPDATE t SET a = 1 ORDER BY b", D::MySQL, kLimitedDataChangeForm},
+      {"DELETE FROM t WHERE a = 1 ORDER BY b LIMIT 2", D::MySQL, kLimitedDataChangeForm},
+      {"DELETE FROM t WHERE a IN (SELECT b FROM u LIMIT 2)", D::MySQL, kNone},
+      {"UPDATE t SET a = 1, b = 2", D::MySQL, kSeveralAssignmentsForm},
+      {"UPDATE t SET t.a = 1", D::MySQL, kJoinedDataChangeForm},
+      {"UPDATE t JOIN u ON t.k = u.k SET a = u.b", D::MySQL, kJoinedDataChangeForm},
+      {"UPDATE t, u SET a = u.b WHERE t.k = u.k", D::MySQL, kJoinedDataChangeForm},
+      {"UPDATE t SET a = u.b FROM u WHERE t.k = u.k", D::PostgreSQL, kJoinedDataChangeForm},
+      {"DELETE t FROM t JOIN u ON t.k = u.k", D::MySQL, kJoinedDataChangeForm},
+      {"DELETE FROM t USING u WHERE t.k = u.k", D::PostgreSQL, kJoinedDataChangeForm},
+      {"INSERT INTO t VALUES (1, 2)", D::MySQL, kNone},
+      {"INSERT INTO t () VALUES ()", D::MySQL, kEmptyValuesRowForm},
+      {"WITH x AS (UPDATE t SET a = 1, b = 2 RETURNING a) SELECT * FROM x", D::PostgreSQL,
+       kSeveralAssignmentsForm},
   };
   for (const Case& c : cases) {
     const Parsed p = parsed(c.sql, c.dialect);
@@ -515,6 +532,55 @@ TEST(FactsSkips, FullSemiAndAntiJoinsAgreeWhetherTheFormsAreCountedOrNot) {
         all.forms = ~std::uint32_t{0};
         if (counted.facts[i].kinds.has(Kind::Join) && !(counted.facts[i].forms & kFullSemiOrAntiJoinForm))
           ++spared;
+        Result<std::string> a = transpile_statement(plan, std::move(counted.trees[i]), counted.facts[i]);
+        Result<std::string> b = transpile_statement(plan, std::move(every.trees[i]), all);
+        return std::pair{text_of(a), text_of(b)};
+      });
+  EXPECT_GT(spared, 0U);
+}
+
+// Into the targets that rewrite the ORDER BY and LIMIT of UPDATE and DELETE,
+// their joins and qualified set columns, MySQL's order of assignments or an
+// empty row of values, from the corpora and from sources that write each
+// shape (and the plain one beside it), each statement is written the same
+// with the forms the parse counted as with every form named: where the
+// facts count none of these shapes, the rows that rewrite them find no work.
+TEST(FactsSkips, DataChangeShapesAgreeWhetherTheFormsAreCountedOrNot) {
+  std::vector<test_support::CorpusStatement> statements = with_shared_corpora();
+  for (const char* sql :
+       {"UPDATE t SET a = 1 WHERE b = 2 ORDER BY c LIMIT 3", "UPDATE t SET a = 1 LIMIT 3",
+        "UPDATE t SET a = 1 ORDER BY c", "DELETE FROM t WHERE b = 2 ORDER BY c LIMIT 3",
+        "DELETE FROM t AS x WHERE x.b = 2 LIMIT 3", "UPDATE t SET a = a + 1, b = a",
+        "UPDATE t SET a = 1, b = (SELECT MAX(a) FROM u)", "UPDATE t SET t.a = 1 WHERE t.b = 2",
+        "UPDATE t JOIN u ON t.k = u.k SET t.a = u.b WHERE u.c = 1",
+        "UPDATE t LEFT JOIN u ON t.k = u.k SET t.a = 1 WHERE u.c IS NULL",
+        "UPDATE t, u SET t.a = u.b WHERE t.k = u.k", "DELETE t FROM t JOIN u ON t.k = u.k",
+        "DELETE FROM t USING t JOIN u ON t.k = u.k WHERE u.c = 1", "DELETE t, u FROM t JOIN u ON t.k = u.k",
+        "INSERT INTO t () VALUES ()", "INSERT INTO t VALUES ()", "INSERT INTO t (a) VALUES (1)",
+        "UPDATE t SET a = 1 WHERE b IN (SELECT c FROM u ORDER BY c LIMIT 1)"}) {
+    statements.push_back({D::MySQL, sql});
+  }
+  for (const char* sql : {"UPDATE t SET a = 1, b = a", "UPDATE t SET a = u.b FROM u WHERE t.k = u.k",
+                          "DELETE FROM t USING u WHERE t.k = u.k",
+                          "WITH x AS (UPDATE t SET a = 1, b = a RETURNING a) SELECT * FROM x"}) {
+    statements.push_back({D::PostgreSQL, sql});
+  }
+  for (const char* sql : {"UPDATE x SET c = 1 FROM t AS x WHERE x.a = 1",
+                          "UPDATE x SET c = s.b FROM t AS x JOIN s ON s.id = x.id", "DELETE TOP (3) FROM t",
+                          "UPDATE TOP (2) t SET a = 1"}) {
+    statements.push_back({D::TSQL, sql});
+  }
+  std::size_t spared = 0;
+  constexpr std::uint32_t kShapes =
+      kLimitedDataChangeForm | kJoinedDataChangeForm | kSeveralAssignmentsForm | kEmptyValuesRowForm;
+  const KindSet changes{Kind::Update, Kind::Delete, Kind::Insert};
+  each_transpile(
+      {D::PostgreSQL, D::SQLite, D::MySQL, D::TSQL, D::Oracle, D::DuckDB, D::Snowflake, D::BigQuery},
+      statements,
+      [&](const StatementContext&, const StagePlan& plan, Parsed& counted, Parsed& every, std::size_t i) {
+        TreeFacts all = every.facts[i];
+        all.forms = ~std::uint32_t{0};
+        if (counted.facts[i].kinds.intersects(changes) && !(counted.facts[i].forms & kShapes)) ++spared;
         Result<std::string> a = transpile_statement(plan, std::move(counted.trees[i]), counted.facts[i]);
         Result<std::string> b = transpile_statement(plan, std::move(every.trees[i]), all);
         return std::pair{text_of(a), text_of(b)};
