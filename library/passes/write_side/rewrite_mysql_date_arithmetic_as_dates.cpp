@@ -89,14 +89,16 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_mysql_date_arithmetic_as_dates){
     .name = "rewrite_mysql_date_arithmetic_as_dates",
     .stage = Stage::WriteSide,
-    .after = {"write_mysql_chr_codes", "shares the walk of the node rows before it"},
+    .after = {"write_mysql_chr_codes", "the date rows of MySQL follow its call rows"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL, D::TiDB},
     .write = DialectSet{D::PostgreSQL, D::DuckDB},
     .node = node_row,
     .kinds = {Kind::Add, Kind::Sub, Kind::Function, Kind::DateAdd, Kind::DateSub},
+    // A sum or a call of these names moves a date only by an interval; the
+    // date nodes hold their unit. A statement without them walks no tree.
+    .needs = {Kind::Interval, Kind::DateAdd, Kind::DateSub},
     .calls = call_name_classes({"DATE_ADD", "DATE_SUB", "ADDDATE", "SUBDATE"}),
-    .shares_walk = true,
 };
 
 }  // namespace tarnwick

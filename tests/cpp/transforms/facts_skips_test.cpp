@@ -539,6 +539,41 @@ TEST(FactsSkips, FullSemiAndAntiJoinsAgreeWhetherTheFormsAreCountedOrNot) {
   EXPECT_GT(spared, 0U);
 }
 
+// MySQL's date arithmetic into PostgreSQL and DuckDB, from the corpora and
+// from sums, differences and calls that move a date by an interval (or by
+// something else beside them), is written the same with the kinds the parse
+// found as with the kinds naming an interval and the date nodes too (as facts may name a kind
+// the tree does not hold), so that the row that casts the sums back to
+// dates runs: where the facts hold no interval and no date node, it has no
+// work.
+TEST(FactsSkips, MysqlDateArithmeticAgreesWhetherItsRowRunsOrNot) {
+  std::vector<test_support::CorpusStatement> statements = with_shared_corpora();
+  for (const char* sql :
+       {"SELECT DATE '2020-01-01' + INTERVAL 1 DAY", "SELECT CAST(a AS DATE) - INTERVAL 2 MONTH FROM t",
+        "SELECT INTERVAL 1 WEEK + CURRENT_DATE", "SELECT DATE_ADD(DATE '2020-01-01', INTERVAL 3 DAY)",
+        "SELECT ADDDATE(CURDATE(), INTERVAL 1 YEAR), a + 1 FROM t", "SELECT a + INTERVAL 1 DAY FROM t",
+        "SELECT DATE '2020-01-01' + INTERVAL 1 HOUR", "SELECT a + 1, b - 2 FROM t WHERE c + d > 3",
+        "SELECT DATE_ADD(a, 1) FROM t"}) {
+    statements.push_back({D::MySQL, sql});
+  }
+  std::size_t spared = 0;
+  each_transpile(
+      {D::PostgreSQL, D::DuckDB}, statements,
+      [&](const StatementContext&, const StagePlan& plan, Parsed& skipped, Parsed& run, std::size_t i) {
+        const KindSet& kinds = skipped.facts[i].kinds;
+        if ((kinds.has(Kind::Add) || kinds.has(Kind::Sub)) && !kinds.has(Kind::Interval)) ++spared;
+        TreeFacts named = run.facts[i];
+        for (const Kind kind : {Kind::Interval, Kind::DateAdd, Kind::DateSub}) {
+          named.kinds.add(kind);
+          named.kinds_below.add(kind);
+        }
+        Result<std::string> a = transpile_statement(plan, std::move(skipped.trees[i]), skipped.facts[i]);
+        Result<std::string> b = transpile_statement(plan, std::move(run.trees[i]), named);
+        return std::pair{text_of(a), text_of(b)};
+      });
+  EXPECT_GT(spared, 0U);
+}
+
 // Into the targets that rewrite the ORDER BY and LIMIT of UPDATE and DELETE,
 // their joins and qualified set columns, MySQL's order of assignments or an
 // empty row of values, from the corpora and from sources that write each
