@@ -742,6 +742,11 @@ struct DdlFeatures {
   // A column's DEFAULT or numbering clause comes before its constraints (NOT
   // NULL, keys, CHECK, REFERENCES); where not, the source's order is kept.
   bool default_before_constraints = false;
+  // A column's DEFAULT is bare only as a literal, or as the current time of a
+  // DATETIME or TIMESTAMP column, written at the column's fractional
+  // precision (which the two must share); any other value, and every value
+  // of a TEXT, BLOB or JSON column, is an expression in parentheses.
+  bool expression_defaults_parenthesized = false;
   // A column's explicit NULL (it may hold nulls) is written; where not, the
   // column is left as it is, nullable anyway.
   bool null_constraint_written = true;

@@ -68,6 +68,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.serial_word_only = true;
       f.table_options_on_lines = true;
       f.column_on_update = true;  // TiDB, SingleStore, Doris and StarRocks too
+      f.expression_defaults_parenthesized = true;
       break;
     case D::BigQuery:
       f.column_place_refused = true;
@@ -269,6 +270,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.locking_modifier = true;
       break;
     case D::Doris:  // from mysql
+      f.expression_defaults_parenthesized = false;
       f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = false;
       f.engine_meaning = EngineMeaning::OlapEngine;
@@ -282,6 +284,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = false;
       break;
     case D::StarRocks:  // from mysql
+      f.expression_defaults_parenthesized = false;
       f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = false;
       f.engine_meaning = EngineMeaning::OlapEngine;
@@ -313,6 +316,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_comments = false;
       break;
     case D::SingleStore:  // from mysql
+      f.expression_defaults_parenthesized = false;
       f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = false;
       f.listed_partitions_meaning = ListedPartitionsMeaning::None;
@@ -332,6 +336,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_comments = false;
       break;
     case D::TiDB:  // from mysql
+      f.expression_defaults_parenthesized = false;
       f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = false;
       f.rename_without_to = false;
