@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
@@ -326,8 +327,18 @@ std::optional<std::uint32_t> date_time_precision(const ast::DataType& t) {
   return precision;
 }
 
+bool is_text_named_nextval(const Expression& value) {
+  const auto* fn = value.get_if<Kind::Function>();
+  if (!fn || !word_equal(fn->name, "nextval") || fn->args.size() != 1) return false;
+  const auto* lit = fn->args[0].get_if<Kind::Literal>();
+  return lit && std::holds_alternative<ast::Literal::String>(lit->value);
+}
+
 Status write_default(Generator& g, const ast::ColumnDef& c, const Expression& value) {
   write_space(g);
+  if (!g.f().ddl.text_named_sequence_defaults && is_text_named_nextval(value))
+    return report_unsupported(
+        g, "a column's DEFAULT NEXTVAL('sequence') is not supported by the target dialect");
   if (!g.f().ddl.expression_defaults_parenthesized) return write_default_constraint(g, value);
   if (is_current_time(value)) {
     if (const auto precision = date_time_precision(c.data_type)) {
@@ -350,6 +361,31 @@ Status write_default(Generator& g, const ast::ColumnDef& c, const Expression& va
 }
 
 }  // namespace
+
+bool has_column_references(const ast::ColumnDef& c) { return first_of<CC::References>(c) != nullptr; }
+
+ast::ColumnDef without_column_references(const ast::ColumnDef& c) {
+  ast::ColumnDef bare = c;
+  std::erase_if(bare.constraints, [](const ast::ColumnConstraint& k) { return k.is<CC::References>(); });
+  return bare;
+}
+
+Status write_column_reference_as_key(Generator& g, const ast::ColumnDef& c, const ast::ForeignKeyRef& r) {
+  if (r.constraint_name) {
+    write_keyword(g, "CONSTRAINT");
+    write_space(g);
+    write_stored_name(g, *r.constraint_name);
+    write_space(g);
+  }
+  write_keyword(g, "FOREIGN KEY");
+  write(g, " (");
+  generate_identifier(g, c.name);
+  write(g, ") ");
+  ast::ForeignKeyRef unnamed = r;
+  unnamed.constraint_name.reset();
+  unnamed.has_foreign_key_keywords = false;
+  return write_reference(g, unnamed, false);
+}
 
 Status write_column_constraint(Generator& g, const ast::ColumnConstraint& k, bool named) {
   if (k.is<CC::NotNull>() || k.is<CC::Null>()) {
