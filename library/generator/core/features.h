@@ -508,6 +508,22 @@ struct DdlFeatures {
   // Session-scoped tables exist (CREATE TEMPORARY TABLE or the like).
   bool temporary_tables = true;
   std::string_view temporary_keyword = "TEMPORARY";
+  // A temporary table is a table whose name starts so (T-SQL's #t), with no
+  // word before TABLE.
+  std::string_view temporary_name_prefix;
+  // A temporary table's rows are deleted at each COMMIT unless it says ON
+  // COMMIT PRESERVE ROWS (Oracle); elsewhere they last for the session. A
+  // table read without ON COMMIT is given the source's rule where the two
+  // differ: written where the target reads ON COMMIT ... ROWS
+  // (`on_commit_rows`), reported elsewhere.
+  bool temporary_rows_to_commit = false;
+  bool on_commit_rows = false;
+  // UNLOGGED tables (no write-ahead log) exist; elsewhere the word is
+  // reported and left out (the table holds the same rows).
+  bool unlogged_tables = false;
+  // A key's CLUSTERED or NONCLUSTERED (the layout of its index) is written;
+  // elsewhere it is left out with a note (it changes no row).
+  bool clustered_keys = false;
   // The Teradata table kinds SET, MULTISET and VOLATILE are written.
   bool set_multiset_volatile_table_kinds = false;
   // The TRANSIENT modifier is written.
@@ -742,6 +758,18 @@ struct DdlFeatures {
   // A column's DEFAULT or numbering clause comes before its constraints (NOT
   // NULL, keys, CHECK, REFERENCES); where not, the source's order is kept.
   bool default_before_constraints = false;
+  // A column's DEFAULT is bare only as a literal, or as the current time of a
+  // DATETIME or TIMESTAMP column, written at the column's fractional
+  // precision (which the two must share); any other value, and every value
+  // of a TEXT, BLOB or JSON column, is an expression in parentheses.
+  bool expression_defaults_parenthesized = false;
+  // A column's DEFAULT may step a sequence named by a text (NEXTVAL('s'));
+  // where not, it is reported (MySQL has no sequences, and MariaDB's
+  // NEXTVAL takes the sequence's name).
+  bool text_named_sequence_defaults = true;
+  // A column's own REFERENCES is read and ignored (no key is made): it is
+  // written as the table's FOREIGN KEY (column) REFERENCES ... instead.
+  bool column_references_ignored = false;
   // A column's explicit NULL (it may hold nulls) is written; where not, the
   // column is left as it is, nullable anyway.
   bool null_constraint_written = true;

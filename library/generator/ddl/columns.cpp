@@ -1,9 +1,12 @@
 // Column definitions: name, type, attributes and constraints in the order
 // the source wrote them, numbering (identity / auto-increment) clauses and
 // computed columns.
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
@@ -270,12 +273,119 @@ void write_unique(Generator& g, const ast::ColumnDef& c) {
   write_unique_constraint(g, c.unique_nulls_not_distinct);
 }
 
-Status write_default(Generator& g, const Expression& value) {
+// A value the target takes bare after DEFAULT: a literal (a negative
+// number too), NULL, TRUE or FALSE.
+bool bare_default(const Expression& value) {
+  if (value.is(Kind::Literal) || value.is(Kind::Null) || value.is(Kind::Boolean)) return true;
+  const auto* neg = value.get_if<Kind::Neg>();
+  return neg && neg->this_.is(Kind::Literal);
+}
+
+bool is_current_time(const Expression& value) {
+  if (value.is(Kind::CurrentTimestamp) || value.is(Kind::Localtimestamp)) return true;
+  const auto* fn = value.get_if<Kind::Function>();
+  if (!fn || fn->args.size() > 1) return false;
+  return word_equal(fn->name, "now") || word_equal(fn->name, "current_timestamp") ||
+         word_equal(fn->name, "localtimestamp");
+}
+
+// The types whose column takes no literal default: text and binary objects,
+// JSON (and the arrays written as JSON), spatial values.
+bool object_typed(const ast::DataType& t) {
+  using T = ast::DataType;
+  if (t.is<T::Text>() || t.is<T::TextWithLength>() || t.is<T::Blob>() || t.is<T::Json>() ||
+      t.is<T::JsonB>() || t.is<T::Array>() || t.is<T::List>() || t.is<T::Geometry>() || t.is<T::Geography>())
+    return true;
+  if (const auto* v = t.get_if<T::VarChar>(); v && !v->length) return true;
+  if (const auto* v = t.get_if<T::String>(); v && !v->length) return true;
+  const auto* custom = t.get_if<T::Custom>();
+  if (!custom) return false;
+  for (std::string_view name : {"TINYTEXT", "MEDIUMTEXT", "LONGTEXT", "TEXT", "TINYBLOB", "MEDIUMBLOB",
+                                "LONGBLOB", "BLOB", "JSON", "GEOMETRY"}) {
+    if (word_equal(custom->name, name)) return true;
+  }
+  return false;
+}
+
+// The fractional precision of a date-time column, or nullopt for a column
+// of another type (the current time is then no bare default).
+std::optional<std::uint32_t> date_time_precision(const ast::DataType& t) {
+  using T = ast::DataType;
+  if (const auto* ts = t.get_if<T::Timestamp>()) return ts->precision.value_or(0);
+  // A type the rewrites named by its text: DATETIME, DATETIME(6).
+  const auto* custom = t.get_if<T::Custom>();
+  if (!custom) return std::nullopt;
+  std::string_view name = custom->name;
+  const std::size_t open = name.find('(');
+  const std::string_view word = name.substr(0, open);
+  if (!word_equal(word, "DATETIME") && !word_equal(word, "TIMESTAMP")) return std::nullopt;
+  if (open == std::string_view::npos) return 0;
+  std::uint32_t precision = 0;
+  const char* end = name.data() + name.size() - 1;
+  const auto [stop, ec] = std::from_chars(name.data() + open + 1, end, precision);
+  if (ec != std::errc{} || stop != end || *end != ')') return std::nullopt;
+  return precision;
+}
+
+bool is_text_named_nextval(const Expression& value) {
+  const auto* fn = value.get_if<Kind::Function>();
+  if (!fn || !word_equal(fn->name, "nextval") || fn->args.size() != 1) return false;
+  const auto* lit = fn->args[0].get_if<Kind::Literal>();
+  return lit && std::holds_alternative<ast::Literal::String>(lit->value);
+}
+
+Status write_default(Generator& g, const ast::ColumnDef& c, const Expression& value) {
   write_space(g);
-  return write_default_constraint(g, value);
+  if (!g.f().ddl.text_named_sequence_defaults && is_text_named_nextval(value))
+    return report_unsupported(
+        g, "a column's DEFAULT NEXTVAL('sequence') is not supported by the target dialect");
+  if (!g.f().ddl.expression_defaults_parenthesized) return write_default_constraint(g, value);
+  if (is_current_time(value)) {
+    if (const auto precision = date_time_precision(c.data_type)) {
+      write_keyword(g, "DEFAULT CURRENT_TIMESTAMP");
+      if (*precision) {
+        write_char(g, '(');
+        write(g, std::to_string(*precision));
+        write_char(g, ')');
+      }
+      return {};
+    }
+  }
+  if (value.is(Kind::Paren) || (bare_default(value) && !object_typed(c.data_type)))
+    return write_default_constraint(g, value);
+  write_keyword(g, "DEFAULT");
+  write(g, " (");
+  TW_CHECK(generate_guarded(g, value));
+  write_char(g, ')');
+  return {};
 }
 
 }  // namespace
+
+bool has_column_references(const ast::ColumnDef& c) { return first_of<CC::References>(c) != nullptr; }
+
+ast::ColumnDef without_column_references(const ast::ColumnDef& c) {
+  ast::ColumnDef bare = c;
+  std::erase_if(bare.constraints, [](const ast::ColumnConstraint& k) { return k.is<CC::References>(); });
+  return bare;
+}
+
+Status write_column_reference_as_key(Generator& g, const ast::ColumnDef& c, const ast::ForeignKeyRef& r) {
+  if (r.constraint_name) {
+    write_keyword(g, "CONSTRAINT");
+    write_space(g);
+    write_stored_name(g, *r.constraint_name);
+    write_space(g);
+  }
+  write_keyword(g, "FOREIGN KEY");
+  write(g, " (");
+  generate_identifier(g, c.name);
+  write(g, ") ");
+  ast::ForeignKeyRef unnamed = r;
+  unnamed.constraint_name.reset();
+  unnamed.has_foreign_key_keywords = false;
+  return write_reference(g, unnamed, false);
+}
 
 Status write_column_constraint(Generator& g, const ast::ColumnConstraint& k, bool named) {
   if (k.is<CC::NotNull>() || k.is<CC::Null>()) {
@@ -401,8 +511,9 @@ Status write_on_update(Generator& g, const ast::ColumnDef& c) {
 // Each DEFAULT kept in the constraint list is written with its own value;
 // without one, the column's default.
 Status write_listed_default(Generator& g, const ast::ColumnDef& c, std::size_t& default_pos) {
-  if (const auto* k = next_of<CC::Default>(c, default_pos)) return listed(g, k);
-  if (c.default_) return write_default(g, *c.default_);
+  if (const auto* k = next_of<CC::Default>(c, default_pos))
+    return write_default(g, c, k->get_if<CC::Default>()->_0);
+  if (c.default_) return write_default(g, c, *c.default_);
   return {};
 }
 
@@ -534,7 +645,7 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
 
 Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
   const bool default_first = g.f().ddl.default_before_constraints;
-  if (c.default_ && default_first) TW_CHECK(write_default(g, *c.default_));
+  if (c.default_ && default_first) TW_CHECK(write_default(g, c, *c.default_));
   if (c.auto_increment && default_first) {
     write_space(g);
     TW_CHECK(generate_column_auto_increment(g, c));
@@ -550,7 +661,7 @@ Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
     write_space(g);
     write_null_constraint(g, *c.nullable);
   }
-  if (c.default_ && !default_first) TW_CHECK(write_default(g, *c.default_));
+  if (c.default_ && !default_first) TW_CHECK(write_default(g, c, *c.default_));
   if (c.auto_increment && !default_first && !after_key && !auto_increment_after_inline_key(g, c)) {
     write_space(g);
     if (g.f().ddl.autoincrement_integer_key) {

@@ -1,4 +1,5 @@
 // Table constraints, their characteristics and referential actions.
+#include <optional>
 #include <string>
 
 #include "expressions/nodes/ddl_utility.h"
@@ -60,14 +61,21 @@ bool name_after_word(const Generator& g, bool has_constraint_keyword) {
   return !has_constraint_keyword && g.f().ddl.key_name_after_word;
 }
 
+// A key's CLUSTERED or NONCLUSTERED, the layout of its index: where the
+// target has no such word it changes no row, and is left out with a note.
+Status write_clustered(Generator& g, const std::optional<std::string>& clustered) {
+  if (!clustered) return {};
+  if (!g.f().ddl.clustered_keys)
+    return note_unsupported(g, "a key's CLUSTERED or NONCLUSTERED is not supported by the target dialect");
+  write_space(g);
+  return write_stored_words(g, *clustered, "clustering word");
+}
+
 Status write_primary_key(Generator& g, const TC::PrimaryKey& pk) {
   const bool after = name_after_word(g, pk.has_constraint_keyword);
   if (!after) name_prefix(g, pk.name);
   write_keyword(g, "PRIMARY KEY");
-  if (pk.modifiers.clustered) {
-    write_space(g);
-    TW_CHECK(write_stored_words(g, *pk.modifiers.clustered, "clustering word"));
-  }
+  TW_CHECK(write_clustered(g, pk.modifiers.clustered));
   if (pk.name && after) {
     write_space(g);
     generate_identifier(g, *pk.name);
@@ -105,10 +113,7 @@ Status write_unique(Generator& g, const TC::Unique& u) {
   const bool after = name_after_word(g, u.has_constraint_keyword);
   if (!after) name_prefix(g, u.name);
   write_keyword(g, "UNIQUE");
-  if (u.modifiers.clustered) {
-    write_space(g);
-    TW_CHECK(write_stored_words(g, *u.modifiers.clustered, "clustering word"));
-  }
+  TW_CHECK(write_clustered(g, u.modifiers.clustered));
   if (u.nulls_not_distinct) write(g, " NULLS NOT DISTINCT");
   if (u.name && after) {
     write_space(g);

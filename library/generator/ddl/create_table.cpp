@@ -110,13 +110,35 @@ Result<bool> index_left_out(Generator& g, const ast::TableConstraint& c) {
   return true;
 }
 
+// A column whose REFERENCES the target ignores is written without it; the
+// key follows the table's constraints (write_moved_references).
+Status write_column(Generator& g, const ast::ColumnDef& c) {
+  if (!g.f().ddl.column_references_ignored || !has_column_references(c)) return generate_column_def(g, c);
+  return generate_column_def(g, without_column_references(c));
+}
+
+// `separate` goes before each key written.
+template <class Separate>
+Status write_moved_references(Generator& g, const ast::CreateTable& t, Separate&& separate) {
+  if (!g.f().ddl.column_references_ignored) return {};
+  for (const auto& c : t.columns) {
+    for (const auto& k : c.constraints) {
+      const auto* r = k.get_if<ast::ColumnConstraint::References>();
+      if (!r) continue;
+      separate();
+      TW_CHECK(write_column_reference_as_key(g, c, r->_0));
+    }
+  }
+  return {};
+}
+
 Status write_columns_flat(Generator& g, const ast::CreateTable& t, bool skip_inline) {
   write(g, " (");
   bool first = true;
   for (const auto& c : t.columns) {
     if (!first) write(g, ", ");
     first = false;
-    TW_CHECK(generate_column_def(g, c));
+    TW_CHECK(write_column(g, c));
   }
   for (const auto& c : t.constraints) {
     if (skip_inline && is_inline_primary_key(g, c)) continue;
@@ -126,6 +148,7 @@ Status write_columns_flat(Generator& g, const ast::CreateTable& t, bool skip_inl
     first = false;
     TW_CHECK(generate_constraint(g, c));
   }
+  TW_CHECK(write_moved_references(g, t, [&g] { write(g, ", "); }));
   write_char(g, ')');
   return {};
 }
@@ -142,7 +165,7 @@ Status write_columns_pretty(Generator& g, const ast::CreateTable& t) {
     }
     first = false;
     write_indent(g);
-    TW_CHECK(generate_column_def(g, c));
+    TW_CHECK(write_column(g, c));
   }
   for (const auto& c : t.constraints) {
     if (is_inline_primary_key(g, c)) continue;
@@ -156,6 +179,11 @@ Status write_columns_pretty(Generator& g, const ast::CreateTable& t) {
     write_indent(g);
     TW_CHECK(generate_constraint(g, c));
   }
+  TW_CHECK(write_moved_references(g, t, [&g] {
+    write_char(g, ',');
+    write_newline(g);
+    write_indent(g);
+  }));
   --g.indent_level;
   write_newline(g);
   write_char(g, ')');
@@ -233,8 +261,9 @@ Status write_teradata_post_name_option(Generator& g, std::string_view option) {
 }
 
 // Writes the scope words and the modifier (steps 8 and 9); returns whether
-// TABLE follows.
-Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& table_word) {
+// TABLE follows, and what the name of a temporary table starts with.
+Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& table_word,
+                                std::string_view& name_prefix) {
   const DdlFeatures& f = g.f().ddl;
   table_word = true;
   bool temporary = t.temporary;
@@ -257,6 +286,8 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
       return unsupported_for_dialect_error(g, "a temporary table");
     write_space(g);
     TW_CHECK(report_unsupported(g, "a temporary table"));
+  } else if (temporary && !f.temporary_name_prefix.empty()) {
+    name_prefix = f.temporary_name_prefix;
   } else if (temporary && !(f.temporary_word_as_written && m && m->find("TEMPORARY") != std::string::npos)) {
     write_space(g);
     write_keyword(g, f.temporary_keyword);
@@ -281,6 +312,13 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
         write_space(g);
         TW_CHECK(report_unsupported(
             g, "DYNAMIC table (refreshed from its query) is not supported by the target dialect"));
+      }
+    } else if (word_equal(*m, "UNLOGGED")) {
+      // Elsewhere the table is logged as any other: the same rows.
+      modifier_written = f.unlogged_tables;
+      if (!modifier_written) {
+        write_space(g);
+        TW_CHECK(report_unsupported(g, "UNLOGGED table is not supported by the target dialect"));
       }
     } else if (word_equal(*m, "ICEBERG")) {
       // Elsewhere its catalog and external volume name nothing.
@@ -566,17 +604,41 @@ const char* teradata_index_text(ast::TeradataIndexKind k) {
   return "INDEX";
 }
 
+// The life of a temporary table's rows read without ON COMMIT, where the
+// source's rule is not the target's: DELETE ROWS or PRESERVE ROWS written,
+// or reported where the target has no such clause there.
+Result<std::optional<ast::OnCommit>> implied_on_commit(Generator& g, const ast::CreateTable& t) {
+  if (t.on_commit || !t.temporary) return std::optional<ast::OnCommit>{};
+  const std::optional<DialectType> source = g.source_dialect();
+  if (!source || *source == DialectType::Generic || *source == g.target().value_or(DialectType::Generic))
+    return std::optional<ast::OnCommit>{};
+  const bool to_commit = generator_features(*source).ddl.temporary_rows_to_commit;
+  if (to_commit == g.f().ddl.temporary_rows_to_commit) return std::optional<ast::OnCommit>{};
+  // A table made from a query takes ON COMMIT before its AS, which this
+  // form's clauses after the query do not give.
+  if (!g.f().ddl.on_commit_rows || t.as_select) {
+    TW_CHECK(report_unsupported(
+        g, to_commit
+               ? "a temporary table whose rows are deleted at COMMIT is not supported by the target dialect"
+               : "a temporary table whose rows last past COMMIT is not supported by the target dialect"));
+    return std::optional<ast::OnCommit>{};
+  }
+  return std::optional<ast::OnCommit>{to_commit ? ast::OnCommit::DeleteRows : ast::OnCommit::PreserveRows};
+}
+
 Status write_on_commit(Generator& g, const ast::CreateTable& t) {
-  if (!t.on_commit) return {};
+  TW_TRY(const std::optional<ast::OnCommit> implied, implied_on_commit(g, t));
+  const std::optional<ast::OnCommit> on_commit = t.on_commit ? t.on_commit : implied;
+  if (!on_commit) return {};
   // A table dropped at the end of its transaction, where the target drops
   // none so, would outlive it.
-  if (*t.on_commit == ast::OnCommit::Drop && !g.f().ddl.on_commit_drop) {
+  if (*on_commit == ast::OnCommit::Drop && !g.f().ddl.on_commit_drop) {
     TW_CHECK(report_unsupported(g, concat("ON COMMIT DROP is not supported in ", target_display_name(g))));
   }
   write_space(g);
   write_keyword(g, "ON COMMIT");
   write_space(g);
-  switch (*t.on_commit) {
+  switch (*on_commit) {
     case ast::OnCommit::PreserveRows:
       write_keyword(g, "PRESERVE ROWS");
       break;
@@ -692,13 +754,15 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_keyword(g, "OR REPLACE");
   }
   bool table_word = true;
-  TW_CHECK(write_scope_and_modifier(g, t, table_word));
+  std::string_view name_prefix;
+  TW_CHECK(write_scope_and_modifier(g, t, table_word, name_prefix));
   if (table_word) {
     write_space(g);
     write_keyword(g, "TABLE");
   }
   TW_CHECK(write_if_not_exists(g, t.if_not_exists, "TABLE"));
   write_space(g);
+  write(g, name_prefix);
   TW_CHECK(write_table_ref_name(g, t.name));
   if (t.uuid) {
     write_space(g);

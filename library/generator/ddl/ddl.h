@@ -32,6 +32,13 @@ Status generate_tidb_table_option(Generator& g, const ast::TiDBTableOption& opti
 
 // Columns and constraints.
 Status generate_column_def(Generator& g, const ast::ColumnDef& column);
+// A column's own REFERENCES, for a target that ignores it there: whether the
+// column has one, the column without them, and one of them written as the
+// table's FOREIGN KEY (column) REFERENCES ....
+bool has_column_references(const ast::ColumnDef& column);
+ast::ColumnDef without_column_references(const ast::ColumnDef& column);
+Status write_column_reference_as_key(Generator& g, const ast::ColumnDef& column,
+                                     const ast::ForeignKeyRef& ref);
 Status generate_column_auto_increment(Generator& g, const ast::ColumnDef& column);
 // GENERATED ALWAYS AS ROW START | END [HIDDEN].
 void generate_generated_as_row(Generator& g, bool start, bool hidden);

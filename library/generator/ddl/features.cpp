@@ -12,6 +12,9 @@ using D = DialectType;
 void edit_ddl_features(DialectType d, DdlFeatures& f) {
   switch (d) {
     case D::Generic:
+      f.on_commit_rows = true;
+      f.unlogged_tables = true;
+      f.clustered_keys = true;
       f.alter_type_using = true;
       f.on_commit_drop = true;
       f.view_check_option = ViewCheckOption::Levels;
@@ -32,6 +35,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_on_update = true;
       break;
     case D::PostgreSQL:
+      f.on_commit_rows = true;
+      f.unlogged_tables = true;
       f.alter_type_using = true;
       f.on_commit_drop = true;
       f.view_check_option = ViewCheckOption::Levels;
@@ -68,6 +73,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.serial_word_only = true;
       f.table_options_on_lines = true;
       f.column_on_update = true;  // TiDB, SingleStore, Doris and StarRocks too
+      f.expression_defaults_parenthesized = true;
+      f.text_named_sequence_defaults = false;  // TiDB, SingleStore, Doris and StarRocks too
+      f.column_references_ignored = true;
       break;
     case D::BigQuery:
       f.column_place_refused = true;
@@ -177,6 +185,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.null_constraint_written = false;  // a column reads NOT NULL only
       break;
     case D::Redshift:  // from postgresql
+      f.on_commit_rows = false;
+      f.unlogged_tables = false;
       f.alter_type_using = false;
       f.on_commit_drop = false;
       f.view_check_option = ViewCheckOption::None;
@@ -192,6 +202,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.set_type_words = SetTypeWords::Type;
       break;
     case D::TSQL:
+      f.temporary_name_prefix = "#";  // Fabric too
+      f.clustered_keys = true;
       f.alter_actions_mix = AlterActionsMix::OneKind;
       f.column_changes.drop_default = false;
       f.column_changes.nullability = false;
@@ -222,6 +234,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.add_column_if_not_exists_refused = true;
       f.unsigned_columns_widened = true;
       f.temporary_keyword = "GLOBAL TEMPORARY";
+      f.temporary_rows_to_commit = true;
+      f.on_commit_rows = true;
       f.listed_partitions_meaning = ListedPartitionsMeaning::MySqlPartitions;
       f.maxvalue_bound_in_parentheses = true;
       f.list_partition_values = "VALUES";
@@ -269,6 +283,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.locking_modifier = true;
       break;
     case D::Doris:  // from mysql
+      f.expression_defaults_parenthesized = false;
+      f.column_references_ignored = false;
       f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = false;
       f.engine_meaning = EngineMeaning::OlapEngine;
@@ -282,6 +298,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = false;
       break;
     case D::StarRocks:  // from mysql
+      f.expression_defaults_parenthesized = false;
+      f.column_references_ignored = false;
       f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = false;
       f.engine_meaning = EngineMeaning::OlapEngine;
@@ -313,6 +331,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_comments = false;
       break;
     case D::SingleStore:  // from mysql
+      f.expression_defaults_parenthesized = false;
+      f.column_references_ignored = false;
       f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = false;
       f.listed_partitions_meaning = ListedPartitionsMeaning::None;
@@ -332,6 +352,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_comments = false;
       break;
     case D::TiDB:  // from mysql
+      f.expression_defaults_parenthesized = false;
+      f.column_references_ignored = false;
       f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = false;
       f.rename_without_to = false;
