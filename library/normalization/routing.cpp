@@ -124,7 +124,10 @@ constexpr DialectSet kArrayRemoveTargets{D::BigQuery, D::DuckDB, D::ClickHouse};
 constexpr DialectSet kElementAtTargets{D::BigQuery, D::PostgreSQL};
 constexpr DialectSet kToNumberKeep{D::Snowflake, D::Oracle, D::Teradata};
 constexpr DialectSet kCountTupleTargets{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto};
-constexpr DialectSet kPercentileApproxTargets{D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
+// Targets with no exact percentile of an ordering: only the approximate
+// one (Spark and Databricks read PERCENTILE_CONT and PERCENTILE_DISC ...
+// WITHIN GROUP as they are).
+constexpr DialectSet kPercentileApproxTargets{D::Trino, D::Presto, D::Athena};
 
 // What a count of a DISTINCT tuple holds below it.
 constexpr KindSet kTupleKind{K::Tuple};
