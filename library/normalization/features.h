@@ -529,7 +529,7 @@ enum class EpochDaysForm : std::uint8_t {
 
 // The call that the seconds since the epoch are written with, where the
 // target has one of its own for them.
-enum class EpochSecondsCall : std::uint8_t { Other, FromUnixtime, ToTimestamp };
+enum class EpochSecondsCall : std::uint8_t { Other, FromUnixtime, ToTimestamp, TimestampSeconds };
 
 // How the date of a value (Doris's TO_DATE of one argument) is written.
 enum class DateOfValueForm : std::uint8_t { ToDateCall, Cast, DateCall };

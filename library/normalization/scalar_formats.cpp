@@ -474,7 +474,8 @@ Result<Expression> to_timestamp_call(Expression node, const NormalizationContext
   if (n == 1) {
     if (c.from(kHiveFamily)) return make_cast(std::move(a[0]), timestamp_type());
     if (!source_row(c).to_timestamp_reads_epoch_seconds) return node;
-    if (writes_date_calls(c, S::DatetimeIntervalCalls))
+    if (writes_date_calls(c, S::DatetimeIntervalCalls) ||
+        target_row(c).epoch_seconds_call == EpochSecondsCall::TimestampSeconds)
       return call("TIMESTAMP_SECONDS", exprs(std::move(a[0])));
     if (target_row(c).epoch_seconds_call == EpochSecondsCall::FromUnixtime)
       return call("FROM_UNIXTIME", exprs(std::move(a[0])));
