@@ -1207,6 +1207,7 @@ constexpr void edit_row(D d, F& f) {
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.datediff_unit_as_text = true;
       f.epoch_seconds_call = EpochSecondsCall::FromUnixtime;
+      f.format_takes_a_template = true;  // FORMAT('%s', x), Java's printf
       f.format_is_printf_template = true;
       f.concat_varchar_operands = true;
       f.search_from_start_by_strpos = true;
