@@ -1087,6 +1087,7 @@ constexpr void edit_row(D d, F& f) {
       // TO_TIMESTAMP(seconds) is kept: the transform writes CAST(x AS TIMESTAMP),
       // a timestamp with the fraction of a second (FROM_UNIXTIME gives a text).
       f.epoch_seconds_call = EpochSecondsCall::Other;
+      f.grouped_number_form = GroupedNumberForm::FormatNumber;
       f.concat_ws_null_guard_by_case = true;
       f.side_trim_of_characters_as_trim = true;
       f.search_from_low_start_finds_nothing = true;
@@ -1208,6 +1209,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_as_text = true;
       f.epoch_seconds_call = EpochSecondsCall::FromUnixtime;
       f.format_takes_a_template = true;  // FORMAT('%s', x), Java's printf
+      f.grouped_number_form = GroupedNumberForm::Reported;
       f.format_is_printf_template = true;
       f.concat_varchar_operands = true;
       f.search_from_start_by_strpos = true;

@@ -473,6 +473,8 @@ enum class GroupedNumberForm : std::uint8_t {
   BracePattern,   // FORMAT('{:,.nf}', ROUND(x, n))
   ToCharPattern,  // TO_CHAR(CAST(x AS DECIMAL), 'FM999,...,990.nn')
   PrintfPieces,   // the sign, PRINTF('%,d') of the whole part and the decimals, joined
+  FormatNumber,   // FORMAT_NUMBER(ROUND(x, n), n)
+  Reported,       // no form: the call is reported
 };
 
 // The conditional that writes a quotient guarded against a zero divisor.
