@@ -190,10 +190,14 @@ Result<Expression> duckdb_quantile_as_disc(Expression node, const NormalizationC
   return quantile_as_ordered_set(std::move(node), true, c);
 }
 
+// The target's APPROX_PERCENTILE neither is exact nor interpolates: the
+// rewrite is reported, and written below strict.
 Result<Expression> percentile_within_group_to_approx(Expression node, const NormalizationContext& c) {
   auto& w = node.get<K::WithinGroup>();
   std::optional<FractionParts> parts = fraction_of(w.this_);
   if (!parts) return node;
+  TW_CHECK(declining(
+      c, "an exact PERCENTILE_CONT or PERCENTILE_DISC (only an approximate percentile is available)"));
   Expression fraction = std::move(parts->fraction);
   Expression value = make_number_literal(std::string("1"));
   if (!w.order_by.empty()) {
@@ -206,7 +210,7 @@ Result<Expression> percentile_within_group_to_approx(Expression node, const Norm
                              paren_if_arithmetic(std::move(fraction)));
     }
   }
-  const std::string_view name = c.to(kTrinoFamily) ? "APPROX_PERCENTILE" : "PERCENTILE_APPROX";
+  const std::string_view name = "APPROX_PERCENTILE";
   std::vector<Expression> args;
   args.push_back(std::move(value));
   args.push_back(std::move(fraction));

@@ -391,6 +391,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_add_as_text_interval_sum = true;
       f.seconds_of_time_node = true;
       f.epoch_seconds_call = EpochSecondsCall::ToTimestamp;
+      f.to_timestamp_reads_epoch_seconds = true;
       f.search_from_start_by_substring = true;
       f.to_char_date_format_models = true;
       f.to_char_model_reading = ToCharModelReading::FillPerElement;
@@ -1083,7 +1084,10 @@ constexpr void edit_row(D d, F& f) {
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.date_add_of_two_is_days = true;
       f.datediff_reads_text_dates = true;
-      f.epoch_seconds_call = EpochSecondsCall::FromUnixtime;
+      // TO_TIMESTAMP(seconds) is kept: the transform writes CAST(x AS TIMESTAMP),
+      // a timestamp with the fraction of a second (FROM_UNIXTIME gives a text).
+      f.epoch_seconds_call = EpochSecondsCall::Other;
+      f.grouped_number_form = GroupedNumberForm::FormatNumber;
       f.concat_ws_null_guard_by_case = true;
       f.side_trim_of_characters_as_trim = true;
       f.search_from_low_start_finds_nothing = true;
@@ -1160,6 +1164,7 @@ constexpr void edit_row(D d, F& f) {
       f.unix_timestamp_of_text = false;
       f.timestamp_millis_call = true;
       f.epoch_ms_as_from_unixtime = false;
+      f.epoch_seconds_call = EpochSecondsCall::TimestampSeconds;
       f.datediff_unit_first_call = true;
       f.datediff_of_unit_counts_whole_units = true;
       f.interval_move_form = IntervalMoveForm::DayAndMonthCallsOrTimestampadd;
@@ -1203,6 +1208,8 @@ constexpr void edit_row(D d, F& f) {
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.datediff_unit_as_text = true;
       f.epoch_seconds_call = EpochSecondsCall::FromUnixtime;
+      f.format_takes_a_template = true;  // FORMAT('%s', x), Java's printf
+      f.grouped_number_form = GroupedNumberForm::Reported;
       f.format_is_printf_template = true;
       f.concat_varchar_operands = true;
       f.search_from_start_by_strpos = true;

@@ -473,6 +473,8 @@ enum class GroupedNumberForm : std::uint8_t {
   BracePattern,   // FORMAT('{:,.nf}', ROUND(x, n))
   ToCharPattern,  // TO_CHAR(CAST(x AS DECIMAL), 'FM999,...,990.nn')
   PrintfPieces,   // the sign, PRINTF('%,d') of the whole part and the decimals, joined
+  FormatNumber,   // FORMAT_NUMBER(ROUND(x, n), n)
+  Reported,       // no form: the call is reported
 };
 
 // The conditional that writes a quotient guarded against a zero divisor.
@@ -529,7 +531,7 @@ enum class EpochDaysForm : std::uint8_t {
 
 // The call that the seconds since the epoch are written with, where the
 // target has one of its own for them.
-enum class EpochSecondsCall : std::uint8_t { Other, FromUnixtime, ToTimestamp };
+enum class EpochSecondsCall : std::uint8_t { Other, FromUnixtime, ToTimestamp, TimestampSeconds };
 
 // How the date of a value (Doris's TO_DATE of one argument) is written.
 enum class DateOfValueForm : std::uint8_t { ToDateCall, Cast, DateCall };
@@ -1455,9 +1457,9 @@ struct NormalizationFeatures {
   bool format_is_grouped_number = false;
   // Read: FORMAT(template, ...) takes a printf template.
   bool format_is_printf_template = false;
-  // Target: FORMAT takes a template (DuckDB's braces, SQLite's printf), so
-  // T-SQL's FORMAT of a value in a .NET pattern would give the pattern back
-  // as text: it is reported.
+  // Target: FORMAT takes a template (DuckDB's braces, SQLite's and Trino's
+  // printf), so T-SQL's FORMAT of a value in a .NET pattern would give the
+  // pattern back as text: it is reported.
   bool format_takes_a_template = false;
   ShiftedSearchForm shifted_search;
   // Read: SPLIT_PART counts part 0 as part 1, and an empty delimiter gives

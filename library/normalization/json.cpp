@@ -286,6 +286,16 @@ Result<Expression> extract_to_get_path(Expression node, const NormalizationConte
   return call("GET_PATH", {snowflake_doc_for_get_path(std::move(j.this_)), std::move(path)});
 }
 
+// Snowflake's JSON_EXTRACT_PATH_TEXT takes its path without the root:
+// '$.k[0]' is 'k[0]' there.
+Result<Expression> scalar_extract_path_without_root(Expression node, const NormalizationContext&) {
+  auto* j = node.get_if<K::JsonExtractScalar>();
+  if (!j) return node;
+  if (const std::string* s = plain_string_text(j->path))
+    j->path = make_string_literal(simplify_json_path_text(strip_json_path_root(*s)));
+  return node;
+}
+
 Result<Expression> extract_to_arrow_form(Expression node, const NormalizationContext& c) {
   auto& j = *node.get_if<K::JsonExtract>();
   j.arrow_syntax = true;
@@ -541,6 +551,10 @@ constexpr std::array kJsonExtractionRowsAsWritten{
       .when = not_arrow,
       .route = rule(A::RewriteExtractPathText)},
     R{.kind = K::JsonExtract, .write = kSnowflake, .route = rule(A::ExtractToGetPath)},
+    R{.kind = K::JsonExtractScalar,
+      .write = kSnowflake,
+      .when = rooted_path_text,
+      .route = rule(A::ScalarExtractPathWithoutRoot)},
     R{.kind = K::JsonExtractScalar, .write = kTsqlFamily, .route = rule(A::ExtractToSqlServerFunctions)},
     R{.kind = K::JsonExtractScalar,
       .read = kPostgres,
@@ -695,6 +709,8 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
      json_document<A::OverlapsScalarsByTypedEachWalk>},
     {A::PatchAsMergePatchOfLiteral, "json.patch_as_merge_patch_of_literal",
      json_document<A::PatchAsMergePatchOfLiteral>},
+    {A::ScalarExtractPathWithoutRoot, "json.scalar_extract_path_without_root",
+     scalar_extract_path_without_root},
 });
 
 static_assert(actions_in_order(kActions));

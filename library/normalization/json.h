@@ -74,6 +74,7 @@ enum class JsonAction : std::uint8_t {
   OverlapsScalarsByEachWalk,
   OverlapsScalarsByTypedEachWalk,
   PatchAsMergePatchOfLiteral,
+  ScalarExtractPathWithoutRoot,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the

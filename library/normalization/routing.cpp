@@ -124,7 +124,10 @@ constexpr DialectSet kArrayRemoveTargets{D::BigQuery, D::DuckDB, D::ClickHouse};
 constexpr DialectSet kElementAtTargets{D::BigQuery, D::PostgreSQL};
 constexpr DialectSet kToNumberKeep{D::Snowflake, D::Oracle, D::Teradata};
 constexpr DialectSet kCountTupleTargets{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto};
-constexpr DialectSet kPercentileApproxTargets{D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
+// Targets with no exact percentile of an ordering: only the approximate
+// one (Spark and Databricks read PERCENTILE_CONT and PERCENTILE_DISC ...
+// WITHIN GROUP as they are).
+constexpr DialectSet kPercentileApproxTargets{D::Trino, D::Presto, D::Athena};
 
 // What a count of a DISTINCT tuple holds below it.
 constexpr KindSet kTupleKind{K::Tuple};
@@ -314,6 +317,12 @@ bool having_max(Expression& node, const NormalizationContext&) {
   return node.get<K::AnyValue>().having_max.has_value();
 }
 bool seconds_part(Expression& node, const NormalizationContext&) { return extract_has_seconds_part(node); }
+bool day_of_week_part(Expression& node, const NormalizationContext&) {
+  using F = ast::DateTimeField;
+  const F& field = node.get<K::Extract>().field;
+  const auto* custom = field.get_if<F::Custom>();
+  return field.is<F::DayOfWeek>() || (custom && word_equal(custom->_0, "ISODOW"));
+}
 bool bracket_notation(Expression& node, const NormalizationContext&) {
   return node.get<K::ArrayFunc>().bracket_notation;
 }
@@ -704,6 +713,12 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::Decode, .write = except(kDecodeKeep), .route = rule(SR::DecodeToCase)},
     R{.kind = K::DecodeCase, .write = except(kDecodeKeep), .route = rule(SR::DecodeToCase)},
     R{.kind = K::DayOfWeek, .write = kDayOfWeekTargets, .route = rule(TR::DayOfWeek)},
+    // PostgreSQL's and DuckDB's dow count Sunday 0, their isodow Monday 1.
+    R{.kind = K::Extract,
+      .read = kPostgres | kDuckDB,
+      .write = kTrinoFamily | kSparkDatabricks,
+      .when = day_of_week_part,
+      .route = rule(TR::ZeroSundayDayOfWeek)},
     R{.kind = K::Extract,
       .read = kPostgres,
       .write = kTsqlFamily,

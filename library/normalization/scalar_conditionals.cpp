@@ -334,6 +334,12 @@ Result<Expression> trunc_call(Expression node, const NormalizationContext& c) {
     return renamed_in_place(std::move(node), "TRUNCATE");
   }
   if (c.to(kSparkDatabricks)) {
+    // The cast drops every digit after the point: a count of digits kept
+    // other than 0 has no form there.
+    const std::string* digits = a.size() == 2 ? number_text(a[1]) : nullptr;
+    if (a.size() == 2 &&
+        (!digits || !all_digits(*digits) || digits->find_first_not_of('0') != std::string::npos))
+      return decline(std::move(node), c, "TRUNC or TRUNCATE of a number to a count of digits other than 0");
     Expression x = a.empty() ? number(0) : std::move(a[0]);
     return make_cast(std::move(x), ast::DataType{ast::DataType::BigInt{}});
   }

@@ -85,6 +85,12 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
       return call("STRFTIME", exprs(std::move(value), std::move(f)));
     return call("FORMAT_DATE", exprs(std::move(f), std::move(value)));
   }
+  if (c.from(kMySqlCompatible) && c.to(kHiveFamily)) {
+    // MySQL's codes (%Y-%m) as the pattern letters (yyyy-MM) these read.
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), FormatStyle::MySQL, FormatStyle::Java, "DATE_FORMAT", c));
+    return call("DATE_FORMAT", exprs(std::move(a[0]), std::move(f)));
+  }
   if (!target_row(c).date_format_from_other_codes) return node;
   Expression value = std::move(a[0]);
   Expression format = std::move(a[1]);
@@ -474,7 +480,8 @@ Result<Expression> to_timestamp_call(Expression node, const NormalizationContext
   if (n == 1) {
     if (c.from(kHiveFamily)) return make_cast(std::move(a[0]), timestamp_type());
     if (!source_row(c).to_timestamp_reads_epoch_seconds) return node;
-    if (writes_date_calls(c, S::DatetimeIntervalCalls))
+    if (writes_date_calls(c, S::DatetimeIntervalCalls) ||
+        target_row(c).epoch_seconds_call == EpochSecondsCall::TimestampSeconds)
       return call("TIMESTAMP_SECONDS", exprs(std::move(a[0])));
     if (target_row(c).epoch_seconds_call == EpochSecondsCall::FromUnixtime)
       return call("FROM_UNIXTIME", exprs(std::move(a[0])));

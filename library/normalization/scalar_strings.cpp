@@ -599,6 +599,11 @@ Result<Expression> grouped_decimal_text(Expression x, int places, const Normaliz
     Expression rounded = call("ROUND", exprs(std::move(x), number(places)));
     return call("FORMAT", exprs(make_string_literal("{:,." + p + "f}"), std::move(rounded)));
   }
+  if (form == GroupedNumberForm::FormatNumber) {
+    // FORMAT_NUMBER rounds a half to even: the value is rounded first.
+    Expression rounded = call("ROUND", exprs(std::move(x), number(places)));
+    return call("FORMAT_NUMBER", exprs(std::move(rounded), number(places)));
+  }
   if (form == GroupedNumberForm::ToCharPattern) {
     // NUMERIC rounds a half away from zero; 30 integer digits in groups.
     std::string pattern = "FM999,999,999,999,999,999,999,999,999,990";
@@ -639,6 +644,8 @@ Result<Expression> format_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (n == 2 && source_row(c).format_is_grouped_number) {
     if (target_row(c).grouped_number_form == GroupedNumberForm::Kept) return node;
+    if (target_row(c).grouped_number_form == GroupedNumberForm::Reported)
+      return decline(std::move(node), c, "FORMAT of a number with its digits in groups of three");
     // A negated count reads as the negative number it is.
     const auto* neg = a[1].get_if<K::Neg>();
     const std::string* digits = number_text(neg ? neg->this_ : a[1]);

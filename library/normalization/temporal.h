@@ -25,6 +25,7 @@ enum class TemporalRule : std::uint8_t {
   DatepartUnitForSnowflake,
   AtTimeZoneCall,
   DayOfWeek,
+  ZeroSundayDayOfWeek,
   TruncWithUnit,
   MonthsBetween,
   AddMonths,

@@ -15,6 +15,11 @@
 // key), a key that is empty or holds a quote or a backslash, and the empty
 // array of the text form (the whole document) are reported. A NULL element
 // makes PostgreSQL's extraction NULL whatever the document.
+//
+// For the targets other than Snowflake, `->` and `->>` become JSONPath
+// extractions as well: their text key is one member ('0' too), their whole
+// number a position; a negative position or a key known at run time is
+// reported.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -63,19 +68,28 @@ enum class QuotedKey : std::uint8_t {
 struct QuotedKeyRow {
   QuotedKey form;
   DialectSet write;
+  // `->` and `->>` are read here too: the target's extraction takes the
+  // key as a JSONPath (a bare 'k' is no path there).
+  bool arrow_keys;
 };
 
 // The targets this reading is for, each with its form.
 constexpr std::array kQuotedKeyRows{
-    QuotedKeyRow{QuotedKey::DoubleQuotedBracket, DialectSet{D::Trino, D::Presto, D::Athena}},
-    QuotedKeyRow{QuotedKey::SingleQuotedBracket, kHiveFamily},
-    QuotedKeyRow{QuotedKey::DoubleQuotedMember, DialectSet{D::Snowflake}},
+    QuotedKeyRow{QuotedKey::DoubleQuotedBracket, DialectSet{D::Trino, D::Presto, D::Athena}, true},
+    QuotedKeyRow{QuotedKey::SingleQuotedBracket, kHiveFamily, true},
+    QuotedKeyRow{QuotedKey::DoubleQuotedMember, DialectSet{D::Snowflake}, false},
 };
 
 constexpr DialectSet written_for() {
   DialectSet all;
   for (const QuotedKeyRow& row : kQuotedKeyRows) all = all | row.write;
   return all;
+}
+
+bool reads_arrow_keys(DialectType target) {
+  for (const QuotedKeyRow& row : kQuotedKeyRows)
+    if (row.write.contains(target)) return row.arrow_keys;
+  return false;
 }
 
 QuotedKey quoted_key_form(DialectType target) {
@@ -177,7 +191,40 @@ Result<Expression> extraction(Expression doc, const Elements& elements, bool tex
               : Expression::make<Kind::JsonExtract>(std::move(j));
 }
 
+// `doc -> k` and `doc ->> k`: a text is one key (digits too: '0' names a
+// member, never a position), a whole number a position of an array.
+Result<std::string> arrow_json_path(const Expression& key, const StatementContext& c) {
+  std::string path = "$";
+  if (const std::string* s = plain_string_text(key)) {
+    if (bare_key(*s)) return path + "." + *s;
+    if (s->empty() || s->find_first_of("\"'\\") != std::string::npos) {
+      return refuse("a JSON key that is empty or holds a quote or a backslash in a JSON arrow extraction",
+                    c.write_kind());
+    }
+    append_quoted_key(path, *s, quoted_key_form(c.write_kind()));
+    return path;
+  }
+  if (const std::string* n = number_text(key); n && all_digits(*n)) return path + "[" + *n + "]";
+  return refuse(
+      "a JSON arrow extraction whose key is not a text or a whole number literal (a position "
+      "from the end, or a key known at run time)",
+      c.write_kind());
+}
+
+Result<Expression> arrow_as_json_path(Expression node, const StatementContext& c) {
+  auto& j = shared_record<ast::JsonExtractFunc>(node);
+  TW_TRY(std::string path, arrow_json_path(j.path, c));
+  j.path = make_string_literal(std::move(path));
+  j.arrow_syntax = false;
+  return node;
+}
+
 Result<Expression> text_array_as_json_path(Expression node, const StatementContext& c) {
+  if (node.is(Kind::JsonExtract) || node.is(Kind::JsonExtractScalar)) {
+    const auto& a = shared_record<ast::JsonExtractFunc>(node);
+    if (a.arrow_syntax && !a.hash_arrow_syntax && reads_arrow_keys(c.write_kind()))
+      return arrow_as_json_path(std::move(node), c);
+  }
   if (auto* p = node.get_if<Kind::JsonExtractPath>()) {
     if (p->text_array) return node;  // reported where run-time paths are
     std::optional<Elements> elements =
@@ -194,6 +241,7 @@ Result<Expression> text_array_as_json_path(Expression node, const StatementConte
     if (!elements) return node;
     return extraction(std::move(f->args.front()), *elements, text, c);
   }
+  if (!node.is(Kind::JsonExtractScalar)) return node;
   auto& j = node.get<Kind::JsonExtractScalar>();
   if (!j.hash_arrow_syntax) return node;
   std::optional<Elements> elements = text_array_elements(j.path);
@@ -212,7 +260,7 @@ TW_PASS_ROW(read_postgres_text_array_paths_as_json_paths){
     .read = kPostgresFamily,
     .write = written_for(),
     .node = text_array_as_json_path,
-    .kinds = {Kind::JsonExtractScalar, Kind::JsonExtractPath, Kind::Function},
+    .kinds = {Kind::JsonExtractScalar, Kind::JsonExtract, Kind::JsonExtractPath, Kind::Function},
 };
 
 }  // namespace tarnwick

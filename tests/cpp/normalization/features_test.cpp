@@ -76,7 +76,9 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"datediff_unit_last", &N::datediff_unit_last, {D::SQLite}},
       {"date_trunc_gives_dates", &N::date_trunc_gives_dates, {D::ClickHouse}},
       {"strftime_format_first", &N::strftime_format_first, {D::SQLite}},
-      {"to_timestamp_reads_epoch_seconds", &N::to_timestamp_reads_epoch_seconds, {D::DuckDB}},
+      {"to_timestamp_reads_epoch_seconds",
+       &N::to_timestamp_reads_epoch_seconds,
+       {D::DuckDB, D::PostgreSQL, D::Redshift}},
       {"timestamp_literals_are_instants", &N::timestamp_literals_are_instants, {D::BigQuery}},
       {"nulls_placed_by_key_type", &N::nulls_placed_by_key_type, {D::Vertica}},
       {"nulls_order_by_extra_key", &N::nulls_order_by_extra_key, {D::MySQL, D::TiDB}},
@@ -478,9 +480,12 @@ TEST(NormalizationFeatures, TextAndAggregateFormsAreHeldWhereListed) {
                {TC::Same, {D::Oracle}},
                {TC::Listed, {D::Snowflake}}});
   using G = GroupedNumberForm;
-  expect_held(
-      "grouped_number_form", [](const N& f) { return f.grouped_number_form; }, G::Kept,
-      {{G::BracePattern, {D::DuckDB}}, {G::ToCharPattern, {D::PostgreSQL}}, {G::PrintfPieces, {D::SQLite}}});
+  expect_held("grouped_number_form", [](const N& f) { return f.grouped_number_form; }, G::Kept,
+              {{G::BracePattern, {D::DuckDB}},
+               {G::ToCharPattern, {D::PostgreSQL}},
+               {G::PrintfPieces, {D::SQLite}},
+               {G::FormatNumber, {D::Hive, D::Spark, D::Databricks}},
+               {G::Reported, {D::Trino, D::Presto, D::Athena, D::Dune}}});
   using NG = NullGuardForm;
   expect_held("null_guard_form", [](const N& f) { return f.null_guard_form; }, NG::If,
               {{NG::Iff, {D::Snowflake}}, {NG::Case, {D::PostgreSQL, D::DuckDB}}});
