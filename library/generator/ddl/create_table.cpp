@@ -247,6 +247,20 @@ Status write_partition_of(Generator& g, const ast::CreateTable& t) {
 // A Teradata option after the table name, held as its text: NAME or
 // NAME = value [unit] (MERGEBLOCKRATIO = 10 PERCENT, DATABLOCKSIZE = 16384
 // BYTES), each side plain words.
+// A table whose name carries the target's temporary-table prefix (T-SQL's
+// #t): one name, quoted as a whole where it must be. Such a table lives in
+// the server's own temporary schema, so a schema the source names is
+// reported (`#s.t` would be no name at all).
+Status write_prefixed_table_name(Generator& g, const ast::TableRef& table, std::string_view prefix) {
+  if (table.catalog || table.schema || table.identifier_func)
+    TW_CHECK(
+        report_unsupported(g, "a temporary table in a named schema is not supported by the target dialect"));
+  ast::Identifier name = table.name;
+  name.name = concat(prefix, table.name.name);
+  generate_object_identifier(g, name, true);
+  return {};
+}
+
 Status write_teradata_post_name_option(Generator& g, std::string_view option) {
   const auto trimmed = [](std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -762,8 +776,11 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
   }
   TW_CHECK(write_if_not_exists(g, t.if_not_exists, "TABLE"));
   write_space(g);
-  write(g, name_prefix);
-  TW_CHECK(write_table_ref_name(g, t.name));
+  if (name_prefix.empty()) {
+    TW_CHECK(write_table_ref_name(g, t.name));
+  } else {
+    TW_CHECK(write_prefixed_table_name(g, t.name, name_prefix));
+  }
   if (t.uuid) {
     write_space(g);
     write_keyword(g, "UUID");
