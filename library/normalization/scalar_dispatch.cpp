@@ -527,6 +527,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::PopulationStddev, "scalar.population_stddev", population_stddev},
     {R::ConcatAsNullKeepingChain, "scalar.concat_as_null_keeping_chain", concat_as_null_keeping_chain},
     {R::ExtremeNullWhenAnyNull, "scalar.extreme_null_when_any_null", extreme_null_when_any_null},
+    {R::ExtremeSkippingNulls, "scalar.extreme_skipping_nulls", extreme_skipping_nulls},
     {R::RegexpReplaceOfEveryMatch, "scalar.regexp_replace_of_every_match", regexp_replace_of_every_match},
     {R::RegexpReplaceFlagsAsOccurrence, "scalar.regexp_replace_flags_as_occurrence",
      regexp_replace_flags_as_occurrence},

@@ -164,6 +164,7 @@ enum class ScalarRule : std::uint16_t {
   PopulationStddev,
   ConcatAsNullKeepingChain,
   ExtremeNullWhenAnyNull,
+  ExtremeSkippingNulls,
   RegexpReplaceOfEveryMatch,
   RegexpReplaceFlagsAsOccurrence,
   RegexpReplaceFlagsAsOneOrAll,

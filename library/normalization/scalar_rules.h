@@ -343,6 +343,7 @@ Result<Expression> monday_weekday(Expression, const NormalizationContext&);
 Result<Expression> population_stddev(Expression, const NormalizationContext&);
 Result<Expression> concat_as_null_keeping_chain(Expression, const NormalizationContext&);
 Result<Expression> extreme_null_when_any_null(Expression, const NormalizationContext&);
+Result<Expression> extreme_skipping_nulls(Expression, const NormalizationContext&);
 Result<Expression> regexp_replace_of_every_match(Expression, const NormalizationContext&);
 Result<Expression> regexp_replace_flags_as_occurrence(Expression, const NormalizationContext&);
 Result<Expression> regexp_replace_flags_as_one_or_all(Expression, const NormalizationContext&);
