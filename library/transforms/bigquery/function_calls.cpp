@@ -55,7 +55,6 @@ constexpr Rename kRenames[] = {
     {"CHAR_LENGTH", "LENGTH"},
     {"CHARACTER_LENGTH", "LENGTH"},
     {"OCTET_LENGTH", "BYTE_LENGTH"},
-    {"TIMESTAMPDIFF", "TIMESTAMP_DIFF"},
     {"FROM_UNIXTIME", "TIMESTAMP_SECONDS"},
     {"UNIX_TIMESTAMP", "UNIX_SECONDS"},
     {"GENERATE_SERIES", "GENERATE_ARRAY"},
@@ -252,6 +251,20 @@ Result<Expression> split_part(std::vector<Expression> args) {
   return make_coalesce(make_expression_list(safe_offset(std::move(fields), offset), std::move(empty)));
 }
 
+// TIMESTAMPDIFF(unit, start, end) counts whole units from start to end;
+// TIMESTAMP_DIFF(end, start, part) does so for the parts of a day and
+// below (a day being 24 hours). Weeks, months, quarters and years have no
+// such part (DATE_DIFF counts boundaries crossed, not whole units): reported.
+Result<Expression> timestampdiff(std::vector<Expression> args) {
+  std::optional<std::string_view> word = unit_word(args[0]);
+  const FoldedName folded(word ? *word : std::string_view());
+  constexpr std::string_view kParts[] = {"MICROSECOND", "MILLISECOND", "SECOND", "MINUTE", "HOUR", "DAY"};
+  if (!word || !listed(kParts, folded.view()))
+    return bigquery_unsupported("TIMESTAMPDIFF of a unit other than MICROSECOND to DAY");
+  return fresh("TIMESTAMP_DIFF", make_expression_list(std::move(args[2]), std::move(args[1]),
+                                                      make_var(std::string(folded.view()))));
+}
+
 // BigQuery's truncation of a value whose type is known: DATE_TRUNC of a
 // DATE, DATETIME_TRUNC of a timestamp without a time zone (its DATETIME),
 // TIMESTAMP_TRUNC of one with a zone (its TIMESTAMP); none otherwise.
@@ -422,6 +435,7 @@ Result<Expression> rewrite_function(Expression node) {
     return fresh("DATE_DIFF", make_expression_list(std::move(f.args[0]), std::move(f.args[1]),
                                                    make_identifier_expression("DAY")));
   if (name == "DATEADD") return n == 3 ? date_add(std::move(f.args)) : Result<Expression>(std::move(node));
+  if (name == "TIMESTAMPDIFF" && n == 3) return timestampdiff(std::move(f.args));
   // BigQuery's own DATE_TRUNC takes the value first and a part word.
   if (name == "DATE_TRUNC" && n == 2 && string_literal_text(f.args[0]) && !f.args[1].is(K::Var))
     return unit_first_date_trunc(std::move(f.args));
