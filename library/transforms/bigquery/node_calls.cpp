@@ -110,6 +110,14 @@ Result<Expression> text_interval(Expression node) {
   return node;
 }
 
+// PERCENTILE_CONT(f) / PERCENTILE_DISC(f) before WITHIN GROUP: BigQuery
+// has them only as window functions, PERCENTILE_CONT(x, f) OVER (...).
+bool is_percentile_aggregate(const Expression& e) {
+  if (e.is(K::PercentileCont) || e.is(K::PercentileDisc)) return true;
+  const auto* a = e.get_if<K::AggregateFunction>();
+  return a && (word_equal(a->name, "PERCENTILE_CONT") || word_equal(a->name, "PERCENTILE_DISC"));
+}
+
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
     case K::Interval:
@@ -301,6 +309,8 @@ Result<Expression> rewrite(Expression node) {
     case K::WithinGroup: {
       // ARRAY_AGG(x) WITHIN GROUP (ORDER BY y): BigQuery orders inside the call.
       auto& w = node.get<K::WithinGroup>();
+      if (is_percentile_aggregate(w.this_))
+        return bigquery_unsupported("PERCENTILE_CONT / PERCENTILE_DISC as an aggregate (WITHIN GROUP)");
       auto* agg = w.this_.get_if<K::ArrayAgg>();
       if (!agg || !agg->order_by.empty()) return node;
       agg->order_by = std::move(w.order_by);
