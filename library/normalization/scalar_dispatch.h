@@ -129,6 +129,7 @@ enum class ScalarRule : std::uint16_t {
   SqliteCallForEngines,
   PostgresCallForEngines,
   TsqlFormatForPostgres,
+  TsqlFormatReported,
   NetDateFormatAsStrftime,
   DatePartOfMysqlNumber,
   Base64DecodeOrNull,
