@@ -274,6 +274,18 @@ constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 // skip NULL arguments.
 constexpr DialectSet kNullIfAnyExtremeReaders =
     DialectSet{D::MySQL, D::TiDB, D::Oracle, D::Hive} | kTrinoFamily;
+// The readers whose GREATEST and LEAST skip NULL arguments
+// (`greatest_least_skip_nulls`), and the targets other than MySQL's (a
+// write-side row of their own) whose calls are NULL as soon as one
+// argument is.
+constexpr DialectSet kNullSkippingExtremeReaders{D::PostgreSQL, D::Redshift, D::CockroachDB, D::DuckDB,
+                                                 D::TSQL,       D::Fabric,   D::Spark,       D::Databricks};
+// The targets whose FORMAT, where there is one, reads no .NET pattern and
+// whose transforms write none of T-SQL's.
+constexpr DialectSet kNetFormatLessTargets =
+    DialectSet{D::BigQuery, D::ClickHouse, D::Redshift} | kTrinoFamily;
+constexpr DialectSet kNullIfAnyExtremeTargets =
+    DialectSet{D::BigQuery, D::Snowflake, D::Oracle, D::Hive} | kTrinoFamily;
 constexpr DialectSet kDuckDBTrinoPresto{D::DuckDB, D::Trino, D::Presto};
 // The targets of PostgreSQL's div() with no call of its own: each writes it
 // in its integer_division_form.
@@ -972,6 +984,11 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kPostgres,
         .route = rule(ScalarRule::TsqlFormatForPostgres)},
     Row{.name = "FORMAT",
+        .args = between(2, 3),
+        .read = kTsqlFamily,
+        .write = kNetFormatLessTargets,
+        .route = rule(ScalarRule::TsqlFormatReported)},
+    Row{.name = "FORMAT",
         .read = kDuckDB,
         .write = kPostgres | kMySQL | kSQLite,
         .route = rule(ScalarRule::FormatOfBraceFields)},
@@ -1052,6 +1069,11 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kNullIfAnyExtremeReaders,
         .write_field = &NormalizationFeatures::greatest_least_skip_nulls,
         .route = rule(ScalarRule::ExtremeNullWhenAnyNull)},
+    Row{.name = "GREATEST",
+        .args = at_least(2),
+        .read = kNullSkippingExtremeReaders,
+        .write = kNullIfAnyExtremeTargets,
+        .route = rule(ScalarRule::ExtremeSkippingNulls)},
     Row{.name = "GREATEST_COMMON_DIVISOR",
         .args = exactly(2),
         .read = kDuckDB,
@@ -1478,6 +1500,11 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kNullIfAnyExtremeReaders,
         .write_field = &NormalizationFeatures::greatest_least_skip_nulls,
         .route = rule(ScalarRule::ExtremeNullWhenAnyNull)},
+    Row{.name = "LEAST",
+        .args = at_least(2),
+        .read = kNullSkippingExtremeReaders,
+        .write = kNullIfAnyExtremeTargets,
+        .route = rule(ScalarRule::ExtremeSkippingNulls)},
     Row{.name = "LEAST_COMMON_MULTIPLE",
         .args = exactly(2),
         .read = kDuckDB,

@@ -4,10 +4,12 @@
 // SQLite. The
 // call rows (call_routes) say for which pairs; a call outside the shapes a
 // rule takes is left for the target's report.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/data_type.h"
@@ -523,6 +525,43 @@ Result<Expression> extreme_null_when_any_null(Expression node, const Normalizati
   guard.whens.emplace_back(std::move(*any_null), std::move(null));
   guard.else_ = std::move(node);
   return normalized(Expression::make<K::Case>(std::move(guard)), c);
+}
+
+// GREATEST(a, b, ...) and LEAST(a, b, ...) skip NULL arguments (NULL only
+// when every argument is); the targets' are NULL as soon as one argument is.
+// Each argument becomes the first of the others that is not NULL, which
+// leaves the extreme of the values that are there:
+//   GREATEST(a, b, c) -> GREATEST(COALESCE(a, b, c), COALESCE(b, a, c), COALESCE(c, a, b))
+// A literal stays as it is, a NULL literal is left out, and an extreme of
+// one value is that value.
+Result<Expression> extreme_skipping_nulls(Expression node, const NormalizationContext& c) {
+  if (!plain_call(node) || arity(node) < 2) return node;
+  std::vector<Expression>& args = args_of(node);
+  std::vector<Expression> values;
+  values.reserve(args.size());
+  for (Expression& a : args) {
+    if (!a.is(K::Null)) values.push_back(std::move(a));
+  }
+  if (values.empty()) return normalized(Expression::make<K::Null>(), c);
+  if (values.size() == 1) return std::move(values.front());
+  args.clear();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (never_null(values[i])) {
+      TW_TRY(Expression kept, c.copy(values[i]));
+      args.push_back(std::move(kept));
+      continue;
+    }
+    ast::VarArgFunc first;
+    first.expressions.reserve(values.size());
+    for (std::size_t j = 0; j < values.size(); ++j) {
+      const std::size_t at = j == 0 ? i : (j <= i ? j - 1 : j);
+      TW_TRY(Expression e, c.copy(values[at]));
+      first.expressions.push_back(std::move(e));
+    }
+    TW_TRY(Expression firsts, normalized(Expression::make<K::Coalesce>(std::move(first)), c));
+    args.push_back(std::move(firsts));
+  }
+  return node;
 }
 
 // REGEXP_REPLACE(s, pattern, replacement) replaces every match; the targets

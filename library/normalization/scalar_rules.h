@@ -320,6 +320,7 @@ bool is_typed_comparison_call(std::string_view name);
 Result<Expression> postgres_call_for_engines(Expression, const NormalizationContext&);
 // scalar_tsql_formats.cpp
 Result<Expression> tsql_format_for_postgres(Expression, const NormalizationContext&);
+Result<Expression> tsql_format_reported(Expression, const NormalizationContext&);
 // scalar_mysql_engine_forms.cpp
 Result<Expression> unquote_of_extract(Expression, const NormalizationContext&);
 Result<Expression> unquote_of_path_extract(Expression, const NormalizationContext&);
@@ -343,6 +344,7 @@ Result<Expression> monday_weekday(Expression, const NormalizationContext&);
 Result<Expression> population_stddev(Expression, const NormalizationContext&);
 Result<Expression> concat_as_null_keeping_chain(Expression, const NormalizationContext&);
 Result<Expression> extreme_null_when_any_null(Expression, const NormalizationContext&);
+Result<Expression> extreme_skipping_nulls(Expression, const NormalizationContext&);
 Result<Expression> regexp_replace_of_every_match(Expression, const NormalizationContext&);
 Result<Expression> regexp_replace_flags_as_occurrence(Expression, const NormalizationContext&);
 Result<Expression> regexp_replace_flags_as_one_or_all(Expression, const NormalizationContext&);

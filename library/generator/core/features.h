@@ -827,6 +827,10 @@ enum class DatePartDayNames : std::uint8_t {
   // counts from Sunday = 1, ISODOW as (DAYOFWEEK(x) + 5) % 7 + 1, and DOY as
   // DAYOFYEAR(x).
   DayCalls,
+  // EXTRACT's DAYOFWEEK counts from Sunday = 1 (bigquery): DOW as
+  // EXTRACT(DAYOFWEEK FROM x) - 1, ISODOW as MOD(EXTRACT(DAYOFWEEK FROM x)
+  // + 5, 7) + 1, DOY as DAYOFYEAR.
+  SundayOne,
 };
 
 // How the epoch seconds of a time (a double with its fraction) are written.

@@ -34,6 +34,7 @@ std::string_view fixed_unit_word(const TypedFunctionFeatures& f, const Field& fi
   if (std::holds_alternative<Field::DayOfWeek>(field.value)) {
     switch (f.date_part_day_names) {
       case DatePartDayNames::Long:
+      case DatePartDayNames::SundayOne:
         return "DAYOFWEEK";
       case DatePartDayNames::TsqlWeekday:
         return "WEEKDAY";
@@ -44,7 +45,9 @@ std::string_view fixed_unit_word(const TypedFunctionFeatures& f, const Field& fi
     return "DOW";
   }
   if (std::holds_alternative<Field::DayOfYear>(field.value)) {
-    return f.date_part_day_names == DatePartDayNames::Long ? "DAYOFYEAR" : "DOY";
+    const bool long_name = f.date_part_day_names == DatePartDayNames::Long ||
+                           f.date_part_day_names == DatePartDayNames::SundayOne;
+    return long_name ? "DAYOFYEAR" : "DOY";
   }
   return kUnitWords[field.value.index()];
 }
@@ -157,6 +160,8 @@ bool written_as_day_call(const TypedFunctionFeatures& f, const Field& field) {
   switch (f.date_part_day_names) {
     case DatePartDayNames::DayCalls:
       return day_of_week || std::holds_alternative<Field::DayOfYear>(field.value);
+    case DatePartDayNames::SundayOne:
+      return day_of_week;
     case DatePartDayNames::Short:
     case DatePartDayNames::Long:
     case DatePartDayNames::TsqlWeekday:
@@ -165,16 +170,32 @@ bool written_as_day_call(const TypedFunctionFeatures& f, const Field& field) {
   return false;
 }
 
-// EXTRACT of a day part where EXTRACT lacks it: the day calls.
-// DAYOFWEEK counts from Sunday = 1, DOW from Sunday = 0 and ISODOW from
-// Monday = 1 to Sunday = 7.
+// The day of the week counted from Sunday = 1: DAYOFWEEK(x), or
+// EXTRACT(DAYOFWEEK FROM x) where EXTRACT has the part.
+Status write_sunday_one_weekday(Generator& g, const Expression& value) {
+  if (g.f().typed.date_part_day_names != DatePartDayNames::SundayOne)
+    return generate_unary_function(g, g.f().day_of_week_name, value);
+  write_keyword(g, "EXTRACT");
+  write_char(g, '(');
+  write_keyword(g, "DAYOFWEEK");
+  write_space(g);
+  write_keyword(g, "FROM");
+  write_space(g);
+  TW_CHECK(generate_guarded(g, value));
+  write_char(g, ')');
+  return {};
+}
+
+// EXTRACT of a day part where EXTRACT lacks it or counts it otherwise: the
+// day calls. DAYOFWEEK counts from Sunday = 1, DOW from Sunday = 0 and
+// ISODOW from Monday = 1 to Sunday = 7.
 Status write_extract_day_call(Generator& g, const Rec<Kind::Extract>& node) {
   if (std::holds_alternative<Field::DayOfYear>(node.field.value))
     return generate_unary_function(g, g.f().day_of_year_name, node.this_);
   if (is_iso_day_of_week(node.field)) {
-    const bool call = g.f().mod_as_call;
+    const bool call = g.f().mod_as_call || g.f().typed.date_part_day_names == DatePartDayNames::SundayOne;
     write(g, call ? "(MOD(" : "((");
-    TW_CHECK(generate_unary_function(g, g.f().day_of_week_name, node.this_));
+    TW_CHECK(write_sunday_one_weekday(g, node.this_));
     if (call) {
       write(g, " + 5, 7) + 1)");
       return {};
@@ -185,7 +206,7 @@ Status write_extract_day_call(Generator& g, const Rec<Kind::Extract>& node) {
     return {};
   }
   write_char(g, '(');
-  TW_CHECK(generate_unary_function(g, g.f().day_of_week_name, node.this_));
+  TW_CHECK(write_sunday_one_weekday(g, node.this_));
   write(g, " - 1)");
   return {};
 }

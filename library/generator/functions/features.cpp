@@ -33,6 +33,7 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.str_position = StrPositionForm::Instr;
       f.approx_distinct_name = "APPROX_COUNT_DISTINCT";
       f.last_day_week_without_day = true;
+      f.date_part_day_names = DatePartDayNames::SundayOne;
       break;
     case D::Snowflake:
       f.str_position = StrPositionForm::Charindex;

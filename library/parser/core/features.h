@@ -112,6 +112,9 @@ struct ParserFeatures {
   // DAYOFWEEK(x) counts from Sunday = 0, as EXTRACT(DOW FROM x) does (else
   // from Sunday = 1).
   bool dayofweek_from_sunday_zero = false;
+  // EXTRACT(DAYOFWEEK FROM x) counts from Sunday = 1 (the day-of-week
+  // call's count), where DOW counts from Sunday = 0.
+  bool extract_dayofweek_from_sunday_one = false;
   // CONVERT(x, type) is a cast of x to the type.
   bool value_first_convert = false;
   // Interval unit spans written as one word: INTERVAL '1:30' HOUR_MINUTE.

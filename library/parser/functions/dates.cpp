@@ -3,6 +3,7 @@
 // services (a unit named by an argument, the rewrite of a date call's unit
 // argument into a word).
 #include <array>
+#include <variant>
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
@@ -150,6 +151,12 @@ Result<Expression> parse_extract(Parser& p, const CallName& name) {
   TW_TRY(Expression source, parse_expression_stacked(p));
   source = apply_clickhouse_inline_alias(p, std::move(source));
   TW_CHECK(expect_rparen(p));
+  if (p.features().extract_dayofweek_from_sunday_one &&
+      std::holds_alternative<ast::DateTimeField::DayOfWeek>(field.value)) {
+    ast::UnaryFunc day;
+    day.this_ = std::move(source);
+    return Expression::make<Kind::DayOfWeek>(std::move(day));
+  }
   ast::ExtractFunc e;
   e.this_ = std::move(source);
   e.field = std::move(field);

@@ -55,7 +55,6 @@ constexpr Rename kRenames[] = {
     {"CHAR_LENGTH", "LENGTH"},
     {"CHARACTER_LENGTH", "LENGTH"},
     {"OCTET_LENGTH", "BYTE_LENGTH"},
-    {"TIMESTAMPDIFF", "TIMESTAMP_DIFF"},
     {"FROM_UNIXTIME", "TIMESTAMP_SECONDS"},
     {"UNIX_TIMESTAMP", "UNIX_SECONDS"},
     {"GENERATE_SERIES", "GENERATE_ARRAY"},
@@ -252,6 +251,106 @@ Result<Expression> split_part(std::vector<Expression> args) {
   return make_coalesce(make_expression_list(safe_offset(std::move(fields), offset), std::move(empty)));
 }
 
+// TIMESTAMPDIFF(unit, start, end) counts whole units from start to end;
+// TIMESTAMP_DIFF(end, start, part) does so for the parts of a day and
+// below (a day being 24 hours). Weeks, months, quarters and years have no
+// such part (DATE_DIFF counts boundaries crossed, not whole units): reported.
+Result<Expression> timestampdiff(std::vector<Expression> args) {
+  std::optional<std::string_view> word = unit_word(args[0]);
+  const FoldedName folded(word ? *word : std::string_view());
+  constexpr std::string_view kParts[] = {"MICROSECOND", "MILLISECOND", "SECOND", "MINUTE", "HOUR", "DAY"};
+  if (!word || !listed(kParts, folded.view()))
+    return bigquery_unsupported("TIMESTAMPDIFF of a unit other than MICROSECOND to DAY");
+  return fresh("TIMESTAMP_DIFF", make_expression_list(std::move(args[2]), std::move(args[1]),
+                                                      make_var(std::string(folded.view()))));
+}
+
+// BigQuery's truncation of a value whose type is known: DATE_TRUNC of a
+// DATE, DATETIME_TRUNC of a timestamp without a time zone (its DATETIME),
+// TIMESTAMP_TRUNC of one with a zone (its TIMESTAMP); none otherwise.
+std::optional<std::string_view> trunc_call_of(const Expression& e) {
+  if (e.is(K::CurrentDate)) return "DATE_TRUNC";
+  if (e.is(K::CurrentDatetime)) return "DATETIME_TRUNC";
+  if (e.is(K::CurrentTimestamp)) return "TIMESTAMP_TRUNC";
+  if (const auto* lit = e.get_if<K::Literal>()) {
+    if (std::holds_alternative<ast::Literal::Date>(lit->value)) return "DATE_TRUNC";
+    return std::nullopt;
+  }
+  if (const auto* c = e.get_if<K::Cast>()) {
+    if (std::holds_alternative<ast::DataType::Date>(c->to.value)) return "DATE_TRUNC";
+    if (const auto* ts = std::get_if<ast::DataType::Timestamp>(&c->to.value))
+      return ts->timezone ? "TIMESTAMP_TRUNC" : "DATETIME_TRUNC";
+    // The type names BigQuery's casts were given already.
+    if (const auto* custom = std::get_if<ast::DataType::Custom>(&c->to.value)) {
+      if (word_equal(custom->name, "DATETIME")) return "DATETIME_TRUNC";
+      if (word_equal(custom->name, "TIMESTAMP")) return "TIMESTAMP_TRUNC";
+    }
+    return std::nullopt;
+  }
+  const auto* f = e.get_if<K::Function>();
+  if (!f) return std::nullopt;
+  if (f->args.empty() && word_equal(f->name, "CURRENT_TIMESTAMP")) return "TIMESTAMP_TRUNC";
+  // A truncation written here gives the type it was given.
+  if (f->args.size() == 2 && f->args[1].is(K::Var)) {
+    for (std::string_view name : {"DATE_TRUNC", "DATETIME_TRUNC", "TIMESTAMP_TRUNC"}) {
+      if (f->name == name) return name;
+    }
+  }
+  return std::nullopt;
+}
+
+struct TruncUnit {
+  std::string_view word;  // lower case, as the unit-first call names it
+  std::string_view part;  // BigQuery's part
+  bool of_a_day;          // a part of a day, which a DATE lacks
+};
+
+// The units of the unit-first DATE_TRUNC; its week starts on a Monday.
+constexpr TruncUnit kTruncUnits[] = {
+    {"microsecond", "MICROSECOND", true},
+    {"microseconds", "MICROSECOND", true},
+    {"millisecond", "MILLISECOND", true},
+    {"milliseconds", "MILLISECOND", true},
+    {"second", "SECOND", true},
+    {"seconds", "SECOND", true},
+    {"minute", "MINUTE", true},
+    {"minutes", "MINUTE", true},
+    {"hour", "HOUR", true},
+    {"hours", "HOUR", true},
+    {"day", "DAY", false},
+    {"days", "DAY", false},
+    {"week", "ISOWEEK", false},
+    {"weeks", "ISOWEEK", false},
+    {"month", "MONTH", false},
+    {"months", "MONTH", false},
+    {"quarter", "QUARTER", false},
+    {"quarters", "QUARTER", false},
+    {"year", "YEAR", false},
+    {"years", "YEAR", false},
+};
+
+// DATE_TRUNC('unit', x) of the unit-first dialects: BigQuery's call for x's
+// type with the value first and the part after it. A value whose type is
+// not known (BigQuery's three calls take one type each), a unit BigQuery
+// lacks, or a part of a day of a DATE is reported.
+Result<Expression> unit_first_date_trunc(std::vector<Expression> args) {
+  const std::string* unit = string_literal_text(args[0]);
+  if (!unit) return bigquery_unsupported("DATE_TRUNC with a unit that is not a literal");
+  const std::string word = ascii_lower(*unit);
+  const TruncUnit* found = nullptr;
+  for (const TruncUnit& u : kTruncUnits) {
+    if (u.word == word) found = &u;
+  }
+  if (!found) return bigquery_unsupported("DATE_TRUNC to the unit " + *unit);
+  const std::optional<std::string_view> call = trunc_call_of(args[1]);
+  if (!call)
+    return bigquery_unsupported(
+        "DATE_TRUNC of a value whose type (DATE, DATETIME or TIMESTAMP) is not known");
+  if (*call == "DATE_TRUNC" && found->of_a_day)
+    return bigquery_unsupported("DATE_TRUNC of a DATE to the unit " + *unit);
+  return fresh(*call, make_expression_list(std::move(args[1]), make_var(std::string(found->part))));
+}
+
 Result<Expression> rewrite_function(Expression node) {
   ast::Function& f = node.get<K::Function>();
   if (f.name.size() < 3 || f.name.size() > 26) return node;
@@ -336,6 +435,10 @@ Result<Expression> rewrite_function(Expression node) {
     return fresh("DATE_DIFF", make_expression_list(std::move(f.args[0]), std::move(f.args[1]),
                                                    make_identifier_expression("DAY")));
   if (name == "DATEADD") return n == 3 ? date_add(std::move(f.args)) : Result<Expression>(std::move(node));
+  if (name == "TIMESTAMPDIFF" && n == 3) return timestampdiff(std::move(f.args));
+  // BigQuery's own DATE_TRUNC takes the value first and a part word.
+  if (name == "DATE_TRUNC" && n == 2 && string_literal_text(f.args[0]) && !f.args[1].is(K::Var))
+    return unit_first_date_trunc(std::move(f.args));
   if (name == "GET_PATH") {
     if (n != 2) return node;
     ast::JsonExtractFunc j;

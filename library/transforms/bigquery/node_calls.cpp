@@ -23,7 +23,9 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/system_functions.h"
 #include "expressions/nodes/text_functions.h"
+#include "text.h"
 #include "transforms/bigquery/helpers.h"
+#include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
 #include "tree/build.h"
 
@@ -92,8 +94,34 @@ Result<Expression> arg_extreme(std::string_view name, Rec& a) {
   return call(name, std::move(args));
 }
 
+// INTERVAL '3 days' as INTERVAL 3 DAY: BigQuery's interval literal names
+// its part after the amount. A text of one whole amount and unit becomes
+// that form; any other text with no part (several units, a fraction, a
+// time of day) has no such form and is reported.
+Result<Expression> text_interval(Expression node) {
+  auto& i = node.get<K::Interval>();
+  if (i.unit || !i.this_ || !string_literal_text(*i.this_)) return node;
+  const std::optional<std::vector<IntervalPart>> parts = interval_parts(node);
+  if (!parts || parts->size() != 1 || !parts->front().value)
+    return bigquery_unsupported(concat("the INTERVAL text '", *string_literal_text(*i.this_), "'"));
+  const IntervalPart& part = parts->front();
+  i.this_ = make_number_literal(*part.value);
+  i.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{part.unit, false}};
+  return node;
+}
+
+// PERCENTILE_CONT(f) / PERCENTILE_DISC(f) before WITHIN GROUP: BigQuery
+// has them only as window functions, PERCENTILE_CONT(x, f) OVER (...).
+bool is_percentile_aggregate(const Expression& e) {
+  if (e.is(K::PercentileCont) || e.is(K::PercentileDisc)) return true;
+  const auto* a = e.get_if<K::AggregateFunction>();
+  return a && (word_equal(a->name, "PERCENTILE_CONT") || word_equal(a->name, "PERCENTILE_DISC"));
+}
+
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
+    case K::Interval:
+      return text_interval(std::move(node));
     // Calls of BigQuery's names.
     case K::FromTimeZone:
       return call("DATETIME", {std::move(node.get<K::FromTimeZone>().this_)});
@@ -281,6 +309,8 @@ Result<Expression> rewrite(Expression node) {
     case K::WithinGroup: {
       // ARRAY_AGG(x) WITHIN GROUP (ORDER BY y): BigQuery orders inside the call.
       auto& w = node.get<K::WithinGroup>();
+      if (is_percentile_aggregate(w.this_))
+        return bigquery_unsupported("PERCENTILE_CONT / PERCENTILE_DISC as an aggregate (WITHIN GROUP)");
       auto* agg = w.this_.get_if<K::ArrayAgg>();
       if (!agg || !agg->order_by.empty()) return node;
       agg->order_by = std::move(w.order_by);
@@ -357,7 +387,8 @@ TW_PASS_ROW(bigquery_node_calls){
               K::WithinGroup,
               K::ToNumber,
               K::Explode,
-              K::ExplodeOuter},
+              K::ExplodeOuter,
+              K::Interval},
 };
 
 }  // namespace tarnwick
