@@ -13,6 +13,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
   switch (d) {
     case D::Generic:
       f.alter_type_using = true;
+      f.tablespace_clause = true;
+      f.rowid_table_options = true;
       f.on_commit_drop = true;
       f.view_check_option = ViewCheckOption::Levels;
       f.on_cluster_refused = false;
@@ -33,6 +35,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::PostgreSQL:
       f.alter_type_using = true;
+      f.tablespace_clause = true;
       f.on_commit_drop = true;
       f.view_check_option = ViewCheckOption::Levels;
       f.column_place_refused = true;
@@ -115,6 +118,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::SQLite:
       f.added_constraints = AddedConstraints::None;
+      f.rowid_table_options = true;
       f.alter_actions_mix = AlterActionsMix::OneEach;
       f.column_changes = {false, false, false, false};
       f.drop_constraint = false;
@@ -178,6 +182,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Redshift:  // from postgresql
       f.alter_type_using = false;
+      f.tablespace_clause = false;
       f.on_commit_drop = false;
       f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = true;
@@ -218,6 +223,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Oracle:
       f.view_check_option = ViewCheckOption::Plain;
+      f.tablespace_clause = true;
       f.column_place_refused = true;
       f.add_column_if_not_exists_refused = true;
       f.unsigned_columns_widened = true;
