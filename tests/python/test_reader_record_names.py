@@ -52,10 +52,10 @@ RECORDS = table("""
     CollateProperty 2, CollationExpr 4, Column 6, ColumnDef 40, ColumnPrefix 2, Columns 2, CombinedAggFunc
     2, CombinedParameterizedAgg 3, Command 1, Comment 5, Commit, Comprehension 5, Compress 2,
     CompressColumnConstraint, ComputedColumn 5, ComputedColumnConstraint 4, ConcatWs 2, ConditionalInsert 3,
-    Connect 3, ConnectByRoot 1, Constraint 2, ConstraintModifiers 16, ConvertFunc 3, ConvertTimezone,
+    Connect 3, ConnectByRoot 1, Constraint 2, ConstraintModifiers 17, ConvertFunc 3, ConvertTimezone,
     ConvertToCharset 3, CopyParameter 4, CopyStmt 7, Corr 3, CosineDistance 2, CountFunc 7, CovarPop 2,
     CovarSamp 2, CreateDatabase 5, CreateFunction 28, CreateIndex 13, CreateProcedure 13, CreateSchema 7,
-    CreateSequence 19, CreateSynonym 2, CreateTable 37, CreateTask 5, CreateTrigger 14, CreateType 3,
+    CreateSequence 19, CreateSynonym 2, CreateTable 40, CreateTask 5, CreateTrigger 14, CreateType 3,
     CreateView 33, Credentials 3, CredentialsProperty, Cte 7, Cube, CumeDist, CurrentDatetime,
     CurrentSchema, CurrentSchemas, CurrentTime 1, CurrentTimestamp 2, CurrentTimestampLTZ 1, CurrentUser,
     DataBlocksizeProperty, DataDeletionProperty 3, DateAddFunc 3, DateBin 5, DateDiffFunc 3,

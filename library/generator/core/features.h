@@ -655,6 +655,13 @@ struct DdlFeatures {
   bool rename_by_procedure = false;
   // ON COMMIT DROP of a temporary table can be written.
   bool on_commit_drop = false;
+  // TABLESPACE name after the body of CREATE TABLE. Elsewhere the storage
+  // place is left out: it changes no row.
+  bool tablespace_clause = false;
+  // WITHOUT ROWID and STRICT after the body of CREATE TABLE. Elsewhere
+  // WITHOUT ROWID (a storage choice) is left out and STRICT (which values
+  // a column takes) is reported.
+  bool rowid_table_options = false;
   ViewCheckOption view_check_option = ViewCheckOption::None;
   // RENAME instead of RENAME TO; the new name without schema and catalog;
   // SET PROPERTIES k = v instead of SET k=v.

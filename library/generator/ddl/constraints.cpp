@@ -414,6 +414,14 @@ Status generate_constraint_characteristics(Generator& g, const ast::ConstraintMo
     write_space(g);
     TW_CHECK(write_stored_words(g, *m.using_, "index method"));
   }
+  // The storage place of the key's index (before DEFERRABLE) changes no row: left out where
+  // the target has none.
+  if (m.using_index_tablespace && g.f().ddl.tablespace_clause) {
+    write_space(g);
+    write_keyword(g, "USING INDEX TABLESPACE");
+    write_space(g);
+    write_stored_name(g, *m.using_index_tablespace);
+  }
   TW_CHECK(write_enforcement_and_conflict(g, m));
   if (!m.with_options.empty()) {
     write_space(g);

@@ -666,6 +666,32 @@ Status write_on_commit(Generator& g, const ast::CreateTable& t) {
   return {};
 }
 
+// The storage clauses after the body: TABLESPACE name, WITHOUT ROWID,
+// STRICT.
+Status write_storage_trailers(Generator& g, const ast::CreateTable& t) {
+  const DdlFeatures& f = g.f().ddl;
+  if (t.tablespace && f.tablespace_clause) {
+    write_space(g);
+    write_keyword(g, "TABLESPACE");
+    write_space(g);
+    write_stored_name(g, *t.tablespace);
+  }
+  if (!f.rowid_table_options) {
+    if (!t.strict) return {};
+    write_space(g);
+    return report_unsupported(g, concat("STRICT tables are not supported in ", target_display_name(g)));
+  }
+  if (t.without_rowid) {
+    write_space(g);
+    write_keyword(g, "WITHOUT ROWID");
+  }
+  if (t.strict) {
+    write(g, t.without_rowid ? ", " : " ");
+    write_keyword(g, "STRICT");
+  }
+  return {};
+}
+
 // The Teradata index clauses after the column list or the query (NO
 // PRIMARY INDEX, PRIMARY INDEX (a), ...).
 Status write_teradata_indexes(Generator& g, const ast::CreateTable& t) {
@@ -943,6 +969,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_char(g, ')');
   }
   if (t.as_select) {
+    TW_CHECK(write_storage_trailers(g, t));
     TW_CHECK(write_query_tail(g, t));
     if (hold_comments) {
       for (const Expression& p : t.properties) {
@@ -955,7 +982,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
   }
   TW_CHECK(write_teradata_indexes(g, t));
   TW_CHECK(write_on_commit(g, t));
-  return {};
+  return write_storage_trailers(g, t);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.unlogged_tables = true;
       f.clustered_keys = true;
       f.alter_type_using = true;
+      f.tablespace_clause = true;
+      f.rowid_table_options = true;
       f.on_commit_drop = true;
       f.view_check_option = ViewCheckOption::Levels;
       f.on_cluster_refused = false;
@@ -38,6 +40,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.on_commit_rows = true;
       f.unlogged_tables = true;
       f.alter_type_using = true;
+      f.tablespace_clause = true;
       f.on_commit_drop = true;
       f.view_check_option = ViewCheckOption::Levels;
       f.column_place_refused = true;
@@ -123,6 +126,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::SQLite:
       f.added_constraints = AddedConstraints::None;
+      f.rowid_table_options = true;
       f.alter_actions_mix = AlterActionsMix::OneEach;
       f.column_changes = {false, false, false, false};
       f.drop_constraint = false;
@@ -188,6 +192,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.on_commit_rows = false;
       f.unlogged_tables = false;
       f.alter_type_using = false;
+      f.tablespace_clause = false;
       f.on_commit_drop = false;
       f.view_check_option = ViewCheckOption::None;
       f.add_column_if_not_exists_refused = true;
@@ -230,6 +235,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Oracle:
       f.view_check_option = ViewCheckOption::Plain;
+      f.tablespace_clause = true;
       f.column_place_refused = true;
       f.add_column_if_not_exists_refused = true;
       f.unsigned_columns_widened = true;

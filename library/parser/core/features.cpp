@@ -45,6 +45,7 @@ constexpr void postgresql(F& f) {
   f.bytea_literal_formats = true;
   f.postgresql_family_constructs = true;
   f.json_object_of_text_arrays = true;
+  f.tablespace_clause = true;
   f.concat_binding = ConcatBinding::BelowAdditive;
 }
 
@@ -55,6 +56,7 @@ constexpr void redshift(F& f) {
   f.bytea_literal_formats = false;
   f.postgresql_family_constructs = false;
   f.json_object_of_text_arrays = false;
+  f.tablespace_clause = false;
   f.distinct_on_null_key_first = true;
   f.distance_operator = false;
   f.cosine_distance_operator = false;
@@ -98,6 +100,7 @@ constexpr void mysql(F& f) {
   f.largest_limit_unbounded = true;
   f.xor_above_multiplicative = true;
   f.insert_into_optional = true;
+  f.table_option_equals_optional = true;
 }
 
 // Doris, StarRocks, SingleStore and TiDB keep MySQL's operation modifiers,
@@ -229,6 +232,7 @@ constexpr void sqlite(F& f) {
   f.not_in_as_not = true;
   f.bare_string_aliases = true;
   f.string_aliases_after_as = true;
+  f.rowid_table_options = true;
 }
 
 constexpr void hive(F& f) {
@@ -306,6 +310,7 @@ constexpr void oracle(F& f) {
   f.begin_end_blocks = true;
   f.partition_definitions = true;
   f.list_values_without_in = true;
+  f.tablespace_clause = true;
 }
 
 constexpr void teradata(F& f) {

@@ -467,6 +467,15 @@ struct ParserFeatures {
   // Teradata table options after the name, index clauses after the body,
   // WITH DATA and ON COMMIT after an AS query.
   bool post_name_options_and_index_clauses = false;
+  // The "=" between a table option and its value may be left out
+  // (ENGINE InnoDB, DEFAULT CHARSET utf8mb4).
+  bool table_option_equals_optional = false;
+  // TABLESPACE name after the body of CREATE TABLE (the storage place of
+  // the table).
+  bool tablespace_clause = false;
+  // WITHOUT ROWID and STRICT after the body of CREATE TABLE, one or both,
+  // comma-separated.
+  bool rowid_table_options = false;
   // CREATE TABLE records the read dialect as its source dialect.
   bool create_table_source_dialect = false;
   // PARTITION BY LIST / RANGE with partition definitions (MySQL family).

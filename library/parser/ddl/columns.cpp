@@ -206,6 +206,12 @@ bool skip_column_attribute(Parser& p) {
   }
   if (p.match_identifier("DEFERRABLE") || p.match_identifier("DEFERRED") || p.match_identifier("IMMEDIATE"))
     return true;
+  // INITIALLY IMMEDIATE is how a constraint is checked without it;
+  // INITIALLY DEFERRED, which moves the check to the commit, is not read.
+  if (p.check_identifier("INITIALLY") && p.check_next_identifier("IMMEDIATE")) {
+    p.position += 2;
+    return true;
+  }
   if (p.match_identifier("CHARACTER")) {
     p.match(TokenType::Set);
     if (p.check(TokenType::Identifier) || p.check(TokenType::Var)) p.bump();

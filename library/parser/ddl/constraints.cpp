@@ -312,7 +312,7 @@ Result<ast::TableConstraint> parse_exclude(Parser& p, std::optional<ast::Identif
   if (token_pair(p, TokenType::Using, TokenType::Index)) {
     p.position += 2;
     if (p.match_identifier("TABLESPACE")) {
-      TW_TRY(ex.using_index_tablespace, expect_plain_identifier_name(p));
+      TW_TRY(ex.using_index_tablespace, expect_name_sql(p));
     }
   }
   if (p.match(TokenType::Where)) {
@@ -435,6 +435,11 @@ ast::ConstraintModifiers parse_constraint_modifiers(Parser& p) {
         m.using_ = "BTREE";
       } else if (p.match_identifier("HASH")) {
         m.using_ = "HASH";
+      } else if (p.features().tablespace_clause && p.check(TokenType::Index) &&
+                 p.check_next_identifier("TABLESPACE") && is_name_token(p.peek_type_at(2))) {
+        // The storage place of the key's index.
+        m.using_index_tablespace = stored_value_text(p, *p.token_at_offset(2));
+        p.position += 3;
       }
     } else if (p.match_identifier("VISIBLE")) {
       m.visible = true;

@@ -651,6 +651,30 @@ Status read_trailing_kind_options(Parser& p, TextPairs& pairs) {
 
 // --------------------------------------------------------------- element list and trailing clauses
 
+// The clauses after the body that choose how the table is stored:
+// TABLESPACE name; WITHOUT ROWID and STRICT, comma-separated, in either
+// order.
+Status read_storage_trailers(Parser& p, ast::CreateTable& node) {
+  if (p.features().tablespace_clause && !node.tablespace && p.match_identifier("TABLESPACE")) {
+    TW_TRY(node.tablespace, expect_name_sql(p));
+  }
+  if (!p.features().rowid_table_options) return {};
+  bool after_comma = false;
+  for (;;) {
+    if (!node.without_rowid && p.check_identifier("WITHOUT") && p.check_next_identifier("ROWID")) {
+      p.position += 2;
+      node.without_rowid = true;
+    } else if (!node.strict && p.match_identifier("STRICT")) {
+      node.strict = true;
+    } else {
+      if (after_comma) return p.error_at_current("Expected WITHOUT ROWID or STRICT after ,");
+      return {};
+    }
+    if (!p.match(TokenType::Comma)) return {};
+    after_comma = true;
+  }
+}
+
 Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool no_list,
                                           const std::optional<std::string>& kind_word) {
   ast::CreateTable& node = h.node;
@@ -833,6 +857,7 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     TW_CHECK(parse_clickhouse_table_clauses(p, properties));
     if (p.match_identifier("EMPTY")) properties.push_back(var_node("EMPTY"));
   }
+  TW_CHECK(read_storage_trailers(p, node));
   if (!no_list && p.match(TokenType::As)) {
     TW_TRY(node.as_select, parse_statement(p));
     if (clickhouse) TW_CHECK(parse_clickhouse_table_clauses(p, properties));
@@ -928,6 +953,7 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     }
     TW_CHECK(expect_token(p, TokenType::RParen));
   }
+  TW_CHECK(read_storage_trailers(p, node));
   node.properties = std::move(properties);
   for (auto& a : pre.attributes) node.post_table_properties.push_back(std::move(a));
   return Expression::make<Kind::CreateTable>(std::move(node));
@@ -1008,6 +1034,8 @@ Result<Expression> read_body(Parser& p, Head& h, const std::optional<std::string
     }
   }
   TW_CHECK(read_pre_body_attributes(p, pre.attributes));
+  if (p.features().tablespace_clause && p.check_identifier("TABLESPACE"))
+    TW_CHECK(read_storage_trailers(p, node));
   if (p.match(TokenType::As)) {
     const TokenType next = p.peek_type();
     const bool table_source =

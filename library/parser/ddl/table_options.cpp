@@ -242,6 +242,7 @@ Result<MysqlTableOptions> parse_mysql_table_options(Parser& p) {
       "ENGINE",           "ROW_FORMAT",         "KEY_BLOCK_SIZE", "PACK_KEYS",  "STATS_AUTO_RECALC",
       "STATS_PERSISTENT", "STATS_SAMPLE_PAGES", "MAX_ROWS",       "MIN_ROWS",   "CHECKSUM",
       "DELAY_KEY_WRITE",  "COMPRESSION",        "CONNECTION",     "TABLESPACE", "ENCRYPTION"};
+  const bool equals_optional = p.features().table_option_equals_optional;
   for (;;) {
     p.match(TokenType::Comma);
     if (p.features().auto_random_table_options) {
@@ -270,7 +271,7 @@ Result<MysqlTableOptions> parse_mysql_table_options(Parser& p) {
       p.position += 2;
       p.match(TokenType::Set);
       std::optional<std::string> value;
-      if (p.match(TokenType::Eq)) value = read_option_value(p);
+      if (p.match(TokenType::Eq) || equals_optional) value = read_option_value(p);
       if (!value) {
         p.position = at;
         return out;
@@ -285,9 +286,17 @@ Result<MysqlTableOptions> parse_mysql_table_options(Parser& p) {
     if (value_option) {
       std::string name = ascii_upper(p.peek_text());
       p.bump();
-      if (!p.match(TokenType::Eq)) return out;
+      // Where "=" is needed, a word without it starts some other clause
+      // (PostgreSQL's TABLESPACE name): left to it.
+      if (!p.match(TokenType::Eq) && !equals_optional) {
+        p.position = at;
+        return out;
+      }
       auto value = read_option_value(p);
-      if (!value) return out;
+      if (!value) {
+        p.position = at;
+        return out;
+      }
       out.options.emplace_back(std::move(name), std::move(*value));
       continue;
     }
@@ -305,7 +314,7 @@ Result<MysqlTableOptions> parse_mysql_table_options(Parser& p) {
     if (p.check_identifier("CHARSET") || (p.check_identifier("CHARACTER") && p.check_next(TokenType::Set))) {
       p.position += p.check_identifier("CHARSET") ? 1 : 2;
       std::optional<std::string> value;
-      if (p.match(TokenType::Eq)) value = read_option_value(p);
+      if (p.match(TokenType::Eq) || equals_optional) value = read_option_value(p);
       if (!value) {
         p.position = at;
         return out;

@@ -128,7 +128,7 @@ const ReadCase kCases[] = {
     {"computed_column_alone", COLUMN(R"(,"constraints":[{"ComputedColumn":[)" NODE "]}]"), nullptr},
     {"modifiers_four",
      CREATE_TABLE(R"({"Check":{"expression":)" NODE R"(,"modifiers":[null,null,null,false]}})"),
-     "invalid length 4, expected struct ConstraintModifiers with 16 elements"},
+     "invalid length 4, expected struct ConstraintModifiers with 17 elements"},
     // Joins: a size is named "usize".
     {"join_nesting_group_float", JOIN(R"(,"nesting_group":2.0)"),
      "invalid type: floating point `2.0`, expected usize"},
@@ -269,7 +269,7 @@ const ReadCase kCases[] = {
     {"lock_flag_null", R"({"lock":{"ignore_locked":null}})", "invalid type: null, expected a boolean"},
     // DDL: widths, the tail of CREATE TABLE, and ALTER TABLE actions.
     {"create_table_eight", R"({"create_table":[)" TABLE_REF R"(,null,[],[],false,false,false,null]})",
-     "invalid length 9, expected struct CreateTable with 37 elements"},
+     "invalid length 9, expected struct CreateTable with 40 elements"},
     {"create_table_minimal", CREATE_TABLE(""), nullptr},
     {"alter_change_column_names_only",
      ALTER(R"({"ChangeColumn":{"old_name":)" IDENT R"(,"new_name":)" IDENT R"(,"position":1}})"), nullptr},

@@ -125,7 +125,7 @@ const ReadCase kCases[] = {
      "invalid type: integer `0`, expected unit variant VerticaKsafe::Default"},
     // ALTER TABLE actions and constraint modifiers.
     {"modifiers_four", MODIFIERS("[null,null,null,false]"),
-     "invalid length 4, expected struct ConstraintModifiers with 16 elements"},
+     "invalid length 4, expected struct ConstraintModifiers with 17 elements"},
     {"modifiers_five", MODIFIERS("[null,null,null,false,false]"), nullptr},
     {"change_column_two_buffered",
      BUFFERED_BEGIN ALTER(R"({"ChangeColumn":[)" IDENT "," IDENT "]}") BUFFERED_END,

@@ -286,6 +286,9 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(char_without_length_is_text),
     TW_FEATURE(distinct_on_null_key_first),
     TW_FEATURE(quoted_hex_form_kept),
+    TW_FEATURE(table_option_equals_optional),
+    TW_FEATURE(tablespace_clause),
+    TW_FEATURE(rowid_table_options),
 };
 
 #undef TW_FEATURE
