@@ -154,6 +154,7 @@ constexpr void tidb(F& f) {
 constexpr void solr(F& f) { f.dpipe_is_or = true; }
 
 constexpr void bigquery(F& f) {
+  f.column_keys_not_enforced = true;
   f.insert_into_optional = true;
   f.set_operation_side_modifiers = true;
   f.dashed_table_names = true;
