@@ -85,7 +85,8 @@ Result<Expression> time_bucket_reported(Expression node, const NormalizationCont
 Result<Expression> date_add_of_a_number_reported(Expression node, const NormalizationContext& c) {
   const auto& f = node.get<K::Function>();
   if (f.args.size() == 2 && plain_amount(f.args[1]) &&
-      generator_features(c.target).interval_values != IntervalValueUse::Anywhere) {
+      (generator_features(c.target).interval_values == IntervalValueUse::DateArithmetic ||
+       generator_features(c.target).interval_values == IntervalValueUse::Nowhere)) {
     TW_CHECK(declining(c, "DATE_ADD of an amount that is no interval"));
   }
   return by_name(std::move(node), c);

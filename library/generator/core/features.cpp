@@ -253,6 +253,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Oracle:
       f.builtin_function_names = builtin_functions::k_oracle;
+      f.interval_values = IntervalValueUse::UnitLiterals;
       break;
     case D::Druid:
       f.reserved_words = &reserved_words_default();

@@ -343,6 +343,12 @@ enum class IntervalValueUse : std::uint8_t {
   DateArithmetic,  // only in date arithmetic: a value plus or minus it, DATE_ADD's and
                    // DATE_SUB's interval, a window frame's offset (mysql)
   Nowhere,         // no interval at all: the date arithmetic is in date calls (sqlite)
+  // A value of its own written INTERVAL 'n' UNIT (or a unit span) with a
+  // literal amount, whose months added to a date fail at a month end where
+  // the day number has none: the date arithmetic of another dialect's months
+  // is in the target's month calls by then, so an interval of months left is
+  // a value the source adds as the target does not (oracle).
+  UnitLiterals,
 };
 
 // The target's own forms of the Vertica array access, slice, boundary

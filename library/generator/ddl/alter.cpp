@@ -1,5 +1,6 @@
 // ALTER TABLE: the statement frame, the column and constraint actions and
 // the column changes (SET DATA TYPE and the others).
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -716,8 +717,17 @@ std::optional<Status> write_rename_procedure(Generator& g, const ast::AlterTable
     write_space(g);
   }
   const ast::TableRef& from = t.name;
-  // A quoted part, or one holding a dot or a bracket, would not read back
-  // as one name unbracketed.
+  // The new name is one part; a schema on it moves the table, which
+  // sp_rename does not (ALTER SCHEMA ... TRANSFER does).
+  if (table) {
+    const ast::TableRef& to = table->_0;
+    const bool moved = to.catalog || (to.schema && (!from.schema || to.schema->name != from.schema->name));
+    if (moved) {
+      TW_CHECK(
+          report_unsupported(g, concat("a rename that moves the table to another schema is not supported in ",
+                                       target_display_name(g))));
+    }
+  }
   const auto odd = [](const ast::Identifier& id) {
     return id.quoted || id.name.find_first_of(".[]") != std::string::npos;
   };
@@ -727,11 +737,26 @@ std::optional<Status> write_rename_procedure(Generator& g, const ast::AlterTable
   if (from.schema) append_rename_part(old_name, *from.schema, bracket);
   append_rename_part(old_name, from.name, bracket);
   if (column) append_rename_part(old_name, column->old_name, bracket);
+  const std::string& new_name = column ? column->new_name.name : table->_0.name.name;
+  // Text outside ASCII keeps its characters only in a national literal.
+  const auto national = [](std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+  };
+  const bool wide = national(old_name) || national(new_name);
   write_keyword(g, "EXEC");
-  write(g, " sp_rename ");
+  write_space(g);
+  // The procedure of the table's database renames in that database.
+  if (from.catalog) {
+    generate_identifier(g, *from.catalog);
+    write(g, ".sys.");
+  }
+  write(g, "sp_rename ");
+  if (wide) write_char(g, 'N');
   write_escaped_string(g, old_name);
   write(g, ", ");
-  write_escaped_string(g, column ? column->new_name.name : table->_0.name.name);
+  if (wide) write_char(g, 'N');
+  write_escaped_string(g, new_name);
   if (column) {
     write(g, ", ");
     write_escaped_string(g, "COLUMN");

@@ -266,6 +266,7 @@ void write_primary_key(Generator& g, const ast::ColumnDef& c) {
     write_space(g);
     write_keyword(g, *c.primary_key_order == ast::PrimaryKeyOrder::Asc ? "ASC" : "DESC");
   }
+  generate_key_not_enforced(g, std::nullopt);
 }
 
 void write_unique(Generator& g, const ast::ColumnDef& c) {
@@ -394,12 +395,14 @@ Status write_column_constraint(Generator& g, const ast::ColumnConstraint& k, boo
     write_unique_constraint(g, false);
   } else if (k.is<CC::PrimaryKey>()) {
     write_primary_key_constraint(g);
+    generate_key_not_enforced(g, std::nullopt);
   } else if (const auto* a = k.get_if<CC::Default>()) {
     return write_default_constraint(g, a->_0);
   } else if (const auto* a = k.get_if<CC::Check>()) {
     return write_check_constraint(g, a->_0, false);
   } else if (const auto* a = k.get_if<CC::References>()) {
     TW_CHECK(write_reference(g, a->_0, named));
+    generate_key_not_enforced(g, std::nullopt);
   } else if (const auto* a = k.get_if<CC::GeneratedAsIdentity>()) {
     return write_identity(g, a->_0);
   } else if (const auto* a = k.get_if<CC::Collate>()) {
@@ -995,6 +998,7 @@ Status generate_column_def(Generator& g, const ast::ColumnDef& c) {
   if (inline_key_here(g, c)) {
     write_space(g);
     write_keyword(g, "PRIMARY KEY");
+    generate_key_not_enforced(g, std::nullopt);
     if (f.inline_primary_key && c.auto_increment) {
       write_space(g);
       TW_CHECK(generate_column_auto_increment(g, c));

@@ -4,6 +4,7 @@
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/dotted_name.h"
+#include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
@@ -57,8 +58,17 @@ TW_WRITER(DropSchema) {
   head(g, "DROP SCHEMA", n.if_exists);
   generate_identifier(g, n.name);
   // Where dropping a schema drops what it holds always, CASCADE says
-  // nothing more.
-  if (g.f().ddl.schema_drop_takes_contents && !clauses_as_read(g)) return {};
+  // nothing more; a source whose drop fails where the schema holds objects
+  // (RESTRICT, its default) had them kept, which the target cannot.
+  if (g.f().ddl.schema_drop_takes_contents && !clauses_as_read(g)) {
+    if (!n.cascade && !generator_features(g.source_dialect()).ddl.schema_drop_takes_contents) {
+      return note_unsupported(
+          g, concat("DROP SCHEMA without CASCADE (it drops the tables the schema holds) is not "
+                    "supported in ",
+                    target_display_name(g)));
+    }
+    return {};
+  }
   return write_drop_dependants(g, n.cascade, false, "SCHEMA");
 }
 

@@ -971,6 +971,11 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
         } else if constexpr (std::is_same_v<V, T::Binary>) {
           write_binary(g, v);
         } else if constexpr (std::is_same_v<V, T::VarBinary>) {
+          if (!v.length && !types.unsized_varbinary_type.empty() && g.source_dialect() &&
+              g.source_dialect() != g.target()) {
+            write_keyword(g, types.unsized_varbinary_type);
+            return {};
+          }
           write_spelling(g, types.varbinary_type_spelling, v.length);
         } else if constexpr (std::is_same_v<V, T::Blob>) {
           write_spelling(g, types.blob_type_spelling);

@@ -25,6 +25,7 @@ constexpr TypeNameRename kZonedTimestampsAsTimestamp[] = {{"TIMESTAMPTZ", "TIMES
 constexpr void doris_family_type_names(DataTypeFeatures& f) {
   using P = TypeParams;
   f.real_type_spelling = type_word("REAL", P::PrecisionScale);
+  f.unsized_varbinary_type = {};
   f.text_type_spelling = type_word("STRING");
   f.text_with_length_type_spelling = type_name_as_given("STRING", P::Length);
   f.uuid_type_spelling = type_word("UUID");
@@ -184,6 +185,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       break;
     case D::MySQL:
       f.real_type_spelling = type_word("FLOAT", P::PrecisionScale);
+      // VARBINARY is refused without a length; LONGBLOB holds 4 GB.
+      f.unsized_varbinary_type = "LONGBLOB";
       f.uuid_type_spelling = type_word("CHAR(36)");
       f.uint8_type_spelling = type_word("TINYINT UNSIGNED");
       f.uint16_type_spelling = type_word("SMALLINT UNSIGNED");
@@ -369,7 +372,10 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.double_type_spelling = type_word("FLOAT", P::PrecisionScale);
       f.text_type_spelling = type_word("VARCHAR(MAX)");
       f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
-      f.blob_type_spelling = type_word("VARBINARY");
+      // VARBINARY alone is a byte (thirty in a cast); the widest holds 2 GB.
+      f.blob_type_spelling = type_word("VARBINARY(MAX)");
+      f.unsized_varbinary_type = "VARBINARY(MAX)";
+      f.long_blob_type = "VARBINARY(MAX)";
       f.json_type_spelling = type_word("NVARCHAR(MAX)");
       f.jsonb_type_spelling = type_word("NVARCHAR(MAX)");
       f.uuid_type_spelling = type_word("UNIQUEIDENTIFIER");

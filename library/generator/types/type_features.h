@@ -98,6 +98,10 @@ struct DataTypeFeatures {
   TypeSpelling binary_type_spelling = type_word("BINARY", TypeParams::Length);
   TypeSpelling varbinary_type_spelling = type_word("VARBINARY", TypeParams::Length);
   TypeSpelling blob_type_spelling = type_word("BLOB");
+  // The type a VARBINARY without a length read from another dialect is
+  // written as, where the unsized VARBINARY here holds a byte or is
+  // refused (empty: written as it is).
+  std::string_view unsized_varbinary_type{};
   TypeSpelling bit_type_spelling = type_word("BIT", TypeParams::Length);
   TypeSpelling json_type_spelling = type_word("JSON");
   TypeSpelling jsonb_type_spelling = type_word("JSON");

@@ -158,6 +158,7 @@ constexpr void solr(F& f) { f.dpipe_is_or = true; }
 
 constexpr void bigquery(F& f) {
   f.extract_dayofweek_from_sunday_one = true;
+  f.column_keys_not_enforced = true;
   f.insert_into_optional = true;
   f.set_operation_side_modifiers = true;
   f.dashed_table_names = true;

@@ -436,6 +436,9 @@ struct ParserFeatures {
   // PROJECTION elements, engine clauses, UUID, EMPTY AS, AS source tables,
   // INSERT ... FORMAT and the data-less INSERT forms.
   bool engine_codec_and_projection_ddl = false;
+  // A column's PRIMARY KEY and REFERENCES say NOT ENFORCED, the only way
+  // the dialect has them.
+  bool column_keys_not_enforced = false;
   // TiDB AUTO_RANDOM and the TiDB table options (also in executable comments).
   bool auto_random_table_options = false;
   // GENERATED ALWAYS AS expr without parentheses is a computed column.

@@ -246,6 +246,11 @@ Status parse_auto_increment_values(Parser& p, ast::ColumnDef& def) {
   }
 }
 
+// NOT ENFORCED after a column's key, where the dialect's keys are all so.
+void skip_not_enforced(Parser& p) {
+  if (p.features().column_keys_not_enforced) p.match_text_seq({"NOT", "ENFORCED"});
+}
+
 // CONSTRAINT name, then the constraint it names.
 Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def) {
   // A quoted constraint name keeps its quotes in the kept text.
@@ -257,6 +262,7 @@ Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def) {
     ref.constraint_name = std::move(name);
     def.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::References{std::move(ref)}));
     def.constraint_order.push_back(CK::References);
+    skip_not_enforced(p);
   } else if (p.match(TokenType::Unique)) {
     def.unique = true;
     def.unique_constraint_name = std::move(name);
@@ -272,6 +278,7 @@ Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def) {
     def.primary_key = true;
     def.primary_key_constraint_name = std::move(name);
     def.constraint_order.push_back(CK::PrimaryKey);
+    skip_not_enforced(p);
   } else if (p.match(TokenType::Check)) {
     def.check_constraint_name = std::move(name);
     if (p.match(TokenType::LParen)) {
@@ -362,6 +369,7 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
       def.primary_key_order = ast::PrimaryKeyOrder::Desc;
     }
     def.constraint_order.push_back(CK::PrimaryKey);
+    skip_not_enforced(p);
     return true;
   }
   if (p.match(TokenType::Constraint)) {
@@ -422,6 +430,7 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
     ref.has_foreign_key_keywords = true;
     def.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::References{std::move(ref)}));
     def.constraint_order.push_back(CK::References);
+    skip_not_enforced(p);
     return true;
   }
   if (p.match(TokenType::Collate)) {
@@ -451,6 +460,7 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
     TW_TRY(ast::ForeignKeyRef ref, parse_references(p));
     def.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::References{std::move(ref)}));
     def.constraint_order.push_back(CK::References);
+    skip_not_enforced(p);
     return true;
   }
   if (p.match(TokenType::Generated)) {

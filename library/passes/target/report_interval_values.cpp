@@ -7,6 +7,9 @@
 // the target cannot read. For a target with no interval at all (SQLite)
 // the date arithmetic rows have turned every date plus or minus an
 // interval into date calls by then, so any interval left is such a value.
+// For a target whose interval is a unit and a literal amount (Oracle) an
+// interval in another form is reported wherever it stands, and one of
+// months too: a date plus or minus one is in month calls by then.
 #include <vector>
 
 #include "dialect_type.h"
@@ -29,6 +32,7 @@ namespace {
 using K = Kind;
 
 constexpr const char* kValue = "an INTERVAL value outside date arithmetic";
+constexpr const char* kMonths = "an INTERVAL of months outside a date plus or minus it";
 
 // The kinds whose interval child is the interval of date arithmetic or a
 // window frame's offset.
@@ -57,9 +61,36 @@ bool takes_interval(const Expression& parent, const Expression& child) {
   return false;
 }
 
+bool month_unit(ast::IntervalUnit unit) {
+  return unit == ast::IntervalUnit::Year || unit == ast::IntervalUnit::Quarter ||
+         unit == ast::IntervalUnit::Month;
+}
+
+// For a target whose interval is a unit and a literal amount: one in
+// another form it cannot read, one of months it adds otherwise.
+Status unit_literal_refusal(const Expression& node, DialectType target) {
+  const auto& i = node.get<K::Interval>();
+  if (!i.unit || !i.this_ || !i.this_->is(K::Literal)) return refuse("this INTERVAL", target);
+  if (const auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>()) {
+    if (month_unit(simple->unit)) return refuse(kMonths, target);
+    return {};
+  }
+  if (const auto* span = i.unit->get_if<ast::IntervalUnitSpec::Span>()) {
+    if (month_unit(span->_0.this_)) return refuse(kMonths, target);
+    return {};
+  }
+  return refuse("this INTERVAL", target);
+}
+
 Status check_row(const Expression& statement, const StatementContext& c) {
   const IntervalValueUse use = generator_features(c.write_kind()).interval_values;
   if (use == IntervalValueUse::Anywhere) return {};
+  if (use == IntervalValueUse::UnitLiterals) {
+    return first_refusal(statement, [&](const Expression& node) -> Status {
+      if (node.is(K::Interval)) return unit_literal_refusal(node, c.write_kind());
+      return {};
+    });
+  }
   if (use == IntervalValueUse::Nowhere) {
     return first_refusal(statement, [&](const Expression& node) -> Status {
       if (node.is(K::Interval)) return refuse(kValue, c.write_kind());

@@ -32,6 +32,7 @@
 #include "transforms/postgres/unit_words.h"
 #include "transforms/shared/date_part_field.h"
 #include "transforms/spark/shapes.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -575,15 +576,87 @@ Status oracle_interval_operand(Expression& operand) {
   return {};
 }
 
+// The whole months of an INTERVAL of years, quarters and months alone (a
+// unit span of them too), negated for `negate`; nothing for any other
+// interval.
+std::optional<Expression> interval_months(const Expression& operand, bool negate) {
+  if (!operand.is(K::Interval)) return std::nullopt;
+  std::optional<std::vector<IntervalPart>> parts = interval_parts(operand);
+  if (!parts || parts->empty()) return std::nullopt;
+  constexpr std::int64_t kLargestAmount = std::int64_t{1} << 40;
+  std::int64_t total = 0;
+  std::optional<Expression> amount;
+  for (IntervalPart& part : *parts) {
+    const OracleIntervalField field = oracle_interval_field(part.unit);
+    if (!field.months) return std::nullopt;
+    const std::int64_t factor = field.factor * (part.unit == ast::IntervalUnit::Year ? 12 : 1);
+    if (part.value) {
+      if (*part.value > kLargestAmount || *part.value < -kLargestAmount) return std::nullopt;
+      total += *part.value * factor;
+      continue;
+    }
+    if (amount) return std::nullopt;
+    amount = factor == 1
+                 ? std::move(part.amount)
+                 : make_binary<K::Mul>(make_paren(std::move(part.amount)), make_number_literal(factor));
+  }
+  if (amount) {
+    if (total != 0) return std::nullopt;
+    if (negate)
+      return make_binary<K::Sub>(make_number_literal(std::int64_t{0}), make_paren(std::move(*amount)));
+    return amount;
+  }
+  if (negate) total = -total;
+  if (total >= 0) return make_number_literal(total);
+  ast::UnaryOp neg;
+  neg.this_ = make_number_literal(-total);
+  return Expression::make<K::Neg>(std::move(neg));
+}
+
+Expression day_of(Expression x) {
+  ast::ExtractFunc e;
+  e.this_ = std::move(x);
+  e.field = ast::DateTimeField{ast::DateTimeField::Day{}};
+  return Expression::make<K::Extract>(std::move(e));
+}
+
+// Months added to a date, read where the sum lands on the new month's last
+// day when the day number has none there (Jan 31 plus a month is Feb 29)
+// and keeps the day number otherwise (Feb 29 plus a month is Mar 29).
+// Oracle's month interval fails at the former, and its ADD_MONTHS takes a
+// month's last day to the new month's last day; the days ADD_MONTHS went
+// past d's day number are taken back:
+// ADD_MONTHS(d, n) - GREATEST(EXTRACT(DAY FROM ADD_MONTHS(d, n)) - EXTRACT(DAY FROM d), 0),
+// which keeps the time of day.
+Expression months_added(Expression d, Expression months) {
+  Expression landed = call_of("ADD_MONTHS", Expression(d), Expression(months));
+  Expression over = make_binary<K::Sub>(day_of(Expression(landed)), day_of(std::move(d)));
+  Expression back = call_of("GREATEST", std::move(over), make_number_literal(std::int64_t{0}));
+  return make_binary<K::Sub>(std::move(landed), std::move(back));
+}
+
 template <K kKind>
-Result<Expression> interval_arithmetic(Expression node) {
+Result<Expression> interval_arithmetic(Expression node, const StatementContext& context) {
   auto& op = node.get<kKind>();
+  // Oracle's own month interval is kept as its source meant it.
+  if (context.read_kind() != context.write_kind()) {
+    if (!op.left.is(K::Interval)) {
+      if (std::optional<Expression> months = interval_months(op.right, kKind == K::Sub))
+        return months_added(std::move(op.left), std::move(*months));
+    }
+    if constexpr (kKind == K::Add) {
+      if (!op.right.is(K::Interval)) {
+        if (std::optional<Expression> months = interval_months(op.left, false))
+          return months_added(std::move(op.right), std::move(*months));
+      }
+    }
+  }
   TW_CHECK(oracle_interval_operand(op.right));
   if constexpr (kKind == K::Add) TW_CHECK(oracle_interval_operand(op.left));
   return node;
 }
 
-Result<Expression> rewrite(Expression node) {
+Result<Expression> rewrite(Expression node, const StatementContext& context) {
   switch (node.kind()) {
     case K::DateDiff:
       return date_diff_days(std::move(node));
@@ -594,9 +667,9 @@ Result<Expression> rewrite(Expression node) {
     case K::Extract:
       return extract_node(std::move(node));
     case K::Add:
-      return interval_arithmetic<K::Add>(std::move(node));
+      return interval_arithmetic<K::Add>(std::move(node), context);
     case K::Sub:
-      return interval_arithmetic<K::Sub>(std::move(node));
+      return interval_arithmetic<K::Sub>(std::move(node), context);
     case K::IfNull: {
       auto& n = node.get<K::IfNull>();
       return nvl_of(std::move(n.this_), std::move(n.expression));
@@ -651,7 +724,7 @@ TW_PASS_ROW(oracle_calls_nodes){
     .action = Action::Node,
     .write = DialectSet{DialectType::Oracle},
     .dialects = DialectSet{DialectType::Oracle},
-    .node = node_only<rewrite>,
+    .node = rewrite,
     .kinds = {K::Alias,       K::IfNull,
               K::Coalesce,    K::Random,
               K::Rand,        K::Unnest,

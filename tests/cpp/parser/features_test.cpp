@@ -221,6 +221,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(largeint_type),
     // table DDL
     TW_FEATURE(engine_codec_and_projection_ddl),
+    TW_FEATURE(column_keys_not_enforced),
     TW_FEATURE(auto_random_table_options),
     TW_FEATURE(generated_without_parens),
     TW_FEATURE(column_encoding_clause),
