@@ -919,6 +919,7 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literals_read_as_plain = true;
       f.datediff_operands_are_timestamps = true;
       f.dateadd_and_datediff_of_unit = true;
+      f.day_count_as_datediff_of_unit = true;
       f.date_add_of_unit_spelled_dateadd = true;
       f.iso_timestamp_with_time_zone = true;
       f.bytes_hex_call = "HEX_ENCODE";
@@ -1336,6 +1337,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::ClickHouse:
       f.date_diff_counts_boundaries = true;
+      f.day_count_as_text_unit_date_diff = true;
       f.type_name_meanings = kClickhouseTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::Kept;
       f.signed_int128_type = true;

@@ -705,6 +705,9 @@ struct NormalizationFeatures {
   bool day_count_as_date_subtraction = false;
   // Target: a count of days between two dates is DATEDIFF(DAY, b, a).
   bool day_count_as_datediff_of_unit = false;
+  // Target: a count of days between two dates is DATE_DIFF('DAY', b, a)
+  // (the unit a text, the earlier moment first).
+  bool day_count_as_text_unit_date_diff = false;
   // Target: a count of days between two dates is DATEDIFF(a, b), and a
   // date's day number DATEDIFF from year 0.
   bool day_count_as_datediff = false;
