@@ -267,7 +267,11 @@ constexpr DialectSet kTruncTargets{D::Trino, D::Presto, D::ClickHouse};
 constexpr DialectSet kConcatFunctionTargets{D::Trino, D::Presto, D::ClickHouse};
 // The readers whose CONCAT reads a NULL operand as '' (SQLite's || gives NULL).
 constexpr DialectSet kConcatSkipsNulls{D::PostgreSQL, D::DuckDB, D::TSQL, D::Fabric, D::Oracle};
-constexpr DialectSet kGenerateSeriesKeep{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric};
+// GENERATE_SERIES kept as read: the PostgreSQL family has it, and the
+// generic target takes it as read (Redshift's and T-SQL's are reported as
+// they are written).
+constexpr DialectSet kGenerateSeriesKeep{D::Generic, D::PostgreSQL,  D::Redshift,    D::TSQL,
+                                         D::Fabric,  D::CockroachDB, D::Materialize, D::RisingWave};
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 // The readers other than BigQuery and Snowflake whose GREATEST and LEAST
 // are NULL as soon as one argument is; guarded for the targets whose calls

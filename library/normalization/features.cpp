@@ -702,7 +702,6 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::Other;
       f.integer_division_form = IntegerDivisionForm::Kept;
       f.group_concat_form = G::Kept;
-      f.number_series = {};
       f.json_path_keys_double_quoted = false;
       f.straight_join_reserved = false;
       f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
@@ -1297,7 +1296,7 @@ constexpr void edit_row(D d, F& f) {
       f.true_division_operand = TrueDivisionOperand::Kept;
       f.group_concat_form = G::Kept;
       f.array_length_form = L::Kept;
-      f.number_series = {};
+      f.number_series = {};  // it has no UNNEST
       f.concat_ws_null_arguments_guarded = false;
       f.concat_ws_varchar_operands = false;
       f.text_timestamps_keep_fraction_digits = false;
@@ -1337,6 +1336,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::ClickHouse:
       f.date_diff_counts_boundaries = true;
+      f.number_series = {"arrayJoin", "range", true};
       f.day_count_as_text_unit_date_diff = true;
       f.type_name_meanings = kClickhouseTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::Kept;

@@ -373,10 +373,13 @@ enum class IntegerDivisionForm : std::uint8_t {
 };
 
 // A number series: an optional outer call (the set-returning wrapper)
-// around the series call.
+// around the series call, and whether that call's end is exclusive (the
+// series then ends one step further). No series call: the target has no
+// form and the series is reported.
 struct NumberSeriesForm {
   std::string_view outer;
-  std::string_view series = "SEQUENCE";
+  std::string_view series;
+  bool end_exclusive = false;
 };
 
 // ARRAY_ANY(a, p) as an emptiness test over a filtered copy: the filter

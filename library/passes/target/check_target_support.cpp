@@ -822,6 +822,24 @@ bool table_function_source(const Expression& n) {
   }
   return false;
 }
+// A call that yields rows in the select list alone (arrayJoin), as a FROM
+// item.
+bool select_list_call_source(const Expression& n) {
+  const auto& select = n.get<K::Select>();
+  const auto array_join = [](const Expression& item) {
+    const auto* alias = item.get_if<K::Alias>();
+    return is_named(alias ? alias->this_ : item, "arrayJoin");
+  };
+  if (select.from) {
+    for (const Expression& item : select.from->expressions) {
+      if (array_join(item)) return true;
+    }
+  }
+  for (const ast::Join& join : select.joins) {
+    if (array_join(join.this_)) return true;
+  }
+  return false;
+}
 bool insert_ignore(const Expression& n) { return n.get<K::Insert>().ignore; }
 bool insert_conflict_action(const Expression& n) { return n.get<K::Insert>().conflict_action.has_value(); }
 bool insert_by_name(const Expression& n) { return n.get<K::Insert>().by_name; }
@@ -1469,6 +1487,8 @@ const ConstructRow kConstructRows[] = {
     // Hive's FROM reads tables and subqueries: a generator is written in
     // the select list or a LATERAL VIEW.
     {"table functions in FROM", {K::Select}, table_function_source, DialectSet{D::Hive}},
+    // ClickHouse's arrayJoin yields its rows in the select list only.
+    {"a series in FROM (arrayJoin)", {K::Select}, select_list_call_source, DialectSet{D::ClickHouse}},
     {"INSERT IGNORE",
      {K::Insert},
      insert_ignore,
