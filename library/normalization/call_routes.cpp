@@ -1164,6 +1164,13 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kMySqlTiDB,
         .write = kMySqlCallFormTargets,
         .route = rule(ScalarRule::NullTestAsFlag)},
+    // T-SQL's ISNULL(a, b) is the first non-NULL of the two, where
+    // ClickHouse's isNull tests one value and Snowflake has no ISNULL.
+    Row{.name = "ISNULL",
+        .args = exactly(2),
+        .read = kTsqlFamily,
+        .write = DialectSet{D::ClickHouse, D::Snowflake},
+        .route = rule(ScalarRule::IfnullCall)},
     Row{.name = "ISODOW",
         .args = exactly(1),
         .read = kDuckDB,
