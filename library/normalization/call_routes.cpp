@@ -381,6 +381,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kMySqlCompatible,
         .write = kPostgres | kDuckDB | kSQLite,
         .route = rule(ScalarRule::TimeTextOfSum)},
+    Row{.name = "AGE",
+        .args = between(1, 2),
+        .read = kPgLike,
+        .write = kClickHouse,
+        .when = not_quoted,
+        .route = rule(ScalarRule::IntervalAgeReported)},
     // The value at the row of DuckDB's extreme: PostgreSQL's first element of
     // an ordered ARRAY_AGG; no call of the other engines gives it.
     Row{.name = "ARGMAX",
