@@ -799,6 +799,10 @@ enum class DatePartDayNames : std::uint8_t {
   // counts from Sunday = 1, ISODOW as (DAYOFWEEK(x) + 5) % 7 + 1, and DOY as
   // DAYOFYEAR(x).
   DayCalls,
+  // No day units in EXTRACT, and a day-of-the-week call that counts from
+  // Monday = 1 to Sunday = 7 (clickhouse): DOW as that call % 7, ISODOW as
+  // the call, and DOY as the day-of-the-year call.
+  IsoDayCalls,
 };
 
 // How the epoch seconds of a time (a double with its fraction) are written.
