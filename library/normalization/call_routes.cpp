@@ -267,7 +267,11 @@ constexpr DialectSet kTruncTargets{D::Trino, D::Presto, D::ClickHouse};
 constexpr DialectSet kConcatFunctionTargets{D::Trino, D::Presto, D::ClickHouse};
 // The readers whose CONCAT reads a NULL operand as '' (SQLite's || gives NULL).
 constexpr DialectSet kConcatSkipsNulls{D::PostgreSQL, D::DuckDB, D::TSQL, D::Fabric, D::Oracle};
-constexpr DialectSet kGenerateSeriesKeep{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric};
+// GENERATE_SERIES kept as read: the PostgreSQL family has it, and the
+// generic target takes it as read (Redshift's and T-SQL's are reported as
+// they are written).
+constexpr DialectSet kGenerateSeriesKeep{D::Generic, D::PostgreSQL,  D::Redshift,    D::TSQL,
+                                         D::Fabric,  D::CockroachDB, D::Materialize, D::RisingWave};
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 // The readers other than BigQuery and Snowflake whose GREATEST and LEAST
 // are NULL as soon as one argument is; guarded for the targets whose calls
@@ -389,6 +393,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kMySqlCompatible,
         .write = kPostgres | kDuckDB | kSQLite,
         .route = rule(ScalarRule::TimeTextOfSum)},
+    Row{.name = "AGE",
+        .args = between(1, 2),
+        .read = kPgLike,
+        .write = kClickHouse,
+        .when = not_quoted,
+        .route = rule(ScalarRule::IntervalAgeReported)},
     // The value at the row of DuckDB's extreme: PostgreSQL's first element of
     // an ordered ARRAY_AGG; no call of the other engines gives it.
     Row{.name = "ARGMAX",
@@ -1182,6 +1192,13 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kMySqlTiDB,
         .write = kMySqlCallFormTargets,
         .route = rule(ScalarRule::NullTestAsFlag)},
+    // T-SQL's ISNULL(a, b) is the first non-NULL of the two, where
+    // ClickHouse's isNull tests one value and Snowflake has no ISNULL.
+    Row{.name = "ISNULL",
+        .args = exactly(2),
+        .read = kTsqlFamily,
+        .write = DialectSet{D::ClickHouse, D::Snowflake},
+        .route = rule(ScalarRule::IfnullCall)},
     Row{.name = "ISODOW",
         .args = exactly(1),
         .read = kDuckDB,

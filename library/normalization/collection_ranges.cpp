@@ -201,14 +201,51 @@ Result<Expression> array_generate_range_for_target(Expression node, const Normal
   return call(f.name, std::move(args));
 }
 
+namespace {
+
+// A series of integers as a call whose end is exclusive (range(1, 4) for
+// 1 to 3): the end moves one past, the way the step points, which needs a
+// step of known sign. A series of dates, of times or of fractions has no
+// such call.
+Result<Expression> exclusive_series(Expression node, const NumberSeriesForm& row,
+                                    const NormalizationContext& c) {
+  auto& args = node.get<K::Function>().args;
+  const auto integer = [](const Expression& e) {
+    return literal_as_i64(e).has_value() || e.is(K::Column) || e.is(K::Identifier);
+  };
+  const bool constant_step =
+      args.size() == 2 || (args.size() == 3 && literal_as_i64(args[2]).value_or(0) != 0);
+  if (!constant_step || !integer(args[0]) || !integer(args[1]))
+    return decline(std::move(node), c, "GENERATE_SERIES of other than integers by a constant step");
+  const bool down = args.size() == 3 && *literal_as_i64(args[2]) < 0;
+  Expression end = std::move(args[1]);
+  std::int64_t past = 0;
+  if (const auto v = literal_as_i64(end); v && !__builtin_add_overflow(*v, down ? -1 : 1, &past)) {
+    end = make_number_literal(past);
+  } else {
+    Expression one = make_number_literal(std::int64_t{1});
+    end = down ? make_binary<K::Sub>(std::move(end), std::move(one))
+               : make_binary<K::Add>(std::move(end), std::move(one));
+  }
+  std::vector<Expression> series_args = make_expression_list(std::move(args[0]), std::move(end));
+  if (args.size() == 3) series_args.push_back(std::move(args[2]));
+  Expression series = call(row.series, std::move(series_args));
+  if (row.outer.empty()) return series;
+  return call_of(row.outer, std::move(series));
+}
+
+}  // namespace
+
 Result<Expression> generate_series_for_target(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
   if (!word_equal(f.name, "GENERATE_SERIES") || f.args.size() < 2) return node;
+  const NumberSeriesForm& row = target_row(c).number_series;
+  if (row.series.empty()) return decline(std::move(node), c, "the function GENERATE_SERIES");
+  if (row.end_exclusive) return exclusive_series(std::move(node), row, c);
   Expression start = cast_current_timestamp_for_dialect(c.target, std::move(f.args[0]));
   Expression stop = cast_current_timestamp_for_dialect(c.target, std::move(f.args[1]));
   std::optional<Expression> step;
   if (f.args.size() > 2) step = interval_from_count_text(c.target, std::move(f.args[2]));
-  const NumberSeriesForm& row = target_row(c).number_series;
   Expression series;
   if (row.series == "SEQUENCE" && !step) {
     // SEQUENCE(start, stop) counts down when stop < start, where the

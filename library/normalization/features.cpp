@@ -703,7 +703,6 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::Other;
       f.integer_division_form = IntegerDivisionForm::Kept;
       f.group_concat_form = G::Kept;
-      f.number_series = {};
       f.json_path_keys_double_quoted = false;
       f.straight_join_reserved = false;
       f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
@@ -920,6 +919,7 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literals_read_as_plain = true;
       f.datediff_operands_are_timestamps = true;
       f.dateadd_and_datediff_of_unit = true;
+      f.day_count_as_datediff_of_unit = true;
       f.date_add_of_unit_spelled_dateadd = true;
       f.iso_timestamp_with_time_zone = true;
       f.bytes_hex_call = "HEX_ENCODE";
@@ -1303,7 +1303,7 @@ constexpr void edit_row(D d, F& f) {
       f.true_division_operand = TrueDivisionOperand::Kept;
       f.group_concat_form = G::Kept;
       f.array_length_form = L::Kept;
-      f.number_series = {};
+      f.number_series = {};  // it has no UNNEST
       f.concat_ws_null_arguments_guarded = false;
       f.concat_ws_varchar_operands = false;
       f.text_timestamps_keep_fraction_digits = false;
@@ -1343,6 +1343,8 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::ClickHouse:
       f.date_diff_counts_boundaries = true;
+      f.number_series = {"arrayJoin", "range", true};
+      f.day_count_as_text_unit_date_diff = true;
       f.type_name_meanings = kClickhouseTypeNames;
       f.unsigned_integer_form = UnsignedIntegerForm::Kept;
       f.signed_int128_type = true;

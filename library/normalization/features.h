@@ -373,10 +373,13 @@ enum class IntegerDivisionForm : std::uint8_t {
 };
 
 // A number series: an optional outer call (the set-returning wrapper)
-// around the series call.
+// around the series call, and whether that call's end is exclusive (the
+// series then ends one step further). No series call: the target has no
+// form and the series is reported.
 struct NumberSeriesForm {
   std::string_view outer;
-  std::string_view series = "SEQUENCE";
+  std::string_view series;
+  bool end_exclusive = false;
 };
 
 // ARRAY_ANY(a, p) as an emptiness test over a filtered copy: the filter
@@ -707,6 +710,9 @@ struct NormalizationFeatures {
   bool day_count_as_date_subtraction = false;
   // Target: a count of days between two dates is DATEDIFF(DAY, b, a).
   bool day_count_as_datediff_of_unit = false;
+  // Target: a count of days between two dates is DATE_DIFF('DAY', b, a)
+  // (the unit a text, the earlier moment first).
+  bool day_count_as_text_unit_date_diff = false;
   // Target: a count of days between two dates is DATEDIFF(a, b), and a
   // date's day number DATEDIFF from year 0.
   bool day_count_as_datediff = false;

@@ -1294,6 +1294,11 @@ Result<Expression> datediff_days(Expression node, const NormalizationContext& c)
   }
   if (target_row(c).day_count_as_datediff_of_unit)
     return call("DATEDIFF", exprs(unit_identifier("DAY"), std::move(b), std::move(a)));
+  if (target_row(c).day_count_as_text_unit_date_diff) {
+    Expression later = cast_if_string(std::move(a), timestamp_type());
+    return call("DATE_DIFF", exprs(make_string_literal("DAY"), cast_if_string(std::move(b), timestamp_type()),
+                                   std::move(later)));
+  }
   if (writes_date_calls(c, S::DateModifiers)) return sqlite_day_count(std::move(a), std::move(b));
   return call("DATEDIFF", exprs(std::move(a), std::move(b)));
 }

@@ -553,6 +553,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::ListAppendAsArrayAppend, "scalar.list_append_as_array_append", list_append_as_array_append},
     {R::ExtremeRowReported, "scalar.extreme_row_reported", extreme_row_reported},
     {R::TimeBucketReported, "scalar.time_bucket_reported", time_bucket_reported},
+    {R::IntervalAgeReported, "scalar.interval_age_reported", interval_age_reported},
     {R::DateAddOfANumberReported, "scalar.date_add_of_a_number_reported", date_add_of_a_number_reported},
     {R::BitCountMaskedToWidth, "scalar.bit_count_masked_to_width", bit_count_masked_to_width},
     {R::Base64InOneLine, "scalar.base64_in_one_line", base64_in_one_line},

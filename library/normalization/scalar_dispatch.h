@@ -182,6 +182,7 @@ enum class ScalarRule : std::uint16_t {
   ListAppendAsArrayAppend,
   ExtremeRowReported,
   TimeBucketReported,
+  IntervalAgeReported,
   DateAddOfANumberReported,
   BitCountMaskedToWidth,
   Base64InOneLine,

@@ -196,4 +196,10 @@ Result<Expression> zoned_timestamp_call_reported(Expression node, const Normaliz
                  "time of day)");
 }
 
+// PostgreSQL's AGE gives an interval of years, months and days; a target
+// whose AGE takes a unit and counts it has no such value.
+Result<Expression> interval_age_reported(Expression node, const NormalizationContext& c) {
+  return decline(std::move(node), c, "AGE (an interval of years, months and days)");
+}
+
 }  // namespace tarnwick::scalar

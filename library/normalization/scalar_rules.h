@@ -274,6 +274,7 @@ Result<Expression> regex_split_whole_at_null_pattern(Expression, const Normaliza
 Result<Expression> list_append_as_array_append(Expression, const NormalizationContext&);
 Result<Expression> extreme_row_reported(Expression, const NormalizationContext&);
 Result<Expression> time_bucket_reported(Expression, const NormalizationContext&);
+Result<Expression> interval_age_reported(Expression, const NormalizationContext&);
 Result<Expression> date_add_of_a_number_reported(Expression, const NormalizationContext&);
 Result<Expression> bit_count_masked_to_width(Expression, const NormalizationContext&);
 Result<Expression> base64_in_one_line(Expression, const NormalizationContext&);

@@ -844,6 +844,10 @@ enum class DatePartDayNames : std::uint8_t {
   // EXTRACT(DAYOFWEEK FROM x) - 1, ISODOW as MOD(EXTRACT(DAYOFWEEK FROM x)
   // + 5, 7) + 1, DOY as DAYOFYEAR.
   SundayOne,
+  // No day units in EXTRACT, and a day-of-the-week call that counts from
+  // Monday = 1 to Sunday = 7 (clickhouse): DOW as that call % 7, ISODOW as
+  // the call, and DOY as the day-of-the-year call.
+  IsoDayCalls,
 };
 
 // How the epoch seconds of a time (a double with its fraction) are written.

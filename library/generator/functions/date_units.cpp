@@ -40,6 +40,7 @@ std::string_view fixed_unit_word(const TypedFunctionFeatures& f, const Field& fi
         return "WEEKDAY";
       case DatePartDayNames::Short:
       case DatePartDayNames::DayCalls:
+      case DatePartDayNames::IsoDayCalls:
         break;
     }
     return "DOW";
@@ -159,6 +160,7 @@ bool written_as_day_call(const TypedFunctionFeatures& f, const Field& field) {
   const bool day_of_week = std::holds_alternative<Field::DayOfWeek>(field.value) || is_iso_day_of_week(field);
   switch (f.date_part_day_names) {
     case DatePartDayNames::DayCalls:
+    case DatePartDayNames::IsoDayCalls:
       return day_of_week || std::holds_alternative<Field::DayOfYear>(field.value);
     case DatePartDayNames::SundayOne:
       return day_of_week;
@@ -187,11 +189,20 @@ Status write_sunday_one_weekday(Generator& g, const Expression& value) {
 }
 
 // EXTRACT of a day part where EXTRACT lacks it or counts it otherwise: the
-// day calls. DAYOFWEEK counts from Sunday = 1, DOW from Sunday = 0 and
-// ISODOW from Monday = 1 to Sunday = 7.
+// day calls. DAYOFWEEK counts from Sunday = 1 (an ISO day call from
+// Monday = 1), DOW from Sunday = 0 and ISODOW from Monday = 1 to Sunday = 7.
 Status write_extract_day_call(Generator& g, const Rec<Kind::Extract>& node) {
   if (std::holds_alternative<Field::DayOfYear>(node.field.value))
     return generate_unary_function(g, g.f().day_of_year_name, node.this_);
+  if (g.f().typed.date_part_day_names == DatePartDayNames::IsoDayCalls) {
+    if (is_iso_day_of_week(node.field)) return generate_unary_function(g, g.f().day_of_week_name, node.this_);
+    write_char(g, '(');
+    TW_CHECK(generate_unary_function(g, g.f().day_of_week_name, node.this_));
+    write_space(g);
+    write(g, g.f().mod_operator);
+    write(g, " 7)");
+    return {};
+  }
   if (is_iso_day_of_week(node.field)) {
     const bool call = g.f().mod_as_call || g.f().typed.date_part_day_names == DatePartDayNames::SundayOne;
     write(g, call ? "(MOD(" : "((");

@@ -84,6 +84,7 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
     case D::ClickHouse:
       f.str_position = StrPositionForm::PositionCall;
       f.sysdate_timestamp_parens = true;
+      f.date_part_day_names = DatePartDayNames::IsoDayCalls;
       break;
     case D::Databricks:  // from spark
       f.variant_extract_colon_path = true;
@@ -277,6 +278,9 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::ClickHouse:
       f.time_to_str_form = TimeToStrForm::FormatDateTime;
+      // Monday = 1 to Sunday = 7.
+      f.day_of_week_name = "toDayOfWeek";
+      f.day_of_year_name = "toDayOfYear";
       f.ends_with_name = "endsWith";
       f.array_sum_camel_case = true;
       f.position_call_form = true;

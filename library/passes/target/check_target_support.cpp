@@ -810,18 +810,27 @@ bool call_source(const Expression& item) {
   const Expression& source = alias ? alias->this_ : item;
   return source.is(K::Function) || source.is(K::Explode) || source.is(K::GenerateSeries);
 }
-bool table_function_source(const Expression& n) {
+// Whether a FROM item or a joined item of the SELECT `n` passes `test`.
+bool some_source(const Expression& n, bool (*test)(const Expression&)) {
   const auto& select = n.get<K::Select>();
   if (select.from) {
     for (const Expression& item : select.from->expressions) {
-      if (call_source(item)) return true;
+      if (test(item)) return true;
     }
   }
   for (const ast::Join& join : select.joins) {
-    if (call_source(join.this_)) return true;
+    if (test(join.this_)) return true;
   }
   return false;
 }
+bool table_function_source(const Expression& n) { return some_source(n, call_source); }
+// A call that yields rows in the select list alone (arrayJoin), as a FROM
+// item.
+bool array_join_item(const Expression& item) {
+  const auto* alias = item.get_if<K::Alias>();
+  return is_named(alias ? alias->this_ : item, "arrayJoin");
+}
+bool select_list_call_source(const Expression& n) { return some_source(n, array_join_item); }
 bool insert_ignore(const Expression& n) { return n.get<K::Insert>().ignore; }
 bool insert_conflict_action(const Expression& n) { return n.get<K::Insert>().conflict_action.has_value(); }
 bool insert_by_name(const Expression& n) { return n.get<K::Insert>().by_name; }
@@ -1469,6 +1478,8 @@ const ConstructRow kConstructRows[] = {
     // Hive's FROM reads tables and subqueries: a generator is written in
     // the select list or a LATERAL VIEW.
     {"table functions in FROM", {K::Select}, table_function_source, DialectSet{D::Hive}},
+    // ClickHouse's arrayJoin yields its rows in the select list only.
+    {"a series in FROM (arrayJoin)", {K::Select}, select_list_call_source, DialectSet{D::ClickHouse}},
     {"INSERT IGNORE",
      {K::Insert},
      insert_ignore,

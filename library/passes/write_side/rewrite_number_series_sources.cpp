@@ -1,4 +1,4 @@
-// Writing MySQL or SQLite: a number series in FROM (GENERATE_SERIES(1, 10,
+// Writing MySQL, TiDB or SQLite: a number series in FROM (GENERATE_SERIES(1, 10,
 // 2) AS t(n)) becomes a derived table over a recursive CTE that yields the
 // same rows: the start when it does not pass the end, then each value plus
 // the step while that does not pass the end (a negative step counts down).
@@ -68,6 +68,8 @@ struct SeriesTarget {
 };
 constexpr SeriesTarget kTargets[] = {
     {DialectType::MySQL, 1000, true, "generate_series", SeriesTarget::Dates::DateAdd},
+    // TiDB stops a recursive CTE at 1000 levels too (cte_max_recursion_depth).
+    {DialectType::TiDB, 1000, true, "generate_series", SeriesTarget::Dates::DateAdd},
     {DialectType::SQLite, 0, false, "value", SeriesTarget::Dates::DayTexts},
 };
 
@@ -542,7 +544,7 @@ TW_PASS_ROW(rewrite_number_series_sources){
     .after = {"name_postgres_series_columns",
               "an unaliased series of PostgreSQL's has its column named by then"},
     .action = Action::Node,
-    .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
+    .write = DialectSet{DialectType::MySQL, DialectType::TiDB, DialectType::SQLite},
     .node = number_series_sources,
     .kinds = {Kind::Select},
 };

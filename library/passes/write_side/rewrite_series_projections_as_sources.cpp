@@ -1,4 +1,4 @@
-// Writing MySQL or SQLite from PostgreSQL: GENERATE_SERIES in the select
+// Writing MySQL, TiDB or SQLite from PostgreSQL: GENERATE_SERIES in the select
 // list of a query without FROM returns one row per value there
 // (SELECT GENERATE_SERIES(0, 4)); the same rows come from the series in
 // FROM (SELECT generate_series FROM GENERATE_SERIES(0, 4) AS
@@ -68,7 +68,7 @@ TW_PASS_ROW(rewrite_series_projections_as_sources){
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize,
                        DialectType::RisingWave},
-    .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
+    .write = DialectSet{DialectType::MySQL, DialectType::TiDB, DialectType::SQLite},
     .node = series_projection,
     .kinds = {Kind::Select},
 };
