@@ -284,10 +284,6 @@ constexpr DialectSet kNullIfAnyExtremeReaders =
 // argument is.
 constexpr DialectSet kNullSkippingExtremeReaders{D::PostgreSQL, D::Redshift, D::CockroachDB, D::DuckDB,
                                                  D::TSQL,       D::Fabric,   D::Spark,       D::Databricks};
-// The targets whose FORMAT, where there is one, reads no .NET pattern and
-// whose transforms write none of T-SQL's.
-constexpr DialectSet kNetFormatLessTargets =
-    DialectSet{D::BigQuery, D::ClickHouse, D::Redshift} | kTrinoFamily;
 constexpr DialectSet kNullIfAnyExtremeTargets =
     DialectSet{D::BigQuery, D::Snowflake, D::Oracle, D::Hive} | kTrinoFamily;
 constexpr DialectSet kDuckDBTrinoPresto{D::DuckDB, D::Trino, D::Presto};
@@ -993,11 +989,6 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kTsqlFamily,
         .write = kPostgres,
         .route = rule(ScalarRule::TsqlFormatForPostgres)},
-    Row{.name = "FORMAT",
-        .args = between(2, 3),
-        .read = kTsqlFamily,
-        .write = kNetFormatLessTargets,
-        .route = rule(ScalarRule::TsqlFormatReported)},
     Row{.name = "FORMAT",
         .read = kDuckDB,
         .write = kPostgres | kMySQL | kSQLite,

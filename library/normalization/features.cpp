@@ -452,6 +452,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Redshift:  // from postgresql
       f.concat_call_booleans_as_letters = false;
+      f.format_takes_a_template = true;  // no FORMAT at all
       f.ip_address_type = {};
       f.typed_comparison_builtins = false;
       f.double_casts_round_half_even = false;
@@ -869,6 +870,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::BigQuery:
       f.pattern_parse = PatternParse::SafeCastFormat;
+      f.format_takes_a_template = true;  // FORMAT('%d', x), printf's
       f.date_add_by_unit_interval = true;
       f.regexp_extract_writes_group_zero = true;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctWritten;
@@ -1343,6 +1345,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::ClickHouse:
       f.date_diff_counts_boundaries = true;
+      f.format_takes_a_template = true;  // format('{}', x)
       f.number_series = {"arrayJoin", "range", true};
       f.day_count_as_text_unit_date_diff = true;
       f.type_name_meanings = kClickhouseTypeNames;

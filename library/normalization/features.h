@@ -1463,9 +1463,10 @@ struct NormalizationFeatures {
   bool format_is_grouped_number = false;
   // Read: FORMAT(template, ...) takes a printf template.
   bool format_is_printf_template = false;
-  // Target: FORMAT takes a template (DuckDB's braces, SQLite's and Trino's
-  // printf), so T-SQL's FORMAT of a value in a .NET pattern would give the
-  // pattern back as text: it is reported.
+  // Target: FORMAT takes a template (DuckDB's and ClickHouse's braces,
+  // SQLite's, Trino's and BigQuery's printf) or there is none (Redshift), so
+  // T-SQL's FORMAT of a value in a .NET pattern would give the pattern back
+  // as text, or fail: it is reported.
   bool format_takes_a_template = false;
   ShiftedSearchForm shifted_search;
   // Read: SPLIT_PART counts part 0 as part 1, and an empty delimiter gives

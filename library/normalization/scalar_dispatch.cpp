@@ -486,7 +486,6 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::SqliteCallForEngines, "scalar.sqlite_call_for_engines", sqlite_call_for_engines},
     {R::PostgresCallForEngines, "scalar.postgres_call_for_engines", postgres_call_for_engines},
     {R::TsqlFormatForPostgres, "scalar.tsql_format_for_postgres", tsql_format_for_postgres},
-    {R::TsqlFormatReported, "scalar.tsql_format_reported", tsql_format_reported},
     {R::NetDateFormatAsStrftime, "scalar.net_date_format_as_strftime", net_date_format_as_strftime},
     {R::DatePartOfMysqlNumber, "scalar.date_part_of_mysql_number", date_part_of_mysql_number},
     {R::Base64DecodeOrNull, "scalar.base64_decode_or_null", base64_decode_or_null},

@@ -129,7 +129,6 @@ enum class ScalarRule : std::uint16_t {
   SqliteCallForEngines,
   PostgresCallForEngines,
   TsqlFormatForPostgres,
-  TsqlFormatReported,
   NetDateFormatAsStrftime,
   DatePartOfMysqlNumber,
   Base64DecodeOrNull,

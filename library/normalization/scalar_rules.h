@@ -321,7 +321,6 @@ bool is_typed_comparison_call(std::string_view name);
 Result<Expression> postgres_call_for_engines(Expression, const NormalizationContext&);
 // scalar_tsql_formats.cpp
 Result<Expression> tsql_format_for_postgres(Expression, const NormalizationContext&);
-Result<Expression> tsql_format_reported(Expression, const NormalizationContext&);
 // scalar_mysql_engine_forms.cpp
 Result<Expression> unquote_of_extract(Expression, const NormalizationContext&);
 Result<Expression> unquote_of_path_extract(Expression, const NormalizationContext&);

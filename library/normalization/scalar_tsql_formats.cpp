@@ -325,10 +325,4 @@ Result<Expression> tsql_format_for_postgres(Expression node, const Normalization
   return otherwise(std::move(node), c);
 }
 
-// T-SQL's FORMAT(value, pattern [, culture]) reads a .NET pattern; the
-// targets' FORMAT reads printf-style directives or braces, or is missing.
-Result<Expression> tsql_format_reported(Expression node, const NormalizationContext& c) {
-  return decline(std::move(node), c, "T-SQL's FORMAT with a .NET format pattern");
-}
-
 }  // namespace tarnwick::scalar
