@@ -111,9 +111,12 @@ void add_data_change_order_kind(const Statement& s, KindSet& kinds, std::uint32_
 }
 
 // The forms of an UPDATE's shape: other tables named (`kJoinedDataChangeForm`,
-// a qualified set column too) and two assignments or more.
+// a qualified set column too), two assignments or more, an alias for its
+// table and a RETURNING list.
 std::uint32_t update_shape_forms(const ast::Update& u) {
   std::uint32_t out = u.set.size() > 1 ? kSeveralAssignmentsForm : 0;
+  if (u.table.alias) out |= kAliasedDataChangeTargetForm;
+  if (!u.returning.empty()) out |= kReturningForm;
   if (!u.table_joins.empty() || !u.extra_tables.empty() || u.from_clause || !u.from_joins.empty())
     return out | kJoinedDataChangeForm;
   for (const auto& assignment : u.set) {
@@ -122,17 +125,23 @@ std::uint32_t update_shape_forms(const ast::Update& u) {
   return out;
 }
 
-// A DELETE that names tables besides the one it changes.
+// The forms of a DELETE's shape: tables named besides the one it changes,
+// an alias for that table (its own or the table's) and a RETURNING list.
 std::uint32_t delete_shape_forms(const ast::Delete& d) {
-  return !d.tables.empty() || !d.joins.empty() || !d.using_.empty() ? kJoinedDataChangeForm : 0;
+  std::uint32_t out = !d.tables.empty() || !d.joins.empty() || !d.using_.empty() ? kJoinedDataChangeForm : 0;
+  if (d.alias || d.table.alias) out |= kAliasedDataChangeTargetForm;
+  if (!d.returning.empty()) out |= kReturningForm;
+  return out;
 }
 
-// An INSERT with an empty row of values.
+// The forms of an INSERT's shape: an empty row of values and a RETURNING
+// list.
 std::uint32_t insert_shape_forms(const ast::Insert& i) {
+  std::uint32_t out = i.returning.empty() ? 0 : kReturningForm;
   for (const std::vector<Expression>& row : i.values) {
-    if (row.empty()) return kEmptyValuesRowForm;
+    if (row.empty()) return out | kEmptyValuesRowForm;
   }
-  return 0;
+  return out;
 }
 
 // MySQL's INSERT IGNORE and REPLACE INTO count as `OnConflict`, the conflict

@@ -85,7 +85,8 @@ struct TreeFacts {
 // ORDER BY or a LIMIT; an UPDATE or DELETE that names tables besides the
 // one it changes (joins, a list of tables, a FROM or a USING) or an UPDATE
 // whose set column has a qualifier; an UPDATE of two assignments or more;
-// an INSERT with an empty row of values.
+// an INSERT with an empty row of values; an UPDATE or DELETE whose table
+// has an alias; an INSERT, UPDATE or DELETE with a RETURNING list.
 inline constexpr std::uint32_t kNegatedInForm = std::uint32_t{1} << 0;
 inline constexpr std::uint32_t kEqualsItemForm = std::uint32_t{1} << 1;
 inline constexpr std::uint32_t kLateralOrNamedDerivedForm = std::uint32_t{1} << 2;
@@ -96,6 +97,8 @@ inline constexpr std::uint32_t kLimitedDataChangeForm = std::uint32_t{1} << 6;
 inline constexpr std::uint32_t kJoinedDataChangeForm = std::uint32_t{1} << 7;
 inline constexpr std::uint32_t kSeveralAssignmentsForm = std::uint32_t{1} << 8;
 inline constexpr std::uint32_t kEmptyValuesRowForm = std::uint32_t{1} << 9;
+inline constexpr std::uint32_t kAliasedDataChangeTargetForm = std::uint32_t{1} << 10;
+inline constexpr std::uint32_t kReturningForm = std::uint32_t{1} << 11;
 // The forms a rewrite may bring in with a node of `kind` beside those its
 // own subtree holds when measured: the forms that the record of the node's
 // parent holds in the node's place (a comparison by `=` may be a select
@@ -139,11 +142,12 @@ inline constexpr std::uint32_t forms_brought_by(Kind kind) {
     case Kind::Except:
       return kDistinctSetOperationForm;
     case Kind::Update:
-      return kLimitedDataChangeForm | kJoinedDataChangeForm | kSeveralAssignmentsForm;
+      return kLimitedDataChangeForm | kJoinedDataChangeForm | kSeveralAssignmentsForm |
+             kAliasedDataChangeTargetForm | kReturningForm;
     case Kind::Delete:
-      return kLimitedDataChangeForm | kJoinedDataChangeForm;
+      return kLimitedDataChangeForm | kJoinedDataChangeForm | kAliasedDataChangeTargetForm | kReturningForm;
     case Kind::Insert:
-      return kEmptyValuesRowForm;
+      return kEmptyValuesRowForm | kReturningForm;
     default:
       return 0;
   }

@@ -23,6 +23,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 
@@ -86,6 +87,8 @@ TW_PASS_ROW(write_delete_target_before_from){
     .pair = target_named_before_from,
     .node = name_before_from,
     .kinds = {K::Delete},
+    // A DELETE of one table without an alias is left as it is.
+    .forms = kAliasedDataChangeTargetForm | kJoinedDataChangeForm,
     // It reads and changes only the DELETE it is handed, and the rows it
     // may follow in a walk make no DELETE.
     .shares_walk = true,

@@ -28,6 +28,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 
@@ -133,6 +134,7 @@ TW_PASS_ROW(write_returning_as_output){
     .pair = rows_by_output,
     .node = returning_as_output,
     .kinds = {K::Insert, K::Update, K::Delete},
+    .forms = kReturningForm,
     // It reads only the statement it is handed as the rows before it left
     // that statement, and they make no INSERT, UPDATE or DELETE.
     .shares_walk = true,

@@ -16,6 +16,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 
@@ -52,6 +53,8 @@ TW_PASS_ROW(write_update_target_alias_in_from){
     .pair = aliases_named_in_from,
     .node = alias_in_from,
     .kinds = {K::Update},
+    // An UPDATE whose table has no alias is left as it is.
+    .forms = kAliasedDataChangeTargetForm,
 };
 
 }  // namespace tarnwick

@@ -423,7 +423,16 @@ TEST(FactsSkips, FactsCountTheFormsOfFields) {
       {"INSERT INTO t VALUES (1, 2)", D::MySQL, kNone},
       {"INSERT INTO t () VALUES ()", D::MySQL, kEmptyValuesRowForm},
       {"WITH x AS (UPDATE t SET a = 1, b = 2 RETURNING a) SELECT * FROM x", D::PostgreSQL,
-       kSeveralAssignmentsForm},
+       kSeveralAssignmentsForm | kReturningForm},
+      {"UPDATE t AS x SET a = 1 WHERE x.b = 2", D::DuckDB, kAliasedDataChangeTargetForm},
+      {"UPDATE t SET a = 1 WHERE b IN (SELECT c FROM u AS x)", D::DuckDB, kNone},
+      {"DELETE FROM t AS x WHERE x.a = 1", D::DuckDB, kAliasedDataChangeTargetForm},
+      {"DELETE FROM t x USING u WHERE x.k = u.k", D::PostgreSQL,
+       kAliasedDataChangeTargetForm | kJoinedDataChangeForm},
+      {"INSERT INTO t (a) VALUES (1) RETURNING a", D::DuckDB, kReturningForm},
+      {"UPDATE t SET a = 1 RETURNING *", D::DuckDB, kReturningForm},
+      {"DELETE FROM t WHERE a = 1 RETURNING a AS gone", D::DuckDB, kReturningForm},
+      {"INSERT INTO t SELECT a FROM u RETURNING a", D::PostgreSQL, kReturningForm},
   };
   for (const Case& c : cases) {
     const Parsed p = parsed(c.sql, c.dialect);
@@ -575,8 +584,9 @@ TEST(FactsSkips, MysqlDateArithmeticAgreesWhetherItsRowRunsOrNot) {
 }
 
 // Into the targets that rewrite the ORDER BY and LIMIT of UPDATE and DELETE,
-// their joins and qualified set columns, MySQL's order of assignments or an
-// empty row of values, from the corpora and from sources that write each
+// their joins and qualified set columns, MySQL's order of assignments, an
+// empty row of values, an aliased table of UPDATE or DELETE (or a DELETE's
+// USING) named by its FROM, or RETURNING as an OUTPUT list, from the corpora and from sources that write each
 // shape (and the plain one beside it), each statement is written the same
 // with the forms the parse counted as with every form named: where the
 // facts count none of these shapes, the rows that rewrite them find no work.
@@ -605,9 +615,22 @@ TEST(FactsSkips, DataChangeShapesAgreeWhetherTheFormsAreCountedOrNot) {
                           "UPDATE TOP (2) t SET a = 1"}) {
     statements.push_back({D::TSQL, sql});
   }
+  for (const char* sql :
+       {"UPDATE t AS x SET c = s.c FROM s WHERE x.id = s.id", "UPDATE t AS x SET c = 1 WHERE x.id = 2",
+        "UPDATE t x SET c = 1 RETURNING x.c", "UPDATE t SET c = 1 WHERE id = 2",
+        "DELETE FROM t AS x WHERE x.a = 1", "DELETE FROM t AS x USING s WHERE s.id = x.id",
+        "DELETE FROM t USING s JOIN u ON u.a = s.a WHERE s.id = t.id",
+        "DELETE FROM t WHERE a IN (SELECT b FROM u AS x)", "DELETE FROM t x RETURNING *",
+        "INSERT INTO t (a) VALUES (1) RETURNING id", "INSERT INTO t AS x (a) VALUES (1) RETURNING x.a",
+        "INSERT INTO t (a) VALUES (1) ON CONFLICT DO NOTHING RETURNING a",
+        "UPDATE t SET a = 1 WHERE b = 2 RETURNING *", "DELETE FROM t WHERE t.a = 1 RETURNING t.a AS gone",
+        "DELETE FROM t WHERE a = 1 RETURNING a + 1"}) {
+    statements.push_back({D::DuckDB, sql});
+    statements.push_back({D::PostgreSQL, sql});
+  }
   std::size_t spared = 0;
-  constexpr std::uint32_t kShapes =
-      kLimitedDataChangeForm | kJoinedDataChangeForm | kSeveralAssignmentsForm | kEmptyValuesRowForm;
+  constexpr std::uint32_t kShapes = kLimitedDataChangeForm | kJoinedDataChangeForm | kSeveralAssignmentsForm |
+                                    kEmptyValuesRowForm | kAliasedDataChangeTargetForm | kReturningForm;
   const KindSet changes{Kind::Update, Kind::Delete, Kind::Insert};
   each_transpile(
       {D::PostgreSQL, D::SQLite, D::MySQL, D::TSQL, D::Oracle, D::DuckDB, D::Snowflake, D::BigQuery},
