@@ -66,8 +66,8 @@ enum class QuotedKey : std::uint8_t {
 };
 
 struct QuotedKeyRow {
-  QuotedKey form;
   DialectSet write;
+  QuotedKey form;
   // `->` and `->>` are read here too: the target's extraction takes the
   // key as a JSONPath (a bare 'k' is no path there).
   bool arrow_keys;
@@ -75,9 +75,12 @@ struct QuotedKeyRow {
 
 // The targets this reading is for, each with its form.
 constexpr std::array kQuotedKeyRows{
-    QuotedKeyRow{QuotedKey::DoubleQuotedBracket, DialectSet{D::Trino, D::Presto, D::Athena}, true},
-    QuotedKeyRow{QuotedKey::SingleQuotedBracket, kHiveFamily, true},
-    QuotedKeyRow{QuotedKey::DoubleQuotedMember, DialectSet{D::Snowflake}, false},
+    QuotedKeyRow{.write = DialectSet{D::Trino, D::Presto, D::Athena},
+                 .form = QuotedKey::DoubleQuotedBracket,
+                 .arrow_keys = true},
+    QuotedKeyRow{.write = kHiveFamily, .form = QuotedKey::SingleQuotedBracket, .arrow_keys = true},
+    QuotedKeyRow{
+        .write = DialectSet{D::Snowflake}, .form = QuotedKey::DoubleQuotedMember, .arrow_keys = false},
 };
 
 constexpr DialectSet written_for() {
