@@ -19,6 +19,11 @@ std::string positioned_text(const char* what, const Error& e) {
 
 }  // namespace
 
+Error* detail::moved_from_error() noexcept {
+  static Error empty;
+  return &empty;
+}
+
 void detail::free_error(Error* error) noexcept {
   if (error != moved_from_error()) delete error;
 }

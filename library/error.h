@@ -169,11 +169,9 @@ struct Error {
 
 namespace detail {
 // The error a moved-from failed `Result` refers to once its own error has
-// been moved on; never written.
-inline Error* moved_from_error() noexcept {
-  static Error empty;
-  return &empty;
-}
+// been moved on; never written. Out of line, so that a program and a shared
+// copy of the library agree on its one address.
+Error* moved_from_error() noexcept;
 // Frees a failed result's error unless it is the moved-from marker. Kept out
 // of line: inlined into a caller that has just moved a result on, GCC sees
 // the marker on a path it cannot rule out and warns that `delete` is called

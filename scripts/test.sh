@@ -106,12 +106,13 @@ for l in $legs; do
     sanitize)
       # clang compiles the instrumented templates in less memory than GCC
       # (about 1 GB for the per-kind tables, 1.6 GB for the round-trip
-      # support); line tables are all the sanitizers' reports need. -O1
-      # keeps the instrumented tests fast. Starting the instrumented test
-      # binary costs more than most cases, so the C++ cases run in shards
-      # of one process each, four a core for balance.
+      # support); line tables are all the sanitizers' reports need, and
+      # they are kept compressed (the instrumented objects take gigabytes
+      # of disk). -O1 keeps the instrumented tests fast. Starting the
+      # instrumented test binary costs more than most cases, so the C++
+      # cases run in shards of one process each, four a core for balance.
       leg sanitize build-sanitize "$(jobs_for 1400)" -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+        -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only -gz=zlib" \
         -DTARNWICK_SANITIZE=ON -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_BUILD_TESTS=ON \
         -DTARNWICK_BUILD_PYTHON=ON -DTARNWICK_TEST_SHARDS="$((4 * $(nproc)))"
       sanitized=1 ;;
