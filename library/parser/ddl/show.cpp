@@ -7,6 +7,7 @@
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/expressions/expressions.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -214,7 +215,7 @@ Result<Expression> parse_show_statement(Parser& p) {
     std::vector<std::string> texts;
     while (!p.at_end()) {
       if (p.check(TokenType::String)) {
-        texts.push_back("'" + std::string(p.peek_text()) + "'");
+        texts.push_back(concat("'", p.peek_text(), "'"));
       } else if (p.check(TokenType::Var) || p.check(TokenType::Number) || is_word_token(p)) {
         if (p.check(TokenType::From) || p.check(TokenType::In) || p.check(TokenType::Like) ||
             p.check(TokenType::Limit) || p.check(TokenType::Where) || p.check(TokenType::Semicolon) ||
