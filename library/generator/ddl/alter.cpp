@@ -718,10 +718,16 @@ std::optional<Status> write_rename_procedure(Generator& g, const ast::AlterTable
   }
   const ast::TableRef& from = t.name;
   // The new name is one part; a schema on it moves the table, which
-  // sp_rename does not (ALTER SCHEMA ... TRANSFER does).
+  // sp_rename does not (ALTER SCHEMA ... TRANSFER does). Unquoted schema
+  // names match without letter case, as the default collation compares
+  // them; quoted ones as written.
   if (table) {
     const ast::TableRef& to = table->_0;
-    const bool moved = to.catalog || (to.schema && (!from.schema || to.schema->name != from.schema->name));
+    const auto same_schema = [](const ast::Identifier& a, const ast::Identifier& b) {
+      if (a.quoted || b.quoted) return a.name == b.name;
+      return word_equal(a.name, b.name);
+    };
+    const bool moved = to.catalog || (to.schema && (!from.schema || !same_schema(*to.schema, *from.schema)));
     if (moved) {
       TW_CHECK(
           report_unsupported(g, concat("a rename that moves the table to another schema is not supported in ",

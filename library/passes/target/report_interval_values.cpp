@@ -9,12 +9,17 @@
 // interval into date calls by then, so any interval left is such a value.
 // For a target whose interval is a unit and a literal amount (Oracle) an
 // interval in another form is reported wherever it stands, and one of
-// months too: a date plus or minus one is in month calls by then.
+// months too unless it is a window frame's offset: a date plus or minus one
+// is in month calls by then.
+#include <optional>
+#include <variant>
 #include <vector>
 
 #include "dialect_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/walk.h"
@@ -66,17 +71,41 @@ bool month_unit(ast::IntervalUnit unit) {
          unit == ast::IntervalUnit::Month;
 }
 
+const ast::WindowFrame* frame_of(const Expression& node) {
+  const std::optional<ast::WindowFrame>* frame = nullptr;
+  if (const auto* w = node.get_if<K::WindowSpec>()) frame = &w->frame;
+  if (const auto* w = node.get_if<K::Window>()) frame = &w->frame;
+  if (const auto* w = node.get_if<K::Over>()) frame = &w->frame;
+  if (const auto* w = node.get_if<K::WindowFunction>()) frame = &w->over.frame;
+  return frame && *frame ? &**frame : nullptr;
+}
+
+bool bound_is(const ast::WindowFrameBound& b, const Expression& child) {
+  using B = ast::WindowFrameBound;
+  if (const auto* p = std::get_if<B::Preceding>(&b.value)) return &p->_0 == &child;
+  if (const auto* f = std::get_if<B::Following>(&b.value)) return &f->_0 == &child;
+  if (const auto* v = std::get_if<B::Value>(&b.value)) return &v->_0 == &child;
+  return false;
+}
+
+// Whether `child` is an offset of the window frame `parent` holds.
+bool frame_offset(const Expression& parent, const Expression& child) {
+  const ast::WindowFrame* frame = frame_of(parent);
+  return frame && (bound_is(frame->start, child) || (frame->end && bound_is(*frame->end, child)));
+}
+
 // For a target whose interval is a unit and a literal amount: one in
-// another form it cannot read, one of months it adds otherwise.
-Status unit_literal_refusal(const Expression& node, DialectType target) {
+// another form it cannot read, one of months it adds otherwise (a frame's
+// offset of months it reads as months).
+Status unit_literal_refusal(const Expression& node, bool offset, DialectType target) {
   const auto& i = node.get<K::Interval>();
   if (!i.unit || !i.this_ || !i.this_->is(K::Literal)) return refuse("this INTERVAL", target);
   if (const auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>()) {
-    if (month_unit(simple->unit)) return refuse(kMonths, target);
+    if (!offset && month_unit(simple->unit)) return refuse(kMonths, target);
     return {};
   }
   if (const auto* span = i.unit->get_if<ast::IntervalUnitSpec::Span>()) {
-    if (month_unit(span->_0.this_)) return refuse(kMonths, target);
+    if (!offset && month_unit(span->_0.this_)) return refuse(kMonths, target);
     return {};
   }
   return refuse("this INTERVAL", target);
@@ -85,9 +114,15 @@ Status unit_literal_refusal(const Expression& node, DialectType target) {
 Status check_row(const Expression& statement, const StatementContext& c) {
   const IntervalValueUse use = generator_features(c.write_kind()).interval_values;
   if (use == IntervalValueUse::Anywhere) return {};
+  std::vector<const Expression*> children;
   if (use == IntervalValueUse::UnitLiterals) {
     return first_refusal(statement, [&](const Expression& node) -> Status {
-      if (node.is(K::Interval)) return unit_literal_refusal(node, c.write_kind());
+      children.clear();
+      collect_children(node, children);
+      for (const Expression* child : children) {
+        if (child->is(K::Interval))
+          TW_CHECK(unit_literal_refusal(*child, frame_offset(node, *child), c.write_kind()));
+      }
       return {};
     });
   }
@@ -97,7 +132,6 @@ Status check_row(const Expression& statement, const StatementContext& c) {
       return {};
     });
   }
-  std::vector<const Expression*> children;
   return first_refusal(statement, [&](const Expression& node) -> Status {
     children.clear();
     collect_children(node, children);
