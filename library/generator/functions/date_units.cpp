@@ -145,6 +145,20 @@ void write_date_part_unit(Generator& g, const Field& field) {
   write_keyword(g, fixed_unit_word(g.f().typed, field));
 }
 
+Status write_sunday_one_weekday(Generator& g, const Expression& value) {
+  if (g.f().typed.date_part_day_names != DatePartDayNames::SundayOne)
+    return generate_unary_function(g, g.f().day_of_week_name, value);
+  write_keyword(g, "EXTRACT");
+  write_char(g, '(');
+  write_keyword(g, "DAYOFWEEK");
+  write_space(g);
+  write_keyword(g, "FROM");
+  write_space(g);
+  TW_CHECK(generate_guarded(g, value));
+  write_char(g, ')');
+  return {};
+}
+
 namespace {
 
 // The ISO day of the week, Monday = 1 to Sunday = 7, kept as the text of
@@ -170,22 +184,6 @@ bool written_as_day_call(const TypedFunctionFeatures& f, const Field& field) {
       break;
   }
   return false;
-}
-
-// The day of the week counted from Sunday = 1: DAYOFWEEK(x), or
-// EXTRACT(DAYOFWEEK FROM x) where EXTRACT has the part.
-Status write_sunday_one_weekday(Generator& g, const Expression& value) {
-  if (g.f().typed.date_part_day_names != DatePartDayNames::SundayOne)
-    return generate_unary_function(g, g.f().day_of_week_name, value);
-  write_keyword(g, "EXTRACT");
-  write_char(g, '(');
-  write_keyword(g, "DAYOFWEEK");
-  write_space(g);
-  write_keyword(g, "FROM");
-  write_space(g);
-  TW_CHECK(generate_guarded(g, value));
-  write_char(g, ')');
-  return {};
 }
 
 // EXTRACT of a day part where EXTRACT lacks it or counts it otherwise: the

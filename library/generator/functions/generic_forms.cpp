@@ -323,16 +323,9 @@ TW_WRITER(Atan2) {
 }
 
 TW_WRITER(DayOfWeek) {
-  if (g.f().typed.date_part_day_names == DatePartDayNames::SundayOne) {
-    // EXTRACT's DAYOFWEEK counts from Sunday = 1 too.
-    write_keyword(g, "EXTRACT");
-    write(g, "(");
-    write_keyword(g, "DAYOFWEEK FROM");
-    write_space(g);
-    TW_CHECK(generate_guarded(g, n.this_));
-    write(g, ")");
-    return {};
-  }
+  // EXTRACT's DAYOFWEEK counts from Sunday = 1 too.
+  if (g.f().typed.date_part_day_names == DatePartDayNames::SundayOne)
+    return write_sunday_one_weekday(g, n.this_);
   if (!g.f().day_of_week_from_extract) {
     TW_CHECK(check_typed_call(g, g.f().day_of_week_name));
     return generate_unary_function(g, g.f().day_of_week_name, n.this_);

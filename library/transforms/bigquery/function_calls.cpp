@@ -251,20 +251,6 @@ Result<Expression> split_part(std::vector<Expression> args) {
   return make_coalesce(make_expression_list(safe_offset(std::move(fields), offset), std::move(empty)));
 }
 
-// TIMESTAMPDIFF(unit, start, end) counts whole units from start to end;
-// TIMESTAMP_DIFF(end, start, part) does so for the parts of a day and
-// below (a day being 24 hours). Weeks, months, quarters and years have no
-// such part (DATE_DIFF counts boundaries crossed, not whole units): reported.
-Result<Expression> timestampdiff(std::vector<Expression> args) {
-  std::optional<std::string_view> word = unit_word(args[0]);
-  const FoldedName folded(word ? *word : std::string_view());
-  constexpr std::string_view kParts[] = {"MICROSECOND", "MILLISECOND", "SECOND", "MINUTE", "HOUR", "DAY"};
-  if (!word || !listed(kParts, folded.view()))
-    return bigquery_unsupported("TIMESTAMPDIFF of a unit other than MICROSECOND to DAY");
-  return fresh("TIMESTAMP_DIFF", make_expression_list(std::move(args[2]), std::move(args[1]),
-                                                      make_var(std::string(folded.view()))));
-}
-
 // BigQuery's truncation of a value whose type is known: DATE_TRUNC of a
 // DATE, DATETIME_TRUNC of a timestamp without a time zone (its DATETIME),
 // TIMESTAMP_TRUNC of one with a zone (its TIMESTAMP); none otherwise.
@@ -297,6 +283,36 @@ std::optional<std::string_view> trunc_call_of(const Expression& e) {
     }
   }
   return std::nullopt;
+}
+
+// TIMESTAMPDIFF(unit, start, end) counts whole units from start to end;
+// BigQuery's difference call for the operands' type (TIMESTAMP_DIFF,
+// DATETIME_DIFF, DATE_DIFF, each taking its own type) does so as
+// (end, start, part) for the parts of a day and below (a day being 24
+// hours). Weeks, months, quarters and years have no such part (the DATE
+// forms count boundaries crossed, not whole units): reported, as are
+// operands whose type is not known or differs, and a part of a day of a DATE.
+Result<Expression> timestampdiff(std::vector<Expression> args) {
+  std::optional<std::string_view> word = unit_word(args[0]);
+  const FoldedName folded(word ? *word : std::string_view());
+  constexpr std::string_view kParts[] = {"MICROSECOND", "MILLISECOND", "SECOND", "MINUTE", "HOUR", "DAY"};
+  if (!word || !listed(kParts, folded.view()))
+    return bigquery_unsupported("TIMESTAMPDIFF of a unit other than MICROSECOND to DAY");
+  const std::optional<std::string_view> start = trunc_call_of(args[1]);
+  const std::optional<std::string_view> end = trunc_call_of(args[2]);
+  if (!start || start != end)
+    return bigquery_unsupported(
+        "TIMESTAMPDIFF of values whose type (DATE, DATETIME or TIMESTAMP) is not known or not the same");
+  std::string_view call = "TIMESTAMP_DIFF";
+  if (*start == "DATE_TRUNC") {
+    if (folded.view() != "DAY")
+      return bigquery_unsupported("TIMESTAMPDIFF of DATE values in a unit shorter than a day");
+    call = "DATE_DIFF";
+  } else if (*start == "DATETIME_TRUNC") {
+    call = "DATETIME_DIFF";
+  }
+  return fresh(call, make_expression_list(std::move(args[2]), std::move(args[1]),
+                                          make_var(std::string(folded.view()))));
 }
 
 struct TruncUnit {
