@@ -38,6 +38,9 @@ constexpr DialectSet kPathFunctionTargets{D::PostgreSQL, D::Redshift};
 constexpr DialectSet kPostgresSources{D::PostgreSQL, D::Redshift, D::Materialize};
 constexpr DialectSet kQuotedPathTargets{D::MySQL, D::BigQuery};
 constexpr DialectSet kScalarTargets{D::PostgreSQL, D::Snowflake, D::DuckDB, D::SQLite, D::Redshift};
+// The readers whose ->> takes a JSONPath text when it starts at '$' (the
+// PostgreSQL family's takes one key, '$.k' among them).
+constexpr DialectSet kJsonPathArrowReaders = kMySqlCompatible | DialectSet{D::SQLite, D::DuckDB};
 
 // The target extracts by JSON_EXTRACT_PATH or JSON_EXTRACT_PATH_TEXT over
 // the path's keys.
@@ -477,6 +480,9 @@ bool written_with_arrow(Expression& node, const NormalizationContext&) {
 bool written_without_arrow(Expression& node, const NormalizationContext& c) {
   return !written_with_arrow(node, c);
 }
+bool rooted_path_text_without_arrow(Expression& node, const NormalizationContext& c) {
+  return written_without_arrow(node, c) && rooted_path_text(node, c);
+}
 
 // A PostgreSQL path #> / #>> whose text array holds an unquoted NULL
 // element: the extraction is NULL whatever the document.
@@ -552,8 +558,13 @@ constexpr std::array kJsonExtractionRowsAsWritten{
       .route = rule(A::RewriteExtractPathText)},
     R{.kind = K::JsonExtract, .write = kSnowflake, .route = rule(A::ExtractToGetPath)},
     R{.kind = K::JsonExtractScalar,
+      .read = kJsonPathArrowReaders,
       .write = kSnowflake,
       .when = rooted_path_text,
+      .route = rule(A::ScalarExtractPathWithoutRoot)},
+    R{.kind = K::JsonExtractScalar,
+      .write = kSnowflake,
+      .when = rooted_path_text_without_arrow,
       .route = rule(A::ScalarExtractPathWithoutRoot)},
     R{.kind = K::JsonExtractScalar, .write = kTsqlFamily, .route = rule(A::ExtractToSqlServerFunctions)},
     R{.kind = K::JsonExtractScalar,
