@@ -1,6 +1,7 @@
 #include "normalization/json.h"
 #include "normalization/action_rows.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,9 @@ constexpr DialectSet kPathFunctionTargets{D::PostgreSQL, D::Redshift};
 constexpr DialectSet kPostgresSources{D::PostgreSQL, D::Redshift, D::Materialize};
 constexpr DialectSet kQuotedPathTargets{D::MySQL, D::BigQuery};
 constexpr DialectSet kScalarTargets{D::PostgreSQL, D::Snowflake, D::DuckDB, D::SQLite, D::Redshift};
+// The readers whose ->> takes a JSONPath text when it starts at '$' (the
+// PostgreSQL family's takes one key, '$.k' among them).
+constexpr DialectSet kJsonPathArrowReaders = kMySqlCompatible | DialectSet{D::SQLite, D::DuckDB};
 
 // The target extracts by JSON_EXTRACT_PATH or JSON_EXTRACT_PATH_TEXT over
 // the path's keys.
@@ -286,13 +290,40 @@ Result<Expression> extract_to_get_path(Expression node, const NormalizationConte
   return call("GET_PATH", {snowflake_doc_for_get_path(std::move(j.this_)), std::move(path)});
 }
 
+// What of a JSONPath text a path without root cannot hold, or nothing: the
+// bare root (the whole document, which an empty path does not name), a
+// wildcard or ** step, and a bracket other than a position or a quoted key
+// (last, a range `m to n`, SQLite's #-N).
+std::optional<std::string_view> step_without_rootless_form(std::string_view text) {
+  if (text.find("**") != std::string_view::npos) return "a JSON path with a wildcard or a ** step";
+  JsonPathSteps steps(text);
+  JsonPathStep step;
+  bool any = false;
+  while (steps.next(step)) {
+    any = true;
+    if (step.kind == JsonPathStep::Kind::Name && step.name == "*")
+      return "a JSON path with a wildcard or a ** step";
+    if (step.kind != JsonPathStep::Kind::Bracket || step.quoted) continue;
+    std::string_view content = step.content;
+    content.remove_prefix(std::min(content.find_first_not_of(' '), content.size()));
+    content.remove_suffix(content.size() - (content.find_last_not_of(' ') + 1));
+    if (content == "*") return "a JSON path with a wildcard or a ** step";
+    if (content.empty() || content.find_first_not_of("0123456789") != std::string_view::npos)
+      return "a JSON path position counted from the end or a range of positions";
+  }
+  if (!any) return "the whole JSON document by the path '$'";
+  return std::nullopt;
+}
+
 // Snowflake's JSON_EXTRACT_PATH_TEXT takes its path without the root:
 // '$.k[0]' is 'k[0]' there.
-Result<Expression> scalar_extract_path_without_root(Expression node, const NormalizationContext&) {
+Result<Expression> scalar_extract_path_without_root(Expression node, const NormalizationContext& c) {
   auto* j = node.get_if<K::JsonExtractScalar>();
   if (!j) return node;
-  if (const std::string* s = plain_string_text(j->path))
+  if (const std::string* s = plain_string_text(j->path)) {
+    if (auto step = step_without_rootless_form(*s)) return decline(std::move(node), c, std::string(*step));
     j->path = make_string_literal(simplify_json_path_text(strip_json_path_root(*s)));
+  }
   return node;
 }
 
@@ -477,6 +508,9 @@ bool written_with_arrow(Expression& node, const NormalizationContext&) {
 bool written_without_arrow(Expression& node, const NormalizationContext& c) {
   return !written_with_arrow(node, c);
 }
+bool rooted_path_text_without_arrow(Expression& node, const NormalizationContext& c) {
+  return written_without_arrow(node, c) && rooted_path_text(node, c);
+}
 
 // A PostgreSQL path #> / #>> whose text array holds an unquoted NULL
 // element: the extraction is NULL whatever the document.
@@ -552,8 +586,13 @@ constexpr std::array kJsonExtractionRowsAsWritten{
       .route = rule(A::RewriteExtractPathText)},
     R{.kind = K::JsonExtract, .write = kSnowflake, .route = rule(A::ExtractToGetPath)},
     R{.kind = K::JsonExtractScalar,
+      .read = kJsonPathArrowReaders,
       .write = kSnowflake,
       .when = rooted_path_text,
+      .route = rule(A::ScalarExtractPathWithoutRoot)},
+    R{.kind = K::JsonExtractScalar,
+      .write = kSnowflake,
+      .when = rooted_path_text_without_arrow,
       .route = rule(A::ScalarExtractPathWithoutRoot)},
     R{.kind = K::JsonExtractScalar, .write = kTsqlFamily, .route = rule(A::ExtractToSqlServerFunctions)},
     R{.kind = K::JsonExtractScalar,
