@@ -624,9 +624,10 @@ const char* teradata_index_text(ast::TeradataIndexKind k) {
 Result<std::optional<ast::OnCommit>> implied_on_commit(Generator& g, const ast::CreateTable& t) {
   if (t.on_commit || !t.temporary) return std::optional<ast::OnCommit>{};
   const std::optional<DialectType> source = g.source_dialect();
-  if (!source || *source == DialectType::Generic || *source == g.target().value_or(DialectType::Generic))
-    return std::optional<ast::OnCommit>{};
-  const bool to_commit = generator_features(*source).ddl.temporary_rows_to_commit;
+  if (!source || *source == g.target().value_or(DialectType::Generic)) return std::optional<ast::OnCommit>{};
+  const DdlFeatures& read = generator_features(*source).ddl;
+  if (!read.temporary_rows_rule_read) return std::optional<ast::OnCommit>{};
+  const bool to_commit = read.temporary_rows_to_commit;
   if (to_commit == g.f().ddl.temporary_rows_to_commit) return std::optional<ast::OnCommit>{};
   // A table made from a query takes ON COMMIT before its AS, which this
   // form's clauses after the query do not give.
