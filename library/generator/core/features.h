@@ -524,6 +524,9 @@ struct DdlFeatures {
   // (`on_commit_rows`), reported elsewhere.
   bool temporary_rows_to_commit = false;
   bool on_commit_rows = false;
+  // A temporary table read here without ON COMMIT has a rule for its rows'
+  // life; generic SQL names none, and its tables are given the target's.
+  bool temporary_rows_rule_read = true;
   // UNLOGGED tables (no write-ahead log) exist; elsewhere the word is
   // reported and left out (the table holds the same rows).
   bool unlogged_tables = false;

@@ -321,6 +321,8 @@ std::optional<std::uint32_t> date_time_precision(const ast::DataType& t) {
   const std::string_view word = name.substr(0, open);
   if (!word_equal(word, "DATETIME") && !word_equal(word, "TIMESTAMP")) return std::nullopt;
   if (open == std::string_view::npos) return 0;
+  // A name that ends at its parenthesis holds no precision to read.
+  if (open + 1 >= name.size()) return std::nullopt;
   std::uint32_t precision = 0;
   const char* end = name.data() + name.size() - 1;
   const auto [stop, ec] = std::from_chars(name.data() + open + 1, end, precision);

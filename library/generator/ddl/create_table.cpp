@@ -624,9 +624,10 @@ const char* teradata_index_text(ast::TeradataIndexKind k) {
 Result<std::optional<ast::OnCommit>> implied_on_commit(Generator& g, const ast::CreateTable& t) {
   if (t.on_commit || !t.temporary) return std::optional<ast::OnCommit>{};
   const std::optional<DialectType> source = g.source_dialect();
-  if (!source || *source == DialectType::Generic || *source == g.target().value_or(DialectType::Generic))
-    return std::optional<ast::OnCommit>{};
-  const bool to_commit = generator_features(*source).ddl.temporary_rows_to_commit;
+  if (!source || *source == g.target().value_or(DialectType::Generic)) return std::optional<ast::OnCommit>{};
+  const DdlFeatures& read = generator_features(*source).ddl;
+  if (!read.temporary_rows_rule_read) return std::optional<ast::OnCommit>{};
+  const bool to_commit = read.temporary_rows_to_commit;
   if (to_commit == g.f().ddl.temporary_rows_to_commit) return std::optional<ast::OnCommit>{};
   // A table made from a query takes ON COMMIT before its AS, which this
   // form's clauses after the query do not give.
@@ -644,9 +645,23 @@ Status write_on_commit(Generator& g, const ast::CreateTable& t) {
   TW_TRY(const std::optional<ast::OnCommit> implied, implied_on_commit(g, t));
   const std::optional<ast::OnCommit> on_commit = t.on_commit ? t.on_commit : implied;
   if (!on_commit) return {};
+  const DdlFeatures& f = g.f().ddl;
+  // A target whose CREATE TABLE has no ON COMMIT: rows kept past COMMIT
+  // where its temporary rows are kept so need no clause; rows deleted or a
+  // table dropped at COMMIT are reported and left out (a dialect's own
+  // clause, or one of a tree read in no dialect, is kept).
+  if (!f.on_commit_rows && !clauses_as_read(g)) {
+    if (*on_commit == ast::OnCommit::PreserveRows && !f.temporary_rows_to_commit) return {};
+    if (*on_commit == ast::OnCommit::Drop)
+      return report_unsupported(g, concat("ON COMMIT DROP is not supported in ", target_display_name(g)));
+    return report_unsupported(
+        g, *on_commit == ast::OnCommit::DeleteRows
+               ? "a temporary table whose rows are deleted at COMMIT is not supported by the target dialect"
+               : "a temporary table whose rows last past COMMIT is not supported by the target dialect");
+  }
   // A table dropped at the end of its transaction, where the target drops
   // none so, would outlive it.
-  if (*on_commit == ast::OnCommit::Drop && !g.f().ddl.on_commit_drop) {
+  if (*on_commit == ast::OnCommit::Drop && !f.on_commit_drop) {
     TW_CHECK(report_unsupported(g, concat("ON COMMIT DROP is not supported in ", target_display_name(g))));
   }
   write_space(g);

@@ -13,6 +13,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
   switch (d) {
     case D::Generic:
       f.on_commit_rows = true;
+      f.temporary_rows_rule_read = false;
       f.unlogged_tables = true;
       f.clustered_keys = true;
       f.alter_type_using = true;
