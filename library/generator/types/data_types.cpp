@@ -1082,7 +1082,12 @@ std::optional<ast::DataType> unbounded_for_max_length(const Generator& g, const 
   std::string_view base = name.substr(0, paren);
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
   if (word_equal(base, "VARCHAR") || word_equal(base, "NVARCHAR")) return ast::DataType(T::Text{});
-  if (word_equal(base, "VARBINARY")) return ast::DataType(T::Blob{});
+  // An unsized VARBINARY is the target's large binary type where it names
+  // one (MySQL's BLOB holds 64 KB, VARBINARY(MAX) 2 GB).
+  if (word_equal(base, "VARBINARY")) {
+    if (!type_names(g).unsized_varbinary_type.empty()) return ast::DataType(T::VarBinary{});
+    return ast::DataType(T::Blob{});
+  }
   return std::nullopt;
 }
 

@@ -249,6 +249,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.struct_type_call = type_word("OBJECT");
       f.map_type_form = MapTypeForm::Call;
       f.named_type_renames = NamedTypeRenames::Snowflake;
+      // BINARY and VARBINARY are its binary types (no BLOB).
+      f.blob_type_spelling = type_word("BINARY");
       break;
     case D::DuckDB:
       // BLOB takes no length: BINARY(n) and VARBINARY(n) are a BLOB.
@@ -480,12 +482,17 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
       f.binary_type_spelling = type_word("BYTEA");
       f.varbinary_type_spelling = type_word("BYTEA");
+      f.blob_type_spelling = type_word("BYTEA");
       f.string_type_spelling = type_word("TEXT");
       f.sized_string_type_spelling = type_word("TEXT", P::Length);
       f.map_type_form = MapTypeForm::Brackets;
       break;
     case D::RisingWave:
       f.map_type_form = MapTypeForm::Call;
+      // BYTEA is its one binary type, without a length.
+      f.binary_type_spelling = type_word("BYTEA");
+      f.varbinary_type_spelling = type_word("BYTEA");
+      f.blob_type_spelling = type_word("BYTEA");
       break;
     case D::SingleStore:  // from mysql
       // MySQL's column types, with SingleStore's own RECORD and VECTOR.
@@ -532,6 +539,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.text_type_spelling = type_word("VARCHAR");
       f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
       f.binary_type_spelling = type_word("VARBINARY", P::Length);
+      f.blob_type_spelling = type_word("VARBINARY");
       f.string_type_spelling = type_word("VARCHAR");
       f.sized_string_type_spelling = type_word("VARCHAR", P::Length);
       break;
@@ -543,6 +551,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.binary_type_spelling = type_word("VARBINARY", P::Length);
       f.bit_type_spelling = type_word("BOOLEAN");
       f.char_type_form = CharTypeForm::VarChar;
+      f.blob_type_spelling = type_word("VARBINARY");
       f.string_type_spelling = type_word("VARCHAR");
       f.sized_string_type_spelling = type_word("VARCHAR", P::Length);
       f.named_type_renames = NamedTypeRenames::Dremio;
@@ -556,6 +565,12 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       break;
     case D::Hana:
       f.array_type_form = ArrayTypeForm::Suffix;
+      break;
+    case D::CockroachDB:
+      // BYTES (BYTEA and BLOB are its other names) takes no length.
+      f.binary_type_spelling = type_word("BYTES");
+      f.varbinary_type_spelling = type_word("BYTES");
+      f.blob_type_spelling = type_word("BYTES");
       break;
     case D::Vertica:
       f.text_type_spelling = type_word("LONG VARCHAR");
