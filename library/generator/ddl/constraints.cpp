@@ -65,8 +65,11 @@ bool name_after_word(const Generator& g, bool has_constraint_keyword) {
 // target has no such word it changes no row, and is left out with a note.
 Status write_clustered(Generator& g, const std::optional<std::string>& clustered) {
   if (!clustered) return {};
-  if (!g.f().ddl.clustered_keys)
-    return note_unsupported(g, "a key's CLUSTERED or NONCLUSTERED is not supported by the target dialect");
+  if (!g.f().ddl.clustered_keys) {
+    // NONCLUSTERED is what every other target's key index is.
+    if (word_equal(*clustered, "NONCLUSTERED")) return {};
+    return note_unsupported(g, "a key's CLUSTERED is not supported by the target dialect");
+  }
   write_space(g);
   return write_stored_words(g, *clustered, "clustering word");
 }

@@ -86,7 +86,12 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& ix) {
     write_space(g);
     write_keyword(g, "UNIQUE");
   }
-  if (ix.clustered) {
+  if (ix.clustered && !g.f().ddl.clustered_keys) {
+    // What the index finds is the same without the words that lay out the
+    // table's storage; NONCLUSTERED alone is every other target's index.
+    if (!word_equal(*ix.clustered, "NONCLUSTERED"))
+      TW_CHECK(left_out(g, concat("CREATE ", *ix.clustered, " INDEX")));
+  } else if (ix.clustered) {
     write_space(g);
     TW_CHECK(write_stored_words(g, *ix.clustered, "clustering word"));
   }
