@@ -39,8 +39,6 @@ using namespace norm;
 namespace {
 
 constexpr DialectSet kLimitZeroTargets{D::DuckDB, D::SQLite, D::Drill};
-constexpr DialectSet kBareRenameTargets{D::PostgreSQL, D::BigQuery, D::DuckDB,
-                                        D::Redshift,   D::Doris,    D::StarRocks};
 constexpr DialectSet kCommentlessSources{D::DuckDB, D::Hive, D::Spark, D::Databricks};
 constexpr DialectSet kStraightJoinTargets{D::MySQL, D::DuckDB};
 // The targets of INSERT OR IGNORE and of ON CONFLICT without a conflict
@@ -211,12 +209,6 @@ void index_nulls_written_out(ast::CreateIndex& index, const NormalizationContext
   }
 }
 
-const ast::TableRef* first_rename(const ast::AlterTable& alter) {
-  if (alter.actions.empty()) return nullptr;
-  const auto* rename = alter.actions.front().get_if<ast::AlterTableAction_RenameTable>();
-  return rename ? &rename->_0 : nullptr;
-}
-
 bool sample_without_method(const std::optional<ast::Sample>& sample) {
   return sample && !sample->explicit_method;
 }
@@ -362,10 +354,6 @@ bool aliased_values_without_columns(Expression& node, const NormalizationContext
   const auto* values = sub.this_.get_if<K::Values>();
   return values && !values->expressions.empty();
 }
-bool renames_into_schema(Expression& node, const NormalizationContext&) {
-  const ast::TableRef* to = first_rename(node.get<K::AlterTable>());
-  return to && to->schema;
-}
 bool sample_of_no_method(Expression& node, const NormalizationContext&) {
   return sample_without_method(node.get<K::TableSample>().sample);
 }
@@ -450,10 +438,6 @@ constexpr std::array kStatementRowsAsWritten{
        .when = aliased_values_without_columns,
        .route = rule(R::ValuesColumnAliases),
        .needs = &kValuesKinds},
-    NR{.kind = K::AlterTable,
-       .write = kBareRenameTargets,
-       .when = renames_into_schema,
-       .route = rule(R::UnqualifiedRenameTarget)},
     NR{.kind = K::TableSample,
        .write = kDuckDB,
        .when = sample_of_no_method,
@@ -518,16 +502,6 @@ Result<Expression> values_column_aliases(Expression node, const NormalizationCon
       const std::size_t n = values->expressions.front().expressions.size();
       for (std::size_t i = 1; i <= n; ++i)
         sub->column_aliases.push_back(make_identifier("column" + std::to_string(i)));
-    }
-  }
-  return node;
-}
-
-Result<Expression> unqualified_rename_target(Expression node, const NormalizationContext&) {
-  if (auto* alter = node.get_if<K::AlterTable>(); alter && !alter->actions.empty()) {
-    if (auto* rename = alter->actions.front().get_if<ast::AlterTableAction_RenameTable>()) {
-      rename->_0.schema.reset();
-      rename->_0.catalog.reset();
     }
   }
   return node;
@@ -708,7 +682,6 @@ Result<Expression> duplicate_key_as_conflict_rule(Expression node, const Normali
 constexpr auto kRules = std::to_array<ActionRow<StatementRule>>({
     {R::SetVariableKind, "statement.set_variable_kind", set_variable_kind},
     {R::ValuesColumnAliases, "statement.values_column_aliases", values_column_aliases},
-    {R::UnqualifiedRenameTarget, "statement.unqualified_rename_target", unqualified_rename_target},
     {R::StripTempTablePrefix, "statement.strip_temp_table_prefix", strip_temp_table_prefix},
     {R::ReservoirSample, "statement.reservoir_sample", reservoir_sample},
     {R::DropColumnComments, "statement.drop_column_comments", drop_column_comments},

@@ -18,7 +18,6 @@ namespace tarnwick {
 enum class StatementRule : std::uint8_t {
   SetVariableKind,
   ValuesColumnAliases,
-  UnqualifiedRenameTarget,
   StripTempTablePrefix,
   ReservoirSample,
   DropColumnComments,

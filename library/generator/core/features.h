@@ -675,6 +675,8 @@ struct DdlFeatures {
   // RENAME instead of RENAME TO; the new name without schema and catalog;
   // SET PROPERTIES k = v instead of SET k=v.
   bool rename_without_to = false;
+  // RENAME TO takes the new name alone: the table stays in its schema, and
+  // a rename into another schema is reported.
   bool rename_to_bare_name = false;
   bool set_properties_word = false;
   // ALTER TABLE ... MODIFY COLUMN can be written.

@@ -701,6 +701,25 @@ void append_rename_part(std::string& out, const ast::Identifier& id, bool bracke
   out += ']';
 }
 
+// Whether renaming `from` to `to` moves the table to another schema or
+// database: a schema on the new name that is not the table's own. Unquoted
+// schema names match without letter case, as the default collations compare
+// them; quoted ones as written.
+bool rename_moves_table(const ast::TableRef& from, const ast::TableRef& to) {
+  const auto same_schema = [](const ast::Identifier& a, const ast::Identifier& b) {
+    if (a.quoted || b.quoted) return a.name == b.name;
+    return word_equal(a.name, b.name);
+  };
+  return to.catalog || (to.schema && (!from.schema || !same_schema(*to.schema, *from.schema)));
+}
+
+// A target whose new name is one part renames in the table's own schema.
+Status report_schema_move(Generator& g, const ast::TableRef& from, const ast::TableRef& to) {
+  if (!rename_moves_table(from, to)) return {};
+  return report_unsupported(g, concat("a rename that moves the table to another schema is not supported in ",
+                                      target_display_name(g)));
+}
+
 // RENAME TO and RENAME COLUMN where the target renames by a procedure:
 // EXEC sp_rename 'old', 'new' (with 'COLUMN' for a column), the names as
 // string literals. Kept as ALTER TABLE when the rename is not the
@@ -717,23 +736,9 @@ std::optional<Status> write_rename_procedure(Generator& g, const ast::AlterTable
     write_space(g);
   }
   const ast::TableRef& from = t.name;
-  // The new name is one part; a schema on it moves the table, which
-  // sp_rename does not (ALTER SCHEMA ... TRANSFER does). Unquoted schema
-  // names match without letter case, as the default collation compares
-  // them; quoted ones as written.
-  if (table) {
-    const ast::TableRef& to = table->_0;
-    const auto same_schema = [](const ast::Identifier& a, const ast::Identifier& b) {
-      if (a.quoted || b.quoted) return a.name == b.name;
-      return word_equal(a.name, b.name);
-    };
-    const bool moved = to.catalog || (to.schema && (!from.schema || !same_schema(*to.schema, *from.schema)));
-    if (moved) {
-      TW_CHECK(
-          report_unsupported(g, concat("a rename that moves the table to another schema is not supported in ",
-                                       target_display_name(g))));
-    }
-  }
+  // The new name is one part: sp_rename moves no table to another schema
+  // (ALTER SCHEMA ... TRANSFER does).
+  if (table) TW_CHECK(report_schema_move(g, from, table->_0));
   const auto odd = [](const ast::Identifier& id) {
     return id.quoted || id.name.find_first_of(".[]") != std::string::npos;
   };
@@ -823,6 +828,12 @@ Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& 
 
 Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
   if (std::optional<Status> renamed = write_rename_procedure(g, t)) return *renamed;
+  if (g.f().ddl.rename_to_bare_name) {
+    for (const ast::AlterTableAction& action : t.actions) {
+      if (const auto* renamed = action.get_if<A::RenameTable>())
+        TW_CHECK(report_schema_move(g, t.name, renamed->_0));
+    }
+  }
   TW_CHECK(check_actions_mix(g, t));
   HiveSyntaxScope scope(g, true);
   write_keyword(g, "ALTER");

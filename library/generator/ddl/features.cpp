@@ -140,6 +140,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.autoincrement_integer_key = true;
       f.file_format = FileFormatForm::Using;  // the module of a virtual table
       f.column_comments = false;
+      f.rename_to_bare_name = true;
       break;
     case D::Hive:
       f.unsigned_columns_widened = true;
@@ -200,7 +201,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.with_pairs_meaning = WithPairsMeaning::None;
       f.distribution_meaning = DistributionMeaning::RedshiftDistribution;
       f.file_format_meaning = FileFormatMeaning::None;
-      f.rename_to_bare_name = false;
       f.lowercase_range_words = false;
       f.auto_increment = AutoIncrementForm::IdentityCall;
       f.identity_as_call = true;
@@ -250,6 +250,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_comments = false;
       f.default_before_constraints = true;
       f.auto_increment = AutoIncrementForm::GeneratedIdentity;
+      f.rename_to_bare_name = true;
       break;
     case D::ClickHouse:
       f.on_cluster_refused = false;
@@ -317,6 +318,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.index_for_key = false;
       f.table_properties = TablePropertiesForm::Properties;
       f.rollup_property = true;
+      f.rename_to_bare_name = true;
       f.table_options_on_lines = false;
       break;
     case D::Materialize:
