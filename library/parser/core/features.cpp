@@ -70,6 +70,7 @@ constexpr void redshift(F& f) {
 }
 
 constexpr void mysql(F& f) {
+  f.rename_table_statement = true;
   f.format_rounds_and_groups_number = true;
   f.timestampdiff_counts_elapsed_units = true;
   f.intersect_binds_tighter = true;

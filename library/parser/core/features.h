@@ -276,6 +276,8 @@ struct ParserFeatures {
   bool locking_database_and_query_band = false;
   // RENAME ... is kept as command text.
   bool rename_command = false;
+  // RENAME TABLE a TO b renames a table (several pairs are kept as text).
+  bool rename_table_statement = false;
   // Snowflake statements: UNDROP, DECLARE ... BEGIN blocks and DROP of
   // stages, tasks, warehouses and the like kept as command text.
   bool undrop_and_scripting_blocks = false;

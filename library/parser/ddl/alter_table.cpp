@@ -330,4 +330,20 @@ Result<Expression> parse_alter_table_statement(Parser& p, std::optional<std::str
   return Expression::make<Kind::AlterTable>(std::move(t));
 }
 
+// RENAME TABLE a TO b, the rename of the MySQL family, reads as ALTER TABLE
+// a RENAME TO b. Several renames in one statement (RENAME TABLE a TO b, c TO
+// d) run in order as one change, which no other target has a statement
+// for: that statement is kept as its text.
+Result<Expression> parse_rename_table_statement(Parser& p, std::size_t start) {
+  TW_CHECK(p.expect(TokenType::Rename));
+  TW_CHECK(p.expect(TokenType::Table));
+  ast::AlterTable t;
+  TW_TRY(t.name, parse_table_ref(p));
+  TW_CHECK(p.expect(TokenType::To));
+  TW_TRY(ast::TableRef to, parse_table_ref(p));
+  if (p.check(TokenType::Comma)) return collect_raw_statement_text(p, start);
+  t.actions.push_back(Action(Action::RenameTable{std::move(to)}));
+  return Expression::make<Kind::AlterTable>(std::move(t));
+}
+
 }  // namespace tarnwick

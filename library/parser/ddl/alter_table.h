@@ -4,6 +4,7 @@
 // DATA_DELETION options.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,8 @@ class Parser;
 // PARTITION spec, the actions with ALGORITHM / LOCK / WITH CHECK, and the
 // ClickHouse SETTINGS list. `table_modifier` is "ICEBERG" or none.
 Result<Expression> parse_alter_table_statement(Parser& p, std::optional<std::string> table_modifier);
+// RENAME TABLE a TO b from RENAME, `start` the statement's first token.
+Result<Expression> parse_rename_table_statement(Parser& p, std::size_t start);
 
 // One action of ALTER TABLE at the cursor. The comma between two actions is
 // never consumed.

@@ -15,6 +15,7 @@
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/core/statement_rules.h"
+#include "parser/ddl/alter_table.h"
 #include "parser/ddl/insert.h"
 #include "parser/ddl/other_statements.h"
 #include "parser/ddl/show.h"
@@ -413,6 +414,8 @@ Result<Expression> parse_keyword_statement(Parser& p) {
       return held_as_text(p, start);
     case TokenType::Rename:
       if (f.rename_command) return consumed_command(p);
+      if (f.rename_table_statement && p.check_next(TokenType::Table))
+        return parse_rename_table_statement(p, start);
       break;
     case TokenType::Cache:
       return parse_cache_table(p);
