@@ -483,6 +483,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.binary_type_spelling = type_word("BYTEA");
       f.varbinary_type_spelling = type_word("BYTEA");
       f.blob_type_spelling = type_word("BYTEA");
+      f.bytes_type = "BYTEA";
       f.string_type_spelling = type_word("TEXT");
       f.sized_string_type_spelling = type_word("TEXT", P::Length);
       f.map_type_form = MapTypeForm::Brackets;
@@ -493,6 +494,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.binary_type_spelling = type_word("BYTEA");
       f.varbinary_type_spelling = type_word("BYTEA");
       f.blob_type_spelling = type_word("BYTEA");
+      f.bytes_type = "BYTEA";
       break;
     case D::SingleStore:  // from mysql
       // MySQL's column types, with SingleStore's own RECORD and VECTOR.
@@ -567,10 +569,11 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.array_type_form = ArrayTypeForm::Suffix;
       break;
     case D::CockroachDB:
-      // BYTES (BYTEA and BLOB are its other names) takes no length.
-      f.binary_type_spelling = type_word("BYTES");
-      f.varbinary_type_spelling = type_word("BYTES");
-      f.blob_type_spelling = type_word("BYTES");
+      // BYTEA (BYTES is its own name, BLOB another) takes no length.
+      f.binary_type_spelling = type_word("BYTEA");
+      f.varbinary_type_spelling = type_word("BYTEA");
+      f.blob_type_spelling = type_word("BYTEA");
+      f.bytes_type = "BYTES";
       break;
     case D::Vertica:
       f.text_type_spelling = type_word("LONG VARCHAR");
