@@ -5,6 +5,7 @@
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
+#include "parser/expressions/expressions.h"
 #include "parser/statements/internal.h"
 
 namespace tarnwick::statements_detail {
@@ -41,9 +42,16 @@ Result<std::vector<Expression>> read_argument_list(Parser& p) {
 }
 
 // A constant passed by position (EXEC sp_rename 't', 'u'): a string or a
-// number.
+// number, a negative one included.
 bool at_positional_constant(const Parser& p) {
-  return p.check(TokenType::String) || p.check(TokenType::NationalString) || p.check(TokenType::Number);
+  return p.check(TokenType::String) || p.check(TokenType::NationalString) || p.check(TokenType::Number) ||
+         (p.check(TokenType::Dash) && p.check_next(TokenType::Number));
+}
+
+// A parameter's value: a constant (-1 its negation), a variable or a name.
+Result<Expression> parse_parameter_value(Parser& p) {
+  if (p.check(TokenType::Dash) && p.check_next(TokenType::Number)) return parse_unary(p);
+  return parse_guarded_primary(p);
 }
 
 // name = value [OUTPUT], name [OUTPUT] or a constant, separated by commas.
@@ -53,7 +61,7 @@ Status read_parameters(Parser& p, ast::ExecuteStatement& e) {
     if (at_positional_constant(p)) {
       // A constant has no name: its value is written in its place.
       parameter.positional = true;
-      TW_TRY(parameter.value_, parse_guarded_primary(p));
+      TW_TRY(parameter.value_, parse_parameter_value(p));
       e.parameters.push_back(std::move(parameter));
       if (!p.match(TokenType::Comma)) break;
       continue;
@@ -61,7 +69,7 @@ Status read_parameters(Parser& p, ast::ExecuteStatement& e) {
     TW_TRY(const Token* name_token, p.advance());
     parameter.name = at_name(name_token->text());
     if (p.match(TokenType::Eq)) {
-      TW_TRY(parameter.value_, parse_guarded_primary(p));
+      TW_TRY(parameter.value_, parse_parameter_value(p));
       parameter.output = p.match(TokenType::Output);
     } else {
       parameter.positional = true;
