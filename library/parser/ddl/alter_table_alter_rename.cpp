@@ -213,6 +213,11 @@ Result<Action> parse_rename_action(Parser& p) {
     TW_TRY(ast::TableRef table, parse_table_ref(p));
     return Action(Action::RenameTable{std::move(table)});
   }
+  if ((is_name_token(p.peek_type()) || p.check_identifier_like()) && p.check_next(TokenType::Dot)) {
+    // MySQL's RENAME [AS] db.t, into another database.
+    TW_TRY(ast::TableRef table, parse_table_ref(p));
+    return Action(Action::RenameTable{std::move(table)});
+  }
   if (is_name_token(p.peek_type()) || p.check_identifier_like()) {
     TW_TRY(ast::Identifier old_name, expect_plain_identifier(p));
     if (p.match(TokenType::To)) {

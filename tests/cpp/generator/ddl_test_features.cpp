@@ -45,7 +45,7 @@ TEST(DdlFeatures, DialectSetsPerFeature) {
        {"postgresql", "trino", "presto", "redshift", "athena", "materialize", "risingwave", "cockroachdb"}},
       {"rename_to_bare_name",
        [](const DdlFeatures& f) { return f.rename_to_bare_name; },
-       {"postgresql", "bigquery", "duckdb", "doris"}},
+       {"bigquery", "doris", "duckdb", "oracle", "postgresql", "redshift", "sqlite", "starrocks"}},
       {"rename_without_to",
        [](const DdlFeatures& f) { return f.rename_without_to; },
        {"mysql", "doris", "starrocks", "singlestore"}},

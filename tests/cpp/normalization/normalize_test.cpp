@@ -161,7 +161,7 @@ TEST(Routes, NameEveryRuleOnce) {
   EXPECT_EQ(route_name({Category::Operator, 0}), "operator.iff_division_branch");
   EXPECT_EQ(route_name({Category::Operator, 31}), "operator.infinity_on_zero_division");
   EXPECT_EQ(route_name({Category::Type, 14}), "type.integer_cast_words");
-  EXPECT_EQ(route_name({Category::Statement, 10}), "statement.like_as_source_table");
+  EXPECT_EQ(route_name({Category::Statement, 9}), "statement.like_as_source_table");
   std::vector<std::string> sorted = names;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a name is used twice";

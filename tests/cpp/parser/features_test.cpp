@@ -140,6 +140,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(end_is_commit),
     TW_FEATURE(locking_database_and_query_band),
     TW_FEATURE(rename_command),
+    TW_FEATURE(rename_table_statement),
     TW_FEATURE(undrop_and_scripting_blocks),
     TW_FEATURE(optimize_command),
     TW_FEATURE(execute_return_status),
