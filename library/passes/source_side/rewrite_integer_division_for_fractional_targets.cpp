@@ -1,19 +1,25 @@
 // Reading a dialect whose `/` of two integers truncates toward zero
-// (PostgreSQL, SQLite) for a target whose `/` gives the fraction (MySQL,
-// DuckDB): a division whose operands are both known integers (number
+// (PostgreSQL, SQLite, T-SQL, Trino, ...) for a target whose `/` gives the
+// fraction (MySQL, DuckDB, Oracle, Snowflake, BigQuery, the Hive family):
+// a division whose operands are both known integers (number
 // literals, COUNT, integer casts, columns typed by a schema, a difference
-// of two dates, arithmetic of these) becomes the target's integer division (DIV, //), which truncates
-// the same way. A division whose operand types are not known stays as
-// written: guessing would change the rows of the other case.
+// of two dates, arithmetic of these) becomes the target's integer
+// division (DIV, //, a - MOD(a, b) over b), which truncates the same way. A division whose operand types are
+// not known stays as written: guessing would change the rows of the other case.
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "dialect_set.h"
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/intervals.h"
 #include "transforms/pass_row.h"
+#include "transforms/statement_context.h"
+#include "tree/build.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {
@@ -21,6 +27,15 @@ namespace tarnwick {
 namespace {
 
 using D = DialectType;
+
+// The readers whose `/` of two integers is an integer, truncated toward zero.
+constexpr DialectSet kTruncatingDivisionReaders{D::PostgreSQL, D::SQLite, D::Redshift, D::Materialize,
+                                                D::RisingWave, D::TSQL,   D::Fabric,   D::Trino,
+                                                D::Presto,     D::Athena, D::Dune,     D::Teradata};
+// The targets whose `/` of two integers gives the fraction.
+constexpr DialectSet kFractionalDivisionTargets{D::MySQL,     D::TiDB,   D::SingleStore, D::Doris,
+                                                D::StarRocks, D::DuckDB, D::Oracle,      D::Snowflake,
+                                                D::BigQuery,  D::Hive,   D::Spark,       D::Databricks};
 
 bool integer_operand(const Expression& e) {
   const Expression* p = &e;
@@ -42,12 +57,22 @@ bool integer_operand(const Expression& e) {
   return integer_division_operand_kind(*p) == NumericKind::Integer;
 }
 
-Result<Expression> integer_division(Expression node, const StatementContext&) {
+Result<Expression> integer_division(Expression node, const StatementContext& c) {
   auto& div = node.get<Kind::Div>();
   if (!integer_operand(div.left) || !integer_operand(div.right)) return node;
   ast::BinaryFunc i;
   i.this_ = std::move(div.left);
   i.expression = std::move(div.right);
+  // A reader whose division by zero gives NULL (SQLite's) keeps that NULL
+  // where the target's integer division fails: a divisor that is no nonzero
+  // number is NULLIF(y, 0).
+  if (normalization_features(c.read_kind()).division_by_zero_is_null &&
+      numeric_literal_class(i.expression).cls != 1) {
+    std::vector<Expression> args;
+    args.push_back(std::move(i.expression));
+    args.push_back(make_number_literal(std::int64_t{0}));
+    i.expression = make_named_function("NULLIF", std::move(args));
+  }
   return Expression::make<Kind::IntDiv>(std::move(i));
 }
 
@@ -59,8 +84,8 @@ TW_PASS_ROW(rewrite_integer_division_for_fractional_targets){
     .after = {"mark_self_naming_ctes_recursive",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    .read = DialectSet{D::PostgreSQL, D::SQLite},
-    .write = DialectSet{D::MySQL, D::DuckDB},
+    .read = kTruncatingDivisionReaders,
+    .write = kFractionalDivisionTargets,
     .node = integer_division,
     .kinds = {Kind::Div},
 };
