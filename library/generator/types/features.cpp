@@ -46,6 +46,8 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
     case D::Snowflake:
       f.cast_type_spelling = CastTypeSpelling::Snowflake;
       f.decimal_precision_limit = 38;
+      f.decimal_source_default_max_precision = 38;
+      f.widest_decimal_type = "DECIMAL(38, 10)";
       f.unsized_varchar_any_length = true;
       break;
     case D::DuckDB:
@@ -73,6 +75,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
     case D::Hive:
       f.try_cast_keyword = "CAST";
       f.decimal_precision_limit = 38;
+      f.widest_decimal_type = "DECIMAL(38, 10)";
       break;
     case D::Spark:  // from hive
       f.try_cast_keyword = "TRY_CAST";
@@ -82,6 +85,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
     case D::Trino:
       f.timestamp_tz_spelling = true;
       f.decimal_precision_limit = 38;
+      f.widest_decimal_type = "DECIMAL(38, 10)";
       f.verified_integer_decimal_conversions = true;
       f.truncate_function = "TRUNCATE";
       f.unnamed_struct_casts_as_row = true;
@@ -105,6 +109,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.lossless_double_name = {};
       f.decimal_precision_limit = 38;
       // VARCHAR (and NVARCHAR) is VARCHAR(256), in casts and columns alike.
+      f.widest_decimal_type = "DECIMAL(38, 10)";
       f.unsized_varchar_any_length = false;
       f.unsized_varchar_cast_length = 256;
       f.unsized_varchar_column_length = 256;
@@ -112,6 +117,8 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
     case D::TSQL:
       f.number_varchar2_spellings = OracleTypeGroup::TSql;
       f.decimal_precision_limit = 38;
+      f.decimal_type_word = "NUMERIC";
+      f.widest_decimal_type = "DECIMAL(38, 10)";
       f.max_type_lengths = true;
       // A cast to CHAR or VARCHAR without a length is one to 30 characters.
       f.char_cast_pads = true;
@@ -139,6 +146,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.unsigned_tinyint_as_uint8 = true;
       f.decimal_type_word = "Decimal";
       f.decimal_type_word_verbatim = true;
+      f.widest_decimal_type = "DECIMAL(38, 10)";
       f.unsized_varchar_any_length = true;
       // A cast to VARCHAR(n) or CHAR(n) is a cast to String, the whole text.
       f.cast_text_length = CastTextLength::Ignored;
@@ -150,6 +158,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Teradata:
       f.try_cast_keyword = "TRYCAST";
+      f.widest_decimal_type = "DECIMAL(38, 10)";
       f.timestamp_tz_spelling = true;
       f.cast_format_phrase = true;
       break;

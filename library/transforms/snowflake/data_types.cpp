@@ -117,9 +117,10 @@ std::optional<T> number_with_arguments(std::string_view name) {
 
 ast::DataType snowflake_map_data_type(ast::DataType type) {
   if (type.is<T::Float>()) return T(T::Double{});
-  if (const auto* d = type.get_if<T::Decimal>()) {
-    return d->precision || d->scale ? std::move(type) : decimal(38, 0);
-  }
+  // A DECIMAL without a precision is left to the writer, which writes the
+  // source's own default or, for a source whose DECIMAL is unbounded, a
+  // type that keeps a fraction (Snowflake's bare DECIMAL is NUMBER(38, 0)).
+  if (type.is<T::Decimal>()) return type;
   if (type.is<T::Text>()) return T(T::VarChar{});
   if (type.is<T::Struct>()) return custom("OBJECT");
   if (auto* c = type.get_if<T::Custom>()) {

@@ -91,9 +91,11 @@ std::optional<ast::DataType> tsql_spelling_of_type(const ast::DataType& type) {
   using tsql::custom_type;
   if (std::holds_alternative<DT::Boolean>(type.value)) return custom_type("BIT");
   // NUMERIC holds 38 digits at most: a wider one is left to the writer,
-  // which reports it.
+  // which reports it. One without a precision is left to the writer too,
+  // which keeps a fraction where the source's DECIMAL is unbounded (T-SQL's
+  // bare NUMERIC is NUMERIC(18, 0)).
   if (const auto* d = std::get_if<DT::Decimal>(&type.value))
-    return d->precision && (*d->precision == 0 || *d->precision > 38)
+    return !d->precision || *d->precision == 0 || *d->precision > 38
                ? std::nullopt
                : std::optional(custom_type(numeric_name(*d)));
   if (std::holds_alternative<DT::Text>(type.value)) return custom_type("VARCHAR(MAX)");
