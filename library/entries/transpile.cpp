@@ -24,6 +24,7 @@
 #include "passes/driver.h"
 #include "tokens/token.h"
 #include "tokens/tokenizer.h"
+#include "transforms/temporary_names/temporary_names.h"
 #include "tree/budget.h"
 
 namespace tarnwick {
@@ -203,7 +204,8 @@ struct KeptRuns {
 [[gnu::noinline]] Result<std::string> run_keeping_refusals(std::unique_ptr<KeptRuns>& kept,
                                                            const Dialect& read, std::string_view sql,
                                                            const StatementContext& call, std::size_t i,
-                                                           Result<std::string> out) {
+                                                           Result<std::string> out,
+                                                           const TemporaryTableNames* temporary) {
   const ComplexityGuardOptions& limits = call.options.limits;
   if (!kept) kept = std::make_unique<KeptRuns>();
   if (!kept->again) {
@@ -214,6 +216,8 @@ struct KeptRuns {
            parse_source_tokens(std::move(tokens), read.dialect_type, limits, &kept->again->facts));
   }
   ParsedAgain& again = *kept->again;
+  if (temporary && i < again.statements.size())
+    again.statements[i] = temporary->renamed(std::move(again.statements[i]));
   if (i < again.statements.size() && !within_keep_budget(again.facts[i]) && call.gathers_notes()) {
     // Too large for the kept run: the statement runs as it does without a
     // place for notes (a check that looks as under raise stays out), and
@@ -297,11 +301,21 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
   const StatementContext& call = context;
   // Made at the first refusal under ignore or warn (rare).
   std::unique_ptr<KeptRuns> kept;
+  // Where the target marks temporary tables in their names and the source
+  // does not, the later statements name them so too.
+  const std::string_view temporary_prefix = generator_features(write.dialect_type).ddl.temporary_name_prefix;
+  std::optional<TemporaryTableNames> temporary;
+  if (!temporary_prefix.empty() && generator_features(read.dialect_type).ddl.temporary_name_prefix.empty())
+    temporary.emplace(temporary_prefix);
   for (std::size_t i = 0; i < statements.size(); ++i) {
     if (trace) trace->begin(i);
+    if (temporary) {
+      statements[i] = temporary->renamed(std::move(statements[i]));
+      temporary->note_created(statements[i]);
+    }
     Result<std::string> out = transpile_statement(plan, std::move(statements[i]), facts[i]);
     if (!out.ok() && call.lenient() && out.error().kind == ErrorKind::Unsupported) [[unlikely]] {
-      out = run_keeping_refusals(kept, read, sql, call, i, std::move(out));
+      out = run_keeping_refusals(kept, read, sql, call, i, std::move(out), temporary ? &*temporary : nullptr);
     }
     if (!out.ok()) return std::move(out).pass_error();
     texts.push_back(std::move(out).value());

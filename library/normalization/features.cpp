@@ -541,6 +541,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.date_format_pattern = DateFormatPattern::PercentCodes;
       f.map_types = false;
       f.interval_column_types = false;
       f.struct_types = false;
@@ -1080,6 +1081,7 @@ constexpr void edit_row(D d, F& f) {
       f.interval_move_form = IntervalMoveForm::DaySumsAndAddMonths;
       return;
     case D::Hive:
+      f.date_format_pattern = DateFormatPattern::PatternLetters;
       f.interval_column_types = false;
       f.pattern_parse = PatternParse::SameLetters;
       f.select_into_as_create_table = true;

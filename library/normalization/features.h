@@ -96,6 +96,9 @@ enum class GroupConcatForm : std::uint8_t {
 };
 
 // How the length of an array is written.
+// The notation of a DATE_FORMAT call's pattern (`date_format_pattern`).
+enum class DateFormatPattern : std::uint8_t { None, PercentCodes, PatternLetters };
+
 enum class ArrayLengthForm : std::uint8_t {
   Kept,                      // the node as read
   ArrayLengthWithDimension,  // ARRAY_LENGTH(x, 1)
@@ -762,6 +765,11 @@ struct NormalizationFeatures {
   bool datediff_unit_first_call = false;
   // Target: the MONTHS_BETWEEN node is the MONTHS_BETWEEN call.
   bool months_between_call = false;
+  // Both sides: the notation of the pattern of the dialect's own
+  // DATE_FORMAT(value, pattern): MySQL's % codes, the Hive family's pattern
+  // letters (none: another call or another reading). Between two dialects
+  // of different notations only the pattern is translated.
+  DateFormatPattern date_format_pattern = DateFormatPattern::None;
   // Target: a DATE_FORMAT read from the Trino family (MySQL's codes) is
   // written with the target's codes (otherwise kept).
   bool date_format_from_trino_codes = false;

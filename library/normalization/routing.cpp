@@ -358,6 +358,9 @@ constexpr DialectSet kAny = DialectSet::all();
 constexpr DialectSet except(DialectSet s) { return kAny.without(s); }
 
 bool utf8_call(Expression& node, const NormalizationContext&) { return scalar::utf8_string_call(node); }
+bool length_of_shown_array(Expression& node, const NormalizationContext&) {
+  return scalar::byte_length_of_shown_array(node);
+}
 bool plain_byte_call(Expression& node, const NormalizationContext&) {
   return scalar::plain_byte_string_call(node);
 }
@@ -482,6 +485,14 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::Right, .target_only_field = kByteCounts, .route = rule(SR::CharacterCallsAsUtf8)},
     R{.kind = K::Reverse, .target_only_field = kByteCounts, .route = rule(SR::CharacterCallsAsUtf8)},
     R{.kind = K::StrPosition, .target_only_field = kByteCounts, .route = rule(SR::CharacterCallsAsUtf8)},
+    // Pads: by their rule, which keeps a fill that may be empty too.
+    R{.kind = K::Lpad, .target_only_field = kByteCounts, .route = rule(SR::ByName)},
+    R{.kind = K::Rpad, .target_only_field = kByteCounts, .route = rule(SR::ByName)},
+    R{.kind = K::Initcap, .target_only_field = kByteCounts, .route = rule(SR::CharacterCallsAsUtf8)},
+    R{.kind = K::ByteLength,
+      .source_only_field = kByteCounts,
+      .when = length_of_shown_array,
+      .route = rule(SR::ByteLengthOfArray)},
     R{.kind = K::Function,
       .source_only_field = kByteCounts,
       .when = utf8_call,
@@ -523,6 +534,9 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::Right, .source_only_field = kByteCounts, .route = rule(SR::ByteStringCallReported)},
     R{.kind = K::Reverse, .source_only_field = kByteCounts, .route = rule(SR::ByteStringCallReported)},
     R{.kind = K::StrPosition, .source_only_field = kByteCounts, .route = rule(SR::ByteStringCallReported)},
+    R{.kind = K::Lpad, .source_only_field = kByteCounts, .route = rule(SR::ByName)},
+    R{.kind = K::Rpad, .source_only_field = kByteCounts, .route = rule(SR::ByName)},
+    R{.kind = K::Initcap, .source_only_field = kByteCounts, .route = rule(SR::ByteStringCallReported)},
     // PostgreSQL's INITCAP over the characters, which DuckDB has no call of.
     R{.kind = K::Initcap, .read = kPostgres, .write = kDuckDB, .route = rule(SR::InitcapByCharacters)},
     R{.kind = K::WindowFunction,

@@ -1,7 +1,7 @@
 // Scalar rules for the dialects whose text calls count bytes (ClickHouse's
-// substring, left, right, reverse and position; its upper and lower change
-// the ASCII letters only), beside calls over characters of the same names
-// with a UTF8 suffix.
+// substring, left, right, reverse, position and pads; its upper, lower and
+// initcap change the ASCII letters only), beside calls over characters of
+// the same names with a UTF8 suffix.
 #include <array>
 #include <optional>
 #include <string>
@@ -9,8 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "expressions/nodes/text_functions.h"
+#include "normalization/collections.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/name_rows.h"
@@ -25,43 +29,76 @@ using namespace norm;
 
 namespace {
 
-// A call over characters: its name, its node kind, and its argument counts.
+// A call over characters: its name, as written (the target's names are
+// case-sensitive), its node kind, and its argument counts.
 struct Utf8Call {
   std::string_view name;  // upper case
+  std::string_view written;
   Kind kind;
   std::size_t least;
   std::size_t most;
 };
 
 constexpr auto kUtf8Calls = std::to_array<Utf8Call>({
-    {"LEFTUTF8", K::Left, 2, 2},
-    {"LENGTHUTF8", K::Length, 1, 1},
-    {"LOWERUTF8", K::Lower, 1, 1},
-    {"POSITIONUTF8", K::StrPosition, 2, 3},
-    {"REVERSEUTF8", K::Reverse, 1, 1},
-    {"RIGHTUTF8", K::Right, 2, 2},
-    {"SUBSTRINGUTF8", K::Substring, 2, 3},
-    {"UPPERUTF8", K::Upper, 1, 1},
+    {"INITCAPUTF8", "initcapUTF8", K::Initcap, 1, 1},
+    {"LEFTPADUTF8", "leftPadUTF8", K::Lpad, 2, 3},
+    {"LEFTUTF8", "leftUTF8", K::Left, 2, 2},
+    {"LENGTHUTF8", "lengthUTF8", K::Length, 1, 1},
+    {"LOWERUTF8", "lowerUTF8", K::Lower, 1, 1},
+    {"POSITIONUTF8", "positionUTF8", K::StrPosition, 2, 3},
+    {"REVERSEUTF8", "reverseUTF8", K::Reverse, 1, 1},
+    {"RIGHTPADUTF8", "rightPadUTF8", K::Rpad, 2, 3},
+    {"RIGHTUTF8", "rightUTF8", K::Right, 2, 2},
+    {"SUBSTRINGUTF8", "substringUTF8", K::Substring, 2, 3},
+    {"UPPERUTF8", "upperUTF8", K::Upper, 1, 1},
 });
 static_assert(sorted_by_name(kUtf8Calls));
 
-// The plain calls of those names that the readers keep as calls.
-constexpr auto kPlainByteCalls = std::to_array<std::string_view>({"LEFT", "REVERSE", "RIGHT"});
+// The plain calls that the readers keep as calls, and the names of their
+// calls over characters.
+struct PlainByteCall {
+  std::string_view name;  // upper case
+  std::string_view written;
+};
 
-// The upper-case name of a plain call of those, empty for any other node.
-std::string_view plain_byte_call(const Expression& node) {
+constexpr auto kPlainByteCalls = std::to_array<PlainByteCall>({
+    {"LEFT", "leftUTF8"},
+    {"LPAD", "leftPadUTF8"},
+    {"REVERSE", "reverseUTF8"},
+    {"RIGHT", "rightUTF8"},
+    {"RPAD", "rightPadUTF8"},
+});
+
+// The row of a plain call of those, nullptr for any other node.
+const PlainByteCall* plain_byte_call(const Expression& node) {
   const auto* f = node.get_if<K::Function>();
-  if (!f || f->quoted || !f->qualified_name.empty()) return {};
-  for (std::string_view name : kPlainByteCalls)
-    if (word_equal(f->name, name)) return name;
-  return {};
+  if (!f || f->quoted || !f->qualified_name.empty()) return nullptr;
+  for (const PlainByteCall& row : kPlainByteCalls)
+    if (word_equal(f->name, row.name)) return &row;
+  return nullptr;
 }
 
-// The suffixed name of a node kind's call over characters.
-std::string_view utf8_name(Kind kind) {
+// The row of a node kind's call over characters, nullptr for other kinds.
+const Utf8Call* utf8_row(Kind kind) {
   for (const Utf8Call& row : kUtf8Calls)
-    if (row.kind == kind) return row.name;
-  return {};
+    if (row.kind == kind) return &row;
+  return nullptr;
+}
+
+// The pad's text, length and fill as the call's arguments.
+std::vector<Expression> pad_arguments(ast::PadFunc& pad) {
+  std::vector<Expression> args = exprs(std::move(pad.this_), std::move(pad.length));
+  if (pad.fill) args.push_back(std::move(*pad.fill));
+  return args;
+}
+
+template <Kind Pad>
+Expression pad_node(std::vector<Expression>& a) {
+  ast::PadFunc pad;
+  pad.this_ = std::move(a[0]);
+  pad.length = std::move(a[1]);
+  if (a.size() == 3) pad.fill = std::move(a[2]);
+  return Expression::make<Pad>(std::move(pad));
 }
 
 Expression unary_node(Kind kind, Expression x) {
@@ -74,16 +111,11 @@ Expression unary_node(Kind kind, Expression x) {
       return Expression::make<K::Lower>(std::move(f));
     case K::Reverse:
       return Expression::make<K::Reverse>(std::move(f));
+    case K::Initcap:
+      return Expression::make<K::Initcap>(std::move(f));
     default:
       return Expression::make<K::Length>(std::move(f));
   }
-}
-
-// The suffixed call's name as ClickHouse spells it (lengthUTF8).
-std::string written_utf8_name(std::string_view upper) {
-  std::string name = ascii_lower(upper.substr(0, upper.size() - 4));
-  name += "UTF8";
-  return name;
 }
 
 }  // namespace
@@ -97,7 +129,7 @@ Result<Expression> byte_string_call_between(Expression node, const Normalization
   return byte_string_call_reported(std::move(node), c);
 }
 
-bool plain_byte_string_call(const Expression& node) { return !plain_byte_call(node).empty(); }
+bool plain_byte_string_call(const Expression& node) { return plain_byte_call(node) != nullptr; }
 
 bool utf8_string_call(const Expression& node) {
   const auto* f = node.get_if<K::Function>();
@@ -108,12 +140,10 @@ bool utf8_string_call(const Expression& node) {
 // target whose plain calls count bytes. A POSITION with an occurrence has
 // no such call and is left as it is.
 Result<Expression> character_calls_as_utf8(Expression node, const NormalizationContext&) {
-  if (const std::string_view plain = plain_byte_call(node); !plain.empty()) {
-    std::string name = ascii_lower(plain);
-    name += "UTF8";
-    return renamed(std::move(node), name);
-  }
-  const std::string name = written_utf8_name(utf8_name(node.kind()));
+  if (const PlainByteCall* plain = plain_byte_call(node)) return renamed(std::move(node), plain->written);
+  const Utf8Call* row = utf8_row(node.kind());
+  if (!row) return node;
+  const std::string_view name = row->written;
   switch (node.kind()) {
     case K::Substring: {
       auto& s = node.get<K::Substring>();
@@ -138,6 +168,12 @@ Result<Expression> character_calls_as_utf8(Expression node, const NormalizationC
       return call(name, exprs(std::move(node.get<K::Lower>().this_)));
     case K::Reverse:
       return call(name, exprs(std::move(node.get<K::Reverse>().this_)));
+    case K::Initcap:
+      return call(name, exprs(std::move(node.get<K::Initcap>().this_)));
+    case K::Lpad:
+      return call(name, pad_arguments(node.get<K::Lpad>()));
+    case K::Rpad:
+      return call(name, pad_arguments(node.get<K::Rpad>()));
     default:
       return node;
   }
@@ -174,6 +210,10 @@ Result<Expression> utf8_calls_as_character_nodes(Expression node, const Normaliz
       if (a.size() == 3) p.position = std::move(a[2]);
       return Expression::make<K::StrPosition>(std::move(p));
     }
+    case K::Lpad:
+      return pad_node<K::Lpad>(a);
+    case K::Rpad:
+      return pad_node<K::Rpad>(a);
     default:
       return unary_node(row.kind, std::move(a[0]));
   }
@@ -182,11 +222,34 @@ Result<Expression> utf8_calls_as_character_nodes(Expression node, const Normaliz
 // A call over bytes (or over the ASCII letters) of the source, for a target
 // whose call of that name counts characters and that has none over bytes.
 Result<Expression> byte_string_call_reported(Expression node, const NormalizationContext& c) {
-  const std::string_view plain = plain_byte_call(node);
-  const std::string_view name = plain.empty() ? utf8_name(node.kind()) : plain;
-  std::string feature(plain.empty() ? name.substr(0, name.size() - 4) : name);
-  feature += node.is(K::Upper) || node.is(K::Lower) ? " of the ASCII letters only" : " counting bytes";
+  const PlainByteCall* plain = plain_byte_call(node);
+  const Utf8Call* row = plain ? nullptr : utf8_row(node.kind());
+  if (!plain && !row) return node;
+  std::string feature(plain ? plain->name : row->name.substr(0, row->name.size() - 4));
+  const bool letters = node.is(K::Upper) || node.is(K::Lower) || node.is(K::Initcap);
+  feature += letters ? " of the ASCII letters only" : " counting bytes";
   return decline(std::move(node), c, std::move(feature));
+}
+
+// ClickHouse's length of an array counts its elements: where the operand is
+// known to be one, the element count the target writes. CARDINALITY rather
+// than ARRAY_LENGTH(x, 1), which is NULL for an empty array.
+bool byte_length_of_shown_array(const Expression& node) {
+  const auto* length = node.get_if<K::ByteLength>();
+  if (!length) return false;
+  const Expression* x = &length->this_;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (x->is(K::Array) || x->is(K::ArrayFunc)) return true;
+  const auto* cast = x->get_if<K::Cast>();
+  return cast != nullptr && cast->to.is<ast::DataType::Array>();
+}
+
+Result<Expression> byte_length_of_array(Expression node, const NormalizationContext& c) {
+  ast::UnaryFunc count;
+  count.this_ = std::move(node.get<K::ByteLength>().this_);
+  if (target_row(c).array_length_form == ArrayLengthForm::ArrayLengthWithDimension)
+    return Expression::make<K::Cardinality>(std::move(count));
+  return collection::array_length_for_target(Expression::make<K::ArraySize>(std::move(count)), c);
 }
 
 }  // namespace tarnwick::scalar

@@ -263,6 +263,7 @@ enum class ScalarRule : std::uint16_t {
   CharacterCallsAsUtf8,
   Utf8CallsAsCharacterNodes,
   ByteStringCallReported,
+  ByteLengthOfArray,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

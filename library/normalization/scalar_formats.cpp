@@ -85,10 +85,14 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
       return call("STRFTIME", exprs(std::move(value), std::move(f)));
     return call("FORMAT_DATE", exprs(std::move(f), std::move(value)));
   }
-  if (c.from(kMySqlCompatible) && c.to(kHiveFamily)) {
-    // MySQL's codes (%Y-%m) as the pattern letters (yyyy-MM) these read.
-    TW_TRY(Expression f,
-           format_for(std::move(a[1]), FormatStyle::MySQL, FormatStyle::Java, "DATE_FORMAT", c));
+  const DateFormatPattern ours = source_row(c).date_format_pattern;
+  const DateFormatPattern theirs = target_row(c).date_format_pattern;
+  if (ours != DateFormatPattern::None && theirs != DateFormatPattern::None && ours != theirs) {
+    // MySQL's codes (%Y-%m) as the pattern letters (yyyy-MM), or back.
+    const auto style = [](DateFormatPattern p) {
+      return p == DateFormatPattern::PercentCodes ? FormatStyle::MySQL : FormatStyle::Java;
+    };
+    TW_TRY(Expression f, format_for(std::move(a[1]), style(ours), style(theirs), "DATE_FORMAT", c));
     return call("DATE_FORMAT", exprs(std::move(a[0]), std::move(f)));
   }
   if (!target_row(c).date_format_from_other_codes) return node;
@@ -489,6 +493,16 @@ Result<Expression> to_timestamp_call(Expression node, const NormalizationContext
   }
   if (n == 2 && source_row(c).to_timestamp_plain && target_row(c).to_timestamp_zoned)
     return make_cast(std::move(node), timestamp_type());
+  if (n == 2 && source_row(c).pattern_parse == PP::TemplateCalls && c.to(kHiveFamily)) {
+    // A template (YYYY-MM-DD HH24:MI:SS) as the pattern letters these read,
+    // by way of its percent codes; an element with none is reported.
+    const std::string* text = plain_string_text(a[1]);
+    if (!text) return decline(std::move(node), c, "TO_TIMESTAMP with a non-literal format");
+    std::optional<std::string> percent = element_format_to_percent(*text, ElementNotation::Tokens, false);
+    if (!percent) return decline(std::move(node), c, concat("TO_TIMESTAMP with the format '", *text, "'"));
+    return strptime_call(call("STRPTIME", exprs(std::move(a[0]), make_string_literal(std::move(*percent)))),
+                         c);
+  }
   if (n != 2 || !c.from(kHiveFamily) || target_row(c).pattern_parse == PP::SameLetters) return node;
   if (!plain_string_text(a[1])) return decline(std::move(node), c, "TO_TIMESTAMP with a non-literal format");
   return parsed_by_pattern(std::move(node), false, c);

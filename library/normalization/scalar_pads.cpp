@@ -58,6 +58,11 @@ bool pad_fill_may_be_empty(Expression& node, const NormalizationContext& c) {
 }
 
 Result<Expression> pad_node(Expression node, const NormalizationContext& c) {
+  // A pad counting bytes on one side only: the call over characters, or
+  // reported where the target has none over bytes.
+  if (string_counts_differ(c)) {
+    TW_TRY(node, byte_string_call_between(std::move(node), c));
+  }
   if (!pad_fill_may_be_empty(node, c)) return node;
   const PadParts p = parts_of(node);
   TW_TRY(Expression text, c.copy(*p.text));

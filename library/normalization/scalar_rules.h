@@ -518,13 +518,12 @@ Result<Expression> upper_over_lower(Expression, const NormalizationContext&);
 // scalar_strings: SQLite's ASCII-only UPPER and LOWER.
 // The text calls whose ClickHouse forms count bytes (ASCII letters for the
 // case changes): a source's of them over bytes, a target's over characters.
-inline constexpr KindSet kCharacterCallKinds{Kind::Substring, Kind::Upper,   Kind::Lower,      Kind::Left,
-                                             Kind::Right,     Kind::Reverse, Kind::StrPosition};
+inline constexpr KindSet kCharacterCallKinds{Kind::Substring, Kind::Upper,   Kind::Lower,       Kind::Left,
+                                             Kind::Right,     Kind::Reverse, Kind::StrPosition, Kind::Lpad,
+                                             Kind::Rpad,      Kind::Initcap};
 // The same with the plain calls that stand for some of them (LEFT, RIGHT,
 // REVERSE).
-inline constexpr KindSet kCharacterCallsAndCalls{Kind::Substring,   Kind::Upper,   Kind::Lower,
-                                                 Kind::Left,        Kind::Right,   Kind::Reverse,
-                                                 Kind::StrPosition, Kind::Function};
+inline constexpr KindSet kCharacterCallsAndCalls = kCharacterCallKinds | KindSet{Kind::Function};
 // Whether the node is a plain call of one of those over characters
 // (substringUTF8, ...); of LEFT, RIGHT or REVERSE.
 bool utf8_string_call(const Expression& node);
@@ -534,6 +533,11 @@ bool plain_byte_string_call(const Expression& node);
 // suffixed call over characters, or reported).
 bool string_counts_differ(const NormalizationContext& c);
 Result<Expression> byte_string_call_between(Expression node, const NormalizationContext& c);
+// Whether the byte length's operand is an array the text shows (a literal, a
+// constructor or a cast to an array type).
+bool byte_length_of_shown_array(const Expression& node);
+// The byte length of such an array read as the count of its elements.
+Result<Expression> byte_length_of_array(Expression node, const NormalizationContext& c);
 // A call of LEFT or RIGHT over characters (of two arguments) in the form of
 // a target without them.
 Result<Expression> character_left_right(Expression node, bool from_right, const NormalizationContext& c);

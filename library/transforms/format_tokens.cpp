@@ -464,8 +464,14 @@ class FormatWriter {
       case FormatStyle::Java:
       case FormatStyle::JavaParse:
         if (is_ascii_letter(ch)) return quoted(ch, '\'');
+        // '' is one quote inside quoted text and outside it: a quote
+        // closing the text before it would read as one more.
+        if (ch == '\'') {
+          out_ += "''";
+          return;
+        }
         close();
-        out_ += ch == '\'' ? std::string_view("''") : std::string_view(&ch, 1);
+        out_ += ch;
         return;
       case FormatStyle::Template:
       case FormatStyle::Snowflake:

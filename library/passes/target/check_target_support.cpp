@@ -1259,12 +1259,16 @@ const ConstructRow kConstructRows[] = {
          DialectSet{D::MySQL, D::TiDB, D::SingleStore, D::SQLite, D::DuckDB, D::BigQuery, D::Redshift,
                     D::TSQL, D::Fabric, D::Oracle, D::ClickHouse, D::Teradata, D::Hana, D::Vertica,
                     D::Exasol}},
+    // Doris and StarRocks upsert on a key only by a plain INSERT of whole
+    // rows into a table of a unique or primary-key model.
     {"ON DUPLICATE KEY UPDATE",
      {K::Insert},
      on_duplicate_key,
-     kTrinoLike | DialectSet{D::PostgreSQL, D::CockroachDB, D::RisingWave, D::SQLite, D::DuckDB, D::BigQuery,
-                             D::Snowflake, D::Hive, D::Spark, D::Databricks, D::Redshift, D::TSQL, D::Fabric,
-                             D::Oracle, D::ClickHouse, D::Teradata, D::Hana, D::Vertica, D::Exasol}},
+     kTrinoLike | DialectSet{D::PostgreSQL, D::CockroachDB, D::RisingWave, D::SQLite, D::DuckDB,
+                             D::BigQuery,   D::Snowflake,   D::Hive,       D::Spark,  D::Databricks,
+                             D::Redshift,   D::TSQL,        D::Fabric,     D::Oracle, D::ClickHouse,
+                             D::Teradata,   D::Hana,        D::Vertica,    D::Exasol, D::Doris,
+                             D::StarRocks}},
     {"INTERSECT ALL and EXCEPT ALL", {K::Intersect, K::Except}, set_operation_all, DialectSet{D::SQLite}},
     {"GROUPS window frames", kFrameHolders, groups_frame,
      DialectSet{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::BigQuery, D::Snowflake, D::Hive,
@@ -1460,7 +1464,8 @@ const ConstructRow kConstructRows[] = {
     {"REPLACE INTO",
      {K::Insert},
      replace_into,
-     kTrinoLike | kHiveFamily | kWithoutInsertConflicts | DialectSet{D::PostgreSQL, D::DuckDB, D::Oracle}},
+     kTrinoLike | kHiveFamily | kWithoutInsertConflicts |
+         DialectSet{D::PostgreSQL, D::DuckDB, D::Oracle, D::Doris, D::StarRocks}},
     // SQLite's and DuckDB's conflict actions and DuckDB's columns by name.
     {"INSERT OR REPLACE and INSERT OR IGNORE",
      {K::Insert},

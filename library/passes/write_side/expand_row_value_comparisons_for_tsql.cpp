@@ -145,7 +145,7 @@ TW_PASS_ROW(expand_row_value_comparisons_for_tsql){
     .name = "expand_row_value_comparisons_for_tsql",
     .stage = Stage::WriteSide,
     .after = {"rewrite_row_comparisons_for_tsql", "a row compared with a query is that row's to write"},
-    .before = {"rewrite_tsql_queries", "the truth values among the items it writes are made values there"},
+    .before = {"write_truth_values_as_numbers", "the truth values among the items it writes are made values there"},
     .action = Action::Node,
     .read = DialectSet::all().without(kTsqlFamily),
     .write = kTsqlFamily,

@@ -188,7 +188,7 @@ Result<Expression> range_sources_as_sequences(Expression node, const StatementCo
 TW_PASS_ROW(rewrite_range_sources_as_series){
     .name = "rewrite_range_sources_as_series",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_tsql_queries", "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_truth_values_as_numbers", "the recorded outcomes were made with the rows in this order"},
     .before = {"rewrite_number_series_sources", "the series it makes are written out for MySQL there"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},

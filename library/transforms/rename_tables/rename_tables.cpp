@@ -68,17 +68,20 @@ Expression rename_table_callback(const RenameEnv& env, Expression node) {
     if (column->table && !env.alias_only.contains(column->table->name)) {
       if (auto it = env.renames.find(column->table->name); it != env.renames.end()) {
         column->table->name = it->second;
-        column->table->quoted = column->table->quoted || !stays_unquoted_name(it->second, false);
+        if (!env.options.quoting_kept)
+          column->table->quoted = column->table->quoted || !stays_unquoted_name(it->second, false);
       }
     }
     return node;
   }
   if (auto* table = node.get_if<Kind::Table>()) {
+    if (env.options.unqualified_only && (table->schema || table->catalog)) return node;
     auto it = env.renames.find(table->name.name);
     if (it == env.renames.end()) return node;
     table->name.name = it->second;
     // A new name that is no plain word stays one name, whatever it holds.
-    table->name.quoted = table->name.quoted || !stays_unquoted_name(it->second, false);
+    if (!env.options.quoting_kept)
+      table->name.quoted = table->name.quoted || !stays_unquoted_name(it->second, false);
     if (env.options.alias_renamed_tables && (!env.options.preserve_existing_aliases || !table->alias)) {
       ast::Identifier alias;
       alias.name = it->second;

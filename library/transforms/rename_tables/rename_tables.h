@@ -16,6 +16,11 @@ struct RenameTablesOptions {
   bool alias_renamed_tables = false;
   // Keep an alias the renamed table already has.
   bool preserve_existing_aliases = true;
+  // Rename only tables named without a schema or catalog.
+  bool unqualified_only = false;
+  // The new names keep the quoting of the old (names the target reads
+  // unquoted whatever they hold, as T-SQL's #t).
+  bool quoting_kept = false;
 };
 
 using TableRenames = std::unordered_map<std::string, std::string>;

@@ -443,7 +443,7 @@ TEST(PassRegistry, IntegerDivisionMarksOnlyWhatItLeaves) {
 // admit, and a marked one is compared with the statement before the call.
 TEST(PassRegistry, WholeTreeRowsMarkUntouchedOnlyWhatTheyLeftForEveryTarget) {
   const auto queries = corpus_queries();
-  for (const std::string_view name : {"normalize_between_dialects", "rewrite_tsql_queries"}) {
+  for (const std::string_view name : {"normalize_between_dialects", "write_truth_values_as_numbers"}) {
     SCOPED_TRACE(std::string(name));
     const PassRow* row = nullptr;
     for (const PassRow* r : pass_rows()) {

@@ -44,8 +44,8 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 
 }  // namespace
 
-TW_PASS_ROW(rewrite_tsql_queries){
-    .name = "rewrite_tsql_queries",
+TW_PASS_ROW(write_truth_values_as_numbers){
+    .name = "write_truth_values_as_numbers",
     .stage = Stage::WriteSide,
     .after = {"cast_computed_columns_to_their_type",
               "a predicate under a computed column's cast is made a value with the others"},
