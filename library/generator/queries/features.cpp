@@ -52,6 +52,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.offset_rows_word = false;
       f.aggregate_limit = true;
       f.sample_body = SampleBodyForm::SystemPercent;
+      // SUBSTR(x, s, n): no FROM ... FOR form.
+      f.substring_form = SubstringForm::Commas;
       break;
     case D::Snowflake:
       f.values_as_table = true;
@@ -62,6 +64,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.sample_body = SampleBodyForm::Snowflake;
       f.lateral_view = LateralViewForm::Lateral;
       f.connect_by = true;
+      // SUBSTR(x, s, n): no FROM ... FOR form.
+      f.substring_form = SubstringForm::Commas;
       break;
     case D::DuckDB:
       f.join_needs_condition = true;
@@ -169,6 +173,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.hint_comments = true;
       f.except_as_minus = true;
       f.substr_name = true;
+      // SUBSTR(x, s, n): no FROM ... FOR form.
+      f.substring_form = SubstringForm::Commas;
       f.connect_by = true;
       f.count_distinct_many_refused = true;
       break;
