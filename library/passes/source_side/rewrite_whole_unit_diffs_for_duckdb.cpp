@@ -13,6 +13,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/leaves.h"
+#include "passes/source_side/whole_unit_diffs.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
@@ -23,6 +24,8 @@ namespace tarnwick {
 namespace {
 
 using namespace duckdb_build;
+using whole_unit_diffs::unfinished_unit;
+using whole_unit_diffs::unit_word;
 
 // The units TIMESTAMPDIFF counts in, with the number of months of a month
 // unit (0 for the units DATE_SUB counts as MySQL does).
@@ -37,13 +40,6 @@ constexpr std::array kUnits = {
     DiffUnit{"SECOND", "second", 0}, DiffUnit{"WEEK", "week", 0},   DiffUnit{"YEAR", "year", 12},
 };
 static_assert(keys_ascending(kUnits));
-
-const std::string* unit_word(const Expression& unit) {
-  if (const auto* c = unit.get_if<Kind::Column>(); c && !c->table && !c->name.quoted) return &c->name.name;
-  if (const auto* id = unit.get_if<Kind::Identifier>(); id && !id->quoted) return &id->name;
-  if (const auto* v = unit.get_if<Kind::Var>()) return &v->this_;
-  return nullptr;
-}
 
 Expression timestamp(const Expression& e) { return cast(e, ast::DataType{ast::DataType::Timestamp{}}); }
 
@@ -60,14 +56,8 @@ Expression whole_months(const Expression& start, const Expression& end) {
   Expression months = make_binary<Kind::Sub>(
       make_binary<Kind::Add>(make_binary<Kind::Mul>(std::move(years), number(12)), field("MONTH", end)),
       field("MONTH", start));
-  std::vector<std::tuple<Expression, Expression>> whens;
-  whens.emplace_back(make_binary<Kind::And>(make_binary<Kind::Gte>(end, start),
-                                            make_binary<Kind::Lt>(into_month(end), into_month(start))),
-                     number(1));
-  whens.emplace_back(make_binary<Kind::And>(make_binary<Kind::Lt>(end, start),
-                                            make_binary<Kind::Gt>(into_month(end), into_month(start))),
-                     number(-1));
-  return paren(make_binary<Kind::Sub>(std::move(months), searched_case(std::move(whens), number(0))));
+  return paren(make_binary<Kind::Sub>(std::move(months),
+                                      unfinished_unit(start, end, into_month(start), into_month(end))));
 }
 
 Result<Expression> whole_unit_diff(Expression node, const StatementContext&) {

@@ -1,0 +1,47 @@
+// Pieces the rewrites of MySQL's TIMESTAMPDIFF share: it counts the whole
+// units elapsed from a to b, where several targets count the unit
+// boundaries crossed between them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "expressions/expression.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "tree/build.h"
+
+namespace tarnwick::whole_unit_diffs {
+
+// The unit of TIMESTAMPDIFF(unit, a, b) as written: a bare word, or nothing.
+inline const std::string* unit_word(const Expression& unit) {
+  if (const auto* c = unit.get_if<Kind::Column>(); c && !c->table && !c->name.quoted) return &c->name.name;
+  if (const auto* id = unit.get_if<Kind::Identifier>(); id && !id->quoted) return &id->name;
+  if (const auto* v = unit.get_if<Kind::Var>()) return &v->this_;
+  return nullptr;
+}
+
+// The boundary crossed that is no whole unit: 1 where `end` lies after
+// `start` but earlier in its unit (`into_end` < `into_start`, the time from
+// the start of each one's unit), -1 where it lies before but later, else 0.
+inline Expression unfinished_unit(const Expression& start, const Expression& end,
+                                  const Expression& into_start, const Expression& into_end) {
+  ast::Case c;
+  c.whens.emplace_back(
+      make_binary<Kind::And>(make_binary<Kind::Gte>(Expression(end), Expression(start)),
+                             make_binary<Kind::Lt>(Expression(into_end), Expression(into_start))),
+      make_number_literal(std::int64_t{1}));
+  c.whens.emplace_back(
+      make_binary<Kind::And>(make_binary<Kind::Lt>(Expression(end), Expression(start)),
+                             make_binary<Kind::Gt>(Expression(into_end), Expression(into_start))),
+      make_number_literal(std::int64_t{-1}));
+  c.else_ = make_number_literal(std::int64_t{0});
+  return Expression::make<Kind::Case>(std::move(c));
+}
+
+}  // namespace tarnwick::whole_unit_diffs
