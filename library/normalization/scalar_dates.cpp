@@ -290,7 +290,9 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
     }
     Expression amount =
         factor == 1 ? std::move(n) : multiply_by_constant(paren_if_arithmetic(std::move(n)), factor);
-    return call(by_months ? "ADD_MONTHS" : "DATE_ADD", exprs(std::move(d), std::move(amount)));
+    if (!by_months) return call("DATE_ADD", exprs(std::move(d), std::move(amount)));
+    // DATEADD's month addition keeps the day number where the new month has it.
+    return add_months_day_number_kept(call("ADD_MONTHS", exprs(std::move(d), std::move(amount))), c);
   }
   if (t.date_add_with_unit) return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
   if (c.to(kTrinoFamily))
@@ -397,7 +399,8 @@ Result<Expression> date_add_with_unit(Expression node, const NormalizationContex
   }
   if (target_row(c).date_add_as_day_and_month_calls) {
     if (*code == U::Day) return call("DATE_ADD", exprs(std::move(d), std::move(n)));
-    if (*code == U::Month) return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
+    if (*code == U::Month)
+      return add_months_day_number_kept(call("ADD_MONTHS", exprs(std::move(d), std::move(n))), c);
     if (target_row(c).date_add_with_unit)
       return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
     a[1] = std::move(n);
