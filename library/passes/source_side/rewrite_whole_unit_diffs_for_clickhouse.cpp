@@ -21,7 +21,7 @@ namespace tarnwick {
 
 namespace {
 
-using whole_unit_diffs::unit_word;
+using whole_unit_diffs::timestampdiff_row;
 
 // The units TIMESTAMPDIFF counts in, as age spells them.
 struct DiffUnit {
@@ -46,14 +46,9 @@ Expression moment(Expression e) {
 }
 
 Result<Expression> whole_unit_diff(Expression node, const StatementContext&) {
-  auto& f = node.get<Kind::Function>();
-  if (f.args.size() != 3 || f.quoted || !f.qualified_name.empty() || !word_equal(f.name, "TIMESTAMPDIFF"))
-    return node;
-  const std::string* word = unit_word(f.args[0]);
-  if (!word) return node;
-  const UpperKey key(*word);
-  const DiffUnit* unit = find_keyed_row(kUnits, key.view());
+  const DiffUnit* unit = timestampdiff_row(node, kUnits);
   if (!unit) return node;
+  auto& f = node.get<Kind::Function>();
   Expression start = moment(std::move(f.args[1]));
   return make_named_function("age", make_expression_list(make_string_literal(std::string(unit->age_unit)),
                                                          std::move(start), moment(std::move(f.args[2]))));

@@ -24,8 +24,9 @@ namespace tarnwick {
 namespace {
 
 using namespace duckdb_build;
+using whole_unit_diffs::timestampdiff_row;
 using whole_unit_diffs::unfinished_unit;
-using whole_unit_diffs::unit_word;
+using whole_unit_diffs::whole_parts;
 
 // The units TIMESTAMPDIFF counts in, with the number of months of a month
 // unit (0 for the units DATE_SUB counts as MySQL does).
@@ -61,22 +62,16 @@ Expression whole_months(const Expression& start, const Expression& end) {
 }
 
 Result<Expression> whole_unit_diff(Expression node, const StatementContext&) {
-  auto& f = node.get<Kind::Function>();
-  if (f.args.size() != 3 || f.quoted || !f.qualified_name.empty() || !word_equal(f.name, "TIMESTAMPDIFF"))
-    return node;
-  const std::string* word = unit_word(f.args[0]);
-  if (!word) return node;
-  const UpperKey key(*word);
-  const DiffUnit* unit = find_keyed_row(kUnits, key.view());
+  const DiffUnit* unit = timestampdiff_row(node, kUnits);
   if (!unit) return node;
+  auto& f = node.get<Kind::Function>();
   if (unit->months == 0)
     return call("DATE_SUB", make_string_literal(std::string(unit->part)), std::move(f.args[1]),
                 std::move(f.args[2]));
   Expression months = whole_months(timestamp(f.args[1]), timestamp(f.args[2]));
   if (unit->months == 1) return months;
   // Whole quarters and years: the months divided, toward zero.
-  return cast(call("TRUNC", make_binary<Kind::Div>(std::move(months), number(unit->months))),
-              ast::DataType{ast::DataType::BigInt{}});
+  return whole_parts(std::move(months), unit->months);
 }
 
 }  // namespace

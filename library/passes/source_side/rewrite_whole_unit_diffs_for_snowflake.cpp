@@ -23,8 +23,9 @@ namespace tarnwick {
 
 namespace {
 
+using whole_unit_diffs::timestampdiff_row;
 using whole_unit_diffs::unfinished_unit;
-using whole_unit_diffs::unit_word;
+using whole_unit_diffs::whole_parts;
 
 // The units TIMESTAMPDIFF counts in: the unit counted whole and how many of
 // them make one (MICROSECOND, whose boundaries are its whole units, has none).
@@ -65,14 +66,9 @@ Expression cast(Expression e, ast::DataType to) {
 Expression timestamp(Expression e) { return cast(std::move(e), ast::DataType{ast::DataType::Timestamp{}}); }
 
 Result<Expression> whole_unit_diff(Expression node, const StatementContext&) {
-  auto& f = node.get<Kind::Function>();
-  if (f.args.size() != 3 || f.quoted || !f.qualified_name.empty() || !word_equal(f.name, "TIMESTAMPDIFF"))
-    return node;
-  const std::string* word = unit_word(f.args[0]);
-  if (!word) return node;
-  const UpperKey key(*word);
-  const DiffUnit* unit = find_keyed_row(kUnits, key.view());
+  const DiffUnit* unit = timestampdiff_row(node, kUnits);
   if (!unit) return node;
+  auto& f = node.get<Kind::Function>();
   Expression start = timestamp(std::move(f.args[1]));
   Expression end = timestamp(std::move(f.args[2]));
   if (unit->counted.empty()) return datediff("MICROSECOND", std::move(start), std::move(end));
@@ -81,9 +77,7 @@ Result<Expression> whole_unit_diff(Expression node, const StatementContext&) {
       std::move(crossed),
       unfinished_unit(start, end, into_unit(unit->counted, start), into_unit(unit->counted, end))));
   if (unit->per == 1) return whole;
-  Expression parts = make_binary<Kind::Div>(std::move(whole), make_number_literal(std::int64_t{unit->per}));
-  return cast(make_named_function("TRUNC", make_expression_list(std::move(parts))),
-              ast::DataType{ast::DataType::BigInt{}});
+  return whole_parts(std::move(whole), unit->per);
 }
 
 }  // namespace

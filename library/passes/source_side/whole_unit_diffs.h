@@ -3,6 +3,8 @@
 // boundaries crossed between them.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -10,10 +12,13 @@
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "text.h"
+#include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
 
 namespace tarnwick::whole_unit_diffs {
@@ -24,6 +29,30 @@ inline const std::string* unit_word(const Expression& unit) {
   if (const auto* id = unit.get_if<Kind::Identifier>(); id && !id->quoted) return &id->name;
   if (const auto* v = unit.get_if<Kind::Var>()) return &v->this_;
   return nullptr;
+}
+
+// The row of `units` (keyed by the upper-case unit word) of the
+// TIMESTAMPDIFF(unit, a, b) call `node`, or none for any other node.
+template <class Row, std::size_t N>
+const Row* timestampdiff_row(const Expression& node, const std::array<Row, N>& units) {
+  const auto* f = node.get_if<Kind::Function>();
+  if (!f || f->args.size() != 3 || f->quoted || !f->qualified_name.empty() ||
+      !word_equal(f->name, "TIMESTAMPDIFF"))
+    return nullptr;
+  const std::string* word = unit_word(f->args[0]);
+  if (!word) return nullptr;
+  const UpperKey key(*word);
+  return find_keyed_row(units, key.view());
+}
+
+// The whole parts of `per` units in a count of whole units, toward zero,
+// as TIMESTAMPDIFF's BIGINT: CAST(TRUNC(count / per) AS BIGINT).
+inline Expression whole_parts(Expression count, std::int64_t per) {
+  Expression parts = make_binary<Kind::Div>(std::move(count), make_number_literal(per));
+  ast::Cast c;
+  c.this_ = make_named_function("TRUNC", make_expression_list(std::move(parts)));
+  c.to = ast::DataType{ast::DataType::BigInt{}};
+  return make_cast_node(std::move(c));
 }
 
 // The boundary crossed that is no whole unit: 1 where `end` lies after
