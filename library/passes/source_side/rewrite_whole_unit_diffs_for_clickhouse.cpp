@@ -35,14 +35,9 @@ constexpr std::array kUnits = {
 };
 static_assert(keys_ascending(kUnits));
 
+// MySQL reads a fraction of a second in the text: DateTime64(6) keeps it.
 Expression moment(Expression e) {
-  const auto* literal = e.get_if<Kind::Literal>();
-  if (!literal || !literal->get_if<ast::Literal::String>()) return e;
-  ast::Cast c;
-  c.this_ = std::move(e);
-  // MySQL reads a fraction of a second in the text: DateTime64(6) keeps it.
-  c.to = ast::DataType{ast::DataType::Timestamp{6, false}};
-  return make_cast_node(std::move(c));
+  return whole_unit_diffs::text_as_moment(std::move(e), ast::DataType{ast::DataType::Timestamp{6, false}});
 }
 
 Result<Expression> whole_unit_diff(Expression node, const StatementContext&) {

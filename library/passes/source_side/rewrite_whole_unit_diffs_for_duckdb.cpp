@@ -65,9 +65,13 @@ Result<Expression> whole_unit_diff(Expression node, const StatementContext&) {
   const DiffUnit* unit = timestampdiff_row(node, kUnits);
   if (!unit) return node;
   auto& f = node.get<Kind::Function>();
-  if (unit->months == 0)
-    return call("DATE_SUB", make_string_literal(std::string(unit->part)), std::move(f.args[1]),
-                std::move(f.args[2]));
+  if (unit->months == 0) {
+    // DATE_SUB takes no text for a moment.
+    const ast::DataType moment{ast::DataType::Timestamp{}};
+    Expression start = whole_unit_diffs::text_as_moment(std::move(f.args[1]), moment);
+    return call("DATE_SUB", make_string_literal(std::string(unit->part)), std::move(start),
+                whole_unit_diffs::text_as_moment(std::move(f.args[2]), moment));
+  }
   Expression months = whole_months(timestamp(f.args[1]), timestamp(f.args[2]));
   if (unit->months == 1) return months;
   // Whole quarters and years: the months divided, toward zero.

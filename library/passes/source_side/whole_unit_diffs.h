@@ -45,6 +45,17 @@ const Row* timestampdiff_row(const Expression& node, const std::array<Row, N>& u
   return find_keyed_row(units, key.view());
 }
 
+// A text operand cast to `to` (a timestamp type), which the target's count
+// takes where a text is no moment; any other operand as it is.
+inline Expression text_as_moment(Expression e, ast::DataType to) {
+  const auto* literal = e.get_if<Kind::Literal>();
+  if (!literal || !literal->get_if<ast::Literal::String>()) return e;
+  ast::Cast c;
+  c.this_ = std::move(e);
+  c.to = std::move(to);
+  return make_cast_node(std::move(c));
+}
+
 // The whole parts of `per` units in a count of whole units, toward zero,
 // as TIMESTAMPDIFF's BIGINT: CAST(TRUNC(count / per) AS BIGINT).
 inline Expression whole_parts(Expression count, std::int64_t per) {
