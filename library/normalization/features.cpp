@@ -274,6 +274,8 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
+      // DATEDIFF(unit, a, b) counts whole units there.
+      f.boundary_count_of_fields = true;
       return;
     case D::BigQuery:
       f.add_months_day_kept = AddMonthsDayKept::Kept;

@@ -277,7 +277,8 @@ Result<Expression> dateadd_arm(ast::Function f, const NormalizationContext& c) {
     static constexpr std::array kSparkScales{
         Scale{U::Year, "ADD_MONTHS", 12}, Scale{U::Quarter, "ADD_MONTHS", 3}, Scale{U::Week, "DATE_ADD", 7}};
     if (name == "DAY") return fresh("DATE_ADD", std::move(d), std::move(n));
-    if (name == "MONTH") return fresh("ADD_MONTHS", std::move(d), std::move(n));
+    if (name == "MONTH")
+      return scalar::add_months_day_number_kept(fresh("ADD_MONTHS", std::move(d), std::move(n)), c);
     if (!spark) return make_binary<K::Add>(std::move(d), unit_interval(std::move(n), unit));
     for (const Scale& s : kSparkScales) {
       if (name != interval_unit_name(s.unit)) continue;
@@ -318,7 +319,8 @@ Result<Expression> date_add_of_interval(ast::Function f, const NormalizationCont
   }
   if (target_row(c).date_add_counts_days) {
     if (s.unit == U::Day) return fresh("DATE_ADD", std::move(d), std::move(s.amount));
-    if (s.unit == U::Month) return fresh("ADD_MONTHS", std::move(d), std::move(s.amount));
+    if (s.unit == U::Month)
+      return scalar::add_months_day_number_kept(fresh("ADD_MONTHS", std::move(d), std::move(s.amount)), c);
     // DATE_ADD there takes a number of days only.
     return make_binary<K::Add>(std::move(d), unit_interval(std::move(s.amount), s.unit));
   }
@@ -421,11 +423,13 @@ Result<Expression> interval_or_add_months_back(Expression d, IntervalSplit s, co
                                  unit_interval(number_literal_as_string(std::move(s.amount)), s.unit));
     }
     case U::Month:
-      return fresh("ADD_MONTHS", std::move(d), negated_amount(std::move(s.amount), false));
+      return scalar::add_months_day_number_kept(
+          fresh("ADD_MONTHS", std::move(d), negated_amount(std::move(s.amount), false)), c);
     case U::Year:
       if (!scaled_literal_overflows(s.amount, 12)) {
         Expression months = multiply_by_constant(paren_if_arithmetic(std::move(s.amount)), 12);
-        return fresh("ADD_MONTHS", std::move(d), negated_amount(std::move(months), false));
+        return scalar::add_months_day_number_kept(
+            fresh("ADD_MONTHS", std::move(d), negated_amount(std::move(months), false)), c);
       }
       break;
     default:
@@ -457,7 +461,8 @@ Result<Expression> date_sub_arm(ast::Function f, const NormalizationContext& c) 
   if (target_row(c).date_add_counts_days) {
     if (s.unit == U::Day) return fresh("DATE_SUB", std::move(d), std::move(s.amount));
     if (s.unit == U::Month)
-      return fresh("ADD_MONTHS", std::move(d), negated_amount(std::move(s.amount), false));
+      return scalar::add_months_day_number_kept(
+          fresh("ADD_MONTHS", std::move(d), negated_amount(std::move(s.amount), false)), c);
     // DATE_SUB there takes a number of days only.
     return make_binary<K::Sub>(std::move(d), unit_interval(std::move(s.amount), s.unit));
   }

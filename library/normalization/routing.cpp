@@ -77,9 +77,9 @@ constexpr DialectSet kDecodeKeep{D::Snowflake, D::Oracle, D::Vertica};
 // The targets whose difference node the routing rewrites: the MySQL family,
 // DuckDB, PostgreSQL, SQLite and Trino's family, whose DATE_DIFF counts whole
 // units (the others write it with their own rows).
-constexpr DialectSet kBoundaryDateDiffTargets{D::MySQL, D::TiDB,   D::SingleStore, D::StarRocks,
-                                              D::Doris, D::SQLite, D::DuckDB,      D::PostgreSQL,
-                                              D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kBoundaryDateDiffTargets{D::MySQL,  D::TiDB,   D::SingleStore, D::StarRocks, D::Doris,
+                                              D::SQLite, D::DuckDB, D::PostgreSQL,  D::Trino,     D::Presto,
+                                              D::Athena, D::Spark,  D::Databricks};
 constexpr DialectSet kCollectionArrayTargets{D::BigQuery,   D::Snowflake, D::DuckDB,   D::Hive,
                                              D::Spark,      D::Trino,     D::Presto,   D::ClickHouse,
                                              D::Databricks, D::Athena,    D::StarRocks};

@@ -290,7 +290,9 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
     }
     Expression amount =
         factor == 1 ? std::move(n) : multiply_by_constant(paren_if_arithmetic(std::move(n)), factor);
-    return call(by_months ? "ADD_MONTHS" : "DATE_ADD", exprs(std::move(d), std::move(amount)));
+    if (!by_months) return call("DATE_ADD", exprs(std::move(d), std::move(amount)));
+    // DATEADD's month addition keeps the day number where the new month has it.
+    return add_months_day_number_kept(call("ADD_MONTHS", exprs(std::move(d), std::move(amount))), c);
   }
   if (t.date_add_with_unit) return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
   if (c.to(kTrinoFamily))
@@ -397,7 +399,8 @@ Result<Expression> date_add_with_unit(Expression node, const NormalizationContex
   }
   if (target_row(c).date_add_as_day_and_month_calls) {
     if (*code == U::Day) return call("DATE_ADD", exprs(std::move(d), std::move(n)));
-    if (*code == U::Month) return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
+    if (*code == U::Month)
+      return add_months_day_number_kept(call("ADD_MONTHS", exprs(std::move(d), std::move(n))), c);
     if (target_row(c).date_add_with_unit)
       return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
     a[1] = std::move(n);
@@ -620,12 +623,41 @@ Result<Expression> date_moved_by_interval(Expression node, const NormalizationCo
     d = make_cast(std::move(d), whole_days ? date_type() : timestamp_type());
   else if (operand == TemporalOperand::Date && !calendar_only && form == IntervalMoveForm::UnitTextFirstCall)
     d = make_cast(std::move(d), timestamp_type());
-  for (std::size_t i = 0; i < parts->size(); ++i)
+  for (std::size_t i = 0; i < parts->size(); ++i) {
     d = moved_by_part(std::move(d), std::move((*parts)[i]), units[i], back, form, timestamp_operand);
+    // MySQL's month addition keeps the day number where the new month has it.
+    if (units[i] == U::Month && !timestamp_operand) {
+      TW_TRY(d, add_months_day_number_kept(std::move(d), c));
+    }
+  }
   return d;
 }
 
 }  // namespace
+
+Result<Expression> add_months_day_number_kept(Expression landed, const NormalizationContext& c) {
+  const AddMonthsDayKept form = target_row(c).add_months_day_kept;
+  if (form != AddMonthsDayKept::DaysTakenBack && form != AddMonthsDayKept::DaysTakenBackByDateSub)
+    return landed;
+  const Expression* d = nullptr;
+  if (const auto* node = landed.get_if<K::AddMonths>())
+    d = &node->this_;
+  else if (landed.is(K::Function) && arity(landed) == 2)
+    d = &args_of(landed)[0];
+  if (!d) return landed;
+  auto day = [](Expression x) {
+    ast::UnaryFunc u;
+    u.this_ = std::move(x);
+    return Expression::make<K::Day>(std::move(u));
+  };
+  TW_TRY(Expression start, c.copy(*d));
+  TW_TRY(Expression again, c.copy(landed));
+  Expression over = make_binary<K::Sub>(day(std::move(again)), day(std::move(start)));
+  Expression back = call("GREATEST", exprs(std::move(over), make_number_literal(std::int64_t{0})));
+  if (form == AddMonthsDayKept::DaysTakenBackByDateSub)
+    return call("DATE_SUB", exprs(std::move(landed), std::move(back)));
+  return make_binary<K::Sub>(std::move(landed), std::move(back));
+}
 
 bool moves_by_calendar_interval(const Expression& interval, const NormalizationContext& c) {
   if (target_row(c).interval_move_form == IntervalMoveForm::Kept) return false;

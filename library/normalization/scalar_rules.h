@@ -599,6 +599,14 @@ Result<Expression> date_sub_call(Expression, const NormalizationContext&);
 // as read otherwise.
 bool moves_by_calendar_interval(const Expression& interval, const NormalizationContext&);
 Result<Expression> date_moved_by_calendar_interval(Expression node, const NormalizationContext&, bool back);
+// Months added with the day number kept where it exists in the new month
+// (Jan 31 plus a month is Feb 29, Feb 29 plus a month is Mar 29), for a
+// target whose only month addition takes a month's last day to the new
+// month's last day (`add_months_day_kept`): the days its ADD_MONTHS went
+// past d's day number are taken back, which keeps the time of day.
+// `landed` is the ADD_MONTHS node or call of d; any other target's is
+// returned as it is.
+Result<Expression> add_months_day_number_kept(Expression landed, const NormalizationContext&);
 Result<Expression> dateadd_call(Expression, const NormalizationContext&);
 Result<Expression> addtime_call(Expression, const NormalizationContext&);
 Result<Expression> datediff_call(Expression, const NormalizationContext&);

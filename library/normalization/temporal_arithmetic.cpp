@@ -175,29 +175,6 @@ Result<Expression> end_of_month_case(Expression d, Expression n, Expression sum,
   return Expression::make<K::Case>(std::move(cs));
 }
 
-template <Kind Target>
-Expression unary_node(Expression x) {
-  ast::UnaryFunc u;
-  u.this_ = std::move(x);
-  return Expression::make<Target>(std::move(u));
-}
-
-// The day number kept, for a target whose only month addition is an
-// ADD_MONTHS that takes a month's last day to the new month's last day:
-// the days it went past d's day number are taken back,
-// ADD_MONTHS(d, n) - GREATEST(DAY(ADD_MONTHS(d, n)) - DAY(d), 0) (or
-// DATE_SUB of them), which keeps the time of day.
-Result<Expression> day_number_kept(Expression node, AddMonthsDayKept form, const NormalizationContext& c) {
-  TW_TRY(Expression day, c.copy(node.get<K::AddMonths>().this_));
-  TW_TRY(Expression landed, c.copy(node));
-  Expression over =
-      make_binary<K::Sub>(unary_node<K::Day>(std::move(landed)), unary_node<K::Day>(std::move(day)));
-  Expression back = call("GREATEST", std::move(over), make_number_literal(std::int64_t{0}));
-  if (form == AddMonthsDayKept::DaysTakenBackByDateSub)
-    return call("DATE_SUB", std::move(node), std::move(back));
-  return make_binary<K::Sub>(std::move(node), std::move(back));
-}
-
 struct UnitWord {
   std::string_view word;
   U unit;
@@ -413,7 +390,7 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
   if (!c.same_pair()) {
     if (!keeps_end &&
         (day_kept == AddMonthsDayKept::DaysTakenBack || day_kept == AddMonthsDayKept::DaysTakenBackByDateSub))
-      return day_number_kept(std::move(node), day_kept, c);
+      return scalar::add_months_day_number_kept(std::move(node), c);
   }
   if (writes_date_calls(c, DateCallStyle::DateAddIntervalNodes)) {
     if (month_end) return end_of_month_by_day_after(std::move(d), std::move(n), c);

@@ -13,6 +13,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/leaves.h"
+#include "passes/source_side/whole_unit_diffs.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
@@ -23,6 +24,9 @@ namespace tarnwick {
 namespace {
 
 using namespace duckdb_build;
+using whole_unit_diffs::timestampdiff_row;
+using whole_unit_diffs::unfinished_unit;
+using whole_unit_diffs::whole_parts;
 
 // The units TIMESTAMPDIFF counts in, with the number of months of a month
 // unit (0 for the units DATE_SUB counts as MySQL does).
@@ -37,13 +41,6 @@ constexpr std::array kUnits = {
     DiffUnit{"SECOND", "second", 0}, DiffUnit{"WEEK", "week", 0},   DiffUnit{"YEAR", "year", 12},
 };
 static_assert(keys_ascending(kUnits));
-
-const std::string* unit_word(const Expression& unit) {
-  if (const auto* c = unit.get_if<Kind::Column>(); c && !c->table && !c->name.quoted) return &c->name.name;
-  if (const auto* id = unit.get_if<Kind::Identifier>(); id && !id->quoted) return &id->name;
-  if (const auto* v = unit.get_if<Kind::Var>()) return &v->this_;
-  return nullptr;
-}
 
 Expression timestamp(const Expression& e) { return cast(e, ast::DataType{ast::DataType::Timestamp{}}); }
 
@@ -60,33 +57,25 @@ Expression whole_months(const Expression& start, const Expression& end) {
   Expression months = make_binary<Kind::Sub>(
       make_binary<Kind::Add>(make_binary<Kind::Mul>(std::move(years), number(12)), field("MONTH", end)),
       field("MONTH", start));
-  std::vector<std::tuple<Expression, Expression>> whens;
-  whens.emplace_back(make_binary<Kind::And>(make_binary<Kind::Gte>(end, start),
-                                            make_binary<Kind::Lt>(into_month(end), into_month(start))),
-                     number(1));
-  whens.emplace_back(make_binary<Kind::And>(make_binary<Kind::Lt>(end, start),
-                                            make_binary<Kind::Gt>(into_month(end), into_month(start))),
-                     number(-1));
-  return paren(make_binary<Kind::Sub>(std::move(months), searched_case(std::move(whens), number(0))));
+  return paren(make_binary<Kind::Sub>(std::move(months),
+                                      unfinished_unit(start, end, into_month(start), into_month(end))));
 }
 
 Result<Expression> whole_unit_diff(Expression node, const StatementContext&) {
-  auto& f = node.get<Kind::Function>();
-  if (f.args.size() != 3 || f.quoted || !f.qualified_name.empty() || !word_equal(f.name, "TIMESTAMPDIFF"))
-    return node;
-  const std::string* word = unit_word(f.args[0]);
-  if (!word) return node;
-  const UpperKey key(*word);
-  const DiffUnit* unit = find_keyed_row(kUnits, key.view());
+  const DiffUnit* unit = timestampdiff_row(node, kUnits);
   if (!unit) return node;
-  if (unit->months == 0)
-    return call("DATE_SUB", make_string_literal(std::string(unit->part)), std::move(f.args[1]),
-                std::move(f.args[2]));
+  auto& f = node.get<Kind::Function>();
+  if (unit->months == 0) {
+    // DATE_SUB takes no text for a moment.
+    const ast::DataType moment{ast::DataType::Timestamp{}};
+    Expression start = whole_unit_diffs::text_as_moment(std::move(f.args[1]), moment);
+    return call("DATE_SUB", make_string_literal(std::string(unit->part)), std::move(start),
+                whole_unit_diffs::text_as_moment(std::move(f.args[2]), moment));
+  }
   Expression months = whole_months(timestamp(f.args[1]), timestamp(f.args[2]));
   if (unit->months == 1) return months;
   // Whole quarters and years: the months divided, toward zero.
-  return cast(call("TRUNC", make_binary<Kind::Div>(std::move(months), number(unit->months))),
-              ast::DataType{ast::DataType::BigInt{}});
+  return whole_parts(std::move(months), unit->months);
 }
 
 }  // namespace

@@ -150,6 +150,38 @@ bool is_date_expression(const Expression& e) {
   return k == K::CurrentDate || k == K::ToDate || k == K::Date || k == K::MakeDate || k == K::DateStrToDate;
 }
 
+// A moment: a timestamp literal or cast, or the clock's reading (as the
+// source or T-SQL spells it).
+bool is_timestamp_expression(const Expression& e) {
+  const Expression& x = without_parens(e);
+  if (const auto* l = x.get_if<K::Literal>())
+    return std::holds_alternative<ast::Literal::Timestamp>(l->value);
+  if (const auto* c = cast_record(x)) {
+    if (std::holds_alternative<ast::DataType::Timestamp>(c->to.value)) return true;
+    const auto* custom = std::get_if<ast::DataType::Custom>(&c->to.value);
+    return custom && (word_equal(custom->name, "DATETIME2") || word_equal(custom->name, "DATETIME") ||
+                      word_equal(custom->name, "DATETIMEOFFSET"));
+  }
+  if (x.is(K::CurrentTimestamp) || x.is(K::Localtimestamp)) return true;
+  const auto* f = unquoted_function(x);
+  if (!f || !f->args.empty()) return false;
+  for (std::string_view name : {"now", "current_timestamp", "localtimestamp", "transaction_timestamp",
+                                "statement_timestamp", "clock_timestamp", "GETDATE", "SYSDATETIME"}) {
+    if (word_equal(f->name, name)) return true;
+  }
+  return false;
+}
+
+// A moment less a moment, a date or a column of a type not known: an
+// interval (or a moment less an interval column), which T-SQL has no type
+// for; its DATETIME2 takes no subtraction either.
+bool is_moment_difference(const Expression& left, const Expression& right) {
+  const Expression& r = without_parens(right);
+  if (is_timestamp_expression(left))
+    return r.is(K::Column) || is_timestamp_expression(r) || is_date_expression(r);
+  return is_timestamp_expression(r) && (without_parens(left).is(K::Column) || is_date_expression(left));
+}
+
 // The items of a CUBE, ROLLUP or GROUPING SETS node (one record shape).
 const std::vector<Expression>& grouping_construct_items(const Expression& e) {
   if (const auto* c = e.get_if<K::Cube>()) return c->expressions;
@@ -424,6 +456,7 @@ void check_postgresql_source_node(const Expression& node, DialectType source, Di
           (without_parens(sub->left).is(K::Column) && is_date_expression(sub->right))) {
         add_pg(m, "date subtraction with an unresolved column type");
       }
+      if (is_moment_difference(sub->left, sub->right)) add_pg(m, "timestamp subtraction (an interval)");
     }
   }
   if (const auto* f = node.get_if<K::Function>();

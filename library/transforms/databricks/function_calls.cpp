@@ -114,14 +114,13 @@ Result<Expression> dateadd(Expression call) {
   return make_named_function(week ? "DATEADD" : "DATE_ADD", std::move(args));
 }
 
+// DATEDIFF(a, b) counts the days between the two dates (the midnights
+// crossed), where DATEDIFF(DAY, b, a) counts whole days of the moments: it
+// is kept.
 Result<Expression> datediff(Expression call) {
   auto& a = record(call).args;
   if (a.size() != 2) return make_named_function("DATEDIFF", normalize_unit_argument(std::move(a)));
-  std::vector<Expression> args;
-  args.push_back(day_unit());
-  args.push_back(std::move(a[1]));
-  args.push_back(std::move(a[0]));
-  return make_named_function("DATEDIFF", std::move(args));
+  return make_named_function("DATEDIFF", std::move(a));
 }
 
 Result<Expression> date_diff(Expression call) {

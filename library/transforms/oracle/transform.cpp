@@ -635,6 +635,43 @@ Expression months_added(Expression d, Expression months) {
   return make_binary<K::Sub>(std::move(landed), std::move(back));
 }
 
+// A TIMESTAMP (a cast to one, or its literal), whose fraction of a second
+// a DATE has no room for.
+bool timestamp_operand(const Expression& d) {
+  if (const auto* c = d.get_if<K::Cast>()) {
+    const auto* to = std::get_if<ast::DataType::Timestamp>(&c->to.value);
+    return to && !to->timezone;
+  }
+  const auto* l = d.get_if<K::Literal>();
+  return l && std::holds_alternative<ast::Literal::Timestamp>(l->value);
+}
+
+// Months added to a TIMESTAMP, whose fraction of a second ADD_MONTHS (a
+// DATE) drops: the months are added to its day, TO_DATE(TO_CHAR(x, 'J'),
+// 'J') (taken by its day number, where a cast to DATE could round the
+// moment into the next day), and its time of day is added back as the
+// interval from that midnight.
+Expression months_added_to_timestamp(Expression x, Expression months) {
+  auto day = [&] {
+    return call_of("TO_DATE", call_of("TO_CHAR", Expression(x), make_string_literal("J")),
+                   make_string_literal("J"));
+  };
+  auto timestamp = [](Expression e) {
+    ast::Cast c;
+    c.this_ = std::move(e);
+    c.to = ast::DataType{ast::DataType::Timestamp{}};
+    return make_cast_node(std::move(c));
+  };
+  Expression moved = timestamp(months_added(day(), std::move(months)));
+  Expression time_of_day = make_paren(make_binary<K::Sub>(std::move(x), timestamp(day())));
+  return make_binary<K::Add>(std::move(moved), std::move(time_of_day));
+}
+
+Expression months_added_to(Expression d, Expression months) {
+  if (timestamp_operand(d)) return months_added_to_timestamp(std::move(d), std::move(months));
+  return months_added(std::move(d), std::move(months));
+}
+
 template <K kKind>
 Result<Expression> interval_arithmetic(Expression node, const StatementContext& context) {
   auto& op = node.get<kKind>();
@@ -642,12 +679,12 @@ Result<Expression> interval_arithmetic(Expression node, const StatementContext& 
   if (context.read_kind() != context.write_kind()) {
     if (!op.left.is(K::Interval)) {
       if (std::optional<Expression> months = interval_months(op.right, kKind == K::Sub))
-        return months_added(std::move(op.left), std::move(*months));
+        return months_added_to(std::move(op.left), std::move(*months));
     }
     if constexpr (kKind == K::Add) {
       if (!op.right.is(K::Interval)) {
         if (std::optional<Expression> months = interval_months(op.left, false))
-          return months_added(std::move(op.right), std::move(*months));
+          return months_added_to(std::move(op.right), std::move(*months));
       }
     }
   }

@@ -403,6 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "read_dialect_pipeline.rewrite_generate_date_array_sources",
                    "read_dialect_pipeline.drop_cte_materialized_hints",
                    "read_synonym_calls_as_their_nodes",
+                   "rewrite_whole_unit_diffs_for_clickhouse",
                    "rewrite_mysql_decimal_default",
                    "inline_select_alias_references",
                    "read_mysql_datetime_as_civil_timestamp",
