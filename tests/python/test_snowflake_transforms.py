@@ -55,8 +55,9 @@ CASES = [
     # Types and casts.
     ("SELECT CAST(x AS FLOAT), CAST(y AS TEXT), x::INT, CAST(g AS GEOGRAPHY)", "generic",
      "SELECT CAST(x AS FLOAT), CAST(y AS VARCHAR), CAST(x AS INT), TO_GEOGRAPHY(g)"),
+    # PostgreSQL's bare NUMERIC keeps any fraction; Snowflake's is NUMBER(38, 0).
     ("SELECT CAST(x AS NUMERIC), CAST(x AS DECIMAL(10))", "postgres",
-     "SELECT CAST(x AS DECIMAL(38, 0)), CAST(x AS DECIMAL(10))"),
+     "SELECT CAST(x AS DECIMAL(38, 10)), CAST(x AS DECIMAL(10))"),
     ("SELECT SAFE_CAST(x AS TIMESTAMP)", "bigquery", "SELECT CAST(x AS TIMESTAMPTZ)"),
     ("SELECT CONVERT(x, SQL_VARCHAR), CONVERT(x, SQL_TEXT)", "generic",
      "SELECT CAST(x AS VARCHAR), CONVERT(x, SQL_TEXT)"),
