@@ -467,6 +467,10 @@ enum class AlterActionsMix : std::uint8_t {
   OneKind,  // several only when all add (columns and constraints, one ADD)
             // or all drop (one DROP); any other action alone (tsql)
   OneEach,  // one action a statement (sqlite)
+  OneRun,   // one action a statement, where a run of added columns or of
+            // added constraints is one (the ADD writer judges the run), and
+            // so is a run of dropped columns written as one list
+            // (`dropped_columns_list`)
 };
 
 // The constraints ALTER TABLE ... ADD may add: any, only a primary key
@@ -643,12 +647,14 @@ struct DdlFeatures {
   // The changes ALTER TABLE ... ALTER COLUMN makes here; another is
   // reported (sqlite changes no column; mysql sets nullability only by
   // MODIFY with the whole column, which a statement of its own does not
-  // know; tsql by ALTER COLUMN with the column's type).
+  // know; tsql by ALTER COLUMN with the column's type; hive changes a
+  // column only by CHANGE COLUMN with its type; trino drops NOT NULL only).
   struct ColumnChanges {
     bool set_type = true;
     bool set_default = true;
     bool drop_default = true;  // tsql drops a default by its constraint's name
-    bool nullability = true;
+    bool set_not_null = true;
+    bool drop_not_null = true;
   };
   ColumnChanges column_changes;
   // SET DEFAULT v is written ADD DEFAULT v FOR c, the default constraint
@@ -656,6 +662,18 @@ struct DdlFeatures {
   bool default_added_for_column = false;
   // ALTER TABLE ... DROP CONSTRAINT can be written.
   bool drop_constraint = true;
+  // ALTER TABLE ... DROP COLUMN and RENAME COLUMN can be written; elsewhere
+  // each is reported (hive drops a column only by REPLACE COLUMNS, and
+  // renames one only by CHANGE COLUMN, each with column types the statement
+  // does not know).
+  bool drop_column = true;
+  bool rename_column = true;
+  // A run of dropped columns (same IF EXISTS, no CASCADE) is written as one
+  // DROP COLUMNS [IF EXISTS] (a, b).
+  bool dropped_columns_list = false;
+  // ALTER TABLE IF EXISTS t; elsewhere IF EXISTS is reported and left out
+  // (a missing table is an error).
+  bool alter_table_if_exists = true;
   AddedConstraints added_constraints = AddedConstraints::All;
   // A type change's USING expression (the new value of each row) is
   // written; elsewhere it is reported, the target converting by its cast.

@@ -203,6 +203,35 @@ Status write_add_column(Generator& g, const A::AddColumn& a, bool continues, boo
   return {};
 }
 
+// `continues` and `continued` as for an added column: a run of dropped
+// columns is one DROP COLUMNS (a, b) where the target lists them so.
+Status write_drop_column(Generator& g, const A::DropColumn& a, bool continues, bool continued) {
+  if (!g.f().ddl.drop_column) {
+    return report_unsupported(
+        g, concat("ALTER TABLE ... DROP COLUMN is not supported in ", target_display_name(g),
+                  " (REPLACE COLUMNS needs the columns that stay)"));
+  }
+  const bool listed = g.f().ddl.dropped_columns_list && (continues || continued);
+  if (!continues || !listed) {
+    write_keyword(g, listed ? "DROP COLUMNS" : continues ? "COLUMN" : "DROP COLUMN");
+    if (a.if_exists) {
+      write_space(g);
+      write_keyword(g, "IF EXISTS");
+    }
+    write(g, listed ? " (" : " ");
+  }
+  generate_identifier(g, a.name);
+  if (listed) {
+    if (!continued) write_char(g, ')');
+    return {};
+  }
+  if (a.cascade) {
+    write_space(g);
+    write_keyword(g, "CASCADE");
+  }
+  return {};
+}
+
 // An ALTER COLUMN change the target does not make in that form is
 // reported by its words.
 Status check_column_change(Generator& g, const ast::AlterColumnAction& action) {
@@ -215,9 +244,9 @@ Status check_column_change(Generator& g, const ast::AlterColumnAction& action) {
     words = "SET DEFAULT";
   } else if (std::holds_alternative<C::DropDefault>(action.value) && !made.drop_default) {
     words = "DROP DEFAULT";
-  } else if (std::holds_alternative<C::SetNotNull>(action.value) && !made.nullability) {
+  } else if (std::holds_alternative<C::SetNotNull>(action.value) && !made.set_not_null) {
     words = "SET NOT NULL";
-  } else if (std::holds_alternative<C::DropNotNull>(action.value) && !made.nullability) {
+  } else if (std::holds_alternative<C::DropNotNull>(action.value) && !made.drop_not_null) {
     words = "DROP NOT NULL";
   }
   if (words.empty()) return {};
@@ -309,20 +338,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     }
     return {};
   }
-  if (const auto* a = action.get_if<A::DropColumn>()) {
-    write_keyword(g, continues ? "COLUMN" : "DROP COLUMN");
-    if (a->if_exists) {
-      write_space(g);
-      write_keyword(g, "IF EXISTS");
-    }
-    write_space(g);
-    generate_identifier(g, a->name);
-    if (a->cascade) {
-      write_space(g);
-      write_keyword(g, "CASCADE");
-    }
-    return {};
-  }
+  if (const auto* a = action.get_if<A::DropColumn>()) return write_drop_column(g, *a, continues, continued);
   if (const auto* a = action.get_if<A::DropColumns>()) {
     write_keyword(g, "DROP COLUMNS");
     write(g, " (");
@@ -355,6 +371,11 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     return {};
   }
   if (const auto* a = action.get_if<A::RenameColumn>()) {
+    if (!g.f().ddl.rename_column) {
+      return report_unsupported(
+          g, concat("ALTER TABLE ... RENAME COLUMN is not supported in ", target_display_name(g),
+                    " (CHANGE COLUMN needs the column's type)"));
+    }
     write_keyword(g, "RENAME COLUMN");
     if (a->if_exists) {
       write_space(g);
@@ -649,13 +670,22 @@ ActionGroup action_group(const ast::AlterTableAction& action) {
   return ActionGroup::Alone;
 }
 
+// Two dropped columns one DROP COLUMNS list holds: the same IF EXISTS, and
+// no CASCADE, which the list does not take.
+bool listed_drops(const Generator& g, const ast::AlterTableAction& before, const ast::AlterTableAction& now) {
+  const auto* a = before.get_if<A::DropColumn>();
+  const auto* b = now.get_if<A::DropColumn>();
+  return g.f().ddl.dropped_columns_list && a && b && a->if_exists == b->if_exists && !a->cascade &&
+         !b->cascade;
+}
+
 bool continues_run(const Generator& g, const ast::AlterTableAction& before,
                    const ast::AlterTableAction& now) {
   if (g.f().ddl.alter_actions_mix == AlterActionsMix::OneKind) {
     const ActionGroup group = action_group(now);
     return group != ActionGroup::Alone && group == action_group(before);
   }
-  return (before.is<A::AddColumn>() && now.is<A::AddColumn>()) ||
+  return listed_drops(g, before, now) || (before.is<A::AddColumn>() && now.is<A::AddColumn>()) ||
          (before.is<A::AddConstraint>() && now.is<A::AddConstraint>());
 }
 
@@ -666,6 +696,16 @@ Status check_actions_mix(Generator& g, const ast::AlterTable& t) {
   if (t.actions.size() < 2) return {};
   switch (g.f().ddl.alter_actions_mix) {
     case AlterActionsMix::Any:
+      return {};
+    case AlterActionsMix::OneRun:
+      // A run that shares one ADD or one DROP COLUMNS is one action; its
+      // writer judges the run.
+      for (std::size_t i = 1; i < t.actions.size(); ++i) {
+        if (!continues_run(g, t.actions[i - 1], t.actions[i])) {
+          return report_unsupported(
+              g, concat(target_display_name(g), " takes one action in each ALTER TABLE statement"));
+        }
+      }
       return {};
     case AlterActionsMix::OneEach:
       return report_unsupported(
@@ -843,7 +883,10 @@ Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
   }
   write_space(g);
   write_keyword(g, "TABLE");
-  if (t.if_exists) {
+  if (t.if_exists && !g.f().ddl.alter_table_if_exists) {
+    TW_CHECK(
+        note_unsupported(g, concat("ALTER TABLE IF EXISTS is not supported in ", target_display_name(g))));
+  } else if (t.if_exists) {
     write_space(g);
     write_keyword(g, "IF EXISTS");
   }

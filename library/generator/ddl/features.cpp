@@ -59,7 +59,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_comments = false;              // COMMENT ON COLUMN; Redshift too
       break;
     case D::MySQL:
-      f.column_changes.nullability = false;
+      f.column_changes.set_not_null = false;
+      f.column_changes.drop_not_null = false;
       f.view_check_option = ViewCheckOption::Levels;
       f.add_column_if_not_exists_refused = true;
       f.engine_meaning = EngineMeaning::StorageEngine;
@@ -129,7 +130,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.added_constraints = AddedConstraints::None;
       f.rowid_table_options = true;
       f.alter_actions_mix = AlterActionsMix::OneEach;
-      f.column_changes = {false, false, false, false};
+      f.column_changes = {false, false, false, false, false};
       f.drop_constraint = false;
       f.column_place_refused = true;
       f.add_column_if_not_exists_refused = true;
@@ -163,6 +164,15 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.index_on_table = true;
       f.null_constraint_written = false;  // a column reads NOT NULL only; Spark and Databricks too
       f.one_added_constraint = true;      // Spark and Databricks too
+      // One action a statement (a run of added columns is one ADD COLUMNS)
+      // and no IF EXISTS, Spark and Databricks too. A column changes its
+      // type by CHANGE COLUMN and nothing else, and is dropped or renamed
+      // only with the types of the columns: Spark's row restores those.
+      f.alter_actions_mix = AlterActionsMix::OneRun;
+      f.column_changes = {true, false, false, false, false};
+      f.drop_column = false;
+      f.rename_column = false;
+      f.alter_table_if_exists = false;
       break;
     case D::Spark:  // from hive
       f.options_meaning = OptionsMeaning::DataSourceOptions;
@@ -177,6 +187,13 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.drops_auto_increment = true;  // no numbering column
       f.generated_persistence_words = false;
       f.constraints_read = {false, false, false, false, false, false};
+      // ALTER COLUMN makes every change; DROP COLUMN, RENAME COLUMN and
+      // DROP COLUMNS (a, b) exist; no constraint is dropped.
+      f.column_changes = {};
+      f.drop_column = true;
+      f.rename_column = true;
+      f.dropped_columns_list = true;
+      f.drop_constraint = false;
       break;
     case D::Trino:
       f.column_place_refused = true;
@@ -189,6 +206,17 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.describe_query_as_explain = true;  // DESCRIBE names a table only
       f.add_column_run = AddColumnRun::Single;
       f.null_constraint_written = false;  // a column reads NOT NULL only
+      // One action a statement; a column's type is set and its NOT NULL
+      // dropped, nothing else; no constraint is dropped.
+      f.alter_actions_mix = AlterActionsMix::OneRun;
+      f.column_changes = {true, false, false, false, true};
+      f.drop_constraint = false;
+      break;
+    case D::Presto:  // from trino
+      // ALTER COLUMN sets and drops NOT NULL, and DROP CONSTRAINT drops a
+      // key of the connectors that keep them.
+      f.column_changes.set_not_null = true;
+      f.drop_constraint = true;
       break;
     case D::Redshift:  // from postgresql
       f.on_commit_rows = false;
@@ -212,7 +240,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.clustered_keys = true;
       f.alter_actions_mix = AlterActionsMix::OneKind;
       f.column_changes.drop_default = false;
-      f.column_changes.nullability = false;
+      f.column_changes.set_not_null = false;
+      f.column_changes.drop_not_null = false;
       f.default_added_for_column = true;
       f.rename_by_procedure = true;
       f.view_check_option = ViewCheckOption::Plain;
@@ -273,6 +302,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.constraints_read.primary_key = true;
       f.constraints_read.foreign_key = true;
       f.constraints_read.check_added = true;
+      f.drop_constraint = true;
       break;
     case D::Athena:  // from trino
       f.set_properties_word = false;
@@ -280,6 +310,13 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options = TableOptionsKept::CommentOnly;
       f.add_column_run = AddColumnRun::ColumnsGroup;
       f.change_column_form = ChangeColumnForm::Hive;
+      // Its ALTER TABLE is Hive DDL: a type changed by CHANGE COLUMN a a
+      // <type> and no other column change, no RENAME COLUMN, no IF EXISTS.
+      f.set_type_words = SetTypeWords::Bare;
+      f.alter_type_form = AlterTypeForm::Change;
+      f.column_changes = {true, false, false, false, false};
+      f.rename_column = false;
+      f.alter_table_if_exists = false;
       break;
     case D::Teradata:
       f.column_charset_names = ColumnCharsetNames::Teradata;
