@@ -80,6 +80,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.expression_defaults_parenthesized = true;
       f.text_named_sequence_defaults = false;  // TiDB, SingleStore, Doris and StarRocks too
       f.column_references_ignored = true;
+      f.deferrable_keys = DeferrableKeys::None;
       break;
     case D::BigQuery:
       f.column_place_refused = true;
@@ -140,9 +141,12 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.autoincrement_integer_key = true;
       f.file_format = FileFormatForm::Using;  // the module of a virtual table
       f.column_comments = false;
+      f.deferrable_keys = DeferrableKeys::ForeignOnly;
       break;
     case D::Hive:
       f.unsigned_columns_widened = true;
+      // Its keys are informational (Spark and Databricks too).
+      f.referential_actions = false;
       // Hive's table properties are those of Trino's Hive connector: the
       // property moves write STORED AS and PARTITIONED BY as its WITH pairs.
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
