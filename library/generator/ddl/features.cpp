@@ -145,8 +145,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Hive:
       f.unsigned_columns_widened = true;
-      // Its keys are informational (Spark and Databricks too).
+      // Its keys are informational (Spark and Databricks too), and none is
+      // deferred.
       f.referential_actions = false;
+      f.deferrable_keys = DeferrableKeys::None;
       // Hive's table properties are those of Trino's Hive connector: the
       // property moves write STORED AS and PARTITIONED BY as its WITH pairs.
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
@@ -276,6 +278,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.constraints_read.primary_key = true;
       f.constraints_read.foreign_key = true;
       f.constraints_read.check_added = true;
+      f.deferrable_keys = DeferrableKeys::All;  // informational too
       break;
     case D::Athena:  // from trino
       f.set_properties_word = false;
