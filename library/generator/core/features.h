@@ -452,6 +452,10 @@ enum class AlterTypeForm : std::uint8_t { Alter, Modify, Change };
 // another dialect is reported.
 enum class ChangeColumnForm : std::uint8_t { None, MySql, Hive };
 
+// The table keys that take DEFERRABLE / INITIALLY DEFERRED (their check
+// moved to the end of the transaction).
+enum class DeferrableKeys : std::uint8_t { All, ForeignOnly, None };
+
 // How a run of ADD COLUMN actions is introduced.
 enum class AddColumnRun : std::uint8_t {
   Each,          // every action its own ADD [COLUMN]
@@ -624,6 +628,13 @@ struct DdlFeatures {
   // a foreign key's referential actions are reported and left out (the
   // target changes no row for them).
   bool keys_not_enforced = false;
+  // A foreign key's ON DELETE / ON UPDATE action is written; where not (and
+  // where keys are not enforced), it is reported and left out.
+  bool referential_actions = true;
+  // A key the target cannot defer is written without its DEFERRABLE and
+  // INITIALLY DEFERRED, reported; NOT DEFERRABLE and INITIALLY IMMEDIATE,
+  // how every key is checked there, are left out.
+  DeferrableKeys deferrable_keys = DeferrableKeys::All;
   std::string_view encode_keyword = "ENCODE";
   // COLLATE name instead of COLLATE=name as a table property.
   bool collate_property_with_space = false;

@@ -149,6 +149,21 @@ Status report_several_added(Generator& g) {
       g, std::string(target_display_name(g)) + " adds one column in each ALTER TABLE statement");
 }
 
+// The keys of an added column's REFERENCES the target ignores there, added
+// after it: ", ADD FOREIGN KEY (column) REFERENCES ...".
+Status write_added_column_keys(Generator& g, const ast::ColumnDef& c) {
+  if (!g.f().ddl.column_references_ignored) return {};
+  for (const auto& k : c.constraints) {
+    const auto* r = k.get_if<ast::ColumnConstraint::References>();
+    if (!r) continue;
+    write(g, ", ");
+    write_keyword(g, "ADD");
+    write_space(g);
+    TW_CHECK(write_column_reference_as_key(g, c, r->_0));
+  }
+  return {};
+}
+
 // `continues`: the action before is an added column too; `continued`: so is
 // the one after (a run of them may share one ADD or one column list).
 Status write_add_column(Generator& g, const A::AddColumn& a, bool continues, bool continued) {
@@ -197,10 +212,10 @@ Status write_add_column(Generator& g, const A::AddColumn& a, bool continues, boo
     write_keyword(g, "IF NOT EXISTS");
     write_space(g);
   }
-  TW_CHECK(generate_column_def(g, a.column));
+  TW_CHECK(generate_column_def_keys_moved(g, a.column));
   TW_CHECK(write_position(g, a.position));
   if (run == AddColumnRun::ColumnsGroup && !continued) write_char(g, ')');
-  return {};
+  return write_added_column_keys(g, a.column);
 }
 
 // `continues` and `continued` as for an added column: a run of dropped
@@ -329,12 +344,15 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     for (const auto& c : a->columns) {
       if (!first) write(g, ", ");
       first = false;
-      TW_CHECK(generate_column_def(g, c));
+      TW_CHECK(generate_column_def_keys_moved(g, c));
     }
     write_char(g, ')');
     if (a->cascade) {
       write_space(g);
       write_keyword(g, "CASCADE");
+    }
+    for (const auto& c : a->columns) {
+      TW_CHECK(write_added_column_keys(g, c));
     }
     return {};
   }

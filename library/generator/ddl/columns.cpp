@@ -373,6 +373,11 @@ ast::ColumnDef without_column_references(const ast::ColumnDef& c) {
   return bare;
 }
 
+Status generate_column_def_keys_moved(Generator& g, const ast::ColumnDef& c) {
+  if (!g.f().ddl.column_references_ignored || !has_column_references(c)) return generate_column_def(g, c);
+  return generate_column_def(g, without_column_references(c));
+}
+
 Status write_column_reference_as_key(Generator& g, const ast::ColumnDef& c, const ast::ForeignKeyRef& r) {
   if (r.constraint_name) {
     write_keyword(g, "CONSTRAINT");

@@ -40,6 +40,35 @@ void flag(Generator& g, const std::optional<bool>& v, std::string_view yes, std:
   write_keyword(g, *v ? yes : no);
 }
 
+bool key_deferred(const Generator& g, bool foreign_key) {
+  switch (g.f().ddl.deferrable_keys) {
+    case DeferrableKeys::All:
+      return true;
+    case DeferrableKeys::ForeignOnly:
+      return foreign_key;
+    case DeferrableKeys::None:
+      return false;
+  }
+  return true;
+}
+
+// A key's DEFERRABLE and INITIALLY DEFERRED where the target defers it;
+// elsewhere a deferred check is reported and the key is checked at once.
+Status write_deferral(Generator& g, const std::optional<bool>& deferrable,
+                      const std::optional<bool>& deferred, bool foreign_key) {
+  if (key_deferred(g, foreign_key)) {
+    flag(g, deferrable, "DEFERRABLE", "NOT DEFERRABLE");
+    flag(g, deferred, "INITIALLY DEFERRED", "INITIALLY IMMEDIATE");
+    return {};
+  }
+  if (!deferrable.value_or(false) && !deferred.value_or(false)) return {};
+  constexpr std::string_view message =
+      "a key's DEFERRABLE or INITIALLY DEFERRED is not supported by the target dialect";
+  // A foreign key's DEFERRABLE and its INITIALLY DEFERRED are read apart: one note for both.
+  if (!g.unsupported_messages.empty() && g.unsupported_messages.back() == message) return {};
+  return note_unsupported(g, message);
+}
+
 void word(Generator& g, bool v, std::string_view text) {
   if (!v) return;
   write_space(g);
@@ -176,7 +205,7 @@ Status write_foreign_key(Generator& g, const TC::ForeignKey& fk) {
     }
     TW_CHECK(generate_reference_actions(g, r));
   }
-  TW_CHECK(generate_constraint_characteristics(g, fk.modifiers));
+  TW_CHECK(generate_constraint_characteristics(g, fk.modifiers, true));
   generate_key_not_enforced(g, fk.modifiers.enforced);
   return {};
 }
@@ -350,7 +379,7 @@ Status generate_reference_actions(Generator& g, const ast::ForeignKeyRef& r) {
         break;
     }
   };
-  const bool actions_refused = g.f().ddl.keys_not_enforced;
+  const bool actions_refused = g.f().ddl.keys_not_enforced || !g.f().ddl.referential_actions;
   auto action = [&](std::string_view lead, const std::optional<ast::ReferentialAction>& a) {
     if (!a) return;
     if (actions_refused) {
@@ -371,7 +400,7 @@ Status generate_reference_actions(Generator& g, const ast::ForeignKeyRef& r) {
     action("ON UPDATE", r.on_update);
   }
   if (r.match_after_actions) match();
-  flag(g, r.deferrable, "DEFERRABLE", "NOT DEFERRABLE");
+  TW_CHECK(write_deferral(g, r.deferrable, std::nullopt, true));
   if (refused_action) {
     write_space(g);
     return report_unsupported(
@@ -390,10 +419,9 @@ namespace {
 
 // What a constraint's and an index constraint's characteristics share:
 // enforcement, deferral, RELY, NOT VALID and the conflict resolution.
-Status write_enforcement_and_conflict(Generator& g, const ast::ConstraintModifiers& m) {
+Status write_enforcement_and_conflict(Generator& g, const ast::ConstraintModifiers& m, bool foreign_key) {
   flag(g, m.enforced, "ENFORCED", "NOT ENFORCED");
-  flag(g, m.deferrable, "DEFERRABLE", "NOT DEFERRABLE");
-  flag(g, m.initially_deferred, "INITIALLY DEFERRED", "INITIALLY IMMEDIATE");
+  TW_CHECK(write_deferral(g, m.deferrable, m.initially_deferred, foreign_key));
   word(g, m.norely, "NORELY");
   word(g, m.rely, "RELY");
   word(g, m.not_valid, "NOT VALID");
@@ -408,7 +436,8 @@ Status write_enforcement_and_conflict(Generator& g, const ast::ConstraintModifie
 
 }  // namespace
 
-Status generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m) {
+Status generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m,
+                                           bool foreign_key) {
   if (m.using_ && !g.f().ddl.key_name_after_word) {
     TW_CHECK(note_unsupported(g, "the index method of a key is not supported by the target dialect"));
   } else if (m.using_) {
@@ -425,7 +454,7 @@ Status generate_constraint_characteristics(Generator& g, const ast::ConstraintMo
     write_space(g);
     write_stored_name(g, *m.using_index_tablespace);
   }
-  TW_CHECK(write_enforcement_and_conflict(g, m));
+  TW_CHECK(write_enforcement_and_conflict(g, m, foreign_key));
   if (!m.with_options.empty()) {
     write_space(g);
     write_keyword(g, "WITH");
@@ -450,7 +479,7 @@ Status generate_constraint_characteristics(Generator& g, const ast::ConstraintMo
 }
 
 Status generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m) {
-  TW_CHECK(write_enforcement_and_conflict(g, m));
+  TW_CHECK(write_enforcement_and_conflict(g, m, false));
   if (m.comment) {
     write_space(g);
     write_keyword(g, "COMMENT");

@@ -110,16 +110,10 @@ Result<bool> index_left_out(Generator& g, const ast::TableConstraint& c) {
   return true;
 }
 
-// A column whose REFERENCES the target ignores is written without it; the
-// key follows the table's constraints (write_moved_references).
-Status write_column(Generator& g, const ast::ColumnDef& c) {
-  if (!g.f().ddl.column_references_ignored || !has_column_references(c)) return generate_column_def(g, c);
-  return generate_column_def(g, without_column_references(c));
-}
-
 // `separate` goes before each key written.
 template <class Separate>
 Status write_moved_references(Generator& g, const ast::CreateTable& t, Separate&& separate) {
+  // The columns were written without them (generate_column_def_keys_moved).
   if (!g.f().ddl.column_references_ignored) return {};
   for (const auto& c : t.columns) {
     for (const auto& k : c.constraints) {
@@ -138,7 +132,7 @@ Status write_columns_flat(Generator& g, const ast::CreateTable& t, bool skip_inl
   for (const auto& c : t.columns) {
     if (!first) write(g, ", ");
     first = false;
-    TW_CHECK(write_column(g, c));
+    TW_CHECK(generate_column_def_keys_moved(g, c));
   }
   for (const auto& c : t.constraints) {
     if (skip_inline && is_inline_primary_key(g, c)) continue;
@@ -165,7 +159,7 @@ Status write_columns_pretty(Generator& g, const ast::CreateTable& t) {
     }
     first = false;
     write_indent(g);
-    TW_CHECK(write_column(g, c));
+    TW_CHECK(generate_column_def_keys_moved(g, c));
   }
   for (const auto& c : t.constraints) {
     if (is_inline_primary_key(g, c)) continue;

@@ -37,6 +37,9 @@ Status generate_column_def(Generator& g, const ast::ColumnDef& column);
 // table's FOREIGN KEY (column) REFERENCES ....
 bool has_column_references(const ast::ColumnDef& column);
 ast::ColumnDef without_column_references(const ast::ColumnDef& column);
+// The column written without the REFERENCES the target ignores there (the
+// caller writes them as keys); as it is elsewhere.
+Status generate_column_def_keys_moved(Generator& g, const ast::ColumnDef& column);
 Status write_column_reference_as_key(Generator& g, const ast::ColumnDef& column,
                                      const ast::ForeignKeyRef& ref);
 Status generate_column_auto_increment(Generator& g, const ast::ColumnDef& column);
@@ -68,7 +71,8 @@ bool unique_index_as_constraint(const Generator& g, const ast::TableConstraint& 
 Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts,
                                 bool nulls_order = true);
 inline constexpr std::string_view kNullsOrderOfIndexKey = "NULLS FIRST and NULLS LAST of an index key";
-Status generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
+Status generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers,
+                                           bool foreign_key = false);
 Status generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
 Status generate_reference_actions(Generator& g, const ast::ForeignKeyRef& reference);
 // NOT ENFORCED after a key where the target's keys are informational only

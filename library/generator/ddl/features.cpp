@@ -81,6 +81,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.expression_defaults_parenthesized = true;
       f.text_named_sequence_defaults = false;  // TiDB, SingleStore, Doris and StarRocks too
       f.column_references_ignored = true;
+      f.deferrable_keys = DeferrableKeys::None;
       break;
     case D::BigQuery:
       f.column_place_refused = true;
@@ -142,9 +143,14 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.file_format = FileFormatForm::Using;  // the module of a virtual table
       f.column_comments = false;
       f.rename_to_bare_name = true;
+      f.deferrable_keys = DeferrableKeys::ForeignOnly;
       break;
     case D::Hive:
       f.unsigned_columns_widened = true;
+      // Its keys are informational (Spark and Databricks too), and none is
+      // deferred.
+      f.referential_actions = false;
+      f.deferrable_keys = DeferrableKeys::None;
       // Hive's table properties are those of Trino's Hive connector: the
       // property moves write STORED AS and PARTITIONED BY as its WITH pairs.
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
@@ -303,6 +309,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.constraints_read.foreign_key = true;
       f.constraints_read.check_added = true;
       f.drop_constraint = true;
+      f.deferrable_keys = DeferrableKeys::All;  // informational too
       break;
     case D::Athena:  // from trino
       f.set_properties_word = false;

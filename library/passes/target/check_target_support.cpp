@@ -800,6 +800,13 @@ bool json_cast(const Expression& n) {
                                                : n.get<K::SafeCast>().to;
   return to.get_if<ast::DataType::Json>() || to.get_if<ast::DataType::JsonB>();
 }
+bool json_column(const Expression& n) {
+  for (const ast::ColumnDef& column : n.get<K::CreateTable>().columns) {
+    if (column.data_type.get_if<ast::DataType::Json>() || column.data_type.get_if<ast::DataType::JsonB>())
+      return true;
+  }
+  return false;
+}
 bool keep_clause(const Expression& n) { return n.get<K::WindowFunction>().keep.has_value(); }
 bool replace_into(const Expression& n) { return n.get<K::Insert>().is_replace; }
 // A series of values: SEQUENCE where GENERATE_SERIES is not the target's.
@@ -1553,6 +1560,7 @@ const ConstructRow kConstructRows[] = {
     {"LIKE ... ESCAPE", {K::Like, K::ILike}, like_escape, DialectSet{D::Hive}},
     // Hive has no JSON type: JSON is a string there, read by its calls.
     {"casts to the JSON type", {K::Cast, K::TryCast, K::SafeCast}, json_cast, DialectSet{D::Hive}},
+    {"JSON columns", {K::CreateTable}, json_column, DialectSet{D::Hive}},
     // None has statements of a transaction (Databricks' BEGIN opens a
     // compound statement of its scripts).
     {"transaction statements", {K::Transaction}, any_node, DialectSet{D::Hive, D::Spark, D::Databricks}},
