@@ -117,7 +117,6 @@ constexpr DialectSet kArrayAggIgnoreNullsTargets{D::DuckDB, D::Trino, D::Presto,
                                                  D::Athena, D::Spark, D::Databricks};
 constexpr DialectSet kArrayAggNullKeepingTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kMySqlSingleStore{D::MySQL, D::SingleStore};
-constexpr DialectSet kDayOfWeekTargets{D::DuckDB};
 constexpr DialectSet kArrayContainsTargets{D::Trino, D::Presto, D::Snowflake};
 constexpr DialectSet kArrayExceptTargets{D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kArrayRemoveTargets{D::BigQuery, D::DuckDB, D::ClickHouse};
@@ -706,7 +705,7 @@ constexpr std::array kNodeRowsAsWritten{
       .route = rule(AA::ApproxCountDistinctToApproxDistinct)},
     R{.kind = K::Decode, .write = except(kDecodeKeep), .route = rule(SR::DecodeToCase)},
     R{.kind = K::DecodeCase, .write = except(kDecodeKeep), .route = rule(SR::DecodeToCase)},
-    R{.kind = K::DayOfWeek, .write = kDayOfWeekTargets, .route = rule(TR::DayOfWeek)},
+    R{.kind = K::DayOfWeek, .write = kDuckDB, .route = rule(TR::DayOfWeek)},
     R{.kind = K::Extract,
       .read = kPostgres,
       .write = kTsqlFamily,
