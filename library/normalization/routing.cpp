@@ -117,7 +117,6 @@ constexpr DialectSet kArrayAggIgnoreNullsTargets{D::DuckDB, D::Trino, D::Presto,
                                                  D::Athena, D::Spark, D::Databricks};
 constexpr DialectSet kArrayAggNullKeepingTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kMySqlSingleStore{D::MySQL, D::SingleStore};
-constexpr DialectSet kDayOfWeekTargets{D::DuckDB, D::Spark, D::Databricks};
 constexpr DialectSet kArrayContainsTargets{D::Trino, D::Presto, D::Snowflake};
 constexpr DialectSet kArrayExceptTargets{D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kArrayRemoveTargets{D::BigQuery, D::DuckDB, D::ClickHouse};
@@ -317,12 +316,6 @@ bool having_max(Expression& node, const NormalizationContext&) {
   return node.get<K::AnyValue>().having_max.has_value();
 }
 bool seconds_part(Expression& node, const NormalizationContext&) { return extract_has_seconds_part(node); }
-bool day_of_week_part(Expression& node, const NormalizationContext&) {
-  using F = ast::DateTimeField;
-  const F& field = node.get<K::Extract>().field;
-  const auto* custom = field.get_if<F::Custom>();
-  return field.is<F::DayOfWeek>() || (custom && word_equal(custom->_0, "ISODOW"));
-}
 bool bracket_notation(Expression& node, const NormalizationContext&) {
   return node.get<K::ArrayFunc>().bracket_notation;
 }
@@ -726,13 +719,7 @@ constexpr std::array kNodeRowsAsWritten{
       .route = rule(AA::ApproxCountDistinctToApproxDistinct)},
     R{.kind = K::Decode, .write = except(kDecodeKeep), .route = rule(SR::DecodeToCase)},
     R{.kind = K::DecodeCase, .write = except(kDecodeKeep), .route = rule(SR::DecodeToCase)},
-    R{.kind = K::DayOfWeek, .write = kDayOfWeekTargets, .route = rule(TR::DayOfWeek)},
-    // PostgreSQL's and DuckDB's dow count Sunday 0, their isodow Monday 1.
-    R{.kind = K::Extract,
-      .read = kPostgres | kDuckDB,
-      .write = kTrinoFamily | kSparkDatabricks,
-      .when = day_of_week_part,
-      .route = rule(TR::ZeroSundayDayOfWeek)},
+    R{.kind = K::DayOfWeek, .write = kDuckDB, .route = rule(TR::DayOfWeek)},
     R{.kind = K::Extract,
       .read = kPostgres,
       .write = kTsqlFamily,

@@ -33,7 +33,6 @@ constexpr auto kRules = std::to_array<norm::ActionRow<TemporalRule>>({
     {R::DatepartUnitForSnowflake, "temporal.datepart_unit_for_snowflake", datepart_unit_for_snowflake},
     {R::AtTimeZoneCall, "temporal.at_time_zone_call", at_time_zone_call},
     {R::DayOfWeek, "temporal.day_of_week", day_of_week},
-    {R::ZeroSundayDayOfWeek, "temporal.zero_sunday_day_of_week", zero_sunday_day_of_week},
     {R::TruncWithUnit, "temporal.trunc_with_unit", trunc_with_unit},
     {R::MonthsBetween, "temporal.months_between", months_between},
     {R::AddMonths, "temporal.add_months", add_months},

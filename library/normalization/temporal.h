@@ -25,7 +25,6 @@ enum class TemporalRule : std::uint8_t {
   DatepartUnitForSnowflake,
   AtTimeZoneCall,
   DayOfWeek,
-  ZeroSundayDayOfWeek,
   TruncWithUnit,
   MonthsBetween,
   AddMonths,

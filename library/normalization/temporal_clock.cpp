@@ -205,7 +205,7 @@ Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) 
 
 // DayOfWeek counts Sunday 1 to Saturday 7. DuckDB's ISODOW counts Monday 1
 // to Sunday 7, so (ISODOW(x) % 7) + 1 moves Sunday to 1 and the others up
-// by one; Spark's DAYOFWEEK already counts from Sunday 1.
+// by one.
 Result<Expression> day_of_week(Expression node, const NormalizationContext& c) {
   if (!node.is(K::DayOfWeek)) return node;
   Expression x = std::move(unary_operand(node));
@@ -213,53 +213,9 @@ Result<Expression> day_of_week(Expression node, const NormalizationContext& c) {
     Expression mod = make_binary<K::Mod>(call("ISODOW", std::move(x)), make_number_literal(std::int64_t{7}));
     return make_paren(make_binary<K::Add>(std::move(mod), make_number_literal(std::int64_t{1})));
   }
-  if (c.to(kSparkDatabricks)) return call("DAYOFWEEK", std::move(x));
   ast::UnaryFunc r;
   r.this_ = std::move(x);
   return Expression::make<K::DayOfWeek>(std::move(r));
-}
-
-namespace {
-
-// How a target counts PostgreSQL's day of the week from a call of its own:
-// dow (Sunday 0 to Saturday 6) and isodow (Monday 1 to Sunday 7) are
-// `call(x) % modulo + offset`, a modulo of 0 leaving the call as it is.
-struct DayCount {
-  std::string_view call;
-  std::int64_t modulo;
-  std::int64_t offset;
-};
-struct DayOfWeekRow {
-  DialectSet write;
-  DayCount dow;
-  DayCount isodow;
-};
-// Trino's DAY_OF_WEEK counts Monday 1 to Sunday 7; Spark's DAYOFWEEK
-// Sunday 1 to Saturday 7 and its WEEKDAY Monday 0 to Sunday 6.
-constexpr std::array kDayOfWeekRows{
-    DayOfWeekRow{kTrinoFamily, {"DAY_OF_WEEK", 7, 0}, {"DAY_OF_WEEK", 0, 0}},
-    DayOfWeekRow{kSparkDatabricks, {"DAYOFWEEK", 0, -1}, {"WEEKDAY", 0, 1}},
-};
-
-Expression day_count(const DayCount& count, Expression x) {
-  Expression out = call(count.call, std::move(x));
-  if (count.modulo != 0) out = make_binary<K::Mod>(std::move(out), make_number_literal(count.modulo));
-  if (count.offset > 0) out = make_binary<K::Add>(std::move(out), make_number_literal(count.offset));
-  if (count.offset < 0) out = make_binary<K::Sub>(std::move(out), make_number_literal(-count.offset));
-  return count.modulo != 0 || count.offset != 0 ? make_paren(std::move(out)) : out;
-}
-
-}  // namespace
-
-Result<Expression> zero_sunday_day_of_week(Expression node, const NormalizationContext& c) {
-  auto& e = node.get<K::Extract>();
-  using F = ast::DateTimeField;
-  const auto* custom = e.field.get_if<F::Custom>();
-  const bool iso = custom && word_equal(custom->_0, "ISODOW");
-  if (!iso && !e.field.is<F::DayOfWeek>()) return node;
-  for (const DayOfWeekRow& row : kDayOfWeekRows)
-    if (c.to(row.write)) return day_count(iso ? row.isodow : row.dow, std::move(e.this_));
-  return node;
 }
 
 Result<Expression> week_of_year_for_snowflake(Expression node, const NormalizationContext& c) {

@@ -878,10 +878,24 @@ enum class DatePartDayNames : std::uint8_t {
   // EXTRACT(DAYOFWEEK FROM x) - 1, ISODOW as MOD(EXTRACT(DAYOFWEEK FROM x)
   // + 5, 7) + 1, DOY as DAYOFYEAR.
   SundayOne,
-  // No day units in EXTRACT, and a day-of-the-week call that counts from
-  // Monday = 1 to Sunday = 7 (clickhouse): DOW as that call % 7, ISODOW as
-  // the call, and DOY as the day-of-the-year call.
-  IsoDayCalls,
+};
+
+// A day of the week written as a call of the target's own:
+// `call(x) % modulo + offset`, a modulo of 0 leaving the call's count as it
+// is; an empty call leaves the day to the other forms.
+struct DayCount {
+  std::string_view call;
+  std::int8_t modulo = 0;
+  std::int8_t offset = 0;
+};
+
+// How a target counts the three days of the week from its own calls: from
+// Sunday = 1 (DAYOFWEEK's count), from Sunday = 0 (EXTRACT's DOW) and from
+// Monday = 1 to Sunday = 7 (ISODOW).
+struct DayOfWeekCounts {
+  DayCount sunday_one;
+  DayCount sunday_zero;
+  DayCount iso;
 };
 
 // How the epoch seconds of a time (a double with its fraction) are written.
@@ -913,6 +927,9 @@ enum class StrPositionForm : std::uint8_t {
 
 struct TypedFunctionFeatures {
   DatePartDayNames date_part_day_names = DatePartDayNames::Short;
+  // The days of the week counted from the target's own calls (trino,
+  // clickhouse, spark, snowflake); null where the other forms write them.
+  const DayOfWeekCounts* day_of_week_counts = nullptr;
   // The unit inside EXTRACT in lower case (the Hive family).
   bool extract_lowercase_units = false;
   // DATEDIFF(start, end) without a unit: the start of the difference first

@@ -259,6 +259,12 @@ Status write_tsql_date_part(Generator& g, const TsqlDatePart& plan, const Expres
       TW_CHECK(generate_guarded(g, x));
       write(g, ") + @@DATEFIRST - 2) % 7) + 1)");
       return {};
+    case Form::SundayZeroWeekday:
+      // Sunday 0 to Saturday 6 whatever the server's first day of the week.
+      write(g, "((DATEPART(WEEKDAY, ");
+      TW_CHECK(generate_guarded(g, x));
+      write(g, ") + @@DATEFIRST - 1) % 7)");
+      return {};
     case Form::Unmatched:
       TW_CHECK(record(g, "DATEPART " + plan.text + " is not supported by T-SQL/Fabric"));
       return write_call(g, "DATEPART", plan.text, x);
@@ -274,6 +280,8 @@ Status write_tsql_date_trunc(Generator& g, const TsqlDatePart& plan, const Expre
       return write_unsupported_date_trunc(g, "EPOCH", x);
     case Form::IsoWeekday:
       return write_unsupported_date_trunc(g, "ISODOW", x);
+    case Form::SundayZeroWeekday:
+      return write_unsupported_date_trunc(g, "DOW", x);
     case Form::Unmatched:
       return write_unsupported_date_trunc(g, plan.text, x);
   }

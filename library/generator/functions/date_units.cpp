@@ -40,7 +40,6 @@ std::string_view fixed_unit_word(const TypedFunctionFeatures& f, const Field& fi
         return "WEEKDAY";
       case DatePartDayNames::Short:
       case DatePartDayNames::DayCalls:
-      case DatePartDayNames::IsoDayCalls:
         break;
     }
     return "DOW";
@@ -86,7 +85,7 @@ TsqlDatePart tsql_date_part(const Field& field) {
   if (const auto* w = std::get_if<Field::WeekWithModifier>(&field.value)) {
     return {Form::Unmatched, "WEEK(" + w->_0 + ")"};
   }
-  if (std::holds_alternative<Field::DayOfWeek>(field.value)) return {Form::Named, "WEEKDAY"};
+  if (std::holds_alternative<Field::DayOfWeek>(field.value)) return {Form::SundayZeroWeekday, {}};
   if (std::holds_alternative<Field::DayOfYear>(field.value)) return {Form::Named, "DAYOFYEAR"};
   if (std::holds_alternative<Field::TimezoneMinute>(field.value)) return {Form::Named, "TZOFFSET"};
   if (std::holds_alternative<Field::Timezone>(field.value) ||
@@ -145,6 +144,24 @@ void write_date_part_unit(Generator& g, const Field& field) {
   write_keyword(g, fixed_unit_word(g.f().typed, field));
 }
 
+Status write_day_count(Generator& g, const DayCount& count, const Expression& value) {
+  const bool bare = count.modulo == 0 && count.offset == 0;
+  if (!bare) write_char(g, '(');
+  TW_CHECK(generate_unary_function(g, count.call, value));
+  if (count.modulo != 0) {
+    write_space(g);
+    write(g, g.f().mod_operator);
+    write_space(g);
+    write(g, std::to_string(count.modulo));
+  }
+  if (count.offset != 0) {
+    write(g, count.offset > 0 ? " + " : " - ");
+    write(g, std::to_string(count.offset > 0 ? count.offset : -count.offset));
+  }
+  if (!bare) write_char(g, ')');
+  return {};
+}
+
 Status write_sunday_one_weekday(Generator& g, const Expression& value) {
   if (g.f().typed.date_part_day_names != DatePartDayNames::SundayOne)
     return generate_unary_function(g, g.f().day_of_week_name, value);
@@ -168,13 +185,21 @@ bool is_iso_day_of_week(const Field& field) {
   return c && word_equal(c->_0, "ISODOW");
 }
 
+// The target's own count of a day of the week `field` names, if it has one.
+const DayCount* own_day_count(const TypedFunctionFeatures& f, const Field& field) {
+  if (f.day_of_week_counts == nullptr) return nullptr;
+  const DayCount* count = nullptr;
+  if (std::holds_alternative<Field::DayOfWeek>(field.value)) count = &f.day_of_week_counts->sunday_zero;
+  if (is_iso_day_of_week(field)) count = &f.day_of_week_counts->iso;
+  return count && !count->call.empty() ? count : nullptr;
+}
+
 // Whether EXTRACT of `field` is written with the day calls, where the
 // target's EXTRACT lacks the part.
 bool written_as_day_call(const TypedFunctionFeatures& f, const Field& field) {
   const bool day_of_week = std::holds_alternative<Field::DayOfWeek>(field.value) || is_iso_day_of_week(field);
   switch (f.date_part_day_names) {
     case DatePartDayNames::DayCalls:
-    case DatePartDayNames::IsoDayCalls:
       return day_of_week || std::holds_alternative<Field::DayOfYear>(field.value);
     case DatePartDayNames::SundayOne:
       return day_of_week;
@@ -187,20 +212,11 @@ bool written_as_day_call(const TypedFunctionFeatures& f, const Field& field) {
 }
 
 // EXTRACT of a day part where EXTRACT lacks it or counts it otherwise: the
-// day calls. DAYOFWEEK counts from Sunday = 1 (an ISO day call from
-// Monday = 1), DOW from Sunday = 0 and ISODOW from Monday = 1 to Sunday = 7.
+// day calls. DAYOFWEEK counts from Sunday = 1, DOW from Sunday = 0 and
+// ISODOW from Monday = 1 to Sunday = 7.
 Status write_extract_day_call(Generator& g, const Rec<Kind::Extract>& node) {
   if (std::holds_alternative<Field::DayOfYear>(node.field.value))
     return generate_unary_function(g, g.f().day_of_year_name, node.this_);
-  if (g.f().typed.date_part_day_names == DatePartDayNames::IsoDayCalls) {
-    if (is_iso_day_of_week(node.field)) return generate_unary_function(g, g.f().day_of_week_name, node.this_);
-    write_char(g, '(');
-    TW_CHECK(generate_unary_function(g, g.f().day_of_week_name, node.this_));
-    write_space(g);
-    write(g, g.f().mod_operator);
-    write(g, " 7)");
-    return {};
-  }
   if (is_iso_day_of_week(node.field)) {
     const bool call = g.f().mod_as_call || g.f().typed.date_part_day_names == DatePartDayNames::SundayOne;
     write(g, call ? "(MOD(" : "((");
@@ -225,6 +241,8 @@ Status write_extract_day_call(Generator& g, const Rec<Kind::Extract>& node) {
 Status generate_extract(Generator& g, const Rec<Kind::Extract>& node) {
   if (g.f().date_parts_as_datepart_functions)
     return write_tsql_date_part(g, tsql_date_part(node.field), node.this_);
+  if (const DayCount* count = own_day_count(g.f().typed, node.field))
+    return write_day_count(g, *count, node.this_);
   if (written_as_day_call(g.f().typed, node.field)) return write_extract_day_call(g, node);
   write_keyword(g, "EXTRACT");
   write_char(g, '(');

@@ -9,6 +9,17 @@ namespace {
 
 using D = DialectType;
 
+// The days of the week from the targets' own calls. Trino's DAY_OF_WEEK and
+// ClickHouse's toDayOfWeek count Monday = 1 to Sunday = 7; Spark's
+// DAYOFWEEK Sunday = 1 to Saturday = 7 and its WEEKDAY Monday = 0 to
+// Sunday = 6; Snowflake's DAYOFWEEK Sunday = 0 to Saturday = 6 (its
+// default WEEK_START, which its EXTRACT's DAYOFWEEK counts by too).
+constexpr DayOfWeekCounts kTrinoDays{{"DAY_OF_WEEK", 7, 1}, {"DAY_OF_WEEK", 7, 0}, {"DAY_OF_WEEK", 0, 0}};
+constexpr DayOfWeekCounts kClickHouseDays{
+    {"toDayOfWeek", 7, 1}, {"toDayOfWeek", 7, 0}, {"toDayOfWeek", 0, 0}};
+constexpr DayOfWeekCounts kSparkDays{{"DAYOFWEEK", 0, 0}, {"DAYOFWEEK", 0, -1}, {"WEEKDAY", 0, 1}};
+constexpr DayOfWeekCounts kSnowflakeDays{{"DAYOFWEEK", 0, 1}, {}, {}};
+
 void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
   switch (d) {
     case D::Generic:
@@ -39,6 +50,7 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.str_position = StrPositionForm::Charindex;
       f.mod_function_as_operator = true;
       f.date_part_day_names = DatePartDayNames::Long;
+      f.day_of_week_counts = &kSnowflakeDays;
       f.date_diff_start_first = true;
       break;
     case D::DuckDB:
@@ -59,10 +71,12 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       break;
     case D::Spark:  // from hive
       f.date_part_day_names = DatePartDayNames::Short;
+      f.day_of_week_counts = &kSparkDays;
       f.safe_arithmetic_try_names = true;
       break;
     case D::Trino:
       f.mod_function_as_operator = true;
+      f.day_of_week_counts = &kTrinoDays;
       break;
     case D::Redshift:  // from postgresql
       f.approx_distinct_missing = false;
@@ -84,7 +98,8 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
     case D::ClickHouse:
       f.str_position = StrPositionForm::PositionCall;
       f.sysdate_timestamp_parens = true;
-      f.date_part_day_names = DatePartDayNames::IsoDayCalls;
+      f.date_part_day_names = DatePartDayNames::DayCalls;
+      f.day_of_week_counts = &kClickHouseDays;
       break;
     case D::Databricks:  // from spark
       f.variant_extract_colon_path = true;

@@ -8,6 +8,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/functions.h"
+#include "generator/expressions/tsql_dates.h"
 #include "generator/functions/writers.h"
 #include "generator/queries/queries.h"
 #include "text.h"
@@ -323,6 +324,13 @@ TW_WRITER(Atan2) {
 }
 
 TW_WRITER(DayOfWeek) {
+  if (const DayOfWeekCounts* counts = g.f().typed.day_of_week_counts;
+      counts && !counts->sunday_one.call.empty())
+    return write_day_count(g, counts->sunday_one, n.this_);
+  // DATEPART's weekday counts from Sunday = 1 under the default first day
+  // of the week, as it is read.
+  if (g.f().date_parts_as_datepart_functions)
+    return write_tsql_date_part(g, {TsqlDatePart::Form::Named, "WEEKDAY"}, n.this_);
   // EXTRACT's DAYOFWEEK counts from Sunday = 1 too.
   if (g.f().typed.date_part_day_names == DatePartDayNames::SundayOne)
     return write_sunday_one_weekday(g, n.this_);

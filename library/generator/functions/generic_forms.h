@@ -44,6 +44,8 @@ Status generate_space_separated_pair(Generator& g, const Expression& first, cons
 // Whether a `safe` field asks for the variant that returns NULL where the
 // call fails (TRY_ ...): present and not the literal FALSE.
 bool is_safe_variant(const std::optional<Expression>& safe);
+// A day of the week from the target's own call: `call(x) % modulo + offset`.
+Status write_day_count(Generator& g, const DayCount& count, const Expression& value);
 // The day of the week counted from Sunday = 1: DAYOFWEEK(x), or
 // EXTRACT(DAYOFWEEK FROM x) where EXTRACT has the part.
 Status write_sunday_one_weekday(Generator& g, const Expression& value);

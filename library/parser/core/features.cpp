@@ -180,6 +180,8 @@ constexpr void bigquery(F& f) {
 }
 
 constexpr void snowflake(F& f) {
+  // DAYOFWEEK counts from Sunday = 0 under the default WEEK_START.
+  f.dayofweek_from_sunday_zero = true;
   f.clock_follows_session_settings = true;
   f.median_kept_without_null_for_empty = true;
   f.format_model_conversions = true;
@@ -238,6 +240,7 @@ constexpr void sqlite(F& f) {
 }
 
 constexpr void hive(F& f) {
+  f.extract_dayofweek_from_sunday_one = true;
   f.limit_offset_names = true;
   f.limit_offset_aliases = true;
   f.nested_character_as_string = true;
@@ -278,6 +281,7 @@ constexpr void tsql(F& f) {
   f.single_argument_log_is_ln = true;
   f.type_first_convert = true;
   f.datepart_unit_arguments = true;
+  f.datepart_weekday_from_sunday_one = true;
   f.set_statistics_and_identity_insert = true;
   f.execute_return_status = true;
   f.statement_words_end_items = true;
@@ -525,6 +529,7 @@ constexpr void edit_row(DialectType d, F& f) {
     // DataFusion as the base row does.
     case DialectType::Trino:
       f.intersect_binds_tighter = true;
+      f.day_of_week_is_iso = true;
       return;
     case DialectType::Presto:
     case DialectType::Athena:

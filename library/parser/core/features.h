@@ -112,9 +112,15 @@ struct ParserFeatures {
   // DAYOFWEEK(x) counts from Sunday = 0, as EXTRACT(DOW FROM x) does (else
   // from Sunday = 1).
   bool dayofweek_from_sunday_zero = false;
-  // EXTRACT(DAYOFWEEK FROM x) counts from Sunday = 1 (the day-of-week
-  // call's count), where DOW counts from Sunday = 0.
+  // EXTRACT(DAYOFWEEK FROM x) (DOW) counts from Sunday = 1 (the day-of-week
+  // call's count), where PostgreSQL's DOW counts from Sunday = 0.
   bool extract_dayofweek_from_sunday_one = false;
+  // DAY_OF_WEEK(x) (DAYOFWEEK) and EXTRACT's DOW and DAY_OF_WEEK count ISO's
+  // Monday = 1 to Sunday = 7.
+  bool day_of_week_is_iso = false;
+  // DATEPART(weekday, x) counts from Sunday = 1 (under the default first day
+  // of the week, Sunday).
+  bool datepart_weekday_from_sunday_one = false;
   // CONVERT(x, type) is a cast of x to the type.
   bool value_first_convert = false;
   // Interval unit spans written as one word: INTERVAL '1:30' HOUR_MINUTE.

@@ -151,11 +151,14 @@ Result<Expression> parse_extract(Parser& p, const CallName& name) {
   TW_TRY(Expression source, parse_expression_stacked(p));
   source = apply_clickhouse_inline_alias(p, std::move(source));
   TW_CHECK(expect_rparen(p));
-  if (p.features().extract_dayofweek_from_sunday_one &&
-      std::holds_alternative<ast::DateTimeField::DayOfWeek>(field.value)) {
-    ast::UnaryFunc day;
-    day.this_ = std::move(source);
-    return Expression::make<Kind::DayOfWeek>(std::move(day));
+  const auto* custom = std::get_if<ast::DateTimeField::Custom>(&field.value);
+  const ParserFeatures& f = p.features();
+  const DayOfWeekCount count = f.day_of_week_is_iso                  ? DayOfWeekCount::Iso
+                               : f.extract_dayofweek_from_sunday_one ? DayOfWeekCount::SundayOne
+                                                                     : DayOfWeekCount::SundayZero;
+  if (std::holds_alternative<ast::DateTimeField::DayOfWeek>(field.value) ||
+      (count == DayOfWeekCount::Iso && custom && word_equal(custom->_0, "DAY_OF_WEEK"))) {
+    return day_of_week_node(count, std::move(source));
   }
   ast::ExtractFunc e;
   e.this_ = std::move(source);
@@ -239,6 +242,16 @@ Result<Expression> parse_date_part(Parser& p) {
     return p.error_at_current("Expected FROM or comma in DATE_PART");
   TW_TRY(Expression source, parse_expression_stacked(p));
   TW_CHECK(expect_rparen(p));
+  if (p.features().datepart_weekday_from_sunday_one) {
+    if (const auto word = word_of(part); word && word_equal(*word, "DAYOFWEEK"))
+      return day_of_week_node(DayOfWeekCount::SundayOne, std::move(source));
+    if (const auto word = word_of(part); word && word_equal(*word, "DAYOFYEAR")) {
+      ast::ExtractFunc e;
+      e.this_ = std::move(source);
+      e.field = ast::DateTimeField::DayOfYear{};
+      return Expression::make<Kind::Extract>(std::move(e));
+    }
+  }
   if (p.features().unit_word_date_arithmetic && word_of(part)) part = unit_word_to_var(std::move(part));
   std::vector<Expression> args;
   args.push_back(std::move(part));
@@ -273,6 +286,24 @@ Result<std::optional<Expression>> some(F&& read) {
 }  // namespace
 
 namespace parser_detail {
+
+Expression day_of_week_node(DayOfWeekCount count, Expression value) {
+  if (count == DayOfWeekCount::SundayOne) {
+    ast::UnaryFunc day;
+    day.this_ = std::move(value);
+    return Expression::make<Kind::DayOfWeek>(std::move(day));
+  }
+  ast::ExtractFunc e;
+  e.this_ = std::move(value);
+  if (count == DayOfWeekCount::Iso) {
+    ast::DateTimeField::Custom iso;
+    iso._0 = "ISODOW";
+    e.field = std::move(iso);
+  } else {
+    e.field = ast::DateTimeField::DayOfWeek{};
+  }
+  return Expression::make<Kind::Extract>(std::move(e));
+}
 
 void normalize_date_unit_argument(const Parser& p, std::string_view written, std::vector<Expression>& args) {
   if (!p.dialect() || args.empty()) return;

@@ -235,7 +235,9 @@ Result<Expression> parse_function_call(Parser& p, std::string_view written, std:
     if (early) return std::move(*early);
   }
   // One lookup answers every question the dispatch asks of the name.
-  const CallNameFacts facts = call_name_facts(upper);
+  // DOW(x) is the ISO day call's other name where that call counts so.
+  const bool iso_dow = p.features().day_of_week_is_iso && upper == "DOW";
+  const CallNameFacts facts = call_name_facts(iso_dow ? std::string_view("DAYOFWEEK") : upper);
   name.canonical = facts.canonical;
   if (name.canonical == "TIME_TO_TIME_STR") {
     TW_TRY(Expression arg, parse_expression_stacked(p));

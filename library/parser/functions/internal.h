@@ -1,6 +1,7 @@
 // Helpers shared by the files of the function-call area.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,14 @@ Result<std::optional<Expression>> parse_using_parameters_opt(Parser& p, const Ca
 Result<std::optional<Expression>> parse_hana_builtin_call(Parser& p, const CallName& name);
 // ClickHouse OVERLAY and its longer-named variants.
 Result<Expression> parse_clickhouse_overlay_call(Parser& p, const CallName& name);
+
+// How a reader counts a day of the week: from Sunday = 0 to Saturday = 6,
+// from Sunday = 1 to Saturday = 7, or ISO's Monday = 1 to Sunday = 7.
+enum class DayOfWeekCount : std::uint8_t { SundayZero, SundayOne, Iso };
+
+// The day of the week of `value` as the reader counts it: the Sunday = 1
+// node, EXTRACT's DOW (Sunday = 0) or its ISODOW (Monday = 1).
+Expression day_of_week_node(DayOfWeekCount count, Expression value);
 
 // Rewrites the unit argument of a date call into a word, by dialect and name.
 void normalize_date_unit_argument(const Parser& p, std::string_view written, std::vector<Expression>& args);

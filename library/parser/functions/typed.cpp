@@ -186,12 +186,10 @@ Result<std::optional<Expression>> parse_typed_unary(Parser& p, const CallName& n
   if (row->extra == Extra::Length && p.features().length_counts_bytes && name.upper == "LENGTH") {
     return R(unary<Kind::ByteLength>(std::move(arg), Expression()));
   }
-  if (p.features().dayofweek_from_sunday_zero && name.upper == "DAYOFWEEK") {
-    ast::ExtractFunc e;
-    e.this_ = std::move(arg);
-    e.field = ast::DateTimeField::DayOfWeek{};
-    return R(Expression::make<Kind::Extract>(std::move(e)));
-  }
+  if (name.canonical == "DAYOFWEEK" && p.features().day_of_week_is_iso)
+    return R(day_of_week_node(DayOfWeekCount::Iso, std::move(arg)));
+  if (name.canonical == "DAYOFWEEK" && p.features().dayofweek_from_sunday_zero)
+    return R(day_of_week_node(DayOfWeekCount::SundayZero, std::move(arg)));
   return R(row->build(std::move(arg), Expression()));
 }
 

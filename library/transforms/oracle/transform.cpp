@@ -459,7 +459,19 @@ Expression number_of_element(Expression x, std::string_view element) {
 // day of the week is counted from the Monday of the ISO week, TRUNC(x, 'IW'),
 // which does not hang on the territory as TO_CHAR(x, 'D') does: ISODOW is
 // TRUNC(x) - TRUNC(x, 'IW') + 1 (Monday 1 to Sunday 7), DOW that modulo 7
-// (Sunday 0 to Saturday 6).
+// (Sunday 0 to Saturday 6) and the day from Sunday 1 that plus one.
+Expression iso_day_of_week(Expression x) {
+  Expression monday = call_of("TRUNC", Expression(x), make_string_literal("IW"));
+  return make_binary<K::Add>(make_binary<K::Sub>(call_of("TRUNC", std::move(x)), std::move(monday)),
+                             make_number_literal(std::int64_t{1}));
+}
+
+Expression sunday_one_day_of_week(Expression node) {
+  Expression dow = call_of("MOD", iso_day_of_week(std::move(node.get<K::DayOfWeek>().this_)),
+                           make_number_literal(std::int64_t{7}));
+  return make_paren(make_binary<K::Add>(std::move(dow), make_number_literal(std::int64_t{1})));
+}
+
 Result<Expression> extract_node(Expression node) {
   auto& e = node.get<K::Extract>();
   using F = ast::DateTimeField;
@@ -467,11 +479,7 @@ Result<Expression> extract_node(Expression node) {
   const auto* custom = field.get_if<F::Custom>();
   const bool iso_dow = custom && word_equal(custom->_0, "ISODOW");
   if (field.is<F::DayOfWeek>() || iso_dow) {
-    Expression x = std::move(e.this_);
-    Expression monday = call_of("TRUNC", Expression(x), make_string_literal("IW"));
-    Expression iso =
-        make_binary<K::Add>(make_binary<K::Sub>(call_of("TRUNC", std::move(x)), std::move(monday)),
-                            make_number_literal(std::int64_t{1}));
+    Expression iso = iso_day_of_week(std::move(e.this_));
     if (iso_dow) return make_paren(std::move(iso));
     return call_of("MOD", std::move(iso), make_number_literal(std::int64_t{7}));
   }
@@ -703,6 +711,8 @@ Result<Expression> rewrite(Expression node, const StatementContext& context) {
       return null_safe_decode<K::NullSafeNeq>(std::move(node), true);
     case K::Extract:
       return extract_node(std::move(node));
+    case K::DayOfWeek:
+      return sunday_one_day_of_week(std::move(node));
     case K::Add:
       return interval_arithmetic<K::Add>(std::move(node), context);
     case K::Sub:
@@ -771,7 +781,8 @@ TW_PASS_ROW(oracle_calls_nodes){
               K::Function,    K::AggregateFunction,
               K::DateDiff,    K::NullSafeEq,
               K::NullSafeNeq, K::Extract,
-              K::Add,         K::Sub},
+              K::Add,         K::Sub,
+              K::DayOfWeek},
 };
 
 }  // namespace tarnwick

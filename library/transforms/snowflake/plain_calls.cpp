@@ -87,7 +87,6 @@ constexpr CallRow kRows[] = {
     {K::Stuff, "INSERT", {"this", "start", "#length", "expression"}},
     // Date and time.
     {K::UnixToTime, "TO_TIMESTAMP", {"this", "#scale"}},
-    {K::DayOfWeek, "DAYOFWEEK", {"this"}},
     {K::DayOfWeekIso, "DAYOFWEEKISO", {"this"}},
     {K::DayOfMonth, "DAYOFMONTH", {"this"}},
     {K::DayOfYear, "DAYOFYEAR", {"this"}},

@@ -229,6 +229,15 @@ Result<Expression> extract_node(ast::ExtractFunc extract) {
         make_paren(make_binary<K::Add>(std::move(month), make_number_literal(std::int64_t{2}))),
         make_number_literal(std::int64_t{3})));
   }
+  // ISO's day of the week, Monday 1 to Sunday 7, from %w's Sunday 0.
+  if (const auto* custom = std::get_if<ast::DateTimeField::Custom>(&extract.field.value);
+      custom && word_equal(custom->_0, "ISODOW")) {
+    Expression day = integer_cast(make_strftime_call("%w", std::move(extract.this_)));
+    Expression shifted =
+        make_paren(make_binary<K::Add>(std::move(day), make_number_literal(std::int64_t{6})));
+    Expression mod = make_binary<K::Mod>(std::move(shifted), make_number_literal(std::int64_t{7}));
+    return make_paren(make_binary<K::Add>(std::move(mod), make_number_literal(std::int64_t{1})));
+  }
   Expression written = extract_as_strftime(std::move(extract));
   if (!written.is(K::Extract)) return written;
   std::string feature = "EXTRACT(";

@@ -94,7 +94,7 @@ TEST(FunctionEmitters, GenericFormsByTarget) {
       {"Atan2 stored text that is no word", atan2("x) --"), D::TSQL, "ATAN2(a, b)"},
       {"DayOfWeek", unary<Kind::DayOfWeek>(col("d")), D::Generic, "DAYOFWEEK(d)"},
       {"DayOfWeek", unary<Kind::DayOfWeek>(col("d")), D::DuckDB, "ISODOW(d)"},
-      {"DayOfWeek", unary<Kind::DayOfWeek>(col("d")), D::Athena, "DAY_OF_WEEK(d)"},
+      {"DayOfWeek", unary<Kind::DayOfWeek>(col("d")), D::Athena, "(DAY_OF_WEEK(d) % 7 + 1)"},
       {"DayOfMonth", unary<Kind::DayOfMonth>(col("d")), D::Presto, "DAY_OF_MONTH(d)"},
       {"DayOfYear", unary<Kind::DayOfYear>(col("d")), D::Trino, "DAY_OF_YEAR(d)"},
       {"WeekOfYear", unary<Kind::WeekOfYear>(col("d")), D::Generic, "WEEK_OF_YEAR(d)"},

@@ -199,6 +199,8 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(variance_is_population),
     TW_FEATURE(dayofweek_from_sunday_zero),
     TW_FEATURE(extract_dayofweek_from_sunday_one),
+    TW_FEATURE(day_of_week_is_iso),
+    TW_FEATURE(datepart_weekday_from_sunday_one),
     TW_FEATURE(value_first_convert),
     TW_FEATURE(underscore_interval_spans),
     TW_FEATURE(limit_all),
