@@ -133,8 +133,10 @@ struct StepMasks {
   std::uint64_t untested = 0;   // the steps that test no kinds
   std::uint64_t need_none = 0;  // the steps that need no kinds
   // The kinds some step tests or needs: the entries of the others are empty,
-  // so the kinds a statement holds are read only where they meet these.
+  // so the kinds a statement holds are read only where they meet these (by
+  // the words that hold any).
   KindSet tested_kinds;
+  KindTest tested_words = {};
   // The steps that take a call as work only by its name (`PlanStep::calls`),
   // with the classes of those names: such a step is tested by the kinds
   // above without `Function`, and by these where the facts hold a call.
@@ -144,12 +146,15 @@ struct StepMasks {
   };
   std::vector<ByCalls> by_calls;
   // The steps that need forms in fields (`PlanStep::forms`), with those
-  // forms: a step is left out where the facts count none of its forms.
+  // forms: a step is left out where the facts count none of its forms. The
+  // steps that need the same forms share an entry; `formed` is every step
+  // that needs forms, left out at once where the facts count none at all.
   struct ByForms {
     std::uint64_t step = 0;
     std::uint32_t forms = 0;
   };
   std::vector<ByForms> by_forms;
+  std::uint64_t formed = 0;
 };
 
 struct PlanSteps {
@@ -205,8 +210,10 @@ std::uint64_t steps_with_work(const StepMasks& masks, const TreeFacts& facts, st
   const KindSet& held = facts.kinds;
   std::uint64_t tested = masks.untested;
   std::uint64_t needed = masks.need_none;
-  for (std::size_t w = 0; w < kKindWords; ++w) {
-    for (std::uint64_t bits = held.word(w) & masks.tested_kinds.word(w); bits; bits &= bits - 1) {
+  const KindTest& words = masks.tested_words;
+  for (std::uint8_t i = 0; i < words.count; ++i) {
+    const std::size_t w = words.index[i];
+    for (std::uint64_t bits = held.word(w) & words.bits[i]; bits; bits &= bits - 1) {
       const StepMasks::ByKind& k = masks.by_kind[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
       tested |= k.tested;
       needed |= k.needed;
@@ -217,8 +224,12 @@ std::uint64_t steps_with_work(const StepMasks& masks, const TreeFacts& facts, st
       if (facts.call_names & c.calls) tested |= c.step;
     }
   }
-  for (const StepMasks::ByForms& f : masks.by_forms) {
-    if (!(facts.forms & f.forms)) tested &= ~f.step;
+  if (!facts.forms) {
+    tested &= ~masks.formed;
+  } else {
+    for (const StepMasks::ByForms& f : masks.by_forms) {
+      if (!(facts.forms & f.forms)) tested &= ~f.step;
+    }
   }
   needs_met = needed;
   return tested & (needed | masks.otherwise);
@@ -251,7 +262,16 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
     } else {
       out.untested |= bit;
     }
-    if (step.forms) out.by_forms.push_back(StepMasks::ByForms{bit, step.forms});
+    if (step.forms) {
+      out.formed |= bit;
+      auto same = std::find_if(out.by_forms.begin(), out.by_forms.end(),
+                               [&](const StepMasks::ByForms& f) { return f.forms == step.forms; });
+      if (same != out.by_forms.end()) {
+        same->step |= bit;
+      } else {
+        out.by_forms.push_back(StepMasks::ByForms{bit, step.forms});
+      }
+    }
     if (step.needs) {
       add(step.needs_test, bit, &StepMasks::ByKind::needed);
       if (step.needs_otherwise) out.otherwise |= bit;
@@ -259,6 +279,7 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
       out.need_none |= bit;
     }
   }
+  out.tested_words = kind_test(out.tested_kinds);
   return out;
 }
 
