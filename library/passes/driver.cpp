@@ -100,6 +100,20 @@ struct PlanStep {
   // The forms in fields one of which the statement must hold for the step
   // to have work (`PassRow::forms`), or 0 where the kinds decide.
   std::uint32_t forms = 0;
+  // A walk that tests kinds without call names, of rows some of which name
+  // the forms they need and some not (`forms` is then 0): the kinds of the
+  // rows that name none, whose test stands for `kinds_test` on known facts,
+  // and the rows that name forms, each with the test of its kinds and its
+  // forms. Such a row gives the walk work only where the facts count one of
+  // its forms.
+  struct FormedRow {
+    KindTest kinds = {};
+    std::uint32_t forms = 0;
+  };
+  static constexpr std::size_t kFormedRows = 4;
+  std::uint8_t formed_count = 0;
+  KindTest unformed_test = {};
+  std::array<FormedRow, kFormedRows> formed = {};
   KindSet kinds = {};  // a walk: the kinds its rows look at
   bool walk() const { return rows_end != rows_begin; }
 };
@@ -133,8 +147,10 @@ struct StepMasks {
   std::uint64_t untested = 0;   // the steps that test no kinds
   std::uint64_t need_none = 0;  // the steps that need no kinds
   // The kinds some step tests or needs: the entries of the others are empty,
-  // so the kinds a statement holds are read only where they meet these.
+  // so the kinds a statement holds are read only where they meet these (by
+  // the words that hold any).
   KindSet tested_kinds;
+  KindTest tested_words = {};
   // The steps that take a call as work only by its name (`PlanStep::calls`),
   // with the classes of those names: such a step is tested by the kinds
   // above without `Function`, and by these where the facts hold a call.
@@ -144,12 +160,24 @@ struct StepMasks {
   };
   std::vector<ByCalls> by_calls;
   // The steps that need forms in fields (`PlanStep::forms`), with those
-  // forms: a step is left out where the facts count none of its forms.
+  // forms: a step is left out where the facts count none of its forms. The
+  // steps that need the same forms share an entry; `formed` is every step
+  // that needs forms, left out at once where the facts count none at all.
   struct ByForms {
     std::uint64_t step = 0;
     std::uint32_t forms = 0;
   };
   std::vector<ByForms> by_forms;
+  std::uint64_t formed = 0;
+  // The rows of walks that name the forms they need beside rows that do not
+  // (`PlanStep::formed`): each gives its walk work where the facts count one
+  // of its forms and hold one of its kinds.
+  struct ByFormedRow {
+    std::uint64_t step = 0;
+    std::uint32_t forms = 0;
+    KindTest kinds = {};
+  };
+  std::vector<ByFormedRow> by_formed_rows;
 };
 
 struct PlanSteps {
@@ -195,7 +223,13 @@ inline bool has_work(const PlanStep& step, const TreeFacts& facts) {
   const KindSet& held = facts.kinds;
   if (step.needs && !step.needs_otherwise && !meets(step.needs_test, held)) return false;
   if (!step.tests_kinds) return true;
-  if (!step.calls) return meets(step.kinds_test, held);
+  if (!step.calls) {
+    if (!step.formed_count) return meets(step.kinds_test, held);
+    for (std::uint8_t i = 0; i < step.formed_count; ++i) {
+      if ((facts.forms & step.formed[i].forms) && meets(step.formed[i].kinds, held)) return true;
+    }
+    return meets(step.unformed_test, held);
+  }
   return meets(step.uncalled_test, held) || (held.has(Kind::Function) && (facts.call_names & step.calls));
 }
 
@@ -205,20 +239,29 @@ std::uint64_t steps_with_work(const StepMasks& masks, const TreeFacts& facts, st
   const KindSet& held = facts.kinds;
   std::uint64_t tested = masks.untested;
   std::uint64_t needed = masks.need_none;
-  for (std::size_t w = 0; w < kKindWords; ++w) {
-    for (std::uint64_t bits = held.word(w) & masks.tested_kinds.word(w); bits; bits &= bits - 1) {
+  const KindTest& words = masks.tested_words;
+  for (std::uint8_t i = 0; i < words.count; ++i) {
+    const std::size_t w = words.index[i];
+    for (std::uint64_t bits = held.word(w) & words.bits[i]; bits; bits &= bits - 1) {
       const StepMasks::ByKind& k = masks.by_kind[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
       tested |= k.tested;
       needed |= k.needed;
     }
+  }
+  for (const StepMasks::ByFormedRow& f : masks.by_formed_rows) {
+    if ((facts.forms & f.forms) && meets(f.kinds, held)) tested |= f.step;
   }
   if (!masks.by_calls.empty() && held.has(Kind::Function)) {
     for (const StepMasks::ByCalls& c : masks.by_calls) {
       if (facts.call_names & c.calls) tested |= c.step;
     }
   }
-  for (const StepMasks::ByForms& f : masks.by_forms) {
-    if (!(facts.forms & f.forms)) tested &= ~f.step;
+  if (!facts.forms) {
+    tested &= ~masks.formed;
+  } else {
+    for (const StepMasks::ByForms& f : masks.by_forms) {
+      if (!(facts.forms & f.forms)) tested &= ~f.step;
+    }
   }
   needs_met = needed;
   return tested & (needed | masks.otherwise);
@@ -246,12 +289,25 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
     if (step.tests_kinds && step.calls) {
       add(step.uncalled_test, bit, &StepMasks::ByKind::tested);
       out.by_calls.push_back(StepMasks::ByCalls{bit, step.calls});
+    } else if (step.tests_kinds && step.formed_count) {
+      add(step.unformed_test, bit, &StepMasks::ByKind::tested);
+      for (std::uint8_t f = 0; f < step.formed_count; ++f)
+        out.by_formed_rows.push_back(StepMasks::ByFormedRow{bit, step.formed[f].forms, step.formed[f].kinds});
     } else if (step.tests_kinds) {
       add(step.kinds_test, bit, &StepMasks::ByKind::tested);
     } else {
       out.untested |= bit;
     }
-    if (step.forms) out.by_forms.push_back(StepMasks::ByForms{bit, step.forms});
+    if (step.forms) {
+      out.formed |= bit;
+      auto same = std::find_if(out.by_forms.begin(), out.by_forms.end(),
+                               [&](const StepMasks::ByForms& f) { return f.forms == step.forms; });
+      if (same != out.by_forms.end()) {
+        same->step |= bit;
+      } else {
+        out.by_forms.push_back(StepMasks::ByForms{bit, step.forms});
+      }
+    }
     if (step.needs) {
       add(step.needs_test, bit, &StepMasks::ByKind::needed);
       if (step.needs_otherwise) out.otherwise |= bit;
@@ -259,6 +315,7 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
       out.need_none |= bit;
     }
   }
+  out.tested_words = kind_test(out.tested_kinds);
   return out;
 }
 
@@ -283,8 +340,9 @@ void take_change(TreeFacts& facts, const FactsChange& change) {
   for (std::uint8_t i = 0; i < change.added_count; ++i) {
     facts.kinds.add(change.added[i]);
     facts.kinds_below.add(change.added[i]);
-    facts.forms |= forms_brought_by(change.added[i]);
+    // Counted forms are those of every node brought in, in its place.
     if (change.forms_counted) continue;
+    facts.forms |= forms_brought_by(change.added[i]);
     // A literal brought in may be of any form.
     if (change.added[i] == Kind::Literal) facts.literal_forms = ~std::uint32_t{0};
     // So may a call be of any name.
@@ -636,6 +694,29 @@ RowKinds row_kinds(const KindSet& kinds) {
   return out;
 }
 
+// Splits the rows of the walk `step` over `entries[begin, end)` into those
+// that name the forms they need and those that do not (`PlanStep::formed`),
+// where the first are few enough.
+void set_formed_rows(std::span<const StagePlan::Entry> entries, std::size_t begin, std::size_t end,
+                     PlanStep& step) {
+  KindSet unformed;
+  PlanStep::FormedRow formed[PlanStep::kFormedRows];
+  std::uint8_t count = 0;
+  for (std::size_t j = begin; j < end; ++j) {
+    const PassRow& member = *entries[j].row;
+    if (member.pending) continue;
+    if (!member.forms) {
+      unformed = unformed | member.kinds;
+      continue;
+    }
+    if (count == PlanStep::kFormedRows) return;
+    formed[count++] = PlanStep::FormedRow{kind_test(member.kinds), member.forms};
+  }
+  step.formed_count = count;
+  step.unformed_test = kind_test(unformed);
+  for (std::uint8_t f = 0; f < count; ++f) step.formed[f] = formed[f];
+}
+
 // The steps of `entries`, in order: pending rows and rows on the text have
 // none.
 PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
@@ -705,6 +786,7 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
       step.calls = calls;
       step.uncalled_test = kind_test(without_calls(step.kinds));
     }
+    if (step.tests_kinds && !step.calls && !forms_named && forms) set_formed_rows(entries, i, end, step);
     out.steps.push_back(step);
     i = end;
   }

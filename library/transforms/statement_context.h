@@ -36,7 +36,8 @@ struct FactsChange {
   // A statement row's, where set: the literal forms, the forms in fields and
   // the classes of call names of the nodes it brought in, counted as the
   // facts count them (`TreeFacts`), in place of every literal form and every
-  // call name for an added `Literal` or `Function`.
+  // call name for an added `Literal` or `Function` and of the forms an added
+  // kind may bring (`forms_brought_by`).
   bool forms_counted = false;
   std::uint32_t literal_forms = 0;
   std::uint32_t forms = 0;

@@ -327,6 +327,16 @@ std::uint32_t equals_item_form(const ast::Select& s) {
   return 0;
 }
 
+// Whether a cast is to an unsigned integer type of 8 to 64 bits
+// (`kUnsignedCastForm`).
+std::uint32_t unsigned_cast_form(const ast::Cast& cast) {
+  using T = ast::DataType;
+  const auto& to = cast.to.value;
+  const bool is_unsigned = std::holds_alternative<T::UInt8>(to) || std::holds_alternative<T::UInt16>(to) ||
+                           std::holds_alternative<T::UInt32>(to) || std::holds_alternative<T::UInt64>(to);
+  return is_unsigned ? kUnsignedCastForm : 0;
+}
+
 // The kinds besides those of `add_clause_kinds`' own list whose records hold
 // forms of `TreeFacts::forms`.
 constexpr KindSet kFormKinds{Kind::In, Kind::Join};
@@ -336,13 +346,15 @@ constexpr KindSet kFormKinds{Kind::In, Kind::Join};
 void add_clause_kinds(const Expression& node, KindSet& kinds, std::uint32_t& forms) {
   if (kNamedTruthPlaceKinds.has(node.kind()) && misplaces_truth(node)) kinds.add(kMisplacedTruthKind);
   switch (node.kind()) {
+    case Kind::Cast:
+      forms |= unsigned_cast_form(node.get<Kind::Cast>());
+      return;
     case Kind::And:
     case Kind::Or:
     case Kind::Not:
     case Kind::Case:
     case Kind::IfFunc:
     case Kind::Alias:
-    case Kind::Cast:
     case Kind::TryCast:
     case Kind::SafeCast:
     case Kind::WindowFunction:

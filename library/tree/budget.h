@@ -86,7 +86,8 @@ struct TreeFacts {
 // one it changes (joins, a list of tables, a FROM or a USING) or an UPDATE
 // whose set column has a qualifier; an UPDATE of two assignments or more;
 // an INSERT with an empty row of values; an UPDATE or DELETE whose table
-// has an alias; an INSERT, UPDATE or DELETE with a RETURNING list.
+// has an alias; an INSERT, UPDATE or DELETE with a RETURNING list; a CAST
+// to an unsigned integer type of 8 to 64 bits.
 inline constexpr std::uint32_t kNegatedInForm = std::uint32_t{1} << 0;
 inline constexpr std::uint32_t kEqualsItemForm = std::uint32_t{1} << 1;
 inline constexpr std::uint32_t kLateralOrNamedDerivedForm = std::uint32_t{1} << 2;
@@ -99,15 +100,19 @@ inline constexpr std::uint32_t kSeveralAssignmentsForm = std::uint32_t{1} << 8;
 inline constexpr std::uint32_t kEmptyValuesRowForm = std::uint32_t{1} << 9;
 inline constexpr std::uint32_t kAliasedDataChangeTargetForm = std::uint32_t{1} << 10;
 inline constexpr std::uint32_t kReturningForm = std::uint32_t{1} << 11;
+inline constexpr std::uint32_t kUnsignedCastForm = std::uint32_t{1} << 12;
 // The forms a rewrite may bring in with a node of `kind` beside those its
 // own subtree holds when measured: the forms that the record of the node's
 // parent holds in the node's place (a comparison by `=` may be a select
 // item; a subquery, in parentheses or not, a FROM list or a join may hold a
-// derived table without a name, which the select above counts).
+// derived table without a name, which the select above counts; a data type
+// may be a cast's).
 inline constexpr std::uint32_t forms_in_place_of(Kind kind) {
   switch (kind) {
     case Kind::Eq:
       return kEqualsItemForm;
+    case Kind::DataType:
+      return kUnsignedCastForm;
     case Kind::Subquery:
     case Kind::Paren:
     case Kind::From:
@@ -148,6 +153,9 @@ inline constexpr std::uint32_t forms_brought_by(Kind kind) {
       return kLimitedDataChangeForm | kJoinedDataChangeForm | kAliasedDataChangeTargetForm | kReturningForm;
     case Kind::Insert:
       return kEmptyValuesRowForm | kReturningForm;
+    case Kind::Cast:
+    case Kind::DataType:
+      return kUnsignedCastForm;
     default:
       return 0;
   }

@@ -18,6 +18,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/number_literal.h"
 
 namespace tarnwick {
@@ -65,6 +66,7 @@ TW_PASS_ROW(write_unsigned_literal_casts_for_postgres){
     .write = DialectSet{DialectType::PostgreSQL},
     .node = node_row,
     .kinds = {Kind::Cast},
+    .forms = kUnsignedCastForm,
     .shares_walk = true,
 };
 

@@ -24,6 +24,7 @@
 #include "passes/rewrites.h"
 #include "support/roundtrip.h"
 #include "transforms/boolean_predicates/boolean_predicates.h"
+#include "transforms/change_trace.h"
 #include "transforms/rewrite_tsql_queries/boolean_positions.h"
 #include "transforms/statement_context.h"
 #include "transforms/target_rewrite/order_by_all_rewrite.h"
@@ -433,6 +434,11 @@ TEST(FactsSkips, FactsCountTheFormsOfFields) {
       {"UPDATE t SET a = 1 RETURNING *", D::DuckDB, kReturningForm},
       {"DELETE FROM t WHERE a = 1 RETURNING a AS gone", D::DuckDB, kReturningForm},
       {"INSERT INTO t SELECT a FROM u RETURNING a", D::PostgreSQL, kReturningForm},
+      // A cast counts where its type is unsigned, wherever it stands.
+      {"SELECT CAST(a AS UBIGINT) FROM t", D::DuckDB, kUnsignedCastForm},
+      {"SELECT a FROM t WHERE b IN (SELECT c::UTINYINT FROM u)", D::DuckDB, kUnsignedCastForm},
+      {"SELECT CAST(a AS BIGINT), TRY_CAST(b AS UINTEGER) FROM t", D::DuckDB, kNone},
+      {"SELECT CAST(a AS HUGEINT) FROM t", D::DuckDB, kNone},
   };
   for (const Case& c : cases) {
     const Parsed p = parsed(c.sql, c.dialect);
@@ -643,6 +649,62 @@ TEST(FactsSkips, DataChangeShapesAgreeWhetherTheFormsAreCountedOrNot) {
         Result<std::string> b = transpile_statement(plan, std::move(every.trees[i]), all);
         return std::pair{text_of(a), text_of(b)};
       });
+  EXPECT_GT(spared, 0U);
+}
+
+// Into PostgreSQL, from the corpora and from the sources with unsigned
+// types (a cast of a literal in range, out of range, of a column, nested, in
+// a PIVOT the walk also rewrites, beside other casts), each statement is
+// written the same, by the same rows changing it, with the forms the parse
+// counted as with every form named: where the facts count no cast to an
+// unsigned type, the walk of the casts of literals to unsigned types has
+// nothing to write (the rows after it write such types too, so the rows
+// that changed the statement tell what the text alone may not), and the
+// rows sharing the walk find their work without it.
+TEST(FactsSkips, UnsignedCastsAgreeWhetherTheFormsAreCountedOrNot) {
+  std::vector<test_support::CorpusStatement> statements = with_shared_corpora();
+  for (const char* sql :
+       {"SELECT CAST('42' AS UBIGINT)", "SELECT CAST('-1' AS UBIGINT)",
+        "SELECT CAST('300' AS UTINYINT), CAST(a AS USMALLINT) FROM t",
+        "SELECT '7'::UBIGINT + CAST(CAST('1' AS UBIGINT) AS BIGINT)",
+        "SELECT CAST(a AS BIGINT) FROM t WHERE b IN (SELECT CAST('3' AS UINTEGER))",
+        "SELECT * FROM (SELECT a, b FROM t) AS s PIVOT (SUM(b) FOR a IN (1, 2))",
+        "SELECT * FROM (SELECT a, CAST(b AS INT) AS b FROM t) AS s PIVOT (SUM(b) FOR a IN (1, 2))",
+        "SELECT * FROM (SELECT a, b FROM t) AS s PIVOT (SUM(b) FOR a IN (CAST('1' AS UBIGINT)))",
+        "SELECT CAST(a AS DOUBLE), TRY_CAST('5' AS UBIGINT) FROM t"}) {
+    statements.push_back({D::DuckDB, sql});
+  }
+  for (const char* sql : {"SELECT CAST('42' AS UNSIGNED)", "SELECT CAST(a AS UNSIGNED INTEGER) FROM t",
+                          "SELECT CONVERT('5', UNSIGNED), CAST(b AS SIGNED) FROM t"}) {
+    statements.push_back({D::MySQL, sql});
+  }
+  std::size_t spared = 0;
+  for (const test_support::CorpusStatement& statement : statements) {
+    if (statement.dialect == D::PostgreSQL) continue;
+    ChangeTrace counted_trace;
+    ChangeTrace every_trace;
+    StatementContext counted_context{dialect_of_type(statement.dialect), dialect_of_type(D::PostgreSQL),
+                                     TranspileOptions{}};
+    StatementContext every_context = counted_context;
+    counted_context.trace = &counted_trace;
+    every_context.trace = &every_trace;
+    const StagePlan counted_plan(counted_context);
+    const StagePlan every_plan(every_context);
+    Parsed counted = parsed(statement.sql, statement.dialect);
+    Parsed every = parsed(statement.sql, statement.dialect);
+    for (std::size_t i = 0; i < counted.trees.size(); ++i) {
+      TreeFacts all = every.facts[i];
+      all.forms = ~std::uint32_t{0};
+      if (counted.facts[i].kinds.has(Kind::Cast) && !(counted.facts[i].forms & kUnsignedCastForm)) ++spared;
+      counted_trace.begin(i);
+      every_trace.begin(i);
+      const std::string a =
+          text_of(transpile_statement(counted_plan, std::move(counted.trees[i]), counted.facts[i]));
+      const std::string b = text_of(transpile_statement(every_plan, std::move(every.trees[i]), all));
+      EXPECT_EQ(a, b) << statement.sql;
+      EXPECT_EQ(counted_trace.statements[i], every_trace.statements[i]) << statement.sql;
+    }
+  }
   EXPECT_GT(spared, 0U);
 }
 
