@@ -118,6 +118,10 @@ constexpr DialectSet kArrayAggIgnoreNullsTargets{D::DuckDB, D::Trino, D::Presto,
 constexpr DialectSet kArrayAggNullKeepingTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kMySqlSingleStore{D::MySQL, D::SingleStore};
 constexpr DialectSet kDayOfWeekTargets{D::DuckDB, D::Spark, D::Databricks};
+// The readers whose EXTRACT(WEEK) is the ISO week (weeks from Monday, week
+// 1 holding the year's first Thursday).
+constexpr DialectSet kIsoWeekPartReaders{D::PostgreSQL, D::Redshift, D::DuckDB, D::Trino,
+                                         D::Presto,     D::Athena,   D::Spark,  D::Databricks};
 constexpr DialectSet kArrayContainsTargets{D::Trino, D::Presto, D::Snowflake};
 constexpr DialectSet kArrayExceptTargets{D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kArrayRemoveTargets{D::BigQuery, D::DuckDB, D::ClickHouse};
@@ -322,6 +326,12 @@ bool day_of_week_part(Expression& node, const NormalizationContext&) {
   const F& field = node.get<K::Extract>().field;
   const auto* custom = field.get_if<F::Custom>();
   return field.is<F::DayOfWeek>() || (custom && word_equal(custom->_0, "ISODOW"));
+}
+bool week_part(Expression& node, const NormalizationContext&) {
+  return node.get<K::Extract>().field.is<ast::DateTimeField::Week>();
+}
+bool epoch_part(Expression& node, const NormalizationContext&) {
+  return node.get<K::Extract>().field.is<ast::DateTimeField::Epoch>();
 }
 bool bracket_notation(Expression& node, const NormalizationContext&) {
   return node.get<K::ArrayFunc>().bracket_notation;
@@ -663,6 +673,11 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kBigQuery,
       .when = nulls_unsaid,
       .route = rule(AA::ArrayAggSkippingNullsIgnoreNulls)},
+    R{.kind = K::ArrayAgg,
+      .read = kArrayAggKeepsNulls,
+      .write = kBigQuery,
+      .when = nulls_unsaid,
+      .route = rule(AA::ArrayAggNullElementsReported)},
     R{.kind = K::Stddev, .write = kClickHouse, .route = rule(AA::StddevToStddevSamp)},
     // MySQL's STDDEV is the population's, the engines' the sample's.
     R{.kind = K::Stddev,
@@ -719,6 +734,12 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kTrinoFamily | kSparkDatabricks,
       .when = day_of_week_part,
       .route = rule(TR::ZeroSundayDayOfWeek)},
+    R{.kind = K::Extract,
+      .read = kIsoWeekPartReaders,
+      .write = kBigQuery,
+      .when = week_part,
+      .route = rule(TR::IsoWeekPart)},
+    R{.kind = K::Extract, .write = kBigQuery, .when = epoch_part, .route = rule(TR::EpochPartAsUnixTime)},
     R{.kind = K::Extract,
       .read = kPostgres,
       .write = kTsqlFamily,

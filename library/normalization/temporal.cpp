@@ -34,6 +34,8 @@ constexpr auto kRules = std::to_array<norm::ActionRow<TemporalRule>>({
     {R::AtTimeZoneCall, "temporal.at_time_zone_call", at_time_zone_call},
     {R::DayOfWeek, "temporal.day_of_week", day_of_week},
     {R::ZeroSundayDayOfWeek, "temporal.zero_sunday_day_of_week", zero_sunday_day_of_week},
+    {R::IsoWeekPart, "temporal.iso_week_part", iso_week_part},
+    {R::EpochPartAsUnixTime, "temporal.epoch_part_as_unix_time", epoch_part_as_unix_time},
     {R::TruncWithUnit, "temporal.trunc_with_unit", trunc_with_unit},
     {R::MonthsBetween, "temporal.months_between", months_between},
     {R::AddMonths, "temporal.add_months", add_months},

@@ -26,6 +26,8 @@ enum class TemporalRule : std::uint8_t {
   AtTimeZoneCall,
   DayOfWeek,
   ZeroSundayDayOfWeek,
+  IsoWeekPart,
+  EpochPartAsUnixTime,
   TruncWithUnit,
   MonthsBetween,
   AddMonths,
