@@ -35,6 +35,7 @@ Expression fresh_aggregate(std::string_view name, std::vector<Expression> args);
 Result<Expression> snowflake_array_agg_within_group(Expression, const NormalizationContext&);
 Result<Expression> snowflake_array_agg_drop_nulls(Expression, const NormalizationContext&);
 Result<Expression> array_agg_skipping_nulls_ignore_nulls(Expression, const NormalizationContext&);
+Result<Expression> array_agg_null_elements_reported(Expression, const NormalizationContext&);
 Result<Expression> array_agg_to_collect_list(Expression, const NormalizationContext&);
 Result<Expression> array_agg_as_group_concat(Expression, const NormalizationContext&);
 Result<Expression> collect_list_filter_to_duckdb(Expression, const NormalizationContext&);

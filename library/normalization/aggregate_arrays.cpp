@@ -83,6 +83,17 @@ Result<Expression> array_agg_skipping_nulls_ignore_nulls(Expression node, const 
   return node;
 }
 
+// A source's ARRAY_AGG that keeps NULL values, for a target whose ARRAY_AGG
+// fails on one (BigQuery): IGNORE NULLS would drop them and give other
+// rows, so the call is reported unless its value is a literal other than
+// NULL.
+Result<Expression> array_agg_null_elements_reported(Expression node, const NormalizationContext& c) {
+  const Expression& value = node.get<K::ArrayAgg>().this_;
+  if (value.is(K::Literal) || value.is(K::Boolean)) return node;
+  return decline(std::move(node), c,
+                 "ARRAY_AGG of a value that can be NULL (an array cannot hold a NULL element)");
+}
+
 Result<Expression> array_agg_to_collect_list(Expression node, const NormalizationContext&) {
   // COLLECT_LIST has no ordering and no LIMIT of its own: such a call stays,
   // and the target's writer reports what it cannot write.

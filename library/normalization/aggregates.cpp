@@ -51,6 +51,8 @@ constexpr auto kActions = std::to_array<norm::ActionRow<AggregateAction>>({
      snowflake_array_agg_drop_nulls, kArrayAgg, kArrayAggOnly},
     {A::ArrayAggSkippingNullsIgnoreNulls, "aggregate.array_agg_skipping_nulls_ignore_nulls",
      array_agg_skipping_nulls_ignore_nulls, kArrayAgg, kArrayAggOnly},
+    {A::ArrayAggNullElementsReported, "aggregate.array_agg_null_elements_reported",
+     array_agg_null_elements_reported, kArrayAgg, kArrayAggOnly},
     {A::AnyValueHavingToArgNull, "aggregate.any_value_having_to_arg_null", any_value_having_to_arg_null,
      KindSet{K::AnyValue}},
     {A::ApproxQuantilesToList, "aggregate.approx_quantiles_to_list", approx_quantiles_to_list,

@@ -19,6 +19,7 @@ enum class AggregateAction : std::uint8_t {
   SnowflakeArrayAggWithinGroup,
   SnowflakeArrayAggDropNulls,
   ArrayAggSkippingNullsIgnoreNulls,
+  ArrayAggNullElementsReported,
   AnyValueHavingToArgNull,
   ApproxQuantilesToList,
   StringAggForTarget,

@@ -273,19 +273,9 @@ constexpr DialectSet kConcatSkipsNulls{D::PostgreSQL, D::DuckDB, D::TSQL, D::Fab
 constexpr DialectSet kGenerateSeriesKeep{D::Generic, D::PostgreSQL,  D::Redshift,    D::TSQL,
                                          D::Fabric,  D::CockroachDB, D::Materialize, D::RisingWave};
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
-// The readers other than BigQuery and Snowflake whose GREATEST and LEAST
-// are NULL as soon as one argument is; guarded for the targets whose calls
-// skip NULL arguments.
-constexpr DialectSet kNullIfAnyExtremeReaders =
-    DialectSet{D::MySQL, D::TiDB, D::Oracle, D::Hive} | kTrinoFamily;
-// The readers whose GREATEST and LEAST skip NULL arguments
-// (`greatest_least_skip_nulls`), and the targets other than MySQL's (a
-// write-side row of their own) whose calls are NULL as soon as one
-// argument is.
-constexpr DialectSet kNullSkippingExtremeReaders{D::PostgreSQL, D::Redshift, D::CockroachDB, D::DuckDB,
-                                                 D::TSQL,       D::Fabric,   D::Spark,       D::Databricks};
-constexpr DialectSet kNullIfAnyExtremeTargets =
-    DialectSet{D::BigQuery, D::Snowflake, D::Oracle, D::Hive} | kTrinoFamily;
+// The targets whose GREATEST and LEAST a write-side pass of their own gives
+// the NULL rule of the readers that skip NULL arguments.
+constexpr DialectSet kMySQLTiDB{D::MySQL, D::TiDB};
 constexpr DialectSet kDuckDBTrinoPresto{D::DuckDB, D::Trino, D::Presto};
 // The targets of PostgreSQL's div() with no call of its own: each writes it
 // in its integer_division_form.
@@ -354,14 +344,16 @@ struct CallRow {
   ArgCount args{};
   DialectSet read = kAny;
   DialectSet write = kAny;
-  // A flag of the target's row the write side needs too (none: the set
-  // alone decides).
+  // Flags of the reader's and the target's rows the row needs too (none:
+  // the sets alone decide).
+  bool NormalizationFeatures::*read_field = nullptr;
   bool NormalizationFeatures::*write_field = nullptr;
   bool (*when)(const Call&) = nullptr;
   Route route;
 
   bool admits(const NormalizationContext& c) const {
-    return c.from(read) && c.to(write) && (write_field == nullptr || target_row(c).*write_field);
+    return c.from(read) && c.to(write) && (read_field == nullptr || source_row(c).*read_field) &&
+           (write_field == nullptr || target_row(c).*write_field);
   }
   bool holds(const Call& f, const NormalizationContext& c) const {
     return args.holds(f.args.size()) && admits(c) && (when == nullptr || when(f));
@@ -1067,13 +1059,14 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .route = rule(ScalarRule::GreatestNullGuard)},
     Row{.name = "GREATEST",
         .args = at_least(2),
-        .read = kNullIfAnyExtremeReaders,
+        .read_field = &NormalizationFeatures::greatest_least_null_if_any,
         .write_field = &NormalizationFeatures::greatest_least_skip_nulls,
         .route = rule(ScalarRule::ExtremeNullWhenAnyNull)},
     Row{.name = "GREATEST",
         .args = at_least(2),
-        .read = kNullSkippingExtremeReaders,
-        .write = kNullIfAnyExtremeTargets,
+        .write = except(kMySQLTiDB),
+        .read_field = &NormalizationFeatures::greatest_least_skip_nulls,
+        .write_field = &NormalizationFeatures::greatest_least_null_if_any,
         .route = rule(ScalarRule::ExtremeSkippingNulls)},
     Row{.name = "GREATEST_COMMON_DIVISOR",
         .args = exactly(2),
@@ -1505,13 +1498,14 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .route = rule(ScalarRule::GreatestNullGuard)},
     Row{.name = "LEAST",
         .args = at_least(2),
-        .read = kNullIfAnyExtremeReaders,
+        .read_field = &NormalizationFeatures::greatest_least_null_if_any,
         .write_field = &NormalizationFeatures::greatest_least_skip_nulls,
         .route = rule(ScalarRule::ExtremeNullWhenAnyNull)},
     Row{.name = "LEAST",
         .args = at_least(2),
-        .read = kNullSkippingExtremeReaders,
-        .write = kNullIfAnyExtremeTargets,
+        .write = except(kMySQLTiDB),
+        .read_field = &NormalizationFeatures::greatest_least_skip_nulls,
+        .write_field = &NormalizationFeatures::greatest_least_null_if_any,
         .route = rule(ScalarRule::ExtremeSkippingNulls)},
     Row{.name = "LEAST_COMMON_MULTIPLE",
         .args = exactly(2),
@@ -2537,6 +2531,11 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kMySqlTiDB,
         .write = kMySqlCallFormTargets,
         .route = rule(ScalarRule::SundayWeekOfYear)},
+    Row{.name = "WEEK",
+        .args = between(1, 2),
+        .read = kMySqlTiDB,
+        .write = kBigQuery,
+        .route = rule(ScalarRule::WeekModeAsPart)},
     Row{.name = "WEEKDAY",
         .args = exactly(1),
         .read = kMySqlTiDB,

@@ -37,6 +37,9 @@ inline constexpr DialectSet kCubeRootReaders{D::PostgreSQL, D::Redshift,    D::M
 inline constexpr DialectSet kNoCubeRootTargets{D::TSQL, D::Fabric, D::MySQL, D::SQLite};
 // The dialects whose ARRAY_AGG skips NULL values (Spark's is COLLECT_LIST).
 inline constexpr DialectSet kArrayAggSkipsNulls{D::Snowflake, D::Spark, D::Databricks};
+// The dialects whose ARRAY_AGG keeps NULL values as elements.
+inline constexpr DialectSet kArrayAggKeepsNulls{D::PostgreSQL, D::DuckDB,      D::Trino,      D::Presto,
+                                                D::Athena,     D::Materialize, D::RisingWave, D::CockroachDB};
 inline constexpr DialectSet kPgCockroach{D::PostgreSQL, D::CockroachDB};
 // The readers whose REGEXP_COUNT and REGEXP_SUBSTR take a position, an
 // occurrence and match parameters (Oracle's parameters are in the target's

@@ -177,6 +177,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Materialize:
     case D::RisingWave:
+      f.greatest_least_skip_nulls = true;
       f.dummy_relation_as_derived_table = true;
       f.time_text_as_timestamp_cast = true;
       f.timestampadd_as_interval_sum = true;
@@ -189,6 +190,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.to_hex_of_integers_lower_case = true;
       return;
     case D::Snowflake:
+      f.greatest_least_null_if_any = true;
       f.add_months_keeps_month_end = true;
       f.make_interval_as_interval_text = true;
       f.to_json_string_as_to_json = true;
@@ -220,6 +222,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.interval_count_as_text = true;
       return;
     case D::MySQL:
+      f.greatest_least_null_if_any = true;
       f.boundary_count_of_fields = true;
       f.random_is_fraction = true;
       f.string_agg_call_as_group_concat = true;
@@ -239,6 +242,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_format_with_percent_codes = false;
       return;
     case D::SingleStore:  // from mysql
+      f.greatest_least_null_if_any = false;
       f.boundary_count_of_fields = false;
       f.add_months_keeps_operand_type = false;
       return;
@@ -247,6 +251,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.array_call_as_brackets = true;
       [[fallthrough]];
     case D::Doris:  // from mysql
+      f.greatest_least_null_if_any = false;
       f.boundary_count_of_fields = false;
       f.convert_as_signed_and_char_casts = false;
       f.add_months_keeps_operand_type = false;
@@ -259,6 +264,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.json_remove_keys_matched_as_spelled = true;
       return;
     case D::Hive:
+      f.greatest_least_null_if_any = true;
       f.add_months_keeps_month_end = true;
       f.add_months_day_kept = AddMonthsDayKept::DaysTakenBackByDateSub;
       f.random_is_fraction = true;
@@ -271,6 +277,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.add_months_keeps_month_end = false;  // since 3.0 the day number stays
       f.to_json_string_as_to_json = true;    // Hive has no TO_JSON
       f.greatest_least_skip_nulls = true;
+      f.greatest_least_null_if_any = false;
       f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
@@ -278,6 +285,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.boundary_count_of_fields = true;
       return;
     case D::BigQuery:
+      f.greatest_least_null_if_any = true;
       f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.random_is_fraction = true;
       f.array_call_as_brackets = true;
@@ -291,6 +299,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       return;
     case D::Trino:
+      f.greatest_least_null_if_any = true;
       f.pattern_substring_form = PatternSubstringForm::ExtractGroup;
       f.dummy_relation_as_derived_table = true;
       f.add_months_day_kept = AddMonthsDayKept::Kept;
@@ -312,6 +321,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.datetime_diff_truncates_weeks_and_months = false;
       return;
     case D::Dune:  // from trino
+      f.greatest_least_null_if_any = false;
       f.pattern_substring_form = PatternSubstringForm::Other;
       f.add_months_day_kept = AddMonthsDayKept::Other;
       f.random_is_fraction = false;
@@ -333,6 +343,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_unit_first = false;
       return;
     case D::Oracle:
+      f.greatest_least_null_if_any = true;
       f.varchar2_names_oracle_type = true;
       return;
     default:
@@ -1448,6 +1459,14 @@ constexpr bool own_calls_sorted() {
   return true;
 }
 static_assert(own_calls_sorted());
+
+// GREATEST and LEAST either skip NULL arguments or give NULL for one.
+constexpr bool extreme_null_rules_apart() {
+  return std::none_of(kRows.begin(), kRows.end(), [](const F& row) {
+    return row.greatest_least_skip_nulls && row.greatest_least_null_if_any;
+  });
+}
+static_assert(extreme_null_rules_apart());
 
 }  // namespace
 

@@ -1602,6 +1602,10 @@ struct NormalizationFeatures {
   // GREATEST and LEAST skip NULL arguments (NULL only when every argument
   // is NULL).
   bool greatest_least_skip_nulls = false;
+  // GREATEST and LEAST are NULL as soon as one argument is. Never set with
+  // `greatest_least_skip_nulls`; a dialect with neither has no rule the
+  // rewrites of the other two rely on.
+  bool greatest_least_null_if_any = false;
   // Read: HEX of a number gives the digits of its integer value.
   bool hex_of_number_is_integer_value = false;
   // Read: TO_HEX takes integers only and writes lower case.

@@ -166,10 +166,23 @@ Expression duckdb_trunc_operand(Expression x, bool zoned_name) {
 Result<Expression> clock_truncation(ast::Function f, const NormalizationContext& c, bool zoned_name) {
   if (f.args.size() < 2) return rebuilt_call(std::move(f));
   Expression x = std::move(f.args[0]);
-  const std::string unit = unit_text_or_day(f.args[1]);
+  std::string unit = unit_text_or_day(f.args[1]);
   std::optional<Expression> zone;
   if (f.args.size() > 2) zone = std::move(f.args[2]);
-  if (writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
+  // The unit-first targets truncate as they do BigQuery's DATE_TRUNC: a
+  // week only from Monday (BigQuery's WEEK starts on Sunday), in a time
+  // zone only where their DATE_TRUNC takes one.
+  const NormalizationFeatures& target = target_row(c);
+  bool kept = !target.date_trunc_unit_first;
+  if (!kept && (unit == "ISOWEEK" || unit.starts_with("WEEK"))) {
+    if ((unit == "ISOWEEK" || unit == "WEEK(MONDAY)") && target.date_trunc_weeks_start_monday) {
+      unit = "WEEK";
+    } else {
+      TW_CHECK(declining(c, "BigQuery TIMESTAMP_TRUNC to a week that starts on another day"));
+      kept = true;
+    }
+  }
+  if (!kept && writes_date_calls(c, DateCallStyle::IntervalValueSums)) {
     x = duckdb_trunc_operand(std::move(x), zoned_name);
     if (zone && keeps_zone_in_duckdb(unit)) {
       TW_TRY(Expression inner_zone, c.copy(*zone));
@@ -179,7 +192,12 @@ Result<Expression> clock_truncation(ast::Function f, const NormalizationContext&
     }
     return fresh("DATE_TRUNC", make_string_literal(unit), std::move(x));
   }
-  if (c.to(norm::kSparkDatabricks)) return fresh("DATE_TRUNC", make_string_literal(unit), std::move(x));
+  if (!kept && c.to(norm::kSparkDatabricks))
+    return fresh("DATE_TRUNC", make_string_literal(unit), std::move(x));
+  if (!kept && !zone) return fresh("DATE_TRUNC", make_string_literal(unit), std::move(x));
+  if (!kept && target.date_trunc_takes_zone)
+    return fresh("DATE_TRUNC", make_string_literal(unit), std::move(x), std::move(*zone));
+  if (!kept) TW_CHECK(declining(c, "BigQuery TIMESTAMP_TRUNC in a time zone"));
   if (zone) return fresh("TIMESTAMP_TRUNC", make_string_literal(unit), std::move(x), std::move(*zone));
   return fresh("TIMESTAMP_TRUNC", make_string_literal(unit), std::move(x));
 }

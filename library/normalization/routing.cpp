@@ -117,6 +117,10 @@ constexpr DialectSet kArrayAggIgnoreNullsTargets{D::DuckDB, D::Trino, D::Presto,
                                                  D::Athena, D::Spark, D::Databricks};
 constexpr DialectSet kArrayAggNullKeepingTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kMySqlSingleStore{D::MySQL, D::SingleStore};
+// The readers whose EXTRACT(WEEK) is the ISO week (weeks from Monday, week
+// 1 holding the year's first Thursday).
+constexpr DialectSet kIsoWeekPartReaders{D::PostgreSQL, D::Redshift, D::DuckDB, D::Trino,
+                                         D::Presto,     D::Athena,   D::Spark,  D::Databricks};
 constexpr DialectSet kArrayContainsTargets{D::Trino, D::Presto, D::Snowflake};
 constexpr DialectSet kArrayExceptTargets{D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kArrayRemoveTargets{D::BigQuery, D::DuckDB, D::ClickHouse};
@@ -316,6 +320,12 @@ bool having_max(Expression& node, const NormalizationContext&) {
   return node.get<K::AnyValue>().having_max.has_value();
 }
 bool seconds_part(Expression& node, const NormalizationContext&) { return extract_has_seconds_part(node); }
+bool week_part(Expression& node, const NormalizationContext&) {
+  return node.get<K::Extract>().field.is<ast::DateTimeField::Week>();
+}
+bool epoch_part(Expression& node, const NormalizationContext&) {
+  return node.get<K::Extract>().field.is<ast::DateTimeField::Epoch>();
+}
 bool bracket_notation(Expression& node, const NormalizationContext&) {
   return node.get<K::ArrayFunc>().bracket_notation;
 }
@@ -670,6 +680,11 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kBigQuery,
       .when = nulls_unsaid,
       .route = rule(AA::ArrayAggSkippingNullsIgnoreNulls)},
+    R{.kind = K::ArrayAgg,
+      .read = kArrayAggKeepsNulls,
+      .write = kBigQuery,
+      .when = nulls_unsaid,
+      .route = rule(AA::ArrayAggNullElementsReported)},
     R{.kind = K::Stddev, .write = kClickHouse, .route = rule(AA::StddevToStddevSamp)},
     // MySQL's STDDEV is the population's, the engines' the sample's.
     R{.kind = K::Stddev,
@@ -720,6 +735,12 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::Decode, .write = except(kDecodeKeep), .route = rule(SR::DecodeToCase)},
     R{.kind = K::DecodeCase, .write = except(kDecodeKeep), .route = rule(SR::DecodeToCase)},
     R{.kind = K::DayOfWeek, .write = kDuckDB, .route = rule(TR::DayOfWeek)},
+    R{.kind = K::Extract,
+      .read = kIsoWeekPartReaders,
+      .write = kBigQuery,
+      .when = week_part,
+      .route = rule(TR::IsoWeekPart)},
+    R{.kind = K::Extract, .write = kBigQuery, .when = epoch_part, .route = rule(TR::EpochPartAsUnixTime)},
     R{.kind = K::Extract,
       .read = kPostgres,
       .write = kTsqlFamily,

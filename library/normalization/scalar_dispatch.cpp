@@ -523,6 +523,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::NullTestAsFlag, "scalar.null_test_as_flag", null_test_as_flag},
     {R::PositionAmongOperands, "scalar.position_among_operands", position_among_operands},
     {R::SundayWeekOfYear, "scalar.sunday_week_of_year", sunday_week_of_year},
+    {R::WeekModeAsPart, "scalar.week_mode_as_part", week_mode_as_part},
     {R::MondayWeekday, "scalar.monday_weekday", monday_weekday},
     {R::PopulationStddev, "scalar.population_stddev", population_stddev},
     {R::ConcatAsNullKeepingChain, "scalar.concat_as_null_keeping_chain", concat_as_null_keeping_chain},

@@ -160,6 +160,7 @@ enum class ScalarRule : std::uint16_t {
   NullTestAsFlag,
   PositionAmongOperands,
   SundayWeekOfYear,
+  WeekModeAsPart,
   MondayWeekday,
   PopulationStddev,
   ConcatAsNullKeepingChain,

@@ -432,6 +432,27 @@ Result<Expression> sunday_week_of_year(Expression node, const NormalizationConte
   return normalized(make_cast(std::move(weeks), DT{DT::Int{}}), c);
 }
 
+// WEEK(d, mode) for a target whose EXTRACT has the week parts of the
+// modes: mode 0 (and WEEK(d)) counts weeks from Sunday, 0 before the first
+// one, as the WEEK part does; mode 5 the same from Monday, WEEK(MONDAY);
+// mode 3 is the ISO week, ISOWEEK. Another mode is reported.
+Result<Expression> week_mode_as_part(Expression node, const NormalizationContext& c) {
+  if (!plain_call(node) || arity(node) < 1 || arity(node) > 2) return node;
+  auto& a = args_of(node);
+  const std::string* mode = a.size() == 2 ? number_text(a[1]) : nullptr;
+  Field field{Field::Week{}};
+  if (a.size() == 2) {
+    if (mode && *mode == "3") {
+      field = Field{Field::Custom{std::string("ISOWEEK")}};
+    } else if (mode && *mode == "5") {
+      field = Field{Field::WeekWithModifier{std::string("MONDAY")}};
+    } else if (!mode || *mode != "0") {
+      return decline(std::move(node), c, "WEEK with a mode other than 0, 3 or 5");
+    }
+  }
+  return extract_of(std::move(field), std::move(a[0]), c);
+}
+
 // WEEKDAY(d): Monday 0 to Sunday 6, (DOW(d) + 6) % 7.
 Result<Expression> monday_weekday(Expression node, const NormalizationContext& c) {
   if (!plain_call_of_one(node)) return node;

@@ -340,6 +340,7 @@ Result<Expression> spatial_value_reported(Expression, const NormalizationContext
 Result<Expression> null_test_as_flag(Expression, const NormalizationContext&);
 Result<Expression> position_among_operands(Expression, const NormalizationContext&);
 Result<Expression> sunday_week_of_year(Expression, const NormalizationContext&);
+Result<Expression> week_mode_as_part(Expression, const NormalizationContext&);
 Result<Expression> monday_weekday(Expression, const NormalizationContext&);
 Result<Expression> population_stddev(Expression, const NormalizationContext&);
 Result<Expression> concat_as_null_keeping_chain(Expression, const NormalizationContext&);

@@ -33,6 +33,8 @@ constexpr auto kRules = std::to_array<norm::ActionRow<TemporalRule>>({
     {R::DatepartUnitForSnowflake, "temporal.datepart_unit_for_snowflake", datepart_unit_for_snowflake},
     {R::AtTimeZoneCall, "temporal.at_time_zone_call", at_time_zone_call},
     {R::DayOfWeek, "temporal.day_of_week", day_of_week},
+    {R::IsoWeekPart, "temporal.iso_week_part", iso_week_part},
+    {R::EpochPartAsUnixTime, "temporal.epoch_part_as_unix_time", epoch_part_as_unix_time},
     {R::TruncWithUnit, "temporal.trunc_with_unit", trunc_with_unit},
     {R::MonthsBetween, "temporal.months_between", months_between},
     {R::AddMonths, "temporal.add_months", add_months},

@@ -25,6 +25,8 @@ enum class TemporalRule : std::uint8_t {
   DatepartUnitForSnowflake,
   AtTimeZoneCall,
   DayOfWeek,
+  IsoWeekPart,
+  EpochPartAsUnixTime,
   TruncWithUnit,
   MonthsBetween,
   AddMonths,

@@ -218,6 +218,29 @@ Result<Expression> day_of_week(Expression node, const NormalizationContext& c) {
   return Expression::make<K::DayOfWeek>(std::move(r));
 }
 
+// EXTRACT(WEEK FROM x) of a source whose week part is the ISO week, for a
+// target whose WEEK part counts weeks from Sunday (BigQuery): its ISOWEEK
+// part.
+Result<Expression> iso_week_part(Expression node, const NormalizationContext&) {
+  auto& e = node.get<K::Extract>();
+  if (!e.field.is<ast::DateTimeField::Week>()) return node;
+  e.field = ast::DateTimeField{ast::DateTimeField::Custom{std::string("ISOWEEK")}};
+  return node;
+}
+
+// EXTRACT(EPOCH FROM x) for a target with no EPOCH part (BigQuery): the
+// seconds of x as a TIMESTAMP, fraction kept (a DATETIME or DATE is read in
+// UTC, as the source's epoch reads a value with no zone). An interval's
+// seconds have no such form.
+Result<Expression> epoch_part_as_unix_time(Expression node, const NormalizationContext& c) {
+  auto& e = node.get<K::Extract>();
+  if (!e.field.is<ast::DateTimeField::Epoch>()) return node;
+  if (e.this_.is(K::Interval)) return decline(std::move(node), c, "EXTRACT(EPOCH) of an interval");
+  ast::UnaryFunc seconds;
+  seconds.this_ = make_cast(std::move(e.this_), DT{DT::Timestamp{std::nullopt, true}});
+  return Expression::make<K::TimeToUnix>(std::move(seconds));
+}
+
 Result<Expression> week_of_year_for_snowflake(Expression node, const NormalizationContext& c) {
   if (!node.is(K::WeekOfYear) || !writes_date_calls(c, DateCallStyle::DateaddOfTimestamps)) return node;
   return call("WEEKISO", std::move(unary_operand(node)));

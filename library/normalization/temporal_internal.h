@@ -83,6 +83,8 @@ Result<Expression> snowflake_clock_for_clickhouse(Expression, const Normalizatio
 Result<Expression> epoch_seconds(Expression, const NormalizationContext&);
 Result<Expression> epoch_millis(Expression, const NormalizationContext&);
 Result<Expression> day_of_week(Expression, const NormalizationContext&);
+Result<Expression> iso_week_part(Expression, const NormalizationContext&);
+Result<Expression> epoch_part_as_unix_time(Expression, const NormalizationContext&);
 Result<Expression> week_of_year_for_snowflake(Expression, const NormalizationContext&);
 // Date parts and truncation.
 Result<Expression> seconds_part_for_tsql(Expression, const NormalizationContext&);

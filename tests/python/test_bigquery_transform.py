@@ -16,9 +16,10 @@ CASTS_AND_TYPES = [
     ("generic", "SELECT TRY_CAST(x AS INT)", "SELECT SAFE_CAST(x AS INT64)"),
     ("bigquery", "SELECT SAFE_CAST(x AS INT64)", "SELECT SAFE_CAST(x AS INT64)"),
     # The source's cast cuts the text to 10 characters; BigQuery's STRING(10)
-    # would refuse a longer one, so the cut is written out.
+    # would refuse a longer one, so the cut is written out. NUMERIC(10, 2)
+    # rounds to the scale as the source's cast does.
     ("generic", "SELECT CAST(x AS VARCHAR(10)), CAST(x AS DECIMAL(10, 2))",
-     "SELECT SUBSTR(CAST(x AS STRING), 1, 10), CAST(x AS NUMERIC)"),
+     "SELECT SUBSTR(CAST(x AS STRING), 1, 10), CAST(x AS NUMERIC(10, 2))"),
     ("generic", "SELECT CAST(x AS BOOLEAN), CAST(x AS DOUBLE), CAST(x AS BLOB)",
      "SELECT CAST(x AS BOOL), CAST(x AS FLOAT64), CAST(x AS BYTES)"),
     ("postgresql", "SELECT CAST(x AS TIMESTAMPTZ), CAST(x AS TIMESTAMP(3))",

@@ -1448,9 +1448,6 @@ struct GeneratorFeatures {
   // `decimal_type_word_verbatim` is set.
   std::string_view decimal_type_word = "DECIMAL";
   bool decimal_type_word_verbatim = false;
-  // The type of a cast to DECIMAL is the bare type word (precision and scale
-  // left out).
-  bool decimal_cast_type_bare = false;
   // The largest DECIMAL precision the target takes; a precision of 0 or above
   // it is refused. 0: no limit is checked.
   std::uint32_t decimal_precision_limit = 0;

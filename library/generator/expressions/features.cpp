@@ -81,6 +81,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.uuid_string = UuidStringForm::GenerateUuid;
       f.str_to_date = StrToDateForm::ParseDate;
       f.alias_column_lists = false;
+      f.mod_as_call = true;  // no remainder operator
       break;
     case D::Snowflake:
       f.triple_quoted_as_plain_string = true;

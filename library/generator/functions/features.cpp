@@ -186,8 +186,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.variance_name = "VAR_SAMP";
       break;
     case D::BigQuery:
-      f.date_parts_by_extract = {Kind::Year, Kind::Month,  Kind::Day,   Kind::Quarter,
-                                 Kind::Hour, Kind::Minute, Kind::Second};
+      f.date_parts_by_extract = {Kind::Year, Kind::Month,  Kind::Day,    Kind::Quarter,
+                                 Kind::Hour, Kind::Minute, Kind::Second, Kind::DayOfYear};
       f.regexp_ilike_form = RegexpILikeForm::InlineFlagCall;
       f.regexp_inline_flag_word = "REGEXP_CONTAINS";
       f.time_to_str_form = TimeToStrForm::FormatDateFirst;

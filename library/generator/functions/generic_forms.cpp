@@ -354,10 +354,7 @@ TW_WRITER(DayOfMonth) {
   return generate_unary_function(g, g.f().day_of_month_name, n.this_);
 }
 
-TW_WRITER(DayOfYear) {
-  TW_CHECK(check_typed_call(g, g.f().day_of_year_name));
-  return generate_unary_function(g, g.f().day_of_year_name, n.this_);
-}
+TW_WRITER(DayOfYear) { return generate_date_part_call(g, Kind::DayOfYear, g.f().day_of_year_name, n.this_); }
 
 TW_WRITER(WeekOfYear) {
   TW_CHECK(check_typed_call(g, g.f().week_of_year_name));

@@ -121,10 +121,6 @@ Status write_decimal(Generator& g, const T::Decimal& d) {
     return {};
   }
   TW_TRY(std::string_view word, decimal_word(g, precision, scale));
-  if (f.decimal_cast_type_bare && g.in_cast_type) {
-    write_keyword(g, word);
-    return {};
-  }
   if (!precision && !scale && f.decimal_source_default_max_precision) {
     if (const auto stated = source_decimal_default(g);
         stated && stated->first <= f.decimal_source_default_max_precision) {

@@ -37,7 +37,6 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.decimal_type_word = "NUMERIC";
       f.decimal_type_range = {"NUMERIC", 29, 9};
       f.wider_decimal_type_range = {"BIGNUMERIC", 38, 38};
-      f.decimal_cast_type_bare = true;
       f.decimal_default_precision = 38;
       f.decimal_default_scale = 9;
       // BigQuery's STRING(n), the type its writer gives VARCHAR(n).

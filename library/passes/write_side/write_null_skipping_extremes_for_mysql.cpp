@@ -1,8 +1,8 @@
-// Reading PostgreSQL, Redshift, DuckDB, T-SQL or Spark for MySQL or TiDB: the readers'
-// GREATEST and LEAST skip NULL arguments (NULL only when every argument is
-// NULL), where MySQL's give NULL as soon as one argument is. Each argument
-// becomes the first of the others that is not NULL, which leaves the
-// extreme of the values that are there:
+// Reading a dialect whose GREATEST and LEAST skip NULL arguments (NULL only
+// when every argument is NULL; `greatest_least_skip_nulls`) for MySQL or
+// TiDB, whose give NULL as soon as one argument is. Each argument becomes
+// the first of the others that is not NULL, which leaves the extreme of the
+// values that are there:
 //   GREATEST(a, b, c) -> GREATEST(COALESCE(a, b, c), COALESCE(b, a, c), COALESCE(c, a, b))
 // A NULL literal is no value and is left out; an extreme of one value is
 // that value.
@@ -13,6 +13,7 @@
 #include "dialect_set.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/features.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -70,6 +71,11 @@ Result<Expression> skip_nulls(Expression node, const StatementContext&) {
   return node;
 }
 
+// The reader's GREATEST and LEAST skip NULL arguments.
+bool reader_skips_nulls(DialectType read, DialectType) {
+  return normalization_features(read).greatest_least_skip_nulls;
+}
+
 }  // namespace
 
 TW_PASS_ROW(write_null_skipping_extremes_for_mysql){
@@ -78,9 +84,8 @@ TW_PASS_ROW(write_null_skipping_extremes_for_mysql){
     .after = {"write_text_array_paths_for_mysql_family",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    .read = DialectSet{DialectType::PostgreSQL, DialectType::Redshift, DialectType::DuckDB, DialectType::TSQL,
-                       DialectType::Fabric, DialectType::Spark, DialectType::Databricks},
     .write = DialectSet{DialectType::MySQL, DialectType::TiDB},
+    .pair = reader_skips_nulls,
     .node = skip_nulls,
     .kinds = {Kind::Function, Kind::Greatest, Kind::Least},
 };

@@ -384,6 +384,12 @@ Result<Expression> rewrite_function(Expression node) {
   }
   if (name == "NOW" || name == "GETDATE")
     return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
+  // The date and time of day with no zone: CURRENT_DATETIME(), which takes
+  // no precision (its fraction holds microseconds).
+  if (name == "LOCALTIMESTAMP") {
+    if (n != 0) return bigquery_unsupported("LOCALTIMESTAMP with a precision");
+    return fresh("CURRENT_DATETIME", {});
+  }
   if (name == "CURRENT_DATE") {
     if (n == 0) return Expression::unit(K::CurrentDate);
     return fresh("CURRENT_DATE", std::move(f.args));

@@ -253,7 +253,8 @@ TEST(GeneratorCasts, FormsByTarget) {
       {"vertica narrow", cast(col("x"), int_type()), D::Vertica,
        "ERROR: Unsupported: Narrow numeric CAST to Vertica requires a verified source conversion; "
        "widening changes precision or overflow behavior is not supported in vertica"});
-  cases.push_back({"bigquery in cast", cast(col("x"), decimal(10, 2)), D::BigQuery, "CAST(x AS NUMERIC)"});
+  cases.push_back(
+      {"bigquery in cast", cast(col("x"), decimal(10, 2)), D::BigQuery, "CAST(x AS NUMERIC(10, 2))"});
   Expression with_format = cast(col("x"), T(T::Date{}));
   with_format.get<Kind::Cast>().format = str("DD-MM-YYYY HH:MI'");
   cases.push_back({"oracle format", with_format, D::Oracle, "TO_DATE(x, 'DD-MM-YYYY HH12:MI''')"});
