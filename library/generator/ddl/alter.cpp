@@ -803,9 +803,9 @@ Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& 
     return {};
   }
   if (const auto* a = std::get_if<C::SetDefault>(&action.value)) {
-    write_keyword(g, "SET DEFAULT");
+    write_keyword(g, "SET");
     write_space(g);
-    return generate_guarded(g, a->_0);
+    return write_column_default(g, nullptr, a->_0);
   }
   if (const auto* a = std::get_if<C::Comment>(&action.value)) {
     write_keyword(g, "COMMENT");
