@@ -444,7 +444,9 @@ enum class TableOptionsKept : std::uint8_t { None, CommentOnly, All };
 // The words in front of a new data type in ALTER COLUMN.
 enum class SetTypeWords : std::uint8_t { SetDataType, Type, Bare };
 
-// How ALTER COLUMN ... SET DATA TYPE is framed.
+// How ALTER COLUMN ... SET DATA TYPE is framed. Modify redefines the whole
+// column (its NOT NULL, DEFAULT, COMMENT and numbering are lost), so a type
+// change written that way is reported.
 enum class AlterTypeForm : std::uint8_t { Alter, Modify, Change };
 
 // Which CHANGE COLUMN old new type form a target reads: the MySQL family's,

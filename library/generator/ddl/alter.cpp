@@ -247,6 +247,16 @@ Status write_alter_column(Generator& g, const A::AlterColumn& a) {
     generate_identifier(g, a.name);
     return {};
   }
+  if (set_type && form == AlterTypeForm::Modify && !a.use_modify_keyword) {
+    // MODIFY COLUMN redefines the whole column: the NOT NULL, DEFAULT,
+    // COMMENT and AUTO_INCREMENT the column had are gone after it, where
+    // the source's type change kept them. This statement does not know them.
+    TW_CHECK(report_unsupported(
+        g, concat("ALTER COLUMN ... SET DATA TYPE keeping the column's NOT NULL, DEFAULT, COMMENT and "
+                  "AUTO_INCREMENT is not supported in ",
+                  target_display_name(g), " (MODIFY COLUMN redefines the whole column)")));
+    write_space(g);
+  }
   if (a.use_modify_keyword || (set_type && form == AlterTypeForm::Modify)) {
     write_keyword(g, "MODIFY COLUMN");
     write_space(g);
