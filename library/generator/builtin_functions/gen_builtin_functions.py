@@ -11,7 +11,10 @@ function names that a call can carry (a letter or underscore first, then
 letters, digits and underscores); operators and signs are left out. A file
 named <dialect>.<part>.txt adds the names of a server of the dialect that
 the engine catalogue lacks (mysql.mysql8.txt); its names join the list of
-<dialect>.
+<dialect>. A file named <dialect>.<server>_only.txt holds names of the
+engine's catalogue that only that server has (mysql.mariadb_only.txt): they
+are written as a list of their own, k_<dialect>_<server>_only, which the
+target reports, and each must be in the list of <dialect>.
 
     gen_builtin_functions.py OUTPUT CATALOGUE...
 """
@@ -45,9 +48,22 @@ def main(argv):
     parts = [BANNER,
              "#pragma once\n\n#include <string_view>\n\nnamespace tarnwick::builtin_functions {\n"]
     lists = {}
+    only = {}
     for path in sorted(catalogues):
-        dialect = os.path.basename(path).split(".")[0]
-        lists.setdefault(dialect, set()).update(names_of(path))
+        parts_of_name = os.path.basename(path).split(".")
+        dialect = parts_of_name[0]
+        if len(parts_of_name) == 3 and parts_of_name[1].endswith("_only"):
+            only.setdefault((dialect, parts_of_name[1]), set()).update(names_of(path))
+        else:
+            lists.setdefault(dialect, set()).update(names_of(path))
+    for (dialect, part), names in sorted(only.items()):
+        unknown = names - lists.get(dialect, set())
+        if unknown:
+            sys.stderr.write("names of %s.%s.txt not in the %s list: %s\n" %
+                             (dialect, part, dialect, ", ".join(sorted(unknown))))
+            return 1
+    for (dialect, part), names in only.items():
+        lists[dialect + "_" + part] = names
     for dialect in sorted(lists):
         # Byte order, the order in which the library searches them.
         names = sorted(lists[dialect], key=lambda n: n.encode("ascii"))

@@ -123,6 +123,7 @@ const NameIndexes& name_indexes() {
       const GeneratorFeatures& f = generator_features(static_cast<DialectType>(i));
       add(f.builtin_function_names);
       add(f.builtin_words_not_functions);
+      add(f.builtin_names_of_another_server);
     }
     // Every list has a slot: there are far fewer lists than slots.
     for (const NameIndex& index : out.indexes) {
@@ -159,7 +160,8 @@ Status check_copied_call(Generator& g, std::string_view name, std::optional<Dial
   const std::span<const std::string_view> target_names = g.f().builtin_function_names;
   if (target_names.empty() || !source || source == g.target()) return {};
   // Most calls are the target's own: one search settles them.
-  if (has_builtin_name(target_names, name) && !has_builtin_name(g.f().builtin_words_not_functions, name))
+  if (has_builtin_name(target_names, name) && !has_builtin_name(g.f().builtin_words_not_functions, name) &&
+      !has_builtin_name(g.f().builtin_names_of_another_server, name))
     return {};
   if (call == CopiedCall::ByName) {
     const std::span<const std::string_view> read_names = generator_features(*source).builtin_function_names;

@@ -149,6 +149,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::MySQL:
       f.builtin_function_names = builtin_functions::k_mysql;
+      f.builtin_names_of_another_server = builtin_functions::k_mysql_mariadb_only;
       f.string_escapes = StringEscapes::MySql;
       f.quote_hex_like_names = true;
       f.reserved_words = &reserved_words_mysql();
@@ -208,12 +209,14 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Doris:                    // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
+      f.builtin_names_of_another_server = {};
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_doris();
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::StarRocks:                // from mysql
       f.builtin_function_names = {};  // no engine catalogue of its own
+      f.builtin_names_of_another_server = {};
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_starrocks();
       f.distinct_on_null_key_first_when_marked = true;
@@ -227,6 +230,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::SingleStore:  // from mysql
       f.builtin_function_names = builtin_functions::k_singlestore;
+      f.builtin_names_of_another_server = {};
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_singlestore();
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
@@ -236,6 +240,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::TiDB:  // from mysql
       f.builtin_function_names = builtin_functions::k_tidb;
+      f.builtin_names_of_another_server = {};
       f.quote_hex_like_names = false;
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;

@@ -444,7 +444,9 @@ enum class TableOptionsKept : std::uint8_t { None, CommentOnly, All };
 // The words in front of a new data type in ALTER COLUMN.
 enum class SetTypeWords : std::uint8_t { SetDataType, Type, Bare };
 
-// How ALTER COLUMN ... SET DATA TYPE is framed.
+// How ALTER COLUMN ... SET DATA TYPE is framed. Modify redefines the whole
+// column (its NOT NULL, DEFAULT, COMMENT and numbering are lost), so a type
+// change written that way is reported.
 enum class AlterTypeForm : std::uint8_t { Alter, Modify, Change };
 
 // Which CHANGE COLUMN old new type form a target reads: the MySQL family's,
@@ -1189,6 +1191,11 @@ struct GeneratorFeatures {
   // reported as one the list lacks (trino's CURRENT_ROLE, a word its list
   // keeps with the keywords).
   std::span<const std::string_view> builtin_words_not_functions = {};
+  // Names of that list (lower case, in byte order) that only another server
+  // of the dialect has (MariaDB's, in the catalogue of the MySQL dialect's
+  // engine): still built-ins of the dialect as a source, reported as the
+  // target's when a call is copied across.
+  std::span<const std::string_view> builtin_names_of_another_server = {};
   // Trees read from this same dialect keep the forms its reader records:
   // names with other characters quoted (backquotes around a double quote),
   // an AND inside an OR parenthesized, quoted function names quoted, the

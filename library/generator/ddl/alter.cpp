@@ -291,6 +291,16 @@ Status write_alter_column(Generator& g, const A::AlterColumn& a) {
     generate_identifier(g, a.name);
     return {};
   }
+  if (set_type && form == AlterTypeForm::Modify && !a.use_modify_keyword) {
+    // MODIFY COLUMN redefines the whole column: the NOT NULL, DEFAULT,
+    // COMMENT and AUTO_INCREMENT the column had are gone after it, where
+    // the source's type change kept them. This statement does not know them.
+    TW_CHECK(report_unsupported(
+        g, concat("ALTER COLUMN ... SET DATA TYPE keeping the column's NOT NULL, DEFAULT, COMMENT and "
+                  "AUTO_INCREMENT is not supported in ",
+                  target_display_name(g), " (MODIFY COLUMN redefines the whole column)")));
+    write_space(g);
+  }
   if (a.use_modify_keyword || (set_type && form == AlterTypeForm::Modify)) {
     write_keyword(g, "MODIFY COLUMN");
     write_space(g);
@@ -866,9 +876,9 @@ Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& 
     return {};
   }
   if (const auto* a = std::get_if<C::SetDefault>(&action.value)) {
-    write_keyword(g, "SET DEFAULT");
+    write_keyword(g, "SET");
     write_space(g);
-    return generate_guarded(g, a->_0);
+    return write_column_default(g, nullptr, a->_0);
   }
   if (const auto* a = std::get_if<C::Comment>(&action.value)) {
     write_keyword(g, "COMMENT");

@@ -339,12 +339,18 @@ bool is_text_named_nextval(const Expression& value) {
 
 Status write_default(Generator& g, const ast::ColumnDef& c, const Expression& value) {
   write_space(g);
+  return write_column_default(g, &c.data_type, value);
+}
+
+}  // namespace
+
+Status write_column_default(Generator& g, const ast::DataType* type, const Expression& value) {
   if (!g.f().ddl.text_named_sequence_defaults && is_text_named_nextval(value))
     return report_unsupported(
         g, "a column's DEFAULT NEXTVAL('sequence') is not supported by the target dialect");
   if (!g.f().ddl.expression_defaults_parenthesized) return write_default_constraint(g, value);
-  if (is_current_time(value)) {
-    if (const auto precision = date_time_precision(c.data_type)) {
+  if (is_current_time(value) && type) {
+    if (const auto precision = date_time_precision(*type)) {
       write_keyword(g, "DEFAULT CURRENT_TIMESTAMP");
       if (*precision) {
         write_char(g, '(');
@@ -354,7 +360,7 @@ Status write_default(Generator& g, const ast::ColumnDef& c, const Expression& va
       return {};
     }
   }
-  if (value.is(Kind::Paren) || (bare_default(value) && !object_typed(c.data_type)))
+  if (value.is(Kind::Paren) || (bare_default(value) && !(type && object_typed(*type))))
     return write_default_constraint(g, value);
   write_keyword(g, "DEFAULT");
   write(g, " (");
@@ -362,8 +368,6 @@ Status write_default(Generator& g, const ast::ColumnDef& c, const Expression& va
   write_char(g, ')');
   return {};
 }
-
-}  // namespace
 
 bool has_column_references(const ast::ColumnDef& c) { return first_of<CC::References>(c) != nullptr; }
 

@@ -58,6 +58,10 @@ void write_primary_key_constraint(Generator& g);
 void write_unique_constraint(Generator& g, bool nulls_not_distinct);
 void write_casespecific_constraint(Generator& g, bool not_casespecific);
 Status write_default_constraint(Generator& g, const Expression& value);
+// DEFAULT and a column's value, in the form the target reads for a column of
+// `type` (null where the type is not known, as in ALTER COLUMN ... SET
+// DEFAULT: the current time is then parenthesized like any expression).
+Status write_column_default(Generator& g, const ast::DataType* type, const Expression& value);
 Status write_check_constraint(Generator& g, const Expression& condition, bool enforced);
 Status write_path_constraint(Generator& g, const Expression& path);
 // `added`: the constraint of an ALTER TABLE ... ADD, not of a table's definition.

@@ -97,7 +97,8 @@ Result<ast::AlterColumnAction> parse_alter_column_action(Parser& p) {
       return ColumnAction(ColumnAction::SetNotNull{});
     }
     if (p.match(TokenType::Default)) {
-      TW_TRY(Expression value, parse_primary_guarded(p));
+      // Any expression: nothing of the column's definition follows it here.
+      TW_TRY(Expression value, parse_expression_stacked(p));
       return ColumnAction(ColumnAction::SetDefault{std::move(value)});
     }
     if (p.match_identifier("DATA")) {

@@ -176,7 +176,9 @@ Result<ast::TableConstraint> parse_unique(Parser& p, std::optional<ast::Identifi
   const bool key_form = p.match(TokenType::Index) || p.match(TokenType::Key);
   const bool nulls_not_distinct = p.match_text_seq({"NULLS", "NOT", "DISTINCT"});
   const bool has_keyword = handed.has_value();
-  if (!handed && is_name_token(p.peek_type()) && p.check_next(TokenType::LParen)) {
+  if (is_name_token(p.peek_type()) && p.check_next(TokenType::LParen)) {
+    // MySQL's CONSTRAINT c UNIQUE [KEY] u (a): the index is named u, the
+    // index name winning over the constraint's.
     TW_TRY(handed, expect_plain_identifier(p));
   }
   std::vector<ast::Identifier> columns;

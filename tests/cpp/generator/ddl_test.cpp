@@ -529,7 +529,12 @@ TEST(GeneratorDdl, AlterTable) {
   cases.push_back(
       {"set type postgres", set_type, D::PostgreSQL, "ALTER TABLE t ALTER COLUMN c SET DATA TYPE INT"});
   cases.push_back({"set type redshift", set_type, D::Redshift, "ALTER TABLE t ALTER COLUMN c TYPE INTEGER"});
-  cases.push_back({"set type mysql", set_type, D::MySQL, "ALTER TABLE t MODIFY COLUMN c INT"});
+  // MODIFY COLUMN redefines the whole column: the attributes the statement
+  // does not know are lost, which the note says.
+  cases.push_back({"set type mysql", set_type, D::MySQL,
+                   "ALTER TABLE t /* ALTER COLUMN ... SET DATA TYPE keeping the column's NOT NULL, DEFAULT, "
+                   "COMMENT and AUTO_INCREMENT is not supported in mysql (MODIFY COLUMN redefines the whole "
+                   "column) */ MODIFY COLUMN c INT"});
   cases.push_back({"set type hive", set_type, D::Hive, "ALTER TABLE t CHANGE COLUMN c c INT"});
   cases.push_back({"set type tsql", set_type, D::TSQL, "ALTER TABLE t ALTER COLUMN c INTEGER"});
 
