@@ -54,7 +54,8 @@ void TemporaryTableNames::note_created(const Expression& statement) {
 Expression TemporaryTableNames::renamed(Expression statement) const {
   if (renames_.empty()) return statement;
   // A temporary table created again keeps its own name: the writer marks it.
-  if (const auto* create = statement.get_if<Kind::CreateTable>(); create && create->temporary) return statement;
+  if (const auto* create = statement.get_if<Kind::CreateTable>(); create && create->temporary)
+    return statement;
   // A CTE of a noted name is what the statement's references of that name
   // mean inside its query.
   TableRenames renames = renames_;
