@@ -28,7 +28,7 @@ CASES = [
     ("SELECT COALESCE(a, b) FROM t", "generic", "tsql", "SELECT ISNULL(a, b) FROM t"),
     ("SELECT COALESCE(a, b, c) FROM t", "generic", "tsql", "SELECT COALESCE(a, b, c) FROM t"),
     ("SELECT TO_NUMBER(x, 'FM999.00') FROM t", "generic", "tsql",
-     "SELECT TRY_CONVERT(DECIMAL(18, 2), x) FROM t"),
+     "SELECT TRY_CONVERT(NUMERIC(18, 2), x) FROM t"),
     # A format with no TRY_CONVERT form: T-SQL has no TO_NUMBER, which is reported.
     ("SELECT TO_NUMBER(x, '99G999') FROM t", "generic", "tsql",
      "SELECT /* the function TO_NUMBER */ TO_NUMBER(x, '99G999') FROM t"),
