@@ -781,6 +781,25 @@ bool rename_moves_table(const ast::TableRef& from, const ast::TableRef& to) {
   return to.catalog || (to.schema && (!from.schema || !same_schema(*to.schema, *from.schema)));
 }
 
+// A rename to a bare name keeps the table in its schema where the source
+// reads it so, and a target that takes a qualified new name (MySQL's) would
+// move it into the session's default one: the new name is given the table's
+// schema and catalog.
+std::optional<ast::AlterTableAction> rename_kept_in_schema(const Generator& g, const ast::AlterTable& t,
+                                                           const ast::AlterTableAction& action) {
+  const auto* rename = action.get_if<A::RenameTable>();
+  if (!rename || g.f().ddl.rename_to_bare_name || !t.name.schema) return std::nullopt;
+  const ast::TableRef& to = rename->_0;
+  if (to.schema || to.catalog) return std::nullopt;
+  const std::optional<DialectType> source = g.source_dialect();
+  if (!source || *source == g.target() || !generator_features(*source).ddl.rename_to_bare_name)
+    return std::nullopt;
+  ast::TableRef qualified = to;
+  qualified.schema = t.name.schema;
+  qualified.catalog = t.name.catalog;
+  return ast::AlterTableAction(A::RenameTable{std::move(qualified)});
+}
+
 // A target whose new name is one part renames in the table's own schema.
 Status report_schema_move(Generator& g, const ast::TableRef& from, const ast::TableRef& to) {
   if (!rename_moves_table(from, to)) return {};
@@ -955,7 +974,11 @@ Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
     }
     const bool continues = i > 0 && continues_run(g, t.actions[i - 1], t.actions[i]);
     const bool continued = i + 1 < t.actions.size() && continues_run(g, t.actions[i], t.actions[i + 1]);
-    TW_CHECK(generate_alter_table_action(g, t.actions[i], continues, continued));
+    if (std::optional<ast::AlterTableAction> kept = rename_kept_in_schema(g, t, t.actions[i])) {
+      TW_CHECK(generate_alter_table_action(g, *kept, continues, continued));
+    } else {
+      TW_CHECK(generate_alter_table_action(g, t.actions[i], continues, continued));
+    }
   }
   if (g.pretty()) --g.indent_level;
   if (t.algorithm) {

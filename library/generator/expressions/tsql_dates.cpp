@@ -265,6 +265,12 @@ Status write_tsql_date_part(Generator& g, const TsqlDatePart& plan, const Expres
       TW_CHECK(generate_guarded(g, x));
       write(g, ") + @@DATEFIRST - 1) % 7)");
       return {};
+    case Form::SundayOneWeekday:
+      // Sunday 1 to Saturday 7 whatever the server's first day of the week.
+      write(g, "(((DATEPART(WEEKDAY, ");
+      TW_CHECK(generate_guarded(g, x));
+      write(g, ") + @@DATEFIRST - 1) % 7) + 1)");
+      return {};
     case Form::Unmatched:
       TW_CHECK(record(g, "DATEPART " + plan.text + " is not supported by T-SQL/Fabric"));
       return write_call(g, "DATEPART", plan.text, x);
@@ -281,6 +287,7 @@ Status write_tsql_date_trunc(Generator& g, const TsqlDatePart& plan, const Expre
     case Form::IsoWeekday:
       return write_unsupported_date_trunc(g, "ISODOW", x);
     case Form::SundayZeroWeekday:
+    case Form::SundayOneWeekday:
       return write_unsupported_date_trunc(g, "DOW", x);
     case Form::Unmatched:
       return write_unsupported_date_trunc(g, plan.text, x);

@@ -18,7 +18,14 @@
 namespace tarnwick {
 
 struct TsqlDatePart {
-  enum class Form : std::uint8_t { Named, EpochSeconds, IsoWeekday, SundayZeroWeekday, Unmatched };
+  enum class Form : std::uint8_t {
+    Named,
+    EpochSeconds,
+    IsoWeekday,
+    SundayZeroWeekday,
+    SundayOneWeekday,
+    Unmatched
+  };
   Form form = Form::Unmatched;
   // The T-SQL word (Named) or the upper-cased unit (Unmatched).
   std::string text;

@@ -1,5 +1,7 @@
 #include "generator/functions/generic_forms.h"
 
+#include <optional>
+
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/window_functions.h"
@@ -327,10 +329,14 @@ TW_WRITER(DayOfWeek) {
   if (const DayOfWeekCounts* counts = g.f().typed.day_of_week_counts;
       counts && !counts->sunday_one.call.empty())
     return write_day_count(g, counts->sunday_one, n.this_);
-  // DATEPART's weekday counts from Sunday = 1 under the default first day
-  // of the week, as it is read.
-  if (g.f().date_parts_as_datepart_functions)
-    return write_tsql_date_part(g, {TsqlDatePart::Form::Named, "WEEKDAY"}, n.this_);
+  // DATEPART's weekday counts from the server's first day of the week (Sunday
+  // = 1 under the default, as it is read): the same dialect keeps it, others
+  // count from Sunday whatever the first day.
+  if (g.f().date_parts_as_datepart_functions) {
+    if (const std::optional<DialectType> source = g.source_dialect(); !source || *source == g.target())
+      return write_tsql_date_part(g, {TsqlDatePart::Form::Named, "WEEKDAY"}, n.this_);
+    return write_tsql_date_part(g, {TsqlDatePart::Form::SundayOneWeekday, {}}, n.this_);
+  }
   // EXTRACT's DAYOFWEEK counts from Sunday = 1 too.
   if (g.f().typed.date_part_day_names == DatePartDayNames::SundayOne)
     return write_sunday_one_weekday(g, n.this_);

@@ -237,13 +237,18 @@ Expression normalize_date_part_word(Expression e) {
 
 Result<Expression> parse_date_part(Parser& p) {
   TW_TRY(Expression part, parse_expression_stacked(p));
+  // T-SQL's W is the weekday's short name (DW too), as WK and WW are the
+  // week's; elsewhere W is the week.
+  bool weekday_w = false;
+  if (const auto written = word_of(part); written && p.features().datepart_weekday_from_sunday_one)
+    weekday_w = word_equal(*written, "W");
   if (p.features().datepart_unit_arguments) part = normalize_date_part_word(std::move(part));
   if (!p.match(TT::From) && !p.match(TT::Comma))
     return p.error_at_current("Expected FROM or comma in DATE_PART");
   TW_TRY(Expression source, parse_expression_stacked(p));
   TW_CHECK(expect_rparen(p));
   if (p.features().datepart_weekday_from_sunday_one) {
-    if (const auto word = word_of(part); word && word_equal(*word, "DAYOFWEEK"))
+    if (const auto word = word_of(part); weekday_w || (word && word_equal(*word, "DAYOFWEEK")))
       return day_of_week_node(DayOfWeekCount::SundayOne, std::move(source));
     if (const auto word = word_of(part); word && word_equal(*word, "DAYOFYEAR")) {
       ast::ExtractFunc e;

@@ -1,4 +1,4 @@
-// Pieces the rewrites of MySQL's TIMESTAMPDIFF share: it counts the whole
+// What the rewrites of MySQL's TIMESTAMPDIFF share: it counts the whole
 // units elapsed from a to b, where several targets count the unit
 // boundaries crossed between them.
 #pragma once

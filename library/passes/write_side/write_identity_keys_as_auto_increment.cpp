@@ -31,6 +31,7 @@
 #include "generator/core/features.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/shared/integer_types.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -85,6 +86,9 @@ Result<Expression> write_identity_keys(Expression node, const StatementContext& 
         column.constraints, [](const ast::ColumnConstraint& k) { return k.is<CC::GeneratedAsIdentity>(); });
     if (identity == column.constraints.end()) continue;
     const ast::GeneratedAsIdentity& numbering = identity->get_if<CC::GeneratedAsIdentity>()->_0;
+    // AUTO_INCREMENT numbers an integer column only (an identity of
+    // Oracle's NUMBER or a DECIMAL stays reported).
+    if (!integer_cast_target(column.data_type)) continue;
     if (!numbered_by_one(numbering, start_option) || !sole_primary_key(column, table)) continue;
     if (const std::string_view start = positive_digits(numbering.start); !start.empty() && start != "1")
       table.mysql_table_options.emplace_back("AUTO_INCREMENT", std::string(start));
