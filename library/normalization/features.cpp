@@ -371,10 +371,12 @@ constexpr void edit_row(D d, F& f) {
       f.time_formats_spelled_out = true;
       f.concat_ws_null_arguments_give_null = true;
       f.printf_format_renamed_only = true;
+      f.array_quantified_comparisons = true;
       return;
     case D::PostgreSQL:
       f.map_types = false;
       f.struct_types = false;
+      f.array_quantified_comparisons = true;
       f.pattern_parse = PatternParse::TemplateCalls;
       f.ip_address_type = "INET";
       f.to_date_drops_clock = true;
@@ -465,6 +467,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Redshift:  // from postgresql
       f.concat_call_booleans_as_letters = false;
+      f.array_quantified_comparisons = false;
       f.format_takes_a_template = true;  // no FORMAT at all
       f.ip_address_type = {};
       f.typed_comparison_builtins = false;
@@ -544,6 +547,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.type_name_meanings = kPostgresTypeNames;
       f.to_char_date_format_models = true;
+      f.array_quantified_comparisons = true;
       f.to_char_source_model_reading = ToCharModelReading::FillPerElement;
       f.date_add_as_text_interval_sum = true;
       f.search_from_start_by_substring = true;
@@ -782,6 +786,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.pattern_parse = PatternParse::Strptime;
+      f.array_quantified_comparisons = true;
       f.to_date_moment_call = "TO_TIMESTAMP";  // STRPTIME(x, format), a TIMESTAMP
       f.text_array_json_paths_read_both_ways = true;
       f.date_diff_counts_boundaries = true;
@@ -1418,6 +1423,7 @@ constexpr void edit_row(D d, F& f) {
     case D::CockroachDB:
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.type_name_meanings = kPostgresTypeNames;
+      f.array_quantified_comparisons = true;
       return;
     case D::Vertica:
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
@@ -1434,6 +1440,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DataFusion:
       f.pattern_parse = PatternParse::StrftimeCalls;
+      f.array_quantified_comparisons = true;
       f.nulls_placement = NullsPlacement::AlwaysLast;
       f.now_is_statement_timestamp = true;
       return;

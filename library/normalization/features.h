@@ -632,6 +632,9 @@ struct NormalizationFeatures {
   // Target: COLLECT_SET is a NULL-skipping ARRAY_AGG(DISTINCT x), an empty
   // array over no value.
   bool collect_set_as_distinct_array_agg = false;
+  // Target: x op ANY / ALL (array) compares x with the array's elements;
+  // without it a literal list of elements is compared one by one.
+  bool array_quantified_comparisons = false;
   // Target: ARRAY_REMOVE(arr, x) is the array-remove node, written in the
   // target's form.
   bool array_remove_node = false;

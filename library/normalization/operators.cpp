@@ -407,6 +407,9 @@ constexpr std::array kOperatorRowsAsWritten{
       .write = kBigQuery,
       .when = named_dollar_style,
       .route = rule(A::AtParameterStyle)},
+    // Before the Hive family's EXISTS form: a literal list needs no lambda.
+    R{.kind = K::Any, .when = quantified_over_list_unread, .route = rule(A::QuantifiedListAsComparisons)},
+    R{.kind = K::All, .when = quantified_over_list_unread, .route = rule(A::QuantifiedListAsComparisons)},
     R{.kind = K::Any,
       .read = kPostgres,
       .write = kHiveFamily,
@@ -714,27 +717,7 @@ Result<Expression> any_array_exists(Expression node) {
   UsedNames used;
   collect_used_names(used, node);
   const std::string x = claim_unique_name(used, "x");
-  Kind cmp = K::Eq;
-  switch (*q.op) {
-    case ast::QuantifiedOp::Eq:
-      cmp = K::Eq;
-      break;
-    case ast::QuantifiedOp::Neq:
-      cmp = K::Neq;
-      break;
-    case ast::QuantifiedOp::Lt:
-      cmp = K::Lt;
-      break;
-    case ast::QuantifiedOp::Lte:
-      cmp = K::Lte;
-      break;
-    case ast::QuantifiedOp::Gt:
-      cmp = K::Gt;
-      break;
-    case ast::QuantifiedOp::Gte:
-      cmp = K::Gte;
-      break;
-  }
+  const Kind cmp = comparison_kind(*q.op);
   ast::LambdaExpr lambda;
   lambda.parameters.push_back(make_identifier(x));
   lambda.parameter_types.emplace_back();
@@ -1024,6 +1007,8 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::ArithmeticShiftForMySql, "operator.arithmetic_shift_for_my_sql",
      unsigned_bitwise<A::ArithmeticShiftForMySql>},
     {A::LikeBackslashEscapeWritten, "operator.like_backslash_escape_written", like_backslash_escape_written},
+    {A::QuantifiedListAsComparisons, "operator.quantified_list_as_comparisons",
+     quantified_list_as_comparisons},
 });
 
 static_assert(actions_in_order(kActions));

@@ -72,6 +72,7 @@ enum class OperatorAction : std::uint8_t {
   SqliteLiteralShiftValue = 51,
   ArithmeticShiftForMySql = 52,
   LikeBackslashEscapeWritten = 53,
+  QuantifiedListAsComparisons = 54,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

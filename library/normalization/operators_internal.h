@@ -5,6 +5,7 @@
 #include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/context.h"
 #include "normalization/operators.h"
 
@@ -25,6 +26,16 @@ Result<Expression> normalize_unsigned_bitwise(OperatorAction action, Expression 
 bool literal_shift(Expression& node, const NormalizationContext& c);
 // Regular-expression actions.
 Result<Expression> normalize_regexp(OperatorAction action, Expression node, const NormalizationContext& c);
+
+// The comparison kind of a quantified comparison's operator.
+Kind comparison_kind(ast::QuantifiedOp op);
+// Whether x op ANY / ALL (array) compares with a literal list of elements
+// for a target without quantified comparisons with an array (the test of
+// the rows of QuantifiedListAsComparisons).
+bool quantified_over_list_unread(Expression& node, const NormalizationContext& c);
+// x op ANY / ALL (literal list) as IN, NOT IN or a parenthesized chain of
+// comparisons; over no element, 1 = 0 for ANY and 1 = 1 for ALL.
+Result<Expression> quantified_list_as_comparisons(Expression node, const NormalizationContext& c);
 
 // Where dialect `d` sorts NULLs in an element without NULLS FIRST/LAST:
 // true for first.

@@ -59,11 +59,11 @@ CASES = [
     ("SELECT t.x = 1 FROM t", "tsql", "tsql", "SELECT t.x = 1 FROM t"),
     ("SELECT total = a + b FROM t", "generic", "tsql",
      "SELECT CAST(CASE WHEN total = a + b THEN 1 WHEN NOT total = a + b THEN 0 ELSE NULL END AS BIT) FROM t"),
-    # ANY / ALL over arrays.
+    # ANY / ALL over arrays (NOT IN in the form the T-SQL writer gives every NOT IN).
     ("SELECT * FROM t WHERE x > ANY(ARRAY[1, 2])", "generic", "tsql", "SELECT * FROM t WHERE (x > 1 OR x > 2)"),
     ("SELECT * FROM t WHERE x = ANY(ARRAY[])", "generic", "tsql", "SELECT * FROM t WHERE 1 = 0"),
     ("SELECT * FROM t WHERE x = ANY(ARRAY[1, 2])", "generic", "tsql", "SELECT * FROM t WHERE x IN (1, 2)"),
-    ("SELECT * FROM t WHERE x <> ALL(ARRAY[1, 2])", "generic", "tsql", "SELECT * FROM t WHERE x NOT IN (1, 2)"),
+    ("SELECT * FROM t WHERE x <> ALL(ARRAY[1, 2])", "generic", "tsql", "SELECT * FROM t WHERE NOT x IN (1, 2)"),
     ("SELECT * FROM t WHERE x > ALL(ARRAY[])", "generic", "tsql", "SELECT * FROM t WHERE 1 = 1"),
     # MAKE_TIME.
     ("SELECT MAKE_TIME(10, 30, 15.5)", "generic", "tsql", "SELECT TIMEFROMPARTS(10, 30, 15, 500000, 6)"),

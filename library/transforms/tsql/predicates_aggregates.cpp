@@ -45,24 +45,6 @@ Expression case_is_one(Expression condition) {
   return make_binary<K::Eq>(make_paren(Expression::make<K::Case>(std::move(c))), tsql::number(1));
 }
 
-Kind comparison_kind(ast::QuantifiedOp op) {
-  switch (op) {
-    case ast::QuantifiedOp::Eq:
-      return K::Eq;
-    case ast::QuantifiedOp::Neq:
-      return K::Neq;
-    case ast::QuantifiedOp::Lt:
-      return K::Lt;
-    case ast::QuantifiedOp::Lte:
-      return K::Lte;
-    case ast::QuantifiedOp::Gt:
-      return K::Gt;
-    case ast::QuantifiedOp::Gte:
-      return K::Gte;
-  }
-  return K::Eq;
-}
-
 // What a generic aggregate call's upper-cased name asks for.
 enum class AggregateRule : std::uint8_t { DropOrder, BoolAnd, BoolOr, StringAgg };
 
@@ -135,51 +117,6 @@ Expression rewrite_is_true_false(Expression x, bool is_true, bool negated) {
   if (!negated) return make_binary<K::Eq>(std::move(x), tsql::number(is_true ? 1 : 0));
   Expression compare = make_binary<K::Eq>(Expression(x), tsql::number(is_true ? 0 : 1));
   return make_or(make_paren(std::move(compare)), make_paren(make_is_null(std::move(x))));
-}
-
-std::optional<ArrayElements> array_literal_elements(const Expression& e) {
-  const Expression* x = &e;
-  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
-  if (const auto* a = x->get_if<K::Array>()) return ArrayElements{a->expressions, std::nullopt};
-  if (const auto* t = x->get_if<K::Tuple>()) return ArrayElements{t->expressions, std::nullopt};
-  if (const auto* a = x->get_if<K::ArrayFunc>()) return ArrayElements{a->expressions, std::nullopt};
-  if (const ast::Cast* c = cast_record(*x)) {
-    const auto* array = std::get_if<ast::DataType::Array>(&c->to.value);
-    if (!array) return std::nullopt;
-    std::optional<ArrayElements> inner = stack::grow_stack([&] { return array_literal_elements(c->this_); });
-    if (inner) inner->element_type = *array->element_type;
-    return inner;
-  }
-  return std::nullopt;
-}
-
-std::optional<Expression> rewrite_any_all(const ast::QuantifiedExpr& q, bool is_any) {
-  if (!q.op) return std::nullopt;
-  std::optional<ArrayElements> found = array_literal_elements(q.subquery);
-  if (!found) return std::nullopt;
-  std::vector<Expression> elements = std::move(found->elements);
-  if (found->element_type) {
-    for (Expression& element : elements) {
-      const ast::Cast* c = element.is(K::Cast) ? &element.get<K::Cast>() : nullptr;
-      if (c && c->to == *found->element_type) continue;
-      element = tsql::cast_to(std::move(element), *found->element_type);
-    }
-  }
-  if (elements.empty()) return make_binary<K::Eq>(tsql::number(1), tsql::number(is_any ? 0 : 1));
-  if (*q.op == ast::QuantifiedOp::Eq && is_any) return make_in(q.this_, std::move(elements));
-  if (*q.op == ast::QuantifiedOp::Neq && !is_any) return make_not_in(q.this_, std::move(elements));
-  const Kind kind = comparison_kind(*q.op);
-  std::optional<Expression> chain;
-  for (Expression& element : elements) {
-    Expression compare = make_binary(kind, q.this_, std::move(element));
-    if (!chain) {
-      chain = std::move(compare);
-    } else {
-      chain = is_any ? make_or(std::move(*chain), std::move(compare))
-                     : make_and(std::move(*chain), std::move(compare));
-    }
-  }
-  return make_paren(std::move(*chain));
 }
 
 namespace {
@@ -257,12 +194,6 @@ Result<Expression> rewrite_tsql_predicate_or_aggregate(Expression node) {
     case K::IsFalse: {
       auto& t = node.get<K::IsFalse>();
       return rewrite_is_true_false(std::move(t.this_), false, t.not_);
-    }
-    case K::Any:
-    case K::All: {
-      const auto& q = node.is(K::Any) ? node.get<K::Any>() : node.get<K::All>();
-      if (std::optional<Expression> r = rewrite_any_all(q, node.is(K::Any))) return std::move(*r);
-      return untouched(std::move(node));
     }
     case K::AggregateFunction: {
       // The row is looked up before the record is moved: an argument list

@@ -1,0 +1,125 @@
+// x op ANY / ALL (array) over a literal list of elements, for the targets
+// without quantified comparisons with an array: IN, NOT IN or a chain of
+// comparisons. A NULL element gives NULL where no element decides, as it
+// does in the quantified form.
+#include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/constructors.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/operators_access.h"
+#include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "normalization/features.h"
+#include "normalization/helpers.h"
+#include "normalization/operators_internal.h"
+#include "stack.h"
+#include "tree/build.h"
+#include "tree/node_queries.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+// The element list of an array literal (through parentheses and casts to an
+// array type, which give the element type), as copies.
+struct ArrayElements {
+  std::vector<Expression> elements;
+  std::optional<ast::DataType> element_type;
+};
+
+std::optional<ArrayElements> array_literal_elements(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (const auto* a = x->get_if<K::Array>()) return ArrayElements{a->expressions, std::nullopt};
+  if (const auto* t = x->get_if<K::Tuple>()) return ArrayElements{t->expressions, std::nullopt};
+  if (const auto* a = x->get_if<K::ArrayFunc>()) return ArrayElements{a->expressions, std::nullopt};
+  if (const ast::Cast* c = cast_record(*x)) {
+    const auto* array = std::get_if<ast::DataType::Array>(&c->to.value);
+    if (!array) return std::nullopt;
+    std::optional<ArrayElements> inner = stack::grow_stack([&] { return array_literal_elements(c->this_); });
+    if (inner) inner->element_type = *array->element_type;
+    return inner;
+  }
+  return std::nullopt;
+}
+
+// Whether the right side is a literal list, read without copying it.
+bool is_array_literal(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (x->is(K::Array) || x->is(K::Tuple) || x->is(K::ArrayFunc)) return true;
+  const ast::Cast* c = cast_record(*x);
+  return c && std::holds_alternative<ast::DataType::Array>(c->to.value) &&
+         stack::grow_stack([&] { return is_array_literal(c->this_); });
+}
+
+const ast::QuantifiedExpr& quantified(const Expression& node) {
+  return node.is(K::Any) ? node.get<K::Any>() : node.get<K::All>();
+}
+
+}  // namespace
+
+Kind comparison_kind(ast::QuantifiedOp op) {
+  switch (op) {
+    case ast::QuantifiedOp::Eq:
+      return K::Eq;
+    case ast::QuantifiedOp::Neq:
+      return K::Neq;
+    case ast::QuantifiedOp::Lt:
+      return K::Lt;
+    case ast::QuantifiedOp::Lte:
+      return K::Lte;
+    case ast::QuantifiedOp::Gt:
+      return K::Gt;
+    case ast::QuantifiedOp::Gte:
+      return K::Gte;
+  }
+  return K::Eq;
+}
+
+bool quantified_over_list_unread(Expression& node, const NormalizationContext& c) {
+  const ast::QuantifiedExpr& q = quantified(node);
+  return q.op && !target_row(c).array_quantified_comparisons && is_array_literal(q.subquery);
+}
+
+Result<Expression> quantified_list_as_comparisons(Expression node, const NormalizationContext& c) {
+  const bool is_any = node.is(K::Any);
+  const ast::QuantifiedExpr& q = quantified(node);
+  std::optional<ArrayElements> found = array_literal_elements(q.subquery);
+  if (!q.op || !found) return node;
+  std::vector<Expression> elements = std::move(found->elements);
+  if (found->element_type) {
+    for (Expression& element : elements) {
+      const ast::Cast* cast = element.is(K::Cast) ? &element.get<K::Cast>() : nullptr;
+      if (cast && cast->to == *found->element_type) continue;
+      element = make_cast(std::move(element), *found->element_type);
+    }
+  }
+  // Over no element ANY is false and ALL true, whatever the operand.
+  if (elements.empty())
+    return make_binary<K::Eq>(make_number_literal(1), make_number_literal(is_any ? 0 : 1));
+  if (*q.op == ast::QuantifiedOp::Eq && is_any) return make_in(q.this_, std::move(elements));
+  if (*q.op == ast::QuantifiedOp::Neq && !is_any) return make_not_in(q.this_, std::move(elements));
+  const Kind kind = comparison_kind(*q.op);
+  std::optional<Expression> chain;
+  for (Expression& element : elements) {
+    TW_TRY(Expression operand, c.copy(q.this_));
+    Expression compare = make_binary(kind, std::move(operand), std::move(element));
+    if (!chain) {
+      chain = std::move(compare);
+    } else {
+      chain = is_any ? make_or(std::move(*chain), std::move(compare))
+                     : make_and(std::move(*chain), std::move(compare));
+    }
+  }
+  return make_paren(std::move(*chain));
+}
+
+}  // namespace tarnwick
