@@ -429,7 +429,7 @@ constexpr void edit_row(D d, F& f) {
       f.random_name = "RANDOM";
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.group_concat_form = G::StringAgg;
-      f.array_length_form = L::ArrayLengthWithDimension;
+      f.array_length_form = L::Cardinality;
       f.number_series = {"", "GENERATE_SERIES"};
       f.ascii_test_as_regex_match = true;
       f.regexp_replace_position_then_occurrence = true;

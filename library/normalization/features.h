@@ -100,13 +100,12 @@ enum class GroupConcatForm : std::uint8_t {
 enum class DateFormatPattern : std::uint8_t { None, PercentCodes, PatternLetters };
 
 enum class ArrayLengthForm : std::uint8_t {
-  Kept,                      // the node as read
-  ArrayLengthWithDimension,  // ARRAY_LENGTH(x, 1)
-  ArrayLengthNode,           // ARRAY_LENGTH(x)
-  ArraySizeNode,             // ARRAY_SIZE(x)
-  Size,                      // SIZE(x)
-  Cardinality,               // CARDINALITY(x)
-  GetArrayLength,            // GET_ARRAY_LENGTH(x): Redshift's SUPER arrays
+  Kept,             // the node as read
+  ArrayLengthNode,  // ARRAY_LENGTH(x)
+  ArraySizeNode,    // ARRAY_SIZE(x)
+  Size,             // SIZE(x)
+  Cardinality,      // CARDINALITY(x)
+  GetArrayLength,   // GET_ARRAY_LENGTH(x): Redshift's SUPER arrays
 };
 
 // Target: the letters its regular-expression calls take as matching flags,
