@@ -566,6 +566,7 @@ constexpr void edit_row(D d, F& f) {
       f.unsigned_integer_form = UnsignedIntegerForm::KeptTo64;
       f.inline_enum_types = true;
       f.set_types = true;
+      f.enum_casts_refused = true;
       f.string_call_literals_converted = true;
       f.pattern_substring_form = PatternSubstringForm::SubstrWholeMatch;
       f.generate_date_array_kept = true;

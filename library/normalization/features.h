@@ -898,6 +898,8 @@ struct NormalizationFeatures {
   // source's named enumeration is reported, and an ENUM column read as one
   // is a VARCHAR of its longest value.
   bool inline_enum_types = false;
+  // Target: its CAST takes no ENUM type (mysql), which is reported.
+  bool enum_casts_refused = false;
   // Target: SET('a', 'b') is a column type; otherwise a SET column is a
   // VARCHAR that holds all its values joined by commas.
   bool set_types = false;
