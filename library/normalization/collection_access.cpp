@@ -48,8 +48,6 @@ Result<Expression> array_length_for_target(Expression node, const NormalizationC
   switch (form) {
     case L::Kept:
       break;
-    case L::ArrayLengthWithDimension:
-      return call_of("ARRAY_LENGTH", std::move(x), make_number_literal(std::int64_t{1}));
     case L::ArrayLengthNode:
       return unary_node<K::ArrayLength>(std::move(x));
     case L::ArraySizeNode:

@@ -431,7 +431,7 @@ constexpr void edit_row(D d, F& f) {
       f.random_name = "RANDOM";
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.group_concat_form = G::StringAgg;
-      f.array_length_form = L::ArrayLengthWithDimension;
+      f.array_length_form = L::Cardinality;
       f.number_series = {"", "GENERATE_SERIES"};
       f.ascii_test_as_regex_match = true;
       f.regexp_replace_position_then_occurrence = true;
@@ -570,6 +570,7 @@ constexpr void edit_row(D d, F& f) {
       f.unsigned_integer_form = UnsignedIntegerForm::KeptTo64;
       f.inline_enum_types = true;
       f.set_types = true;
+      f.enum_casts_refused = true;
       f.string_call_literals_converted = true;
       f.pattern_substring_form = PatternSubstringForm::SubstrWholeMatch;
       f.generate_date_array_kept = true;

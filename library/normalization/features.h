@@ -100,13 +100,12 @@ enum class GroupConcatForm : std::uint8_t {
 enum class DateFormatPattern : std::uint8_t { None, PercentCodes, PatternLetters };
 
 enum class ArrayLengthForm : std::uint8_t {
-  Kept,                      // the node as read
-  ArrayLengthWithDimension,  // ARRAY_LENGTH(x, 1)
-  ArrayLengthNode,           // ARRAY_LENGTH(x)
-  ArraySizeNode,             // ARRAY_SIZE(x)
-  Size,                      // SIZE(x)
-  Cardinality,               // CARDINALITY(x)
-  GetArrayLength,            // GET_ARRAY_LENGTH(x): Redshift's SUPER arrays
+  Kept,             // the node as read
+  ArrayLengthNode,  // ARRAY_LENGTH(x)
+  ArraySizeNode,    // ARRAY_SIZE(x)
+  Size,             // SIZE(x)
+  Cardinality,      // CARDINALITY(x)
+  GetArrayLength,   // GET_ARRAY_LENGTH(x): Redshift's SUPER arrays
 };
 
 // Target: the letters its regular-expression calls take as matching flags,
@@ -902,6 +901,8 @@ struct NormalizationFeatures {
   // source's named enumeration is reported, and an ENUM column read as one
   // is a VARCHAR of its longest value.
   bool inline_enum_types = false;
+  // Target: its CAST takes no ENUM type (mysql), which is reported.
+  bool enum_casts_refused = false;
   // Target: SET('a', 'b') is a column type; otherwise a SET column is a
   // VARCHAR that holds all its values joined by commas.
   bool set_types = false;

@@ -2046,7 +2046,7 @@ Result<Expression> normalize_node_noting(Expression node, const NormalizationCon
   }
   if (node.is(K::Cast) || node.is(K::TryCast) || node.is(K::SafeCast)) {
     may_edit = true;
-    TW_CHECK(normalize_type_names(shared_record<ast::Cast>(node).to, c));
+    TW_CHECK(normalize_cast_type(shared_record<ast::Cast>(node).to, c));
   }
   if (plan.text_calls_cast) {
     if (Expression* arg = argument_to_cast(node, c)) {

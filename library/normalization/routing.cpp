@@ -362,7 +362,7 @@ constexpr DialectSet except(DialectSet s) { return kAny.without(s); }
 
 bool utf8_call(Expression& node, const NormalizationContext&) { return scalar::utf8_string_call(node); }
 bool length_of_shown_array(Expression& node, const NormalizationContext&) {
-  return scalar::byte_length_of_shown_array(node);
+  return scalar::length_of_shown_array(node);
 }
 bool plain_byte_call(Expression& node, const NormalizationContext&) {
   return scalar::plain_byte_string_call(node);
@@ -495,7 +495,13 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::ByteLength,
       .source_only_field = kByteCounts,
       .when = length_of_shown_array,
-      .route = rule(SR::ByteLengthOfArray)},
+      .route = rule(SR::LengthOfArray)},
+    // DuckDB's LENGTH counts the elements of a list.
+    R{.kind = K::Length,
+      .read = kDuckDB,
+      .write = except(kDuckDB),
+      .when = length_of_shown_array,
+      .route = rule(SR::LengthOfArray)},
     R{.kind = K::Function,
       .source_only_field = kByteCounts,
       .when = utf8_call,

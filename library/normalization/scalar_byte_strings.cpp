@@ -231,24 +231,34 @@ Result<Expression> byte_string_call_reported(Expression node, const Normalizatio
   return decline(std::move(node), c, std::move(feature));
 }
 
-// ClickHouse's length of an array counts its elements: where the operand is
-// known to be one, the element count the target writes. CARDINALITY rather
-// than ARRAY_LENGTH(x, 1), which is NULL for an empty array.
-bool byte_length_of_shown_array(const Expression& node) {
-  const auto* length = node.get_if<K::ByteLength>();
-  if (!length) return false;
-  const Expression* x = &length->this_;
+// ClickHouse's byte length and DuckDB's LENGTH of an array count its
+// elements: where the operand is known to be one, the element count the
+// target writes.
+namespace {
+template <class Node>
+auto* length_operand(Node& node) {
+  if (auto* length = node.template get_if<K::ByteLength>()) return &length->this_;
+  if (auto* length = node.template get_if<K::Length>()) return &length->this_;
+  return static_cast<decltype(&node.template get_if<K::Length>()->this_)>(nullptr);
+}
+}  // namespace
+
+bool length_of_shown_array(const Expression& node) {
+  const Expression* x = length_operand(node);
+  if (!x) return false;
   while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
   if (x->is(K::Array) || x->is(K::ArrayFunc)) return true;
   const auto* cast = x->get_if<K::Cast>();
   return cast != nullptr && cast->to.is<ast::DataType::Array>();
 }
 
-Result<Expression> byte_length_of_array(Expression node, const NormalizationContext& c) {
+Result<Expression> length_of_array(Expression node, const NormalizationContext& c) {
+  Expression* x = length_operand(node);
+  // A LENGTH is kept where the target has no element count of its own: a
+  // later pass counts a literal's elements, or the call is reported.
+  if (!x || (node.is(K::Length) && target_row(c).array_length_form == ArrayLengthForm::Kept)) return node;
   ast::UnaryFunc count;
-  count.this_ = std::move(node.get<K::ByteLength>().this_);
-  if (target_row(c).array_length_form == ArrayLengthForm::ArrayLengthWithDimension)
-    return Expression::make<K::Cardinality>(std::move(count));
+  count.this_ = std::move(*x);
   return collection::array_length_for_target(Expression::make<K::ArraySize>(std::move(count)), c);
 }
 

@@ -648,7 +648,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
      KindSet{K::Function}},
     {R::ByteStringCallReported, "scalar.byte_string_call_reported", byte_string_call_reported,
      kCharacterCallsAndCalls},
-    {R::ByteLengthOfArray, "scalar.byte_length_of_array", byte_length_of_array, KindSet{K::ByteLength}},
+    {R::LengthOfArray, "scalar.length_of_array", length_of_array, KindSet{K::ByteLength, K::Length}},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -264,7 +264,7 @@ enum class ScalarRule : std::uint16_t {
   CharacterCallsAsUtf8,
   Utf8CallsAsCharacterNodes,
   ByteStringCallReported,
-  ByteLengthOfArray,
+  LengthOfArray,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

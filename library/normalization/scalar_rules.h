@@ -534,11 +534,11 @@ bool plain_byte_string_call(const Expression& node);
 // suffixed call over characters, or reported).
 bool string_counts_differ(const NormalizationContext& c);
 Result<Expression> byte_string_call_between(Expression node, const NormalizationContext& c);
-// Whether the byte length's operand is an array the text shows (a literal, a
-// constructor or a cast to an array type).
-bool byte_length_of_shown_array(const Expression& node);
-// The byte length of such an array read as the count of its elements.
-Result<Expression> byte_length_of_array(Expression node, const NormalizationContext& c);
+// Whether the operand of a byte length or a LENGTH is an array the text shows
+// (a literal, a constructor or a cast to an array type).
+bool length_of_shown_array(const Expression& node);
+// The length of such an array read as the count of its elements.
+Result<Expression> length_of_array(Expression node, const NormalizationContext& c);
 // A call of LEFT or RIGHT over characters (of two arguments) in the form of
 // a target without them.
 Result<Expression> character_left_right(Expression node, bool from_right, const NormalizationContext& c);

@@ -588,6 +588,15 @@ Status normalize_type_names(DT& type, const NormalizationContext& c) {
   });
 }
 
+Status normalize_cast_type(DT& type, const NormalizationContext& c) {
+  TW_CHECK(normalize_type_names(type, c));
+  const DT* t = &type;
+  while (const auto* n = t->get_if<DT::Nullable>()) t = &*n->inner;
+  if (t->is<DT::Enum>() && (!target_row(c).inline_enum_types || target_row(c).enum_casts_refused))
+    return declining(c, "a CAST to an ENUM type");
+  return {};
+}
+
 Status normalize_column_type(DT& type, const NormalizationContext& c) {
   TW_CHECK(normalize_type_names(type, c));
   TW_CHECK(enum_or_set_column(type, c));

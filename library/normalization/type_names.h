@@ -20,6 +20,10 @@ namespace tarnwick {
 // under strict).
 Status normalize_type_names(ast::DataType& type, const NormalizationContext& c);
 
+// The same for the type of a CAST, where an ENUM the target's CAST cannot
+// take is declined too.
+Status normalize_cast_type(ast::DataType& type, const NormalizationContext& c);
+
 // The same for the type of a column, where a MAP, STRUCT or INTERVAL the
 // target's columns cannot take is declined too.
 Status normalize_column_type(ast::DataType& type, const NormalizationContext& c);

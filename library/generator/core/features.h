@@ -1814,7 +1814,7 @@ struct GeneratorFeatures {
   RandFractionForm rand_fraction_form = RandFractionForm::Call;
   // RANDOM(lower, upper) has no form (tsql): reported.
   bool rand_range_missing = false;
-  // No DAYOFWEEK call (postgresql): a Sunday = 1 day of the week is written
+  // No DAYOFWEEK call (postgresql and its family): a Sunday = 1 day of the week is written
   // EXTRACT(DOW FROM x) + 1.
   bool day_of_week_from_extract = false;
   // The date parts the target has no call for (YEAR(x) and the like),

@@ -575,6 +575,12 @@ Status write_mysql_options(Generator& g, const ast::CreateTable& t, TableOptions
       // The table's comment changes no row: noted, and left out.
       if (word_equal(key, "COMMENT"))
         TW_CHECK(note_unsupported(g, "a table's COMMENT option is not supported by the target dialect"));
+      // Without the table's first number its keys would be numbered from 1.
+      if (word_equal(key, "AUTO_INCREMENT")) {
+        write_space(g);
+        TW_CHECK(
+            report_unsupported(g, "a table's AUTO_INCREMENT option is not supported by the target dialect"));
+      }
       continue;
     }
     if (g.f().ddl.table_options_on_lines && g.pretty()) {

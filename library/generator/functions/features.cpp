@@ -364,6 +364,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
     case D::Materialize:
       f.date_parts_by_extract = {Kind::Year, Kind::Month, Kind::Day, Kind::Quarter, Kind::Hour, Kind::Minute};
       f.date_part_extract_as_int = true;
+      f.day_of_week_from_extract = true;
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
       f.time_to_str_form = TimeToStrForm::ToCharTemplate;
       f.list_brackets = true;
@@ -383,12 +384,14 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.date_parts_by_extract = {Kind::Year, Kind::Month, Kind::Day, Kind::Quarter, Kind::Hour, Kind::Minute};
       f.time_to_str_form = TimeToStrForm::ToCharBasicCodes;
       f.date_part_extract_as_int = true;
+      f.day_of_week_from_extract = true;
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
       f.if_form = IfForm::CaseEmulation;
       break;
     case D::CockroachDB:  // has IF(c, a, b) of its own
       f.date_parts_by_extract = {Kind::Year, Kind::Month, Kind::Day, Kind::Quarter, Kind::Hour, Kind::Minute};
       f.date_part_extract_as_int = true;
+      f.day_of_week_from_extract = true;
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
       break;
     case D::Dremio:
