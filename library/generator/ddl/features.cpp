@@ -179,6 +179,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.drop_column = false;
       f.rename_column = false;
       f.alter_table_if_exists = false;
+      // An added column takes a type and a COMMENT only; Spark and
+      // Databricks take no key there.
+      f.added_column_takes = {false, false, false};
       break;
     case D::Spark:  // from hive
       f.options_meaning = OptionsMeaning::DataSourceOptions;
@@ -200,6 +203,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.rename_column = true;
       f.dropped_columns_list = true;
       f.drop_constraint = false;
+      // An added column takes NOT NULL and DEFAULT but no key (Databricks
+      // too).
+      f.added_column_takes = {false, true, true};
       break;
     case D::Trino:
       f.column_place_refused = true;
@@ -217,6 +223,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.alter_actions_mix = AlterActionsMix::OneRun;
       f.column_changes = {true, false, false, false, true};
       f.drop_constraint = false;
+      // An added column takes NOT NULL but no key (Presto and Athena too).
+      f.added_column_takes.keys = false;
       break;
     case D::Presto:  // from trino
       // ALTER COLUMN sets and drops NOT NULL, and DROP CONSTRAINT drops a
@@ -324,6 +332,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_changes = {true, false, false, false, false};
       f.rename_column = false;
       f.alter_table_if_exists = false;
+      f.added_column_takes = {false, false, false};  // a type and a COMMENT
       break;
     case D::Teradata:
       f.column_charset_names = ColumnCharsetNames::Teradata;
