@@ -266,6 +266,10 @@ Status write_drop_column(Generator& g, const A::DropColumn& a, bool continues, b
     if (!continued) write_char(g, ')');
     return {};
   }
+  if (a.cascade && !g.f().ddl.drop_column_cascade) {
+    return report_unsupported(g,
+                              concat("CASCADE of DROP COLUMN is not supported in ", target_display_name(g)));
+  }
   if (a.cascade) {
     write_space(g);
     write_keyword(g, "CASCADE");

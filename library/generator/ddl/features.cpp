@@ -180,8 +180,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.rename_column = false;
       f.alter_table_if_exists = false;
       // An added column takes a type and a COMMENT only; Spark and
-      // Databricks take no key there.
+      // Databricks take no key there, nor CASCADE on a dropped column.
       f.added_column_takes = {false, false, false};
+      f.drop_column_cascade = false;
       break;
     case D::Spark:  // from hive
       f.options_meaning = OptionsMeaning::DataSourceOptions;
@@ -223,8 +224,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.alter_actions_mix = AlterActionsMix::OneRun;
       f.column_changes = {true, false, false, false, true};
       f.drop_constraint = false;
-      // An added column takes NOT NULL but no key (Presto and Athena too).
+      // An added column takes NOT NULL but no key; DROP COLUMN takes no
+      // CASCADE (Presto and Athena too).
       f.added_column_takes.keys = false;
+      f.drop_column_cascade = false;
       break;
     case D::Presto:  // from trino
       // ALTER COLUMN sets and drops NOT NULL, and DROP CONSTRAINT drops a
