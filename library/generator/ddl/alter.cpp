@@ -377,6 +377,24 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
       TW_CHECK(check_added_column(g, a->columns[0]));
       return generate_column_def(g, a->columns[0]);
     }
+    // A list read as one action is each column's own ADD COLUMN where the
+    // target adds columns so; where it takes one action a statement, a list
+    // of several is reported.
+    if (g.f().ddl.add_column_run == AddColumnRun::Each && g.s().add_column_keyword && !a->cascade) {
+      if (a->columns.size() > 1 && g.f().ddl.alter_actions_mix != AlterActionsMix::Any)
+        return report_several_added(g);
+      bool first = true;
+      for (const auto& c : a->columns) {
+        if (!first) write(g, ", ");
+        first = false;
+        write_keyword(g, "ADD COLUMN");
+        write_space(g);
+        TW_CHECK(check_added_column(g, c));
+        TW_CHECK(generate_column_def_keys_moved(g, c));
+        TW_CHECK(write_added_column_keys(g, c));
+      }
+      return {};
+    }
     write_keyword(g, g.s().add_column_keyword || g.f().ddl.add_column_run != AddColumnRun::Each
                          ? "ADD COLUMNS"
                          : "ADD");
