@@ -423,7 +423,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.add_column_if_not_exists_refused = false;
       f.rename_without_to = false;
       f.auto_random_options = TiDbOptionForm::AsRead;
-      f.alter_type_form = AlterTypeForm::Alter;
+      // ALTER COLUMN sets or drops a default only: a type changes by MODIFY
+      // COLUMN, as in mysql.
       f.index_for_key = false;
       f.table_options_on_lines = false;
       break;
