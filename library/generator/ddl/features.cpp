@@ -224,9 +224,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.alter_actions_mix = AlterActionsMix::OneRun;
       f.column_changes = {true, false, false, false, true};
       f.drop_constraint = false;
-      // An added column takes NOT NULL but no key; DROP COLUMN takes no
-      // CASCADE (Presto and Athena too).
-      f.added_column_takes.keys = false;
+      // An added column takes NOT NULL but no key and no DEFAULT; DROP
+      // COLUMN takes no CASCADE (Presto and Athena too).
+      f.added_column_takes = {false, true, false};
       f.drop_column_cascade = false;
       break;
     case D::Presto:  // from trino
