@@ -681,6 +681,17 @@ struct DdlFeatures {
   // does not know).
   bool drop_column = true;
   bool rename_column = true;
+  // DROP COLUMN takes CASCADE (its dependants dropped with it); where not,
+  // it is reported.
+  bool drop_column_cascade = true;
+  // What a column added by ALTER TABLE takes besides its type, where the
+  // target reads less there than in CREATE TABLE; another is reported.
+  struct AddedColumnTakes {
+    bool keys = true;  // PRIMARY KEY, UNIQUE, REFERENCES
+    bool not_null = true;
+    bool default_value = true;
+  };
+  AddedColumnTakes added_column_takes;
   // A run of dropped columns (same IF EXISTS, no CASCADE) is written as one
   // DROP COLUMNS [IF EXISTS] (a, b).
   bool dropped_columns_list = false;

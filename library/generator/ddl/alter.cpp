@@ -164,6 +164,31 @@ Status write_added_column_keys(Generator& g, const ast::ColumnDef& c) {
   return {};
 }
 
+template <typename Kind>
+bool holds_constraint(const ast::ColumnDef& c) {
+  return std::any_of(c.constraints.begin(), c.constraints.end(),
+                     [](const ast::ColumnConstraint& k) { return k.is<Kind>(); });
+}
+
+// What an added column holds that the target does not take there is
+// reported by its words.
+Status check_added_column(Generator& g, const ast::ColumnDef& c) {
+  using CC = ast::ColumnConstraint;
+  const DdlFeatures::AddedColumnTakes& takes = g.f().ddl.added_column_takes;
+  const auto report = [&g](std::string_view words) {
+    return report_unsupported(
+        g, concat(words, " on a column added by ALTER TABLE is not supported in ", target_display_name(g)));
+  };
+  if (!takes.keys && (c.primary_key || holds_constraint<CC::PrimaryKey>(c))) TW_CHECK(report("PRIMARY KEY"));
+  if (!takes.keys && (c.unique || holds_constraint<CC::Unique>(c))) TW_CHECK(report("UNIQUE"));
+  if (!takes.keys && holds_constraint<CC::References>(c)) TW_CHECK(report("REFERENCES"));
+  if (!takes.not_null && (c.nullable == false || holds_constraint<CC::NotNull>(c)))
+    TW_CHECK(report("NOT NULL"));
+  if (!takes.default_value && (c.default_.has_value() || holds_constraint<CC::Default>(c)))
+    TW_CHECK(report("DEFAULT"));
+  return {};
+}
+
 // `continues`: the action before is an added column too; `continued`: so is
 // the one after (a run of them may share one ADD or one column list).
 Status write_add_column(Generator& g, const A::AddColumn& a, bool continues, bool continued) {
@@ -212,6 +237,7 @@ Status write_add_column(Generator& g, const A::AddColumn& a, bool continues, boo
     write_keyword(g, "IF NOT EXISTS");
     write_space(g);
   }
+  TW_CHECK(check_added_column(g, a.column));
   TW_CHECK(generate_column_def_keys_moved(g, a.column));
   TW_CHECK(write_position(g, a.position));
   if (run == AddColumnRun::ColumnsGroup && !continued) write_char(g, ')');
@@ -239,6 +265,10 @@ Status write_drop_column(Generator& g, const A::DropColumn& a, bool continues, b
   if (listed) {
     if (!continued) write_char(g, ')');
     return {};
+  }
+  if (a.cascade && !g.f().ddl.drop_column_cascade) {
+    return report_unsupported(g,
+                              concat("CASCADE of DROP COLUMN is not supported in ", target_display_name(g)));
   }
   if (a.cascade) {
     write_space(g);
@@ -344,7 +374,26 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
       }
       write_keyword(g, "ADD COLUMN");
       write_space(g);
+      TW_CHECK(check_added_column(g, a->columns[0]));
       return generate_column_def(g, a->columns[0]);
+    }
+    // A list read as one action is each column's own ADD COLUMN where the
+    // target adds columns so; where it takes one action a statement, a list
+    // of several is reported.
+    if (g.f().ddl.add_column_run == AddColumnRun::Each && g.s().add_column_keyword && !a->cascade) {
+      if (a->columns.size() > 1 && g.f().ddl.alter_actions_mix != AlterActionsMix::Any)
+        return report_several_added(g);
+      bool first = true;
+      for (const auto& c : a->columns) {
+        if (!first) write(g, ", ");
+        first = false;
+        write_keyword(g, "ADD COLUMN");
+        write_space(g);
+        TW_CHECK(check_added_column(g, c));
+        TW_CHECK(generate_column_def_keys_moved(g, c));
+        TW_CHECK(write_added_column_keys(g, c));
+      }
+      return {};
     }
     write_keyword(g, g.s().add_column_keyword || g.f().ddl.add_column_run != AddColumnRun::Each
                          ? "ADD COLUMNS"
@@ -354,6 +403,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     for (const auto& c : a->columns) {
       if (!first) write(g, ", ");
       first = false;
+      TW_CHECK(check_added_column(g, c));
       TW_CHECK(generate_column_def_keys_moved(g, c));
     }
     write_char(g, ')');

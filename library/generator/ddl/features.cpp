@@ -179,6 +179,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.drop_column = false;
       f.rename_column = false;
       f.alter_table_if_exists = false;
+      // An added column takes a type and a COMMENT only; Spark and
+      // Databricks take no key there, nor CASCADE on a dropped column.
+      f.added_column_takes = {false, false, false};
+      f.drop_column_cascade = false;
       break;
     case D::Spark:  // from hive
       f.options_meaning = OptionsMeaning::DataSourceOptions;
@@ -200,6 +204,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.rename_column = true;
       f.dropped_columns_list = true;
       f.drop_constraint = false;
+      // An added column takes NOT NULL and DEFAULT but no key (Databricks
+      // too).
+      f.added_column_takes = {false, true, true};
       break;
     case D::Trino:
       f.column_place_refused = true;
@@ -217,6 +224,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.alter_actions_mix = AlterActionsMix::OneRun;
       f.column_changes = {true, false, false, false, true};
       f.drop_constraint = false;
+      // An added column takes NOT NULL but no key and no DEFAULT; DROP
+      // COLUMN takes no CASCADE (Presto and Athena too).
+      f.added_column_takes = {false, true, false};
+      f.drop_column_cascade = false;
       break;
     case D::Presto:  // from trino
       // ALTER COLUMN sets and drops NOT NULL, and DROP CONSTRAINT drops a
@@ -324,6 +335,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_changes = {true, false, false, false, false};
       f.rename_column = false;
       f.alter_table_if_exists = false;
+      f.added_column_takes = {false, false, false};  // a type and a COMMENT
       break;
     case D::Teradata:
       f.column_charset_names = ColumnCharsetNames::Teradata;
@@ -411,7 +423,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.add_column_if_not_exists_refused = false;
       f.rename_without_to = false;
       f.auto_random_options = TiDbOptionForm::AsRead;
-      f.alter_type_form = AlterTypeForm::Alter;
+      // ALTER COLUMN sets or drops a default only: a type changes by MODIFY
+      // COLUMN, as in mysql.
       f.index_for_key = false;
       f.table_options_on_lines = false;
       break;
