@@ -345,6 +345,10 @@ constexpr void edit_shared_behaviours(D d, F& f) {
     case D::Oracle:
       f.greatest_least_null_if_any = true;
       f.varchar2_names_oracle_type = true;
+      // DATE_TRUNC('unit', d) is written TRUNC(d, format); its IW weeks
+      // start on Monday.
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
       return;
     default:
       return;
