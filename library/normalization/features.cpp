@@ -182,6 +182,8 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.time_text_as_timestamp_cast = true;
       f.timestampadd_as_interval_sum = true;
       f.to_hex_of_integers_lower_case = true;
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
       return;
     case D::CockroachDB:
       f.dummy_relation_as_derived_table = true;
