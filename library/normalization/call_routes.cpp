@@ -706,6 +706,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kSnowflake,
         .write = kClickHouse,
         .route = rule(TemporalRule::SnowflakeClockForClickhouse)},
+    // ClickHouse's CURRENT_TIMESTAMP takes a time zone, not a precision:
+    // now64(p) keeps the digits any source asked for.
+    Row{.name = "CURRENT_TIMESTAMP",
+        .args = exactly(1),
+        .write = kClickHouse,
+        .route = rule(TemporalRule::SnowflakeClockForClickhouse)},
     Row{.name = "CURRENT_TIMESTAMP_LTZ",
         .args = at_most(1),
         .read = kSnowflake,
@@ -1554,6 +1560,10 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
     Row{.name = "LOCALTIMESTAMP",
         .args = at_most(1),
         .read = kSnowflake,
+        .write = kClickHouse,
+        .route = rule(TemporalRule::SnowflakeClockForClickhouse)},
+    Row{.name = "LOCALTIMESTAMP",
+        .args = exactly(1),
         .write = kClickHouse,
         .route = rule(TemporalRule::SnowflakeClockForClickhouse)},
     Row{.name = "MAKEDATE",
