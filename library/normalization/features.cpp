@@ -274,6 +274,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.unix_to_str_as_from_unixtime = true;
       f.hex_of_number_is_integer_value = true;
       f.ordinality_through_posexplode = true;
+      f.clock_calls_take_no_precision = true;
       return;
     case D::Spark:                           // from hive
       f.add_months_keeps_month_end = false;  // since 3.0 the day number stays
@@ -283,6 +284,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
+      f.clock_fraction_digits = 6;  // microseconds
       // DATEDIFF(unit, a, b) counts whole units there.
       f.boundary_count_of_fields = true;
       return;

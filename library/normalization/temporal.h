@@ -55,6 +55,7 @@ enum class TemporalRule : std::uint8_t {
   TimeToTimeStr,
   WeekOfYearForSnowflake,
   DateDiffBoundaries,
+  ClockWithoutPrecision,
 };
 
 Result<Expression> normalize_temporal_function(Expression node, TemporalRule rule,

@@ -19,6 +19,7 @@
 #include "transforms/interval_text.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick::temporal {
 
@@ -92,6 +93,21 @@ Result<Expression> snowflake_clock_for_clickhouse(Expression node, const Normali
   }
   if (time_of_day) return make_to_time64_call(std::move(p), std::move(comments));
   return make_now64_call(std::move(p), std::move(comments));
+}
+
+// A clock call with a precision for a target whose clock calls take none:
+// the plain call where the target's clock keeps that many digits, else
+// reported (rounded to fewer digits, or given more, the value differs).
+Result<Expression> clock_without_precision(Expression node, const NormalizationContext& c) {
+  ast::Function* f = call_of(node);
+  if (f == nullptr || f->args.size() != 1) return node;
+  const std::uint8_t digits = target_row(c).clock_fraction_digits;
+  if (digits != 0 && signed_integer_literal(f->args[0]) == std::int64_t{digits}) {
+    f->args.clear();
+    return node;
+  }
+  TW_CHECK(declining(c, concat(ascii_upper(f->name), " with a precision of fractional seconds")));
+  return node;
 }
 
 Result<Expression> epoch_seconds(Expression node, const NormalizationContext& c) {
