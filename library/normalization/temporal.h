@@ -56,6 +56,8 @@ enum class TemporalRule : std::uint8_t {
   WeekOfYearForSnowflake,
   DateDiffBoundaries,
   ClockWithoutPrecision,
+  EpochPartAsEpochCall,
+  IsoWeekPartAsWeekCall,
 };
 
 Result<Expression> normalize_temporal_function(Expression node, TemporalRule rule,

@@ -1,6 +1,7 @@
 // Current time, epoch conversions and weekday numbers: Snowflake's clock
 // functions for ClickHouse, Epoch and EpochMs by target, DayOfWeek (Sunday
 // 1 to Saturday 7) in each target's numbering, and ISO weeks for Snowflake.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -255,6 +256,31 @@ Result<Expression> epoch_part_as_unix_time(Expression node, const NormalizationC
   ast::UnaryFunc seconds;
   seconds.this_ = make_cast(std::move(e.this_), DT{DT::Timestamp{std::nullopt, true}});
   return Expression::make<K::TimeToUnix>(std::move(seconds));
+}
+
+// An ISO EXTRACT(WEEK FROM x) for MySQL, whose EXTRACT(WEEK) counts weeks
+// from Sunday: WEEK(x, 3) numbers the weeks from Monday, week 1 the first
+// with four days of the year.
+Result<Expression> iso_week_part_as_week_call(Expression node, const NormalizationContext&) {
+  auto& e = node.get<K::Extract>();
+  if (!e.field.is<ast::DateTimeField::Week>()) return node;
+  return call("WEEK", std::move(e.this_), make_number_literal(std::int64_t{3}));
+}
+
+// EXTRACT(EPOCH FROM x) for a target with no EPOCH part: the seconds of x
+// as the target's epoch call counts them (MySQL's from the epoch as a
+// DATETIME, reading x in no time zone); reported where the target has no
+// such call, and for an interval, whose seconds no epoch call counts.
+Result<Expression> epoch_part_as_epoch_call(Expression node, const NormalizationContext& c) {
+  auto& e = node.get<K::Extract>();
+  if (!e.field.is<ast::DateTimeField::Epoch>()) return node;
+  const bool named = std::any_of(kEpochNames.begin(), kEpochNames.end(),
+                                 [&](const NameRow& row) { return c.to(row.targets) && !row.name.empty(); });
+  if (e.this_.is(K::Interval)) return decline(std::move(node), c, "EXTRACT(EPOCH) of an interval");
+  if (!named) return decline(std::move(node), c, "EXTRACT(EPOCH)");
+  ast::UnaryFunc seconds;
+  seconds.this_ = std::move(e.this_);
+  return epoch_seconds(Expression::make<K::Epoch>(std::move(seconds)), c);
 }
 
 Result<Expression> week_of_year_for_snowflake(Expression node, const NormalizationContext& c) {
