@@ -105,6 +105,7 @@ Result<Expression> clock_without_precision(Expression node, const NormalizationC
   const std::uint8_t digits = target_row(c).clock_fraction_digits;
   if (digits != 0 && signed_integer_literal(f->args[0]) == std::int64_t{digits}) {
     f->args.clear();
+    f->no_parens = true;  // as the bare keyword is written there
     return node;
   }
   TW_CHECK(declining(c, concat(ascii_upper(f->name), " with a precision of fractional seconds")));
