@@ -182,6 +182,8 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.time_text_as_timestamp_cast = true;
       f.timestampadd_as_interval_sum = true;
       f.to_hex_of_integers_lower_case = true;
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
       return;
     case D::CockroachDB:
       f.dummy_relation_as_derived_table = true;
@@ -272,6 +274,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.unix_to_str_as_from_unixtime = true;
       f.hex_of_number_is_integer_value = true;
       f.ordinality_through_posexplode = true;
+      f.clock_calls_take_no_precision = true;
       return;
     case D::Spark:                           // from hive
       f.add_months_keeps_month_end = false;  // since 3.0 the day number stays
@@ -281,6 +284,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
+      f.clock_fraction_digits = 6;  // microseconds
       // DATEDIFF(unit, a, b) counts whole units there.
       f.boundary_count_of_fields = true;
       return;
@@ -345,6 +349,10 @@ constexpr void edit_shared_behaviours(D d, F& f) {
     case D::Oracle:
       f.greatest_least_null_if_any = true;
       f.varchar2_names_oracle_type = true;
+      // DATE_TRUNC('unit', d) is written TRUNC(d, format); its IW weeks
+      // start on Monday.
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
       return;
     default:
       return;

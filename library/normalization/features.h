@@ -1079,6 +1079,12 @@ struct NormalizationFeatures {
   // on Monday (else on the session's first day of the week).
   bool date_trunc_unit_first = false;
   bool date_trunc_weeks_start_monday = false;
+  // CURRENT_TIMESTAMP, LOCALTIMESTAMP and NOW take no precision: a call
+  // that names the digits of the clock's fraction, `clock_fraction_digits`,
+  // is the plain call, and another precision (any, where the digits are not
+  // known: 0) is reported, since the plain call gives another value.
+  bool clock_calls_take_no_precision = false;
+  std::uint8_t clock_fraction_digits = 0;
   // A difference of DATETIMEs in weeks or months counts whole units only
   // when both sides are truncated to the unit first.
   bool datetime_diff_truncates_weeks_and_months = false;

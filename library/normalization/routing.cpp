@@ -119,6 +119,8 @@ constexpr DialectSet kArrayAggNullKeepingTargets{D::DuckDB, D::Trino, D::Presto,
 constexpr DialectSet kMySqlSingleStore{D::MySQL, D::SingleStore};
 // The readers whose EXTRACT(WEEK) is the ISO week (weeks from Monday, week
 // 1 holding the year's first Thursday).
+// The targets whose EXTRACT has no EPOCH part.
+constexpr DialectSet kEpochPartlessTargets{D::MySQL, D::ClickHouse};
 constexpr DialectSet kIsoWeekPartReaders{D::PostgreSQL, D::Redshift, D::DuckDB, D::Trino,
                                          D::Presto,     D::Athena,   D::Spark,  D::Databricks};
 constexpr DialectSet kArrayContainsTargets{D::Trino, D::Presto, D::Snowflake};
@@ -747,6 +749,15 @@ constexpr std::array kNodeRowsAsWritten{
       .when = week_part,
       .route = rule(TR::IsoWeekPart)},
     R{.kind = K::Extract, .write = kBigQuery, .when = epoch_part, .route = rule(TR::EpochPartAsUnixTime)},
+    R{.kind = K::Extract,
+      .read = kIsoWeekPartReaders,
+      .write = kMySQL,
+      .when = week_part,
+      .route = rule(TR::IsoWeekPartAsWeekCall)},
+    R{.kind = K::Extract,
+      .write = kEpochPartlessTargets,
+      .when = epoch_part,
+      .route = rule(TR::EpochPartAsEpochCall)},
     R{.kind = K::Extract,
       .read = kPostgres,
       .write = kTsqlFamily,

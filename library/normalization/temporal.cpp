@@ -63,6 +63,9 @@ constexpr auto kRules = std::to_array<norm::ActionRow<TemporalRule>>({
     {R::TimeToTimeStr, "temporal.time_to_time_str", time_to_time_str},
     {R::WeekOfYearForSnowflake, "temporal.week_of_year_for_snowflake", week_of_year_for_snowflake},
     {R::DateDiffBoundaries, "temporal.date_diff_boundaries", date_diff_boundaries},
+    {R::ClockWithoutPrecision, "temporal.clock_without_precision", clock_without_precision},
+    {R::EpochPartAsEpochCall, "temporal.epoch_part_as_epoch_call", epoch_part_as_epoch_call},
+    {R::IsoWeekPartAsWeekCall, "temporal.iso_week_part_as_week_call", iso_week_part_as_week_call},
 });
 
 static_assert(norm::actions_in_order(kRules));

@@ -55,6 +55,9 @@ enum class TemporalRule : std::uint8_t {
   TimeToTimeStr,
   WeekOfYearForSnowflake,
   DateDiffBoundaries,
+  ClockWithoutPrecision,
+  EpochPartAsEpochCall,
+  IsoWeekPartAsWeekCall,
 };
 
 Result<Expression> normalize_temporal_function(Expression node, TemporalRule rule,

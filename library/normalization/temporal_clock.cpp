@@ -1,6 +1,7 @@
 // Current time, epoch conversions and weekday numbers: Snowflake's clock
 // functions for ClickHouse, Epoch and EpochMs by target, DayOfWeek (Sunday
 // 1 to Saturday 7) in each target's numbering, and ISO weeks for Snowflake.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "transforms/interval_text.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick::temporal {
 
@@ -92,6 +94,22 @@ Result<Expression> snowflake_clock_for_clickhouse(Expression node, const Normali
   }
   if (time_of_day) return make_to_time64_call(std::move(p), std::move(comments));
   return make_now64_call(std::move(p), std::move(comments));
+}
+
+// A clock call with a precision for a target whose clock calls take none:
+// the plain call where the target's clock keeps that many digits, else
+// reported (rounded to fewer digits, or given more, the value differs).
+Result<Expression> clock_without_precision(Expression node, const NormalizationContext& c) {
+  ast::Function* f = call_of(node);
+  if (f == nullptr || f->args.size() != 1) return node;
+  const std::uint8_t digits = target_row(c).clock_fraction_digits;
+  if (digits != 0 && signed_integer_literal(f->args[0]) == std::int64_t{digits}) {
+    f->args.clear();
+    f->no_parens = true;  // as the bare keyword is written there
+    return node;
+  }
+  TW_CHECK(declining(c, concat(ascii_upper(f->name), " with a precision of fractional seconds")));
+  return node;
 }
 
 Result<Expression> epoch_seconds(Expression node, const NormalizationContext& c) {
@@ -239,6 +257,31 @@ Result<Expression> epoch_part_as_unix_time(Expression node, const NormalizationC
   ast::UnaryFunc seconds;
   seconds.this_ = make_cast(std::move(e.this_), DT{DT::Timestamp{std::nullopt, true}});
   return Expression::make<K::TimeToUnix>(std::move(seconds));
+}
+
+// An ISO EXTRACT(WEEK FROM x) for MySQL, whose EXTRACT(WEEK) counts weeks
+// from Sunday: WEEK(x, 3) numbers the weeks from Monday, week 1 the first
+// with four days of the year.
+Result<Expression> iso_week_part_as_week_call(Expression node, const NormalizationContext&) {
+  auto& e = node.get<K::Extract>();
+  if (!e.field.is<ast::DateTimeField::Week>()) return node;
+  return call("WEEK", std::move(e.this_), make_number_literal(std::int64_t{3}));
+}
+
+// EXTRACT(EPOCH FROM x) for a target with no EPOCH part: the seconds of x
+// as the target's epoch call counts them (MySQL's from the epoch as a
+// DATETIME, reading x in no time zone); reported where the target has no
+// such call, and for an interval, whose seconds no epoch call counts.
+Result<Expression> epoch_part_as_epoch_call(Expression node, const NormalizationContext& c) {
+  auto& e = node.get<K::Extract>();
+  if (!e.field.is<ast::DateTimeField::Epoch>()) return node;
+  const bool named = std::any_of(kEpochNames.begin(), kEpochNames.end(),
+                                 [&](const NameRow& row) { return c.to(row.targets) && !row.name.empty(); });
+  if (e.this_.is(K::Interval)) return decline(std::move(node), c, "EXTRACT(EPOCH) of an interval");
+  if (!named) return decline(std::move(node), c, "EXTRACT(EPOCH)");
+  ast::UnaryFunc seconds;
+  seconds.this_ = std::move(e.this_);
+  return epoch_seconds(Expression::make<K::Epoch>(std::move(seconds)), c);
 }
 
 Result<Expression> week_of_year_for_snowflake(Expression node, const NormalizationContext& c) {

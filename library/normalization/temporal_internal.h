@@ -80,6 +80,9 @@ Result<Expression> date_from_unix_date(Expression, const NormalizationContext&);
 Result<Expression> time_str_to_unix(Expression, const NormalizationContext&);
 // Current time, epochs and weekdays.
 Result<Expression> snowflake_clock_for_clickhouse(Expression, const NormalizationContext&);
+Result<Expression> clock_without_precision(Expression, const NormalizationContext&);
+Result<Expression> epoch_part_as_epoch_call(Expression, const NormalizationContext&);
+Result<Expression> iso_week_part_as_week_call(Expression, const NormalizationContext&);
 Result<Expression> epoch_seconds(Expression, const NormalizationContext&);
 Result<Expression> epoch_millis(Expression, const NormalizationContext&);
 Result<Expression> day_of_week(Expression, const NormalizationContext&);
