@@ -165,6 +165,8 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Redshift:  // from postgresql
       f.boundary_count_of_fields = false;
+      f.datediff_of_unit_counts_boundaries = true;
+      f.datediff_weeks = WeekBoundaries::None;
       f.string_call_literals_typed = false;
       f.substring_positions_from_first = false;
       f.add_months_keeps_month_end = true;

@@ -741,6 +741,8 @@ struct NormalizationFeatures {
   // Source: DATEDIFF(unit, a, b) counts the unit's boundaries crossed from a
   // to b, a week's at each Sunday.
   bool datediff_of_unit_counts_boundaries = false;
+  // Source: where DATEDIFF counts boundaries, a week's (none: not known).
+  WeekBoundaries datediff_weeks = WeekBoundaries::Sundays;
   // Source: how DATE_DIFF('week', a, b) counts (with date_diff_counts_boundaries).
   WeekBoundaries date_diff_weeks = WeekBoundaries::None;
   // How a double with no fraction is written as text (its text in ||).

@@ -16,6 +16,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
+#include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tree/build.h"
 
@@ -100,8 +101,20 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
     return fresh("DATE_DIFF", make_string_literal(unit), cast_date_literal(std::move(a)),
                  cast_date_literal(std::move(b)));
   }
+  // A target without a boundary count of its own (its DATEDIFF counts whole
+  // units, or it has none) takes one of the fields, weeks from Sunday; its
+  // count of days is the one below.
+  const std::string counted = unit == "WEEK(SUNDAY)" ? std::string("WEEK") : canonical_unit_text(unit);
+  if (target_row(c).boundary_count_of_fields && counted != "DAY") {
+    if (!scalar::boundary_count_unit(counted, WeekBoundaries::Sundays)) {
+      TW_CHECK(declining(c, concat("BigQuery DATE_DIFF with the unit ", unit)));
+      return rebuilt_call(std::move(f));
+    }
+    return scalar::boundary_count_of_fields(counted, cast_date_literal(std::move(b)),
+                                            cast_date_literal(std::move(a)), WeekBoundaries::Sundays, c);
+  }
   if (target_row(c).day_count_as_datediff) {
-    if (canonical_unit_text(unit) != "DAY") {
+    if (counted != "DAY") {
       TW_CHECK(declining(c, "BigQuery DATE_DIFF with a unit other than DAY"));
       return rebuilt_call(std::move(f));
     }

@@ -1393,9 +1393,10 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
                            target_row(c).date_diff_weeks != WeekBoundaries::Sundays;
   if (source_row(c).datediff_of_unit_counts_boundaries && !c.same_pair() &&
       (target_row(c).boundary_count_of_fields || other_weeks)) {
-    if (!boundary_count_unit(unit, WeekBoundaries::Sundays))
+    const WeekBoundaries weeks = source_row(c).datediff_weeks;
+    if (!boundary_count_unit(unit, weeks))
       return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
-    return boundary_count_of_fields(unit, std::move(args[1]), std::move(args[2]), WeekBoundaries::Sundays, c);
+    return boundary_count_of_fields(unit, std::move(args[1]), std::move(args[2]), weeks, c);
   }
   if (target_row(c).datediff_of_days_only && unit != "DAY")
     return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);

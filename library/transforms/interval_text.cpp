@@ -29,14 +29,15 @@ struct UnitWord {
 // The unit words of an interval text; single letters are left out, as the
 // dialects read them differently ('m' is a minute or a month).
 constexpr std::array kTextUnits = {
-    UnitWord{"year", Unit::Year},      UnitWord{"years", Unit::Year},    UnitWord{"yr", Unit::Year},
-    UnitWord{"yrs", Unit::Year},       UnitWord{"month", Unit::Month},   UnitWord{"months", Unit::Month},
-    UnitWord{"mon", Unit::Month},      UnitWord{"mons", Unit::Month},    UnitWord{"week", Unit::Week},
-    UnitWord{"weeks", Unit::Week},     UnitWord{"day", Unit::Day},       UnitWord{"days", Unit::Day},
-    UnitWord{"hour", Unit::Hour},      UnitWord{"hours", Unit::Hour},    UnitWord{"hr", Unit::Hour},
-    UnitWord{"hrs", Unit::Hour},       UnitWord{"minute", Unit::Minute}, UnitWord{"minutes", Unit::Minute},
-    UnitWord{"min", Unit::Minute},     UnitWord{"mins", Unit::Minute},   UnitWord{"second", Unit::Second},
-    UnitWord{"seconds", Unit::Second}, UnitWord{"sec", Unit::Second},    UnitWord{"secs", Unit::Second},
+    UnitWord{"year", Unit::Year},     UnitWord{"years", Unit::Year},      UnitWord{"yr", Unit::Year},
+    UnitWord{"yrs", Unit::Year},      UnitWord{"quarter", Unit::Quarter}, UnitWord{"quarters", Unit::Quarter},
+    UnitWord{"month", Unit::Month},   UnitWord{"months", Unit::Month},    UnitWord{"mon", Unit::Month},
+    UnitWord{"mons", Unit::Month},    UnitWord{"week", Unit::Week},       UnitWord{"weeks", Unit::Week},
+    UnitWord{"day", Unit::Day},       UnitWord{"days", Unit::Day},        UnitWord{"hour", Unit::Hour},
+    UnitWord{"hours", Unit::Hour},    UnitWord{"hr", Unit::Hour},         UnitWord{"hrs", Unit::Hour},
+    UnitWord{"minute", Unit::Minute}, UnitWord{"minutes", Unit::Minute},  UnitWord{"min", Unit::Minute},
+    UnitWord{"mins", Unit::Minute},   UnitWord{"second", Unit::Second},   UnitWord{"seconds", Unit::Second},
+    UnitWord{"sec", Unit::Second},    UnitWord{"secs", Unit::Second},
 };
 
 std::optional<Unit> text_unit(std::string_view word) {

@@ -148,10 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     LongerNames, OtherScalarArms,
     ::testing::Values(
-        // MySQL's DATEDIFF counts days: a month is not a day count.
-        DirectCase{"date_diff_months_mysql_refused", "DATE_DIFF", "a, b, MONTH", D::MySQL, true,
-                   "Unsupported: BigQuery DATE_DIFF with a unit other than DAY is not supported in mysql"},
-        DirectCase{"date_diff_months_mysql_kept_when_lenient", "DATE_DIFF", "a, b, MONTH", D::MySQL, false,
+        // TiDB's DATEDIFF counts days, and it has no count of the fields:
+        // a month is not a day count.
+        DirectCase{"date_diff_months_tidb_refused", "DATE_DIFF", "a, b, MONTH", D::TiDB, true,
+                   "Unsupported: BigQuery DATE_DIFF with a unit other than DAY is not supported in tidb"},
+        DirectCase{"date_diff_months_tidb_kept_when_lenient", "DATE_DIFF", "a, b, MONTH", D::TiDB, false,
                    "DATE_DIFF(a, b, MONTH)"},
         DirectCase{"date_diff_days_mysql", "DATE_DIFF", "DATE '2024-01-07', b, DAY", D::MySQL, true,
                    "DATEDIFF(CAST('2024-01-07' AS DATE), b)"},
