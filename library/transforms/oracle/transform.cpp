@@ -671,7 +671,9 @@ Expression months_added_to_timestamp(Expression x, Expression months) {
     return make_cast_node(std::move(c));
   };
   Expression moved = timestamp(months_added(day(), std::move(months)));
-  Expression time_of_day = make_paren(make_binary<K::Sub>(std::move(x), timestamp(day())));
+  // The midnight is built before x is moved into the difference.
+  Expression midnight = timestamp(day());
+  Expression time_of_day = make_paren(make_binary<K::Sub>(std::move(x), std::move(midnight)));
   return make_binary<K::Add>(std::move(moved), std::move(time_of_day));
 }
 
