@@ -96,9 +96,10 @@ enum class TimestampLiteralForm : std::uint8_t {
 };
 enum class DatetimeLiteralForm : std::uint8_t { Typed, CastDatetime, CastTimestamp };
 // How a hexadecimal string is written: x'41', X'41', 0x41, 0x41 with X''
-// for no bytes where a bare 0x is no literal, or UNHEX('41') where the
-// grammar has no literal of bytes.
-enum class HexStringForm : std::uint8_t { LowerX, UpperX, ZeroX, ZeroXOrQuotedEmpty, UnhexCall };
+// for no bytes where a bare 0x is no literal, or a call of
+// `hex_string_function` (UNHEX('41'), FROM_HEX('41'), HEXTORAW('41')) where
+// the grammar has no literal of bytes.
+enum class HexStringForm : std::uint8_t { LowerX, UpperX, ZeroX, ZeroXOrQuotedEmpty, Call };
 // How a backslash-escape string (E'..') is written: with the prefix where
 // the target reads one, else as the target's plain string of its value.
 enum class EscapeStringForm : std::uint8_t { UpperE, LowerE, Plain };
@@ -1246,6 +1247,8 @@ struct GeneratorFeatures {
   TimestampLiteralForm timestamp_literal = TimestampLiteralForm::Typed;
   DatetimeLiteralForm datetime_literal = DatetimeLiteralForm::Typed;
   HexStringForm hex_string = HexStringForm::LowerX;
+  // The function that makes bytes of hexadecimal digits, for HexStringForm::Call.
+  std::string_view hex_string_function = "UNHEX";
   // X'41' and B'01' are bit strings, not bytes (their text, arithmetic and
   // comparisons are those of the bits).
   bool hex_literals_are_bit_strings = false;

@@ -67,6 +67,9 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::BigQuery:
       f.triple_quoted_as_plain_string = true;
+      // Bytes literals are B'..' of characters; hexadecimal digits go through FROM_HEX.
+      f.hex_string = HexStringForm::Call;
+      f.hex_string_function = "FROM_HEX";
       f.star_rename_refused = true;
       f.pivot_alias_as_identifier = false;
       f.date_literal = DateLiteralForm::Cast;
@@ -159,7 +162,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       // Hive reads no << or >> (its SHIFTLEFT and SHIFTRIGHT came in 1.2).
       f.shift_calls = true;
       // Hive's grammar has no X'..' literal; UNHEX gives the same bytes.
-      f.hex_string = HexStringForm::UnhexCall;
+      f.hex_string = HexStringForm::Call;
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.begin_transaction_word = false;
@@ -233,6 +236,11 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Redshift:  // from postgresql
       f.int_div_form = IntDivForm::MultipleOfModCall;
+      // No bit strings and no literal of bytes: VARBYTE values of
+      // hexadecimal digits come from FROM_HEX (a cast reads a text's bytes).
+      f.hex_literals_are_bit_strings = false;
+      f.hex_string = HexStringForm::Call;
+      f.hex_string_function = "FROM_HEX";
       f.star_except_refused = false;
       f.keep_digit_separators = false;
       f.bitwise_xor_operator = "^";
@@ -271,6 +279,9 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Oracle:
       f.triple_quoted_as_plain_string = true;
+      // RAW values of hexadecimal digits come from HEXTORAW.
+      f.hex_string = HexStringForm::Call;
+      f.hex_string_function = "HEXTORAW";
       f.int_div_form = IntDivForm::MultipleOfModCall;
       f.mod_as_call = true;
       f.star_replace_refused = true;

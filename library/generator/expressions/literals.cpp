@@ -209,8 +209,8 @@ void write_hex_string(Generator& g, const GeneratorFeatures& f, const std::strin
       write(g, "x");
       write_escaped_string(g, digits);
       break;
-    case HexStringForm::UnhexCall:
-      write_keyword(g, "UNHEX");
+    case HexStringForm::Call:
+      write_keyword(g, f.hex_string_function);
       write_char(g, '(');
       write_escaped_string(g, digits);
       write_char(g, ')');
@@ -245,10 +245,10 @@ Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal) {
           write_hex_number(g, v._0);
         } else if constexpr (std::is_same_v<V, L::BitString>) {
           // A target that reads no X'..' reads no B'..' either: the same
-          // bytes through UNHEX.
-          if (f.hex_string == HexStringForm::UnhexCall) {
+          // bytes through its call.
+          if (f.hex_string == HexStringForm::Call) {
             if (const std::optional<std::string> digits = bit_string_hex_digits(v._0)) {
-              write_keyword(g, "UNHEX");
+              write_keyword(g, f.hex_string_function);
               write_char(g, '(');
               write_escaped_string(g, *digits);
               write_char(g, ')');

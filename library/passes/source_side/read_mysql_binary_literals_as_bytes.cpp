@@ -1,13 +1,14 @@
 // Reading MySQL or an engine that reads its literals (TiDB, SingleStore,
-// Doris, StarRocks) for PostgreSQL, SQLite and DuckDB: a hexadecimal or bit
-// literal that no operator reads as a number or a string
+// Doris, StarRocks) for any other target: a hexadecimal or bit literal that
+// no operator reads as a number or a string
 // (read_mysql_binary_literals_in_context) stands for its bytes. PostgreSQL's
 // X'41' and B'01' are bit strings: the literal is written as the bytea of its
-// bytes, CAST('\x41' AS BYTEA). SQLite has no B'01' and no odd count of
-// digits, and DuckDB's B'01' is the text of the digits: for both the literal
-// becomes the hexadecimal literal of its whole bytes (B'1' is X'01', 0x141 is
-// X'0141'), which SQLite reads as those bytes and DuckDB's writer gives as
-// the blob UNHEX('0141').
+// bytes, CAST('\x41' AS BYTEA). No other target reads B'01' as MySQL does
+// (BigQuery's B'01' is the bytes of the characters, most have none) and
+// SQLite has no odd count of digits: for all of them the literal becomes the
+// hexadecimal literal of its whole bytes (B'1' is X'01', 0x141 is X'0141'),
+// which each target's writer spells as its own literal or call of bytes
+// (0x0141, X'0141', UNHEX('0141'), FROM_HEX('0141'), HEXTORAW('0141')).
 #include <optional>
 #include <string>
 
@@ -49,7 +50,7 @@ TW_PASS_ROW(read_mysql_binary_literals_as_bytes){
               "earlier) is not then taken for bytes; the rows between see the literal as MySQL wrote it"},
     .action = Action::Node,
     .read = norm::kMySqlCompatible,
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},
+    .write = DialectSet::all().without(norm::kMySqlCompatible | norm::kGeneric),
     .node = read_bytes,
     .kinds = {Kind::Literal},
     // The facts show a hexadecimal or bit literal as `HexStringExpr`.

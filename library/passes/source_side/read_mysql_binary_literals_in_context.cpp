@@ -1,5 +1,5 @@
 // Reading MySQL or an engine that reads its literals (TiDB, SingleStore,
-// Doris, StarRocks) for PostgreSQL, SQLite and DuckDB: a hexadecimal or bit
+// Doris, StarRocks) for any other target: a hexadecimal or bit
 // literal (X'41', 0x41, B'01') is a binary string that MySQL reads as a
 // number where an arithmetic or bit operator takes it (0x41 + 1 is 66) or a
 // comparison sets it against a number (0x41 = 65 holds), and as a string
@@ -9,7 +9,9 @@
 // (no + with an integer), SQLite's X'41' is a blob (0 as a number, never
 // equal to a number or a text) and it has no B'01', DuckDB's blob
 // (UNHEX('41')) takes no + with an integer and its B'01' is the text of the
-// digits. So a literal read as a number becomes the number of its bytes (one
+// digits, and the others have bytes of their own kinds or none (Trino's
+// varbinary takes no +, BigQuery's B'01' is the bytes of the characters). So
+// a literal read as a number becomes the number of its bytes (one
 // of more than 64 bits, beyond MySQL's BIGINT UNSIGNED, is reported, and so
 // is X'41' read as a number, which MariaDB reads as its text), and one
 // read as a string the text of its bytes (when they are well-formed UTF-8);
@@ -471,7 +473,7 @@ TW_PASS_ROW(read_mysql_binary_literals_in_context){
               "the domain guards of the math functions, next, see the number a literal is read as"},
     .action = Action::Node,
     .read = norm::kMySqlCompatible,
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},
+    .write = DialectSet::all().without(norm::kMySqlCompatible | norm::kGeneric),
     .node = read_in_context,
     .kinds = {Kind::Add,
               Kind::Sub,

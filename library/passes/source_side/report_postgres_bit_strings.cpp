@@ -2,16 +2,17 @@
 // three bits, of eight), for targets without them: MySQL and its kin read
 // both as the binary string of their bytes (0x05, the number 5 in
 // arithmetic), DuckDB reads B'101' as a text and X'1F' as a blob, SQLite has
-// no B'101' and reads X'1F' as a blob, Hive has neither and is written the
-// bytes through UNHEX. PostgreSQL's value shows as its
-// digits ('101'), takes | & # and shifts bit by bit and casts to an integer
-// by its bits; no value of these targets keeps all of that, so the literal
-// is reported.
+// no B'101' and reads X'1F' as a blob, T-SQL's 0x1F and the X'1F', UNHEX or
+// FROM_HEX of the others are bytes, and most have no B'101' at all.
+// PostgreSQL's value shows as its digits ('101'), takes | & # and shifts bit
+// by bit and casts to an integer by its bits; no value of these targets
+// keeps all of that, so the literal is reported.
 #include <string>
 #include <variant>
 
 #include "dialect_set.h"
 #include "expressions/nodes/leaves.h"
+#include "generator/core/features.h"
 #include "normalization/dialect_sets.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -30,6 +31,11 @@ Result<Expression> reported(Expression node, const StatementContext& c) {
       std::string(dialect_name(c.write_kind())));
 }
 
+// Whether the target reads X'..' and B'..' as bit strings as PostgreSQL does.
+bool writes_no_bit_strings(DialectType, DialectType write) {
+  return !generator_features(write).hex_literals_are_bit_strings;
+}
+
 }  // namespace
 
 TW_PASS_ROW(report_postgres_bit_strings){
@@ -38,8 +44,8 @@ TW_PASS_ROW(report_postgres_bit_strings){
     .after = {"report_duckdb_nan_results", "a report of the literal as the source wrote it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
-    // The targets the comment above names.
-    .write = norm::kMySqlCompatible | DialectSet{DialectType::SQLite, DialectType::DuckDB, DialectType::Hive},
+    .write = DialectSet::all().without(norm::kGeneric),
+    .pair = writes_no_bit_strings,
     .node = reported,
     .kinds = {Kind::Literal},
     .keeps_shape = true,
