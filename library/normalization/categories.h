@@ -35,6 +35,16 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
 // is refused under strict.
 // `edited` is set when a step that may edit the statement ran.
 Status normalize_statement(Expression& statement, const NormalizationContext& c, bool& edited);
+// What `normalize_statement` may edit for the pair of `c`: a statement
+// whose kinds hold none of `kinds`, nor its forms in fields one of `forms`
+// (`TreeFacts::forms`), comes back from it as it came (every statement may
+// be edited where `any`).
+struct StatementKinds {
+  bool any = false;
+  KindSet kinds;
+  std::uint32_t forms = 0;
+};
+StatementKinds statement_kinds_of_pair(const NormalizationContext& c);
 // The last step of every node no rule replaced: PostgreSQL interval
 // arithmetic and the residual per-dialect rewrites. With `kept`, set when the
 // node comes back as it was handed in.

@@ -1978,6 +1978,13 @@ PairPlan plan_of_pair(DialectType source, DialectType target) {
   return plan;
 }
 
+// Whether the source names its one-row table otherwise than the target: its
+// references are renamed over the whole tree.
+bool renames_one_row_table(const NormalizationContext& c) {
+  const auto& one_row = source_row(c).one_row_table;
+  return !one_row.name.empty() && target_row(c).one_row_table.name != one_row.name;
+}
+
 // `plan_of_pair` of every pair, worked out once.
 const PairPlan& pair_plan(const NormalizationContext& c) {
   static const std::vector<PairPlan> table = [] {
@@ -2284,6 +2291,33 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
   return tree;
 }
 
+PairWork normalization_work_of_pair(DialectType source, DialectType target) {
+  const NormalizationContext c{false, source, target, nullptr};
+  PairWork out;
+  const StatementKinds statement = statement_kinds_of_pair(c);
+  if (renames_one_row_table(c) || statement.any) {
+    out.any = true;
+    return out;
+  }
+  // What `may_hold_work` asks of the facts, each of its tests met by one of
+  // these: the kinds the pair changes, where a query's ORDER BY lists count
+  // only beside the clauses that hold them; for a kind that counts only
+  // beside kinds or forms it needs, those; a literal's forms.
+  const PairPlan& plan = pair_plan(c);
+  out.kinds = statement.kinds | plan.held_kinds_without_order_clauses;
+  out.forms = statement.forms;
+  if (plan.held_kinds != plan.held_kinds_without_order_clauses) {
+    out.kinds.add(K::OrderBy);
+    out.kinds.add(K::Window);
+  }
+  for (const PairPlan::Needing& entry : plan.needing) {
+    out.kinds = out.kinds | entry.needs;
+    out.forms |= entry.forms;
+  }
+  if (plan.kinds.has(K::Literal)) out.literal_forms = plan.literal_forms;
+  return out;
+}
+
 Status normalize_in_place(Expression& tree, DialectType source, DialectType target, bool strict,
                           std::optional<std::uint64_t> node_budget, bool* edited, ChangeTrace* trace,
                           const TreeFacts* held, bool* same_nodes, std::vector<Error>* refusals,
@@ -2292,9 +2326,9 @@ Status normalize_in_place(Expression& tree, DialectType source, DialectType targ
   NormalizationBudget budget{node_budget, 0};
   const NormalizationContext c{strict, source, target, &budget, refusals};
   bool statement_edited = false;
-  if (const auto& one_row = source_row(c).one_row_table;
-      !one_row.name.empty() && target_row(c).one_row_table.name != one_row.name) {
+  if (renames_one_row_table(c)) {
     statement_edited = true;
+    const auto& one_row = source_row(c).one_row_table;
     TW_CHECK(normalize_one_row_table(tree, one_row.name, one_row.label, target));
   }
   TW_CHECK(normalize_statement(tree, c, statement_edited));

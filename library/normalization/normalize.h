@@ -14,6 +14,7 @@
 #include "expressions/expression.h"
 #include "normalization/context.h"
 #include "transforms/change_trace.h"
+#include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/budget.h"
 
@@ -53,6 +54,10 @@ Status normalize_in_place(Expression& tree, DialectType source, DialectType targ
                           const TreeFacts* held, bool* same_nodes, std::vector<Error>* refusals,
                           FactsChange* said);
 
+// What the normalization can have work on for the pair `source` to
+// `target`: a statement whose known facts show none of it comes back from
+// `normalize_in_place` as it came (as the facts handed there decide).
+PairWork normalization_work_of_pair(DialectType source, DialectType target);
 // One node whose children are normalized: the first rule that applies gives
 // its replacement, which is not normalized again.
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c);

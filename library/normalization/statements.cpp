@@ -28,6 +28,7 @@
 #include "text.h"
 #include "transforms/upserts/conflict_clauses.h"
 #include "transforms/values_source/values_source.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -249,6 +250,34 @@ bool names_updated_table(const std::vector<ast::Identifier>& column, const ast::
     if (!word_equal(column[i].name, name[name.size() - n + i]->name)) return false;
   }
   return true;
+}
+
+// Keep with `normalize_statement` below: each of its steps that may edit a
+// statement names here the kinds that statement holds (its kind, or the
+// clause or form in a field the facts count for what the step reads).
+StatementKinds statement_kinds_of_pair(const NormalizationContext& c) {
+  StatementKinds out;
+  // A VALUES source of T-SQL is looked for over the whole tree.
+  if (c.to(kTsqlFamily)) {
+    out.any = true;
+    return out;
+  }
+  if (source_row(c).series_projections_make_rows && target_row(c).series_projections_as_unnest)
+    out.kinds.add(K::Select);
+  if (c.from(kTsqlFamily)) {
+    out.kinds.add(K::Select);
+    out.kinds.add(K::Insert);
+  }
+  if (target_row(c).offset_rows_mark_dropped) out.kinds.add(K::Offset);
+  out.kinds.add(K::CreateTable);
+  // A set column with a qualifier counts as an UPDATE over other tables.
+  if (!c.same_pair() && generator_features(c.target).update_set_columns_bare)
+    out.forms |= kJoinedDataChangeForm;
+  out.kinds.add(K::AlterTable);
+  if (target_row(c).view_columns_as_aliases) out.kinds.add(K::CreateView);
+  out.kinds.add(K::With);
+  if (target_row(c).index_nulls_written_out) out.kinds.add(K::CreateIndex);
+  return out;
 }
 
 Status normalize_statement(Expression& statement, const NormalizationContext& c, bool& edited) {

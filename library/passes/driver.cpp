@@ -100,6 +100,11 @@ struct PlanStep {
   // The forms in fields one of which the statement must hold for the step
   // to have work (`PassRow::forms`), or 0 where the kinds decide.
   std::uint32_t forms = 0;
+  // A statement row's work for the pair (`PassRow::pair_work`): beside a
+  // kind of `kinds_test`, a literal of one of `literal_forms` or one of the
+  // forms in fields `work_forms`.
+  std::uint32_t literal_forms = 0;
+  std::uint32_t work_forms = 0;
   // A walk that tests kinds without call names, of rows some of which name
   // the forms they need and some not (`forms` is then 0): the kinds of the
   // rows that name none, whose test stands for `kinds_test` on known facts,
@@ -169,6 +174,11 @@ struct StepMasks {
   };
   std::vector<ByForms> by_forms;
   std::uint64_t formed = 0;
+  // The steps that take a literal of some forms, or some forms in fields,
+  // as work beside their kinds (`PlanStep::literal_forms`,
+  // `PlanStep::work_forms`), with those forms.
+  std::vector<ByForms> by_literals;
+  std::vector<ByForms> by_work_forms;
   // The rows of walks that name the forms they need beside rows that do not
   // (`PlanStep::formed`): each gives its walk work where the facts count one
   // of its forms and hold one of its kinds.
@@ -186,6 +196,9 @@ struct PlanSteps {
   std::vector<WalkRow> walk_rows;
   // The built rows on the generated text, in order.
   std::vector<std::uint32_t> text_entries;
+  // The needs of node rows as their pairs narrow them (`PassRow::pair_work`),
+  // which the walk rows point to.
+  std::vector<std::unique_ptr<const KindSet>> pair_needs;
 };
 
 namespace {
@@ -224,7 +237,10 @@ inline bool has_work(const PlanStep& step, const TreeFacts& facts) {
   if (step.needs && !step.needs_otherwise && !meets(step.needs_test, held)) return false;
   if (!step.tests_kinds) return true;
   if (!step.calls) {
-    if (!step.formed_count) return meets(step.kinds_test, held);
+    if (!step.formed_count) {
+      return meets(step.kinds_test, held) || (facts.forms & step.work_forms) ||
+             (held.has(Kind::Literal) && (facts.literal_forms & step.literal_forms));
+    }
     for (std::uint8_t i = 0; i < step.formed_count; ++i) {
       if ((facts.forms & step.formed[i].forms) && meets(step.formed[i].kinds, held)) return true;
     }
@@ -250,6 +266,14 @@ std::uint64_t steps_with_work(const StepMasks& masks, const TreeFacts& facts, st
   }
   for (const StepMasks::ByFormedRow& f : masks.by_formed_rows) {
     if ((facts.forms & f.forms) && meets(f.kinds, held)) tested |= f.step;
+  }
+  if (!masks.by_literals.empty() && held.has(Kind::Literal)) {
+    for (const StepMasks::ByForms& l : masks.by_literals) {
+      if (facts.literal_forms & l.forms) tested |= l.step;
+    }
+  }
+  for (const StepMasks::ByForms& f : masks.by_work_forms) {
+    if (facts.forms & f.forms) tested |= f.step;
   }
   if (!masks.by_calls.empty() && held.has(Kind::Function)) {
     for (const StepMasks::ByCalls& c : masks.by_calls) {
@@ -295,6 +319,8 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
         out.by_formed_rows.push_back(StepMasks::ByFormedRow{bit, step.formed[f].forms, step.formed[f].kinds});
     } else if (step.tests_kinds) {
       add(step.kinds_test, bit, &StepMasks::ByKind::tested);
+      if (step.literal_forms) out.by_literals.push_back(StepMasks::ByForms{bit, step.literal_forms});
+      if (step.work_forms) out.by_work_forms.push_back(StepMasks::ByForms{bit, step.work_forms});
     } else {
       out.untested |= bit;
     }
@@ -717,9 +743,9 @@ void set_formed_rows(std::span<const StagePlan::Entry> entries, std::size_t begi
   for (std::uint8_t f = 0; f < count; ++f) step.formed[f] = formed[f];
 }
 
-// The steps of `entries`, in order: pending rows and rows on the text have
-// none.
-PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
+// The steps of `entries`, in order, for the pair `read` to `write`: pending
+// rows and rows on the text have none.
+PlanSteps make_steps(std::span<const StagePlan::Entry> entries, DialectType read, DialectType write) {
   PlanSteps out;
   std::size_t i = 0;
   while (i < entries.size()) {
@@ -729,11 +755,37 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
       ++i;
       continue;
     }
+    // A node row that needs kinds walks alone; the pair may narrow them.
+    const KindSet* pair_needs = nullptr;
+    if (row.action == Action::Node && row.pair_work && !row.needs.empty()) {
+      const PairWork work = row.pair_work(read, write);
+      if (!work.any) {
+        // No statement has work for the row.
+        if (work.kinds.empty()) {
+          ++i;
+          continue;
+        }
+        out.pair_needs.push_back(std::make_unique<const KindSet>(work.kinds));
+        pair_needs = out.pair_needs.back().get();
+      }
+    }
     PlanStep step{.entry = static_cast<std::uint32_t>(i)};
     if (row.action != Action::Node) {
       step.every_kind = row.kinds.empty();
       step.tests_kinds = !step.every_kind && row.action != Action::Pipeline;
       step.kinds_test = kind_test(row.kinds);
+      // A statement row that looks at every kind may say what it has work
+      // on for the pair: tested as its kinds would be.
+      if (row.action == Action::Statement && row.pair_work && step.every_kind) {
+        const PairWork work = row.pair_work(read, write);
+        if (!work.any) {
+          step.every_kind = false;
+          step.tests_kinds = true;
+          step.kinds_test = kind_test(work.kinds);
+          step.literal_forms = work.literal_forms;
+          step.work_forms = work.forms;
+        }
+      }
       // A statement row that needs kinds besides its own is skipped on known
       // facts without one of them, as a node row is; on unknown facts it
       // runs and its function looks.
@@ -759,19 +811,20 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries) {
     for (std::size_t j = i; j < end; ++j) {
       const PassRow& member = *entries[j].row;
       if (member.pending) continue;
+      const KindSet& member_needs = pair_needs && j == i ? *pair_needs : member.needs;
       forms_named = forms_named && member.forms != 0;
       forms |= member.forms;
       const bool every_kind = member.kinds.empty();
       const bool wrapped = member.kinds.intersects(kWrappedRecordKinds);
       out.walk_rows.push_back(WalkRow{static_cast<std::uint32_t>(j), row_kinds(member.kinds), every_kind,
-                                      wrapped, row_kinds(member.needs)});
+                                      wrapped, row_kinds(member_needs)});
       step.every_kind = step.every_kind || every_kind;
       step.tree_nodes_only = step.tree_nodes_only && !every_kind && !wrapped;
       always = always || every_kind || wrapped;
       step.kinds = step.kinds | member.kinds;
-      step.needs = step.needs || !member.needs.empty();
-      if (!member.needs.empty()) step.needs_otherwise = member.needs_otherwise;
-      needs = needs | member.needs;
+      step.needs = step.needs || !member_needs.empty();
+      if (!member_needs.empty()) step.needs_otherwise = member.needs_otherwise;
+      needs = needs | member_needs;
       if (member.kinds.has(Kind::Function)) {
         calls_named = calls_named && member.calls != 0;
         calls |= member.calls;
@@ -906,7 +959,7 @@ StatementContext read_pipeline_of(const StatementContext& context) {
 
 CachedPlan make_plan(const StatementContext& context) {
   CachedPlan plan{plan_rows(context, read_pipeline_of(context)), {}};
-  plan.steps = make_steps(plan.rows);
+  plan.steps = make_steps(plan.rows, context.read_kind(), context.write_kind());
   return plan;
 }
 
@@ -991,7 +1044,8 @@ StagePlan::StagePlan(const StatementContext& context, std::span<const PassRow* c
     }
   }
   entries_ = own_entries_;
-  own_steps_ = std::make_unique<const PlanSteps>(make_steps(entries_));
+  own_steps_ =
+      std::make_unique<const PlanSteps>(make_steps(entries_, context.read_kind(), context.write_kind()));
   steps_ = own_steps_.get();
 }
 
@@ -1164,7 +1218,7 @@ Result<Expression> run_dialect_transform(const Dialect& dialect, Expression stat
   for (const PassRow* row : pipeline_rows(dialect.dialect_type)) {
     entries.push_back(StagePlan::Entry{row, StagePlan::kPairContext, "dialect_pipeline"});
   }
-  const PlanSteps steps = make_steps(entries);
+  const PlanSteps steps = make_steps(entries, dialect.dialect_type, dialect.dialect_type);
   TreeFacts facts;
   TW_CHECK(check_generation_ast_budget(statement, options.limits, facts));
   const StagePlan::Contexts contexts{&context, &context, &context};

@@ -80,6 +80,18 @@ using PairFn = bool (*)(DialectType read, DialectType write);
 struct TreeFacts;
 using NeedsOtherwiseFn = bool (*)(const Expression& statement, const TreeFacts& facts);
 
+// What a statement row can have work on for one pair: a statement whose
+// kinds hold one of `kinds`, a literal of one of `literal_forms` (the bits
+// of `TreeFacts::literal_forms`) or one of the forms in fields `forms` (the
+// bits of `TreeFacts::forms`); any statement at all where `any`.
+struct PairWork {
+  bool any = false;
+  KindSet kinds;
+  std::uint32_t literal_forms = 0;
+  std::uint32_t forms = 0;
+};
+using PairWorkFn = PairWork (*)(DialectType read, DialectType write);
+
 // A constraint on a row's place in its stage: the row (by name, of the same
 // stage) that it must run after or before, and why.
 struct RowOrder {
@@ -140,6 +152,13 @@ struct PassRow {
   // at the first node with work, far cheaper than the walk it spares).
   // Without one, `needs` alone decide.
   NeedsOtherwiseFn needs_otherwise = nullptr;
+  // Where the pair decides which statements a row can have work on: what
+  // that is (`PairWork`), asked once as the pair's plan is made. A statement
+  // row that looks at every kind is then skipped on known facts that show
+  // none of it, as a row whose `kinds` the statement lacks; a node row that
+  // needs kinds needs the pair's kinds in place of its `needs` (its forms
+  // are not asked), and a pair whose work is none has no step for it.
+  PairWorkFn pair_work = nullptr;
   // A node row handed calls (`Function`) that changes only calls of some
   // names: the classes of those names (`call_name_classes`, tree/budget.h),
   // or 0 for a row that may change a call of any name. On known facts that

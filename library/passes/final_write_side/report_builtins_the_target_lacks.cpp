@@ -39,6 +39,8 @@
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/statement_context.h"
+#include "tree/budget.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -83,11 +85,28 @@ bool has_lambda_argument(const ast::Function& f) {
   return false;
 }
 
+bool spatial_name(std::string_view upper) { return upper.size() > 3 && upper.starts_with("ST_"); }
+
 // Whether the call `f`, read in `reader`, is one of the built-ins above.
 bool known_builtin(const ast::Function& f, std::string_view upper, DialectType reader) {
   if (const ReadBuiltin* row = find_keyed_row(kReadBuiltins, upper)) return row->readers.contains(reader);
-  if (upper.size() > 3 && upper.starts_with("ST_")) return true;
+  if (spatial_name(upper)) return true;
   return has_lambda_argument(f);
+}
+
+// Whether a statement whose facts hold none of the kinds the report of the
+// calls needs (a lambda among them) holds a call it may report: a name of
+// `kReadBuiltins` or a spatial one, read until the first (most statements
+// call none; the report asks the target's catalogue and the reader).
+bool reported_call_held(const Expression& statement, const TreeFacts& facts) {
+  if (!facts.kinds.has(K::Function)) return false;
+  return walk_tree(statement, [](const Expression& node) {
+    const auto* f = node.get_if<K::Function>();
+    if (!f || f->quoted || !f->qualified_name.empty()) return WalkStep::Continue;
+    const UpperKey upper(f->name);
+    return find_keyed_row(kReadBuiltins, upper.view()) || spatial_name(upper.view()) ? WalkStep::Stop
+                                                                                     : WalkStep::Continue;
+  });
 }
 
 Error lacking(std::string feature, const StatementContext& c) {
@@ -140,6 +159,9 @@ TW_PASS_ROW(report_builtins_the_target_lacks){
     .relation = Relation::Different,
     .node = report,
     .kinds = {K::Function, K::JSONTable, K::XMLElement, K::XMLTable, K::QueryTransform},
+    // A call with a lambda argument is reported whatever its name.
+    .needs = {K::JSONTable, K::XMLElement, K::XMLTable, K::QueryTransform, K::Lambda},
+    .needs_otherwise = reported_call_held,
     .keeps_shape = true,
 };
 

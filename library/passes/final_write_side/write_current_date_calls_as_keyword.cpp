@@ -3,8 +3,8 @@
 // value. The call rewrite of the PostgreSQL transform spells it where its
 // rows reach; this pass offers every node, so the clauses of a MERGE action
 // (WHEN ... AND cond, UPDATE SET col = ...) are spelled too. The report of
-// the built-ins a target lacks, whose walk it shares, sees such a call
-// first: CURRENT_DATE is none it reports.
+// the built-ins a target lacks, before it, sees such a call first:
+// CURRENT_DATE is none it reports.
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -12,6 +12,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 
@@ -30,12 +31,13 @@ Result<Expression> current_date_keyword(Expression node, const StatementContext&
 TW_PASS_ROW(write_current_date_calls_as_keyword){
     .name = "write_current_date_calls_as_keyword",
     .stage = Stage::FinalWriteSide,
-    .after = {"report_builtins_the_target_lacks", "shares the walk of the node rows before it"},
+    .after = {"report_builtins_the_target_lacks", "the report sees the calls as they were read"},
     .action = Action::Node,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::CockroachDB},
     .relation = Relation::Different,
     .node = current_date_keyword,
     .kinds = {Kind::Function},
+    .calls = call_name_classes({"CURRENT_DATE"}),
     .shares_walk = true,
 };
 

@@ -66,6 +66,9 @@ TW_PASS_ROW(normalize_between_dialects){
     .stage = Stage::Normalization,
     .action = Action::Statement,
     .statement = normalize_row,
+    // The facts spare the pass on a statement that holds nothing the pair
+    // changes.
+    .pair_work = normalization_work_of_pair,
 };
 
 }  // namespace tarnwick

@@ -298,6 +298,21 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   return node;
 }
 
+// The statements the pair's readings set apart: a select alias where WHERE
+// or GROUP BY is read otherwise (the facts count no GROUP BY), a HAVING
+// where only that clause is; none where every clause is read alike.
+PairWork clauses_read_apart(DialectType read_dialect, DialectType write_dialect) {
+  const QueryReadings& read = query_readings(read_dialect);
+  const QueryReadings& write = query_readings(write_dialect);
+  PairWork out;
+  if (read.where_aliases != write.where_aliases || read.group_by_aliases != write.group_by_aliases) {
+    out.kinds.add(K::Alias);
+  } else if (read.having_aliases != write.having_aliases) {
+    out.kinds.add(K::Having);
+  }
+  return out;
+}
+
 }  // namespace
 
 TW_PASS_ROW(inline_select_alias_references){
@@ -314,6 +329,7 @@ TW_PASS_ROW(inline_select_alias_references){
     .kinds = {Kind::Select},
     // A select without an aliased item has no alias to read.
     .needs = {Kind::Alias},
+    .pair_work = clauses_read_apart,
 };
 
 }  // namespace tarnwick

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "expressions/nodes.h"
+#include "expressions/walk.h"
 #include "text.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/pass_row.h"
@@ -22,7 +23,9 @@
 #include "transforms/shared/index_key_prefix.h"
 #include "transforms/tsql/node_forms.h"
 #include "transforms/untouched.h"
+#include "tree/budget.h"
 #include "tree/build.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -621,7 +624,8 @@ Result<Expression> rewrite(Expression node) {
   }
 }
 
-// The kinds whose every node the rewrite above may change.
+// The kinds whose every node the rewrite above may change (a call and a data
+// type only for some names and types: `kReadForms`).
 constexpr KindSet kRewrittenKinds{K::Function,
                                   K::IsNan,
                                   K::AggregateFunction,
@@ -696,6 +700,52 @@ constexpr KindSet kRewrittenKinds{K::Function,
 constexpr KindSet kHolderKinds{K::Select, K::JoinedTable, K::Update, K::Delete, K::Literal, K::Eq, K::Neq,
                                K::Lt,     K::Lte,         K::Gt,     K::Gte,    K::Not,     K::In};
 
+// The kinds the rewrite changes for some names and types only: most calls
+// keep their names and most types are PostgreSQL's own, so these are left
+// out of the kinds the row needs and the tree is read for them
+// (`call_or_type_rewritten`).
+constexpr KindSet kReadForms{K::Function, K::DataType};
+
+constexpr KindSet postgres_transform_needs() {
+  KindSet out{K::Apply, K::WithFill, K::ByteString};
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const Kind kind = static_cast<Kind>(k);
+    if (kRewrittenKinds.has(kind) && !kReadForms.has(kind)) out.add(kind);
+  }
+  return out;
+}
+
+// The data types the rewrite maps, met in a read of the tree.
+class MappedTypes final : public DataTypeHook {
+ public:
+  void check(const ast::DataType& type) override { found = found || postgres_data_type_is_mapped(type); }
+  bool found = false;
+};
+
+// Whether a statement whose facts hold none of the kinds the row needs
+// holds a call the rewrite changes or a data type it maps: read until the
+// first, the data types only where the facts hold one.
+bool call_or_type_rewritten(const Expression& statement, const TreeFacts& facts) {
+  const bool calls = facts.kinds.has(K::Function);
+  if (!facts.kinds.has(K::DataType)) {
+    return calls && walk_tree(statement, [](const Expression& n) {
+             const auto* f = n.get_if<K::Function>();
+             return f && !postgres_call_is_kept(*f) ? WalkStep::Stop : WalkStep::Continue;
+           });
+  }
+  MappedTypes types;
+  std::vector<const Expression*> stack{&statement};
+  while (!stack.empty()) {
+    const Expression& n = *stack.back();
+    stack.pop_back();
+    if (const auto* f = n.get_if<K::Function>(); f && !postgres_call_is_kept(*f)) return true;
+    if (const auto* t = n.get_if<K::DataType>(); t && postgres_data_type_is_mapped(*t)) return true;
+    collect_children_with_types(n, stack, types);
+    if (types.found) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TW_PASS_ROW(transform_for_postgresql){
@@ -706,7 +756,8 @@ TW_PASS_ROW(transform_for_postgresql){
     .dialects = DialectSet{DialectType::PostgreSQL},
     .node = node_only<rewrite>,
     .kinds = kRewrittenKinds | kHolderKinds,
-    .needs = kRewrittenKinds | KindSet{K::Apply, K::WithFill, K::ByteString},
+    .needs = postgres_transform_needs(),
+    .needs_otherwise = call_or_type_rewritten,
 };
 
 }  // namespace tarnwick

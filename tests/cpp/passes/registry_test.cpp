@@ -96,6 +96,11 @@ TEST(PassRegistry, EveryRowIsWellFormed) {
     // dialect's per-node transform that needs kinds is the only per-node row
     // of its dialects (theirs share one walk).
     EXPECT_TRUE(!row->needs_otherwise || !row->needs.empty()) << "a test of missing needs without needs";
+    // The pair's work is asked of a statement row that looks at every kind
+    // and of a node row that needs kinds; elsewhere it would be passed over.
+    EXPECT_TRUE(!row->pair_work || (row->action == Action::Statement && row->kinds.empty()) ||
+                (row->action == Action::Node && !row->needs.empty()))
+        << row->name;
     if (!row->needs.empty()) {
       EXPECT_TRUE(row->action == Action::Node || row->action == Action::Statement) << row->name;
       if (row->action == Action::Statement) {
@@ -483,12 +488,12 @@ KindSet kinds_but_calls(const KindSet& kinds) {
   return out;
 }
 
-// A statement row that names kinds, and any row that names kinds it needs,
-// is skipped on a statement whose facts hold none of them, as is a node row
-// that names its calls on one whose facts hold none of its other kinds and
-// no call of those names' classes: on every corpus statement it is skipped
-// on, the row leaves the tree as it was (or fails, as the driver would not
-// have let it).
+// A statement row that names kinds, and any row that names kinds it needs
+// (as its pair narrows them), is skipped on a statement whose facts hold
+// none of them, as is a node row that names its calls on one whose facts
+// hold none of its other kinds and no call of those names' classes: on
+// every corpus statement it is skipped on, the row leaves the tree as it
+// was (or fails, as the driver would not have let it).
 TEST(PassRegistry, RowsChangeNothingWhereTheKindsTheyNeedAreMissing) {
   const auto queries = corpus_queries();
   ASSERT_GT(queries.size(), 100u);
@@ -500,10 +505,22 @@ TEST(PassRegistry, RowsChangeNothingWhereTheKindsTheyNeedAreMissing) {
     const bool on_kinds = row->action == Action::Statement && !row->kinds.empty();
     if (!on_kinds && row->needs.empty() && !row->calls) continue;
     const KindSet uncalled = kinds_but_calls(row->kinds);
-    for (const D read : {first_of(row->read), D::DuckDB, D::MySQL}) {
-      if (!row->read.contains(read)) continue;
-      StatementContext context = context_of(read, first_of(row->write));
+    std::vector<std::pair<D, D>> pairs;
+    for (const D read : {first_of(row->read), D::DuckDB, D::MySQL})
+      pairs.emplace_back(read, first_of(row->write));
+    // A row whose pair narrows its needs, for pairs that narrow them.
+    if (row->pair_work) pairs.insert(pairs.end(), {{D::MySQL, D::PostgreSQL}, {D::DuckDB, D::PostgreSQL}});
+    for (const auto& [read, write] : pairs) {
+      if (!row->read.contains(read) || !row->write.contains(write)) continue;
+      StatementContext context = context_of(read, write);
       context.pipeline = first_of(row->dialects);
+      KindSet needs = row->needs;
+      bool needs_none = false;  // no statement has work for the row
+      if (row->pair_work && row->action == Action::Node && !needs.empty()) {
+        const PairWork work = row->pair_work(read, write);
+        if (!work.any) needs = work.kinds;
+        needs_none = !work.any && work.kinds.empty();
+      }
       for (const auto& [sql, dialect] : queries) {
         auto kept = parse_sql(sql, dialect);
         auto given = parse_sql(sql, dialect);
@@ -511,8 +528,9 @@ TEST(PassRegistry, RowsChangeNothingWhereTheKindsTheyNeedAreMissing) {
         for (std::size_t i = 0; i < kept->size(); ++i) {
           const TreeFacts facts = facts_of((*kept)[i]);
           if (!facts.known) continue;
-          const bool lacks_needs = !row->needs.empty() && !row->needs.intersects(facts.kinds) &&
-                                   !(row->needs_otherwise && row->needs_otherwise((*kept)[i], facts));
+          const bool lacks_needs =
+              needs_none || (!needs.empty() && !needs.intersects(facts.kinds) &&
+                             !(row->needs_otherwise && row->needs_otherwise((*kept)[i], facts)));
           const bool lacks_calls =
               row->calls && !uncalled.intersects(facts.kinds) && (facts.call_names & row->calls) == 0;
           if (!lacks_needs && !lacks_calls && !(on_kinds && !row->kinds.intersects(facts.kinds))) continue;
@@ -1269,8 +1287,15 @@ TEST(PassDriver, StatementRowsWriteOnKnownFactsWhatTheyWriteOnUnknown) {
           return out;
         };
         Result<Expression> full = run(unknown);
-        const bool skips = (!row.kinds.empty() && !row.kinds.intersects(facts.kinds)) ||
-                           (!row.needs.empty() && !row.needs.intersects(facts.kinds));
+        bool skips = (!row.kinds.empty() && !row.kinds.intersects(facts.kinds)) ||
+                     (!row.needs.empty() && !row.needs.intersects(facts.kinds));
+        // A row the pair narrows: skipped where the facts show none of its
+        // work for the pair.
+        if (row.pair_work && row.kinds.empty()) {
+          const PairWork work = row.pair_work(read, write);
+          skips = skips || (!work.any && !work.kinds.intersects(facts.kinds) && !(facts.forms & work.forms) &&
+                            !(facts.kinds.has(Kind::Literal) && (facts.literal_forms & work.literal_forms)));
+        }
         if (skips) {
           ASSERT_TRUE(full.ok()) << row.name << ": " << full.error().to_string() << ": " << sql;
           EXPECT_TRUE(*full == statement)

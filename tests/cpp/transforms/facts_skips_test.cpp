@@ -655,13 +655,22 @@ TEST(FactsSkips, DataChangeShapesAgreeWhetherTheFormsAreCountedOrNot) {
 // Into PostgreSQL, from the corpora and from the sources with unsigned
 // types (a cast of a literal in range, out of range, of a column, nested, in
 // a PIVOT the walk also rewrites, beside other casts), each statement is
-// written the same, by the same rows changing it, with the forms the parse
-// counted as with every form named: where the facts count no cast to an
-// unsigned type, the walk of the casts of literals to unsigned types has
-// nothing to write (the rows after it write such types too, so the rows
+// written the same, by the same rows changing it, with the facts the parse
+// counted as with every kind and form named: where the facts count no cast
+// to an unsigned type, the walk of the casts of literals to unsigned types
+// has nothing to write (the rows after it write such types too, so the rows
 // that changed the statement tell what the text alone may not), and the
-// rows sharing the walk find their work without it.
-TEST(FactsSkips, UnsignedCastsAgreeWhetherTheFormsAreCountedOrNot) {
+// rows sharing the walk find their work without it. So with the rows whose
+// work the pair or a read of the tree narrows: the normalization where the
+// facts show nothing MySQL's reading changes (ORDER BY lists, a qualified
+// SET column, a DISTINCT set operation, a conflict clause, the aggregates
+// that count only beside what they need, literals of the forms it reads, the
+// statements it edits whole), the select aliases MySQL reads in HAVING
+// alone, the calls and data types PostgreSQL's transform changes (renamed
+// calls, mapped types in casts, columns and nested types, calls it keeps),
+// and the built-ins the target lacks (sequences, spatial calls, lambdas)
+// beside CURRENT_DATE() written as the keyword.
+TEST(FactsSkips, PostgresqlTranspilesAgreeWhetherTheFactsAreCountedOrNot) {
   std::vector<test_support::CorpusStatement> statements = with_shared_corpora();
   for (const char* sql :
        {"SELECT CAST('42' AS UBIGINT)", "SELECT CAST('-1' AS UBIGINT)",
@@ -677,6 +686,39 @@ TEST(FactsSkips, UnsignedCastsAgreeWhetherTheFormsAreCountedOrNot) {
   for (const char* sql : {"SELECT CAST('42' AS UNSIGNED)", "SELECT CAST(a AS UNSIGNED INTEGER) FROM t",
                           "SELECT CONVERT('5', UNSIGNED), CAST(b AS SIGNED) FROM t"}) {
     statements.push_back({D::MySQL, sql});
+  }
+  for (const char* sql :
+       {// The normalization.
+        "SELECT a FROM t ORDER BY a", "SELECT a, b FROM t ORDER BY a DESC, b LIMIT 2",
+        "SELECT a FROM t WHERE b IN (SELECT c FROM u ORDER BY c)", "UPDATE t SET t.a = 1 WHERE t.b = 2",
+        "UPDATE t SET a = 1 WHERE b = 2", "SELECT a FROM t UNION DISTINCT SELECT b FROM u",
+        "SELECT a FROM t UNION ALL SELECT b FROM u", "SELECT COUNT(DISTINCT a, b) FROM t",
+        "INSERT IGNORE INTO t VALUES (1)", "REPLACE INTO t VALUES (1)", "INSERT INTO t VALUES (1)",
+        "DELETE FROM t WHERE a = 1 ORDER BY b LIMIT 1", "DELETE FROM t WHERE a = 1",
+        "SELECT SUM(a > 1), MAX(b = 2) FROM t", "SELECT GROUP_CONCAT(a ORDER BY b) FROM t",
+        "SELECT TIMESTAMP '2020-01-01 10:00:00', DATE '2020-01-01', TIME '10:00:00'",
+        "SELECT X'41', B'101', 0x42", "SELECT a / b, a DIV b FROM t", "CREATE TABLE t (a INT) ENGINE=InnoDB",
+        "ALTER TABLE t ADD COLUMN b INT", "WITH x AS (SELECT 1 AS a) SELECT a FROM x",
+        "SELECT a FROM t LIMIT 2, 3",
+        // The select aliases.
+        "SELECT a, COUNT(*) AS n FROM t GROUP BY a HAVING n > 1",
+        "SELECT a AS x FROM t GROUP BY x HAVING x > 1", "SELECT a AS x FROM t WHERE x > 1",
+        "SELECT a, COUNT(*) FROM t GROUP BY a HAVING COUNT(*) > 1",
+        // The calls and data types of the PostgreSQL transform.
+        "SELECT IFNULL(a, 0), INSTR(a, 'x') FROM t", "SELECT UNIX_TIMESTAMP(a), NOW() FROM t",
+        "SELECT LOWER(a), UPPER(b), CONCAT(a, b) FROM t", "SELECT CAST(a AS DOUBLE), CAST(b AS CHAR) FROM t",
+        "SELECT CAST(a AS FLOAT) FROM t WHERE b IN (SELECT CAST(c AS DECIMAL(5, 2)) FROM u)",
+        "CREATE TABLE t (a TINYINT, b DOUBLE, c BLOB)", "CREATE TABLE t (a INT, b VARCHAR(5))",
+        // The built-ins the target lacks, and the current date as a call.
+        "SELECT ST_DISTANCE(a, b) FROM t", "SELECT ST_X(p) FROM t WHERE ST_Y(p) > 1",
+        "SELECT CURRENT_DATE() FROM t", "SELECT CURRENT_DATE FROM t WHERE a = CURRENT_DATE()"}) {
+    statements.push_back({D::MySQL, sql});
+  }
+  for (const char* sql :
+       {"SELECT a + 1 AS b FROM t WHERE b > 2", "SELECT a AS b FROM t GROUP BY b",
+        "SELECT CAST(a AS STRUCT(b DOUBLE)) FROM t", "SELECT CAST(a AS INT8), a::FLOAT8 FROM t",
+        "SELECT NEXTVAL('s')", "SELECT LIST_TRANSFORM(a, x -> x + 1) FROM t", "SELECT ST_AREA(g) FROM t"}) {
+    statements.push_back({D::DuckDB, sql});
   }
   std::size_t spared = 0;
   for (const test_support::CorpusStatement& statement : statements) {
@@ -695,6 +737,12 @@ TEST(FactsSkips, UnsignedCastsAgreeWhetherTheFormsAreCountedOrNot) {
     for (std::size_t i = 0; i < counted.trees.size(); ++i) {
       TreeFacts all = every.facts[i];
       all.forms = ~std::uint32_t{0};
+      all.literal_forms = ~std::uint32_t{0};
+      all.call_names = ~std::uint64_t{0};
+      for (std::size_t k = 0; k < kKindCount; ++k) {
+        all.kinds.add(static_cast<Kind>(k));
+        all.kinds_below.add(static_cast<Kind>(k));
+      }
       if (counted.facts[i].kinds.has(Kind::Cast) && !(counted.facts[i].forms & kUnsignedCastForm)) ++spared;
       counted_trace.begin(i);
       every_trace.begin(i);
