@@ -195,6 +195,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Snowflake:
       f.greatest_least_null_if_any = true;
+      f.concat_null_operand_gives_null = true;
       f.add_months_keeps_month_end = true;
       f.make_interval_as_interval_text = true;
       f.to_json_string_as_to_json = true;
@@ -269,6 +270,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Hive:
       f.greatest_least_null_if_any = true;
+      f.concat_null_operand_gives_null = true;
       f.add_months_keeps_month_end = true;
       f.add_months_day_kept = AddMonthsDayKept::DaysTakenBackByDateSub;
       f.random_is_fraction = true;
@@ -292,6 +294,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::BigQuery:
       f.greatest_least_null_if_any = true;
+      f.concat_null_operand_gives_null = true;
       f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.random_is_fraction = true;
       f.array_call_as_brackets = true;
@@ -306,6 +309,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Trino:
       f.greatest_least_null_if_any = true;
+      f.concat_null_operand_gives_null = true;
       f.pattern_substring_form = PatternSubstringForm::ExtractGroup;
       f.dummy_relation_as_derived_table = true;
       f.add_months_day_kept = AddMonthsDayKept::Kept;
@@ -634,6 +638,8 @@ constexpr void edit_row(D d, F& f) {
       f.empty_fill_pad = EmptyFillPad::Null;
       f.anchored_replace = AnchoredReplace::CaseSensitiveFlag;
       f.trim_strips_whole_string = true;
+      // LTRIM and RTRIM take the text alone.
+      f.side_trim_of_characters_as_trim = true;
       f.double_digits_half_even = true;
       f.strcmp_call = true;
       f.decimal_default_scale_zero = true;
@@ -1036,6 +1042,11 @@ constexpr void edit_row(D d, F& f) {
       f.wide_integer_literals_are_decimal = true;
       f.unsigned_tinyint_and_money_types = true;
       f.position_call = {"CHARINDEX", true, false};
+      // SUBSTRING(s, 0, 3) is the first two characters, as in PostgreSQL; a
+      // negative length is refused; LEFT(s, 'a') fails to convert 'a'.
+      f.substring_start_before_one_counts_length = true;
+      f.substring_positions_from_first = true;
+      f.string_call_literals_typed = true;
       f.timestamp_literal_cast = TimestampLiteralCast::Datetime2Cast;
       f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
       f.datediff_unit_first_call = true;

@@ -1474,7 +1474,8 @@ struct NormalizationFeatures {
   // With text_calls_take_text_only, the character and byte lengths too
   // (LENGTH, OCTET_LENGTH) take no number and no date.
   bool lengths_take_text_only = false;
-  // Read: CONCAT gives NULL for a NULL operand.
+  // CONCAT gives NULL for a NULL operand: read so, and, as a target, the
+  // CONCAT of a source whose CONCAT skips NULLs has its operands coalesced.
   bool concat_null_operand_gives_null = false;
   // CONCAT_WS is kept where the source's skips NULL arguments, and guarded
   // by a CASE over them where the source's gives NULL.

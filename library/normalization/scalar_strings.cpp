@@ -95,10 +95,30 @@ Result<Expression> left_right_as_substr(Expression node, bool from_right, const 
                    std::move(tail));
 }
 
+// LEFT(s, -k) and RIGHT(s, -k) of a source that keeps all but k characters,
+// for a target that reads a negative count otherwise ('' or an error): the
+// count is written as the characters kept, CASE WHEN LENGTH(s) > k THEN
+// LENGTH(s) - k ELSE 0 END (a NULL text stays NULL).
+Result<Expression> negative_count_as_kept(Expression node, const NormalizationContext& c) {
+  if (source_row(c).negative_left_right_count != NegativeLeftRightCount::FromOtherEnd ||
+      target_row(c).negative_left_right_count == NegativeLeftRightCount::FromOtherEnd)
+    return node;
+  auto& a = args_of(node);
+  const std::optional<std::int64_t> n = literal_as_i64(a[1]);
+  if (!n || *n >= 0 || *n < -(std::int64_t{1} << 40)) return node;
+  TW_TRY(Expression tested, c.copy(a[0]));
+  TW_TRY(Expression measured, c.copy(a[0]));
+  Expression kept = make_binary<K::Sub>(make_length(std::move(measured)), number(-*n));
+  a[1] =
+      case_when(make_binary<K::Gt>(make_length(std::move(tested)), number(-*n)), std::move(kept), number(0));
+  return node;
+}
+
 Result<Expression> left_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
   if (string_counts_differ(c)) return byte_string_call_between(std::move(node), c);
   if (c.to(kNoLeftRightTargets)) return left_right_as_substr(std::move(node), false, c);
+  TW_TRY(node, negative_count_as_kept(std::move(node), c));
   auto& a = args_of(node);
   if (c.to(kSparkDatabricks) && c.from(kTsqlFamily))
     return call("LEFT", exprs(varchar_cast(std::move(a[0])), std::move(a[1])));
@@ -114,6 +134,7 @@ Result<Expression> right_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
   if (string_counts_differ(c)) return byte_string_call_between(std::move(node), c);
   if (c.to(kNoLeftRightTargets)) return left_right_as_substr(std::move(node), true, c);
+  TW_TRY(node, negative_count_as_kept(std::move(node), c));
   auto& a = args_of(node);
   if (c.to(kSparkDatabricks) && c.from(kTsqlFamily))
     return call("RIGHT", exprs(varchar_cast(std::move(a[0])), std::move(a[1])));
@@ -152,7 +173,8 @@ Result<Expression> trim_side_call(Expression node, const NormalizationContext& c
   t.sql_standard_syntax = true;
   t.position_explicit = true;
   t.inferred_type = std::move(f.inferred_type);
-  return Expression::make<K::Trim>(std::move(t));
+  // The target's TRIM may strip the characters as a whole string.
+  return trim_node(Expression::make<K::Trim>(std::move(t)), c);
 }
 
 Result<Expression> replicate_call(Expression node, const NormalizationContext& c) {
