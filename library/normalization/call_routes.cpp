@@ -1758,6 +1758,11 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kPostgres,
         .when = not_quoted,
         .route = rule(ScalarRule::NfcNormalizeAsNormalize)},
+    // MySQL's NOW(p), its clock at p digits of a second.
+    Row{.name = "NOW",
+        .args = exactly(1),
+        .write_field = &NormalizationFeatures::clock_calls_take_no_precision,
+        .route = rule(TemporalRule::ClockWithoutPrecision)},
     Row{.name = "NUM_NONNULLS",
         .args = at_least(1),
         .read = kPostgres,

@@ -279,6 +279,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.hex_of_number_is_integer_value = true;
       f.ordinality_through_posexplode = true;
       f.clock_calls_take_no_precision = true;
+      f.clock_digits_cut = ClockDigitsCut::DateFormatText;
       return;
     case D::Spark:                           // from hive
       f.add_months_keeps_month_end = false;  // since 3.0 the day number stays
@@ -289,6 +290,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
       f.clock_fraction_digits = 6;  // microseconds
+      f.clock_digits_cut = ClockDigitsCut::DateTruncUnitFirst;
       // DATEDIFF(unit, a, b) counts whole units there.
       f.boundary_count_of_fields = true;
       return;
@@ -430,6 +432,7 @@ constexpr void edit_row(D d, F& f) {
       f.own_calls = kPostgresOwnCalls;
       f.date_minus_days_is_date = true;
       f.date_difference_is_day_count = true;
+      f.moment_difference = MomentDifference::Interval;
       f.aggregates_take_no_booleans = true;
       f.boolean_text_is_word = true;
       f.double_text = DoubleText::Shortest;
@@ -577,6 +580,9 @@ constexpr void edit_row(D d, F& f) {
       f.interval_column_types = false;
       f.struct_types = false;
       f.to_date_with_clock_keeps_clock = true;  // STR_TO_DATE gives a DATETIME
+      // NOW() - a is 20240102030405 - 20240101000000.
+      f.moment_difference = MomentDifference::DigitNumber;
+      f.clock_precision_cuts = true;
       f.pattern_parse = PatternParse::StrToDate;
       f.text_array_json_paths_read_both_ways = true;
       f.regexp_instr_empty_pattern_at_start = true;
@@ -754,6 +760,8 @@ constexpr void edit_row(D d, F& f) {
       f.struct_types = false;
       f.text_array_json_paths_read_both_ways = true;
       f.format_takes_a_template = true;
+      // '2024-01-02 03:04:05' - '2024-01-01 00:00:00' is 2024 - 2024.
+      f.moment_difference = MomentDifference::TextNumber;
       f.printf_null_operand_written = true;
       f.printf_reads_sqlite_directives = true;
       f.text_calls_read_values_as_text = true;
@@ -804,6 +812,7 @@ constexpr void edit_row(D d, F& f) {
     case D::DuckDB:
       f.pattern_parse = PatternParse::Strptime;
       f.array_quantified_comparisons = true;
+      f.moment_difference = MomentDifference::Interval;
       f.to_date_moment_call = "TO_TIMESTAMP";  // STRPTIME(x, format), a TIMESTAMP
       f.text_array_json_paths_read_both_ways = true;
       f.date_diff_counts_boundaries = true;
@@ -1238,6 +1247,7 @@ constexpr void edit_row(D d, F& f) {
     case D::Trino:
       f.pattern_parse = PatternParse::DateParse;
       f.to_date_with_clock_keeps_clock = true;
+      f.moment_difference = MomentDifference::Interval;
       f.date_diff_counts_whole_units = true;
       f.array_overlap_call = {"ARRAYS_OVERLAP", ArrayOverlapNulls::UnknownWhenNullHeld, {}};
       f.select_into_as_create_table = true;

@@ -541,6 +541,22 @@ enum class EpochSecondsCall : std::uint8_t { Other, FromUnixtime, ToTimestamp, T
 // How the date of a value (Doris's TO_DATE of one argument) is written.
 enum class DateOfValueForm : std::uint8_t { ToDateCall, Cast, DateCall };
 
+// What a TIMESTAMP less a TIMESTAMP gives.
+enum class MomentDifference : std::uint8_t {
+  Unknown,
+  Interval,     // the interval between them
+  DigitNumber,  // the difference of the numbers YYYYMMDDhhmmss they read as
+  TextNumber,   // the difference of their texts' leading numbers (the years)
+};
+
+// How the clock is cut to a count of digits of a second where its call takes
+// none (NOW(3)).
+enum class ClockDigitsCut : std::uint8_t {
+  None,
+  DateTruncUnitFirst,  // DATE_TRUNC('MILLISECOND', clock): 0, 3 and 6 digits
+  DateFormatText,      // CAST(DATE_FORMAT(clock, 'yyyy-MM-dd HH:mm:ss.SSS') AS TIMESTAMP): 0 and 3
+};
+
 struct NormalizationFeatures {
   // ------------------------------------------------------------ calls of the target
   // Calls of other dialects that the target has with the same name and
@@ -1087,6 +1103,12 @@ struct NormalizationFeatures {
   // known: 0) is reported, since the plain call gives another value.
   bool clock_calls_take_no_precision = false;
   std::uint8_t clock_fraction_digits = 0;
+  // And the form that cuts the clock to fewer digits.
+  ClockDigitsCut clock_digits_cut = ClockDigitsCut::None;
+  // Source: a clock call's precision cuts the clock's digits (NOW(3) of
+  // 10:00:00.1239 is 10:00:00.123); elsewhere it rounds them, or it is not
+  // known which.
+  bool clock_precision_cuts = false;
   // A difference of DATETIMEs in weeks or months counts whole units only
   // when both sides are truncated to the unit first.
   bool datetime_diff_truncates_weeks_and_months = false;
@@ -1237,6 +1259,10 @@ struct NormalizationFeatures {
   // A DATE less a DATE is the count of days between them (elsewhere it is
   // a difference of numbers, or of texts).
   bool date_difference_is_day_count = false;
+  // A TIMESTAMP less a TIMESTAMP: an interval, or a number of another
+  // reading; a source's interval is reported where the target reads a
+  // number.
+  MomentDifference moment_difference = MomentDifference::Unknown;
   // Target: its DATE less a DATE is no count of days; the days between two
   // dates are its day-difference call (DATEDIFF, JULIANDAY arithmetic).
   bool days_between_dates_by_call = false;

@@ -151,6 +151,28 @@ bool day_count_of_dates(Expression& node, const NormalizationContext& c) {
   const auto& d = node.get<K::Sub>();
   return source_row(c).date_difference_is_day_count && shown_date(d.left) && shown_date(d.right);
 }
+// A TIMESTAMP less a TIMESTAMP, a DATE or a column of a type not known (or
+// that less a TIMESTAMP), where the source and the target read the
+// difference otherwise (an interval, a number of digits YYYYMMDDhhmmss, the
+// years of their texts). A column of an interval type makes a false
+// alarm: the operand's type is not known here.
+bool moment_difference_read_otherwise(Expression& node, const NormalizationContext& c) {
+  const MomentDifference read = source_row(c).moment_difference;
+  const MomentDifference written = target_row(c).moment_difference;
+  if (read == written || read == MomentDifference::Unknown || written == MomentDifference::Unknown)
+    return false;
+  using C = TemporalOperandClass;
+  const auto& d = node.get<K::Sub>();
+  const C left = temporal_operand_class(d.left);
+  const C right = temporal_operand_class(d.right);
+  auto other_side = [](const Expression& e, C cls) {
+    const Expression* x = &e;
+    while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+    return cls == C::Timestamp || cls == C::Date || (cls == C::Unknown && x->is(K::Column));
+  };
+  return (left == C::Timestamp && other_side(d.right, right)) ||
+         (right == C::Timestamp && other_side(d.left, left));
+}
 // The truth values an aggregate reads as values (the facts of a tree count
 // one as `kAggregatedTruthKind`).
 constexpr KindSet kPredicateKinds = kAggregatedTruthKinds;
@@ -345,6 +367,7 @@ constexpr std::array kOperatorRowsAsWritten{
       .read = kClickHouseDivisionSources,
       .write = kClickHouse,
       .route = rule(A::ClickHouseDivision)},
+    R{.kind = K::Sub, .when = moment_difference_read_otherwise, .route = rule(A::MomentDifferenceReported)},
     R{.kind = K::Sub,
       .write_field = &NormalizationFeatures::days_between_dates_by_call,
       .when = day_count_of_dates,
@@ -781,6 +804,15 @@ Result<Expression> at_parameter_style(Expression node, const NormalizationContex
 Result<Expression> any_array_exists_of(Expression node, const NormalizationContext&) {
   return any_array_exists(std::move(node));
 }
+// The target's subtraction gives another value, and it has no form of the
+// source's: an interval where no interval is a value of the target, a
+// number of digits where the target's difference is an interval.
+Result<Expression> moment_difference_reported(Expression node, const NormalizationContext& c) {
+  std::string_view reading = "an interval";
+  if (source_row(c).moment_difference == MomentDifference::DigitNumber) reading = "a number of their digits";
+  if (source_row(c).moment_difference == MomentDifference::TextNumber) reading = "a number of their texts";
+  return decline(std::move(node), c, concat("the difference of two TIMESTAMPs as ", reading));
+}
 // The days from b to a, as the target's DATEDIFF(a, b) is written.
 Result<Expression> date_difference_days(Expression node, const NormalizationContext& c) {
   auto& d = node.get<K::Sub>();
@@ -1009,6 +1041,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::LikeBackslashEscapeWritten, "operator.like_backslash_escape_written", like_backslash_escape_written},
     {A::QuantifiedListAsComparisons, "operator.quantified_list_as_comparisons",
      quantified_list_as_comparisons},
+    {A::MomentDifferenceReported, "operator.moment_difference_reported", moment_difference_reported},
 });
 
 static_assert(actions_in_order(kActions));

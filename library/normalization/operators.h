@@ -73,6 +73,7 @@ enum class OperatorAction : std::uint8_t {
   ArithmeticShiftForMySql = 52,
   LikeBackslashEscapeWritten = 53,
   QuantifiedListAsComparisons = 54,
+  MomentDifferenceReported = 55,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

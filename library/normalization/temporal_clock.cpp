@@ -96,17 +96,57 @@ Result<Expression> snowflake_clock_for_clickhouse(Expression node, const Normali
   return make_now64_call(std::move(p), std::move(comments));
 }
 
+namespace {
+
+// The text of the target's form that cuts the clock to `p` digits of a
+// second (the unit of DATE_TRUNC, the pattern of DATE_FORMAT); empty where
+// the form has no cut of that many.
+std::string_view clock_cut_text(ClockDigitsCut form, std::int64_t p) {
+  switch (form) {
+    case ClockDigitsCut::DateTruncUnitFirst:
+      return p == 0 ? "SECOND" : p == 3 ? "MILLISECOND" : p == 6 ? "MICROSECOND" : "";
+    case ClockDigitsCut::DateFormatText:
+      // The pattern's SSS is the milliseconds; one S is no tenth there.
+      return p == 0 ? "yyyy-MM-dd HH:mm:ss" : p == 3 ? "yyyy-MM-dd HH:mm:ss.SSS" : "";
+    case ClockDigitsCut::None:
+      break;
+  }
+  return {};
+}
+
+Expression clock_cut(Expression clock, ClockDigitsCut form, std::string_view text) {
+  Expression t = make_string_literal(std::string(text));
+  if (form == ClockDigitsCut::DateTruncUnitFirst) return call("DATE_TRUNC", std::move(t), std::move(clock));
+  return make_cast(call("DATE_FORMAT", std::move(clock), std::move(t)), DT{DT::Timestamp{}});
+}
+
+}  // namespace
+
 // A clock call with a precision for a target whose clock calls take none:
-// the plain call where the target's clock keeps that many digits, else
-// reported (rounded to fewer digits, or given more, the value differs).
+// the plain call where the target's clock keeps that many digits, the plain
+// call cut to them where the source's precision cuts the clock's digits
+// and the target has a form that cuts to that many, else reported (rounded to fewer digits, or given more,
+// the value differs).
 Result<Expression> clock_without_precision(Expression node, const NormalizationContext& c) {
   ast::Function* f = call_of(node);
   if (f == nullptr || f->args.size() != 1) return node;
   const std::uint8_t digits = target_row(c).clock_fraction_digits;
-  if (digits != 0 && signed_integer_literal(f->args[0]) == std::int64_t{digits}) {
+  const std::optional<std::int64_t> asked = signed_integer_literal(f->args[0]);
+  if (digits != 0 && asked == std::int64_t{digits}) {
     f->args.clear();
     f->no_parens = true;  // as the bare keyword is written there
     return node;
+  }
+  // A clock of fewer digits than asked, or of digits not known, gives no
+  // more by a cut.
+  const ClockDigitsCut form = target_row(c).clock_digits_cut;
+  if (source_row(c).clock_precision_cuts && asked && *asked >= 0 &&
+      (digits == 0 ? *asked <= 3 : *asked < digits)) {
+    if (std::string_view text = clock_cut_text(form, *asked); !text.empty()) {
+      f->args.clear();
+      f->no_parens = true;
+      return clock_cut(std::move(node), form, text);
+    }
   }
   TW_CHECK(declining(c, concat(ascii_upper(f->name), " with a precision of fractional seconds")));
   return node;

@@ -1396,6 +1396,11 @@ struct GeneratorFeatures {
   bool interval_expression_spans_bare = false;
   // An INTERVAL amount other than a literal or a parenthesis is parenthesized.
   bool interval_amount_parenthesized = false;
+  // An interval's leading field is written with the count of its digits
+  // where its text has more than the field's default of 2 (INTERVAL '100'
+  // DAY(3)); elsewhere no count is written (one read bounds the digits
+  // without changing the value).
+  bool interval_field_precision = false;
   // The day-time spans are written DAY TO SECOND, their text completed to
   // every field ('1:30' HOUR TO MINUTE as '0 1:30:00'); a span the text
   // does not give in full is reported. Hive reads YEAR TO MONTH and DAY TO

@@ -297,6 +297,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.unix_to_time = UnixToTimeForm::OracleDays;
       f.match_recognize = true;
       f.interval_expression_spans_bare = true;
+      f.interval_field_precision = true;
       f.listagg_on_overflow = true;
       f.json_path_calls = JsonPathCallForm::QueryValue;
       f.json_object_agg_key_value = true;

@@ -409,12 +409,43 @@ void write_interval_unit(Generator& g, ast::IntervalUnit unit, bool plural) {
   write_keyword(g, interval_unit_word(unit, plural));
 }
 
-Status generate_interval_unit(Generator& g, const ast::IntervalUnitSpec& unit) {
+namespace {
+
+// The digits of the leading field of an interval's text ('100' and '-100 5'
+// have 3); 0 for an amount that is no string literal.
+std::uint32_t leading_field_digits(const Expression* amount) {
+  const auto* literal = amount ? amount->get_if<Kind::Literal>() : nullptr;
+  const auto* text = literal ? std::get_if<L::String>(&literal->value) : nullptr;
+  if (!text) return 0;
+  std::string_view t = text->_0;
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.remove_prefix(1);
+  std::uint32_t digits = 0;
+  while (digits < t.size() && t[digits] >= '0' && t[digits] <= '9') ++digits;
+  return digits;
+}
+
+// The count of digits of the leading field, for a target that writes one:
+// the digits of the text where they pass the default of 2 (INTERVAL '100'
+// DAY is refused there, INTERVAL '100' DAY(3) is not).
+void write_field_precision(Generator& g, const Expression* amount) {
+  if (!g.f().interval_field_precision) return;
+  const std::uint32_t digits = leading_field_digits(amount);
+  if (digits <= 2 || digits > 9) return;
+  write_char(g, '(');
+  write(g, std::to_string(digits));
+  write_char(g, ')');
+}
+
+}  // namespace
+
+Status generate_interval_unit(Generator& g, const ast::IntervalUnitSpec& unit, const Expression* amount) {
   return std::visit(
       [&](const auto& v) -> Status {
         using V = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<V, ast::IntervalUnitSpec::Simple>) {
           write_interval_unit(g, v.unit, v.use_plural && g.s().plural_interval_units);
+          write_field_precision(g, amount);
         } else if constexpr (std::is_same_v<V, ast::IntervalUnitSpec::Span>) {
           // Targets that read HOUR_MINUTE have no HOUR TO MINUTE.
           if (g.target() && parser_features(*g.target()).underscore_interval_spans) {
@@ -424,6 +455,7 @@ Status generate_interval_unit(Generator& g, const ast::IntervalUnitSpec& unit) {
             }
           }
           write_interval_unit(g, v._0.this_, false);
+          write_field_precision(g, amount);
           write_space(g);
           write_keyword(g, "TO");
           write_space(g);
@@ -555,7 +587,7 @@ Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
   }
   if (interval.unit) {
     if (interval.this_ || !bare) write_space(g);
-    TW_CHECK(generate_interval_unit(g, *interval.unit));
+    TW_CHECK(generate_interval_unit(g, *interval.unit, interval.this_ ? &*interval.this_ : nullptr));
   }
   return {};
 }

@@ -16,6 +16,9 @@ Status generate_date_add_sub(Generator& g, const Rec<Kind::DateAdd>& node, std::
 // The unit word, singular or plural, written as a keyword.
 void write_interval_unit(Generator& g, ast::IntervalUnit unit, bool plural);
 std::string_view interval_unit_word(ast::IntervalUnit unit, bool plural);
-Status generate_interval_unit(Generator& g, const ast::IntervalUnitSpec& unit);
+// The unit of an interval; `amount`, its value where it has one, gives the
+// count of digits of the leading field for a target that writes it.
+Status generate_interval_unit(Generator& g, const ast::IntervalUnitSpec& unit,
+                              const Expression* amount = nullptr);
 
 }  // namespace tarnwick

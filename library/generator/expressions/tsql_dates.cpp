@@ -244,14 +244,17 @@ Status write_tsql_date_part(Generator& g, const TsqlDatePart& plan, const Expres
     case Form::Named:
       return write_call(g, "DATEPART", plan.text, x);
     case Form::EpochSeconds:
-      write_keyword(g, "DATEDIFF");
-      write(g, "(SECOND, ");
+      // The microseconds, in a BIGINT: DATEDIFF's INT of seconds overflows
+      // after 2038, and the seconds keep their fraction.
+      write_char(g, '(');
+      write_keyword(g, "DATEDIFF_BIG");
+      write(g, "(MICROSECOND, ");
       write_keyword(g, "CAST");
       write(g, "('1970-01-01' AS ");
       write_keyword(g, "DATETIME2");
       write(g, "), ");
       TW_CHECK(generate_guarded(g, x));
-      write_char(g, ')');
+      write(g, ") / 1000000.0)");
       return {};
     case Form::IsoWeekday:
       // Monday 1 to Sunday 7 whatever the server's first day of the week.

@@ -312,6 +312,7 @@ constexpr void oracle(F& f) {
   f.unique_is_distinct = true;
   f.number_and_varchar2_type_names = true;
   f.interval_unit_conversion = true;
+  f.interval_field_precision = true;
   f.pseudocolumns = true;
   f.begin_end_blocks = true;
   f.partition_definitions = true;

@@ -397,9 +397,49 @@ ast::IntervalUnitSpec expr_unit(Expression e) {
   return ast::IntervalUnitSpec(std::move(x));
 }
 
+// A unit word with the count of its digits after it, DAY(3) (0 to 9); none,
+// with nothing consumed, for any other text. The count bounds the digits of
+// the field and leaves the value as it is: a target that takes it writes
+// it from the digits of the text.
+std::optional<IntervalUnitToken> read_unit_with_precision(Parser& p) {
+  if (at_eof(p) || p.peek_type_at(1) != TT::LParen || p.peek_type_at(2) != TT::Number ||
+      p.peek_type_at(3) != TT::RParen)
+    return std::nullopt;
+  const std::string_view word = p.current()->text();
+  const auto unit = parse_interval_unit_name(word);
+  const auto digits = parse_u32(p.token_at_offset(2)->text());
+  if (!unit || !digits || *digits > 9) return std::nullopt;
+  p.position += 4;
+  return IntervalUnitToken{*unit, is_plural_interval_unit_word(word)};
+}
+
+// INTERVAL '100' DAY(3) and INTERVAL '400 5' DAY(3) TO HOUR, where the
+// leading field takes its count of digits; none, with nothing consumed, for
+// another unit (a span's last field with a count of its own, SECOND(3), is
+// left to the general reading).
+std::optional<ast::IntervalUnitSpec> read_unit_of_counted_digits(Parser& p) {
+  const std::size_t entry = p.position;
+  const std::optional<IntervalUnitToken> lead = read_unit_with_precision(p);
+  if (!lead) return std::nullopt;
+  if (!p.check_text("TO")) return simple_unit(lead->unit, lead->plural);
+  p.bump();
+  const std::optional<IntervalUnitToken> last = read_interval_unit_token(p);
+  if (!last || p.check(TT::LParen)) {
+    p.position = entry;
+    return std::nullopt;
+  }
+  ast::IntervalUnitSpec::Span s;
+  s._0.this_ = lead->unit;
+  s._0.expression = last->unit;
+  return ast::IntervalUnitSpec(std::move(s));
+}
+
 // The unit part after the value; none when no unit follows.
 Result<std::optional<ast::IntervalUnitSpec>> read_interval_unit(Parser& p) {
   using R = std::optional<ast::IntervalUnitSpec>;
+  if (p.features().interval_field_precision) {
+    if (std::optional<ast::IntervalUnitSpec> counted = read_unit_of_counted_digits(p)) return counted;
+  }
   if (starts_function_like_expression(p)) {
     TW_TRY(Expression first, parse_primary_guarded(p));
     if (!p.check_text("TO")) return R(expr_unit(std::move(first)));

@@ -497,11 +497,12 @@ Result<Expression> extract_node(Expression node) {
 }
 
 // An interval added to or taken from a date. Oracle reads INTERVAL 'n'
-// UNIT with a literal amount of at most two digits (the default leading
-// precision) and nothing else of the kind: an amount held in an
-// expression, a text that names its unit ('3 days') or several units, and
-// larger amounts are NUMTODSINTERVAL(n, 'DAY') / NUMTOYMINTERVAL(n, 'MONTH'),
-// whose amount may be any number. Weeks are counted in days, quarters in
+// UNIT with a literal amount of at most nine digits (the writer gives the
+// field the count of digits past the default of two: INTERVAL '100'
+// DAY(3)) and nothing else of the kind: an amount held in an expression, a
+// text that names its unit ('3 days') or several units, and larger amounts
+// are NUMTODSINTERVAL(n, 'DAY') / NUMTOYMINTERVAL(n, 'MONTH'), whose amount
+// may be any number. Weeks are counted in days, quarters in
 // months; a sum of months and days (two interval types Oracle cannot add)
 // and a text the parts do not read are reported.
 struct OracleIntervalField {
@@ -541,7 +542,9 @@ OracleIntervalField oracle_interval_field(ast::IntervalUnit unit) {
 }
 
 bool oracle_interval_literal(const ast::Interval& i, const std::vector<IntervalPart>& parts) {
-  if (parts.size() != 1 || !parts[0].value || *parts[0].value < -99 || *parts[0].value > 99) return false;
+  constexpr std::int64_t kNineDigits = 999999999;
+  if (parts.size() != 1 || !parts[0].value || *parts[0].value < -kNineDigits || *parts[0].value > kNineDigits)
+    return false;
   if (!i.this_ || !i.this_->is(K::Literal) || !i.unit) return false;
   const auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>();
   if (!simple) return false;

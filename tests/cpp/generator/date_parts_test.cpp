@@ -113,7 +113,7 @@ TEST(GeneratorDateParts, RewritesThatTakeAUnit) {
   cases.push_back(
       {"tsql datepart as written", call("DATEPART", {col("year"), col("x")}), D::TSQL, "DATEPART(year, x)"});
   cases.push_back({"tsql datepart epoch", call("DATEPART", {str("epoch"), col("x")}), D::Fabric,
-                   "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)"});
+                   "(DATEDIFF_BIG(MICROSECOND, CAST('1970-01-01' AS DATETIME2), x) / 1000000.0)"});
   cases.push_back({"tsql datepart without unit text", call("DATEPART", {qualified("t", "u"), col("x")}),
                    D::TSQL, "DATEPART(t.u, x)"});
   cases.push_back(

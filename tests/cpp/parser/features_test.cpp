@@ -203,6 +203,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(datepart_weekday_from_sunday_one),
     TW_FEATURE(value_first_convert),
     TW_FEATURE(underscore_interval_spans),
+    TW_FEATURE(interval_field_precision),
     TW_FEATURE(limit_all),
     TW_FEATURE(negative_limit_unbounded),
     TW_FEATURE(largest_limit_unbounded),
