@@ -73,8 +73,7 @@ Result<std::vector<Expression>> parse_sql_generic(std::string_view sql) {
   const TokenizerSettings settings = base_tokenizer_settings();
   const ParseSourceText text(sql);
   TW_TRY(SourceTokens tokens, tokenize_source(settings, text.share(), limits.max_tokens));
-  Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, std::nullopt},
-           std::move(tokens.source));
+  Parser p(std::move(tokens), ParserOptions{limits, std::nullopt});
   return parse_statements(p);
 }
 

@@ -492,6 +492,15 @@ class ContinuationCounts {
   }
   std::uint32_t total() const { return total_; }
   std::uint32_t length() const { return n_; }
+  // A long text's tables, moved out for the spans to be looked up later
+  // (this object is left without them).
+  std::unique_ptr<const CharOffsets> take_offsets() {
+    block_ = nullptr;
+    in_block_ = nullptr;
+    zones_ = nullptr;
+    zone_count_ = 0;
+    return std::make_unique<const CharOffsets>(from_, std::move(heap_block_), std::move(heap_in_block_));
+  }
   std::span<const Zone> zones() const { return {zones_, zone_count_}; }
 
  private:
@@ -2805,14 +2814,15 @@ Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text,
 }
 
 // The byte scanner over well-formed UTF-8 past ASCII whose continuation
-// bytes are counted in `continuations`; spans come out counting characters.
-// Its scan loop is begun on a cache line, as the fast scan is.
+// bytes are counted in `continuations`; spans come out counting characters,
+// except, given `byte_spans`, a long text's token spans: they stay in bytes
+// and the tables move to `*byte_spans`. Its scan loop is begun on a cache
+// line, as the fast scan is.
 template <bool kRanges>
-[[gnu::aligned(64)]] Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view,
-                                                                 std::string_view sql,
-                                                                 const ContinuationCounts& continuations,
-                                                                 TokenizerGuardSummary* summary,
-                                                                 std::optional<std::uint64_t> token_budget) {
+[[gnu::aligned(64)]] Result<std::vector<Token>> run_utf8_scanner(
+    const SettingsView& view, std::string_view sql, ContinuationCounts& continuations,
+    TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget,
+    std::unique_ptr<const CharOffsets>* byte_spans) {
   const auto n = static_cast<std::uint32_t>(sql.size());
   const auto* s = reinterpret_cast<const unsigned char*>(sql.data());
   const std::uint32_t characters = n - continuations.total();
@@ -2831,8 +2841,12 @@ template <bool kRanges>
     for (Token& t : tokens) convert(t.span);
     convert_summary(SpanChars<true>(continuations));
   } else {
-    shift_long_spans(tokens, continuations);
     convert_summary(SpanChars<false>(continuations));
+    if (byte_spans && !continuations.zones().empty()) {
+      *byte_spans = continuations.take_offsets();
+    } else {
+      shift_long_spans(tokens, continuations);
+    }
   }
   return tokens;
 }
@@ -3109,7 +3123,8 @@ bool utf8_bytes_scannable(const SettingsView& view) {
 // `scan` stays small, and begun on a cache line, as the scan loops are.
 [[gnu::noinline, gnu::aligned(64)]] Result<std::vector<Token>> scan_past_ascii(
     const SettingsView& view, std::string_view sql, std::size_t from, bool ranges,
-    TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget) {
+    TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget,
+    std::unique_ptr<const CharOffsets>* byte_spans) {
   if (utf8_bytes_scannable(view)) {
     const auto n = static_cast<std::uint32_t>(sql.size());
 #if defined(__SSE2__)
@@ -3117,8 +3132,8 @@ bool utf8_bytes_scannable(const SettingsView& view) {
       // A long text's counts are kept as the check reads it.
       ContinuationCounts counts(n, static_cast<std::uint32_t>(from & ~std::size_t{15}));
       if (well_formed_utf8(sql, from, counts)) {
-        if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget);
-        return run_utf8_scanner<false>(view, sql, counts, summary, token_budget);
+        if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget, byte_spans);
+        return run_utf8_scanner<false>(view, sql, counts, summary, token_budget, byte_spans);
       }
     } else
 #endif
@@ -3131,10 +3146,10 @@ bool utf8_bytes_scannable(const SettingsView& view) {
 #else
       NoCounts none;
       if (well_formed_utf8(sql, from, none)) {
-        const ContinuationCounts counts(reinterpret_cast<const unsigned char*>(sql.data()), n);
+        ContinuationCounts counts(reinterpret_cast<const unsigned char*>(sql.data()), n);
 #endif
-        if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget);
-        return run_utf8_scanner<false>(view, sql, counts, summary, token_budget);
+        if (ranges) return run_utf8_scanner<true>(view, sql, counts, summary, token_budget, byte_spans);
+        return run_utf8_scanner<false>(view, sql, counts, summary, token_budget, byte_spans);
       }
     }
   }
@@ -3164,7 +3179,8 @@ bool utf8_bytes_scannable(const SettingsView& view) {
 }
 
 Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_view sql, bool ranges,
-                                TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget) {
+                                TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget,
+                                std::unique_ptr<const CharOffsets>* byte_spans = nullptr) {
   const SettingsView view(settings);
   const std::size_t ascii = ascii_prefix(sql);
   if (ascii == sql.size()) {
@@ -3173,7 +3189,7 @@ Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_v
       return run_scanner<unsigned char, true>(view, bytes, sql.size(), sql.data(), summary, token_budget);
     return run_scanner<unsigned char, false>(view, bytes, sql.size(), sql.data(), summary, token_budget);
   }
-  return scan_past_ascii(view, sql, ascii, ranges, summary, token_budget);
+  return scan_past_ascii(view, sql, ascii, ranges, summary, token_budget, byte_spans);
 }
 
 }  // namespace
@@ -3237,7 +3253,7 @@ Result<SourceTokens> tokenize_source(const TokenizerSettings& settings, SharedTe
                                      std::optional<std::uint64_t> token_budget) {
   if (!source) source = std::make_shared<const std::string>();
   SourceTokens out;
-  auto tokens = scan(settings, *source, true, &out.summary, token_budget);
+  auto tokens = scan(settings, *source, true, &out.summary, token_budget, &out.byte_spans);
   if (!tokens.ok()) return std::move(tokens).error();
   out.tokens = std::move(*tokens);
   out.source = std::move(source);

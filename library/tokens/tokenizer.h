@@ -4,8 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "error.h"
@@ -102,12 +104,54 @@ void guard_observe_token(TokenizerGuardSummary& summary, TokenType type, const S
 // keywords that are also function names.
 bool token_before_paren_makes_call(TokenType t);
 
+// The continuation bytes of a long text past ASCII, counted so that a byte
+// offset becomes a character offset in a few steps: for each block of
+// sixteen bytes the count before it, and for each byte of a block that holds
+// bytes past ASCII the count before it within the block. The parser road
+// leaves such a text's token spans in bytes (comparing and copying them
+// needs no characters) and a span becomes one in characters here, where it
+// is shown.
+class CharOffsets {
+ public:
+  // `block` and `in_block` as the UTF-8 check wrote them; no continuation
+  // byte comes before `from`.
+  CharOffsets(std::uint32_t from, std::unique_ptr<std::uint32_t[]> block,
+              std::unique_ptr<std::uint8_t[]> in_block) noexcept
+      : from_(from), block_(std::move(block)), in_block_(std::move(in_block)) {}
+
+  // The continuation bytes before byte offset `b` (at most the text's
+  // length).
+  std::uint32_t before(std::uint32_t b) const {
+    if (b < from_) return 0;
+    const std::uint32_t at = block_[b / 16];
+    // A block whose count does not change holds no continuation byte, and
+    // its bytes' counts are not written.
+    return block_[b / 16 + 1] != at ? at + in_block_[b] : at;
+  }
+  // A span counted in bytes, counted in characters (its column counts from
+  // the start of its line).
+  Span chars(const Span& s) const {
+    const std::uint32_t at_end = before(s.end);
+    const std::uint32_t line_start = s.end + 1 - s.column;
+    return Span{s.start - before(s.start), s.end - at_end, s.line, s.column + before(line_start) - at_end};
+  }
+
+ private:
+  std::uint32_t from_;
+  std::unique_ptr<std::uint32_t[]> block_;
+  std::unique_ptr<std::uint8_t[]> in_block_;
+};
+
 // Result of the parser road: the tokens, their guard summary and a share of
 // the text the range tokens point into.
 struct SourceTokens {
   std::vector<Token> tokens;
   TokenizerGuardSummary summary;
   SharedText source;
+  // Set for a long text past ASCII, whose token spans count bytes; the
+  // spans shown to a caller go through it. Unset, spans count characters
+  // (the summary's always do).
+  std::unique_ptr<const CharOffsets> byte_spans;
 };
 
 // The parser road: tokens whose text is a plain stretch of `source` are

@@ -130,7 +130,7 @@ Result<ast::Identifier> parse_with_span(Parser& p, Reader&& read) {
   ast::Identifier id;
   id.name = std::move(*name);
   if (const Token* last = p.previous_token()) {
-    id.span = Span{start, last->span.end, last->span.line, last->span.column};
+    id.span = p.shown_span(start, *last);
   }
   return id;
 }
@@ -146,13 +146,14 @@ Expression column_expression(ast::Identifier&& name, std::optional<ast::Identifi
                              const std::vector<std::string>& trailing_comments);
 // The column a lone name token stands for (text, quoted flag, span and the
 // token's trailing comments), its name written straight into the node.
-Expression column_expression_from_token(const Token& name, bool quoted);
+Expression column_expression_from_token(const Parser& p, const Token& name, bool quoted);
 // The same for `table.name` from its two name tokens, with these trailing
 // comments (copied only when there are some).
-Expression column_expression_from_tokens(const Token& table, bool table_quoted, const Token& name,
-                                         bool name_quoted, const std::vector<std::string>& trailing_comments);
+Expression column_expression_from_tokens(const Parser& p, const Token& table, bool table_quoted,
+                                         const Token& name, bool name_quoted,
+                                         const std::vector<std::string>& trailing_comments);
 // An Identifier record from a token (text, quoted flag, span; no comments).
-ast::Identifier identifier_from_token(const Token& token, bool quoted);
+ast::Identifier identifier_from_token(const Parser& p, const Token& token, bool quoted);
 // The name, or the name in backticks when quoted or holding white space.
 std::string render_identifier_backticked(const ast::Identifier& id);
 // Whether a node on the right-hand spine of `e` (an operator chain, NOT)

@@ -84,7 +84,7 @@ Result<ast::Identifier> read_identifier(Parser& p, IdentifierReader reader) {
   }
   if (is_identifier_like_token(t->token_type)) {
     p.bump();
-    return identifier_from_token(*t, t->token_type == TokenType::QuotedIdentifier);
+    return identifier_from_token(p, *t, t->token_type == TokenType::QuotedIdentifier);
   }
   if (reader == IdentifierReader::Full && t->token_type == TokenType::Parameter) {
     p.bump();
@@ -98,13 +98,13 @@ Result<ast::Identifier> read_identifier(Parser& p, IdentifierReader reader) {
     } else {
       id.name = "?";
     }
-    id.span = t->span;
+    id.span = p.shown_span(*t);
     return id;
   }
   if ((reader == IdentifierReader::Full && p.check_non_reserved()) ||
       (reader == IdentifierReader::OrKeyword && p.check_identifier_like())) {
     p.bump();
-    return identifier_from_token(*t, false);
+    return identifier_from_token(p, *t, false);
   }
   if (t->token_type == TokenType::LBrace && p.features().brace_query_parameters) {
     const std::uint32_t start = t->span.start;
@@ -114,7 +114,7 @@ Result<ast::Identifier> read_identifier(Parser& p, IdentifierReader reader) {
       id.name = clickhouse_parameter_text(param->get<Kind::Parameter>());
       if (reader != IdentifierReader::OrKeyword) {
         if (const Token* last = p.previous_token()) {
-          id.span = Span{start, last->span.end, last->span.line, last->span.column};
+          id.span = p.shown_span(start, *last);
         }
       }
       return id;
@@ -126,11 +126,13 @@ Result<ast::Identifier> read_identifier(Parser& p, IdentifierReader reader) {
 
 }  // namespace
 
-ast::Identifier identifier_from_token(const Token& token, bool quoted) {
+ast::Identifier identifier_from_token(const Parser& p, const Token& token, bool quoted) {
   // Built in the caller's slot: the name is copied once, straight from the
   // token, with no empty record made first and assigned over.
-  return ast::Identifier{
-      .name = std::string(token.text()), .quoted = quoted, .trailing_comments = {}, .span = token.span};
+  return ast::Identifier{.name = std::string(token.text()),
+                         .quoted = quoted,
+                         .trailing_comments = {},
+                         .span = p.shown_span(token)};
 }
 
 // ============================================================ text readers
@@ -167,7 +169,7 @@ Result<ast::Identifier> read_adjacent_name_parts(Parser& p) {
     p.bump();
   }
   id.quoted = true;
-  id.span = Span{start, last->span.end, last->span.line, last->span.column};
+  id.span = p.shown_span(start, *last);
   return id;
 }
 
@@ -256,7 +258,7 @@ OptExprResult parse_identifier_opt(Parser& p) {
       return std::optional<Expression>();
   }
   p.bump();
-  return std::optional<Expression>(Expression::make<Kind::Identifier>(identifier_from_token(*t, quoted)));
+  return std::optional<Expression>(Expression::make<Kind::Identifier>(identifier_from_token(p, *t, quoted)));
 }
 
 std::optional<Expression> parse_parameter_opt(Parser& p) {
@@ -352,7 +354,7 @@ Result<std::vector<ast::Identifier>> parse_identifier_list(Parser& p) {
     id.quoted = quoted;
     if (const Token* last = p.previous_token()) {
       id.trailing_comments = last->trailing_comments();
-      id.span = Span{start, last->span.end, last->span.line, last->span.column};
+      id.span = p.shown_span(start, *last);
     }
     items.push_back(std::move(id));
     if (!p.check(TokenType::Comma)) break;
@@ -405,35 +407,35 @@ Expression column_expression(ast::Identifier&& name, std::optional<ast::Identifi
   return node;
 }
 
-Expression column_expression_from_token(const Token& name, bool quoted) {
+Expression column_expression_from_token(const Parser& p, const Token& name, bool quoted) {
   Expression node = Expression::make<Kind::Column>();
   ast::Column& column = node.get<Kind::Column>();
   column.name.name.assign(name.text());
   column.name.quoted = quoted;
-  column.name.span = name.span;
+  column.name.span = p.shown_span(name);
   const std::vector<std::string>& comments = name.trailing_comments();
   if (!comments.empty()) [[unlikely]]
     column.trailing_comments = comments;
-  column.span = name.span;
+  column.span = column.name.span;
   return node;
 }
 
-Expression column_expression_from_tokens(const Token& table, bool table_quoted, const Token& name,
-                                         bool name_quoted,
+Expression column_expression_from_tokens(const Parser& p, const Token& table, bool table_quoted,
+                                         const Token& name, bool name_quoted,
                                          const std::vector<std::string>& trailing_comments) {
   Expression node = Expression::make<Kind::Column>();
   ast::Column& column = node.get<Kind::Column>();
   column.name.name.assign(name.text());
   column.name.quoted = name_quoted;
-  column.name.span = name.span;
+  column.name.span = p.shown_span(name);
   ast::Identifier& qualifier = column.table.emplace();
   qualifier.name.assign(table.text());
   qualifier.quoted = table_quoted;
-  qualifier.span = table.span;
+  qualifier.span = p.shown_span(table);
   if (!trailing_comments.empty()) [[unlikely]]
     column.trailing_comments = trailing_comments;
-  const Span& t = table.span;
-  const Span& n = name.span;
+  const Span& t = *qualifier.span;
+  const Span& n = *column.name.span;
   column.span = Span{t.start, n.end, n.line, n.column};
   return node;
 }

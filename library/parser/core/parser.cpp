@@ -43,6 +43,7 @@ Parser::Parser(SourceTokens&& scanned, ParserOptions opts)
       tokens(std::move(scanned.tokens)),
       guard_summary(std::in_place, std::move(scanned.summary)),
       source(std::move(scanned.source)),
+      byte_spans(std::move(scanned.byte_spans)),
       features_(&parser_features(options.dialect.value_or(DialectType::Generic))) {
   if (guard_summary->has_eof_token) cut_at_eof();
 }
@@ -64,7 +65,7 @@ void Parser::cut_at_eof() {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].token_type == TokenType::Eof) {
       if (i + 1 < tokens.size()) {
-        token_after_end = TokenAfterEnd{tokens[i + 1].token_type, tokens[i + 1].span};
+        token_after_end = TokenAfterEnd{tokens[i + 1].token_type, shown_span(tokens[i + 1])};
       }
       tokens.resize(i);
       return;
@@ -411,7 +412,7 @@ std::string Parser::join_token_texts(std::size_t from, std::size_t to) const {
     const bool first = i == from;
     if (!first && t.span.line > prev_line) {
       out += '\n';
-      std::size_t col = t.span.column;
+      std::size_t col = shown_span(t).column;
       const std::size_t chars = char_count(t.text());
       col = col > chars ? col - chars : 0;
       if (t.token_type == TokenType::String || t.token_type == TokenType::QuotedIdentifier)
@@ -445,11 +446,11 @@ std::string Parser::join_token_texts(std::size_t from, std::size_t to) const {
 std::string Parser::source_text_between(std::size_t first, std::size_t last) const {
   if (!source) return {};
   const std::string& s = *source;
-  if (is_ascii_text(s)) {
+  if (byte_spans || is_ascii_text(s)) {
     if (first <= last && last <= s.size()) return s.substr(first, last - first);
     return {};
   }
-  // Offsets count characters in a text with non-ASCII characters.
+  // Otherwise offsets count characters in a text with non-ASCII characters.
   if (last < first) return {};
   std::size_t i = 0;
   std::size_t chars = 0;
@@ -471,8 +472,8 @@ std::string Parser::source_text_between(std::size_t first, std::size_t last) con
 // ---------------------------------------------------------------- errors
 
 Span Parser::error_span() const {
-  if (position < tokens.size()) return tokens[position].span;
-  if (!tokens.empty()) return tokens.back().span;
+  if (position < tokens.size()) return shown_span(tokens[position]);
+  if (!tokens.empty()) return shown_span(tokens.back());
   return Span{};
 }
 
@@ -495,7 +496,7 @@ std::optional<Error> Parser::guard_failure_error() const {
 
 Error Parser::end_of_input_error() const {
   if (tokens.empty()) return Error::parse("Unexpected end of input", 0, 0, 0, 0);
-  const Span& s = tokens.back().span;
+  const Span s = shown_span(tokens.back());
   return Error::parse("Unexpected end of input", s.line, s.column, s.end, s.end);
 }
 

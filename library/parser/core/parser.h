@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -167,6 +168,11 @@ class Parser {
   std::size_t position = 0;
   // The shared SQL text (null when the parser has none).
   SharedText source;
+  // Set when the token spans count bytes (a long text past ASCII read by the
+  // parser road): a span that leaves the parser, in a node or an error,
+  // goes through `shown_span`. Comparing and copying token spans, and
+  // cutting the source text at them, needs no characters.
+  std::unique_ptr<const CharOffsets> byte_spans;
   bool token_checks_done = false;
   // BEGIN ... END statement lists being read: within one, an END after a
   // select item closes the list and is never the item's alias.
@@ -290,8 +296,19 @@ class Parser {
   // A string's value as a literal this dialect reads back to the same value:
   // quotes doubled, and backslashes doubled where they escape.
   void append_string_sql(std::string& out, std::string_view text) const;
-  // A copy of the SQL text between two offsets (see the definition).
+  // A copy of the SQL text between two offsets of token spans (see the
+  // definition).
   std::string source_text_between(std::size_t first, std::size_t last) const;
+  // A token span as nodes and errors show it: offsets and column counting
+  // characters.
+  Span shown_span(const Span& token_span) const {
+    return byte_spans ? byte_spans->chars(token_span) : token_span;
+  }
+  Span shown_span(const Token& token) const { return shown_span(token.span); }
+  // The span from token offset `start` to the end of `last`.
+  Span shown_span(std::uint32_t start, const Token& last) const {
+    return shown_span(Span{start, last.span.end, last.span.line, last.span.column});
+  }
 
   // ------------------------------------------------------------- errors
   // A parse error at the current token (the last token past the end; zeros

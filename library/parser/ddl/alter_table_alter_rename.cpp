@@ -29,7 +29,7 @@ std::optional<std::vector<Expression>> parse_paren_identifier_tuple(Parser& p) {
   while (p.check(TokenType::Identifier) || p.check(TokenType::QuotedIdentifier) || p.check(TokenType::Var)) {
     const Token& t = p.peek();
     names.push_back(Expression::make<Kind::Identifier>(
-        identifier_from_token(t, t.token_type == TokenType::QuotedIdentifier)));
+        identifier_from_token(p, t, t.token_type == TokenType::QuotedIdentifier)));
     p.bump();
     if (!p.match(TokenType::Comma)) break;
   }

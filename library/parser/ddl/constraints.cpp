@@ -74,8 +74,7 @@ Result<std::vector<ast::Identifier>> parse_constraint_column_names(Parser& p) {
     id.name = std::move(text);
     id.quoted = quoted;
     id.trailing_comments = std::move(comments);
-    if (const Token* last = p.previous_token())
-      id.span = Span{start, last->span.end, last->span.line, last->span.column};
+    if (const Token* last = p.previous_token()) id.span = p.shown_span(start, *last);
     names.push_back(std::move(id));
     if (!p.match(TokenType::Comma)) break;
   }
@@ -372,7 +371,7 @@ Result<std::vector<ast::IndexKeyPart>> parse_index_column(Parser& p) {
       const bool quoted = p.check(TokenType::QuotedIdentifier);
       const Token& first = p.peek();
       std::vector<std::string> comments = first.trailing_comments();
-      const Span span = first.span;
+      const Span span = p.shown_span(first);
       TW_TRY(std::string text, expect_identifier_or_keyword_name(p));
       ast::Identifier id;
       id.name = std::move(text);
@@ -534,7 +533,7 @@ Result<ast::TableConstraint> parse_index_definition(Parser& p) {
   };
   read_method();
   if (is_name_token(p.peek_type())) {
-    idx.name = identifier_from_token(p.peek(), false);
+    idx.name = identifier_from_token(p, p.peek(), false);
     p.bump();
   }
   if (!method) read_method();

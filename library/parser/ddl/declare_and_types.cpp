@@ -169,7 +169,7 @@ Result<Expression> parse_create_type(Parser& p) {
     ast::TypeDefinition::Composite attributes;
     for (;;) {
       ast::TypeAttribute attribute;
-      const Span span = p.peek().span;
+      const Span span = p.shown_span(p.peek());
       TW_TRY(std::string name, expect_plain_identifier_name(p));
       attribute.name = make_identifier(std::move(name));
       attribute.name.span = span;

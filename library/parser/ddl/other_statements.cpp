@@ -85,7 +85,7 @@ Result<Expression> parse_comment_on_statement(Parser& p) {
   } else {
     std::vector<ast::Identifier> parts;
     for (;;) {
-      const Span span = p.peek().span;
+      const Span span = p.shown_span(p.peek());
       const bool quoted = p.check(TokenType::QuotedIdentifier);
       TW_TRY(std::string part, expect_identifier_name(p));
       ast::Identifier id = make_identifier(std::move(part));

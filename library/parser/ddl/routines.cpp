@@ -496,7 +496,7 @@ Result<ast::FunctionParameter> read_function_parameter(Parser& p) {
   if (named) {
     ast::Identifier name;
     if (p.check(TokenType::Input) || p.check(TokenType::Output)) {
-      name = identifier_from_token(p.peek(), false);
+      name = identifier_from_token(p, p.peek(), false);
       p.bump();
     } else {
       TW_TRY(name, expect_plain_identifier(p));

@@ -213,7 +213,7 @@ Result<std::vector<ast::TriggerEvent>> read_trigger_events(Parser& p) {
           const Token& at = p.peek();
           TW_TRY(std::string name, expect_plain_identifier_name(p));
           ast::Identifier id = make_identifier(std::move(name));
-          id.span = at.span;
+          id.span = p.shown_span(at);
           columns.push_back(std::move(id));
           if (!p.match(TokenType::Comma)) break;
         }
@@ -229,7 +229,7 @@ Result<std::vector<ast::TriggerEvent>> read_trigger_events(Parser& p) {
 }
 
 Result<ast::Identifier> referencing_name(Parser& p) {
-  const Span at = p.peek().span;
+  const Span at = p.shown_span(p.peek());
   TW_TRY(std::string name, expect_plain_identifier_name(p));
   ast::Identifier id = make_identifier(std::move(name));
   id.span = at;

@@ -31,7 +31,7 @@ std::optional<ast::Identifier> take_name_token(Parser& p) {
   const Token* t = p.current();
   if (!t || !is_name_kind(t->token_type)) return std::nullopt;
   p.bump();
-  return identifier_from_token(*t, t->token_type == TokenType::QuotedIdentifier);
+  return identifier_from_token(p, *t, t->token_type == TokenType::QuotedIdentifier);
 }
 
 // REPLACE ( expression [AS name], ... ) after a star; "(" already consumed.
@@ -139,7 +139,7 @@ Result<std::optional<Expression>> parse_plain_identifier_opt(Parser& p) {
     return R();
   p.bump();
   return R(parser_detail::identifier_node(
-      identifier_from_token(*t, t->token_type == TokenType::QuotedIdentifier)));
+      identifier_from_token(p, *t, t->token_type == TokenType::QuotedIdentifier)));
 }
 
 Result<std::optional<std::vector<ast::Identifier>>> parse_star_except_list(Parser& p) {
@@ -152,7 +152,7 @@ Result<std::optional<std::vector<ast::Identifier>>> parse_star_except_list(Parse
         names.push_back(std::move(*name));
       } else if (const Token* t = p.current(); t && p.check_identifier_like()) {
         p.bump();
-        names.push_back(identifier_from_token(*t, false));
+        names.push_back(identifier_from_token(p, *t, false));
       } else {
         break;
       }

@@ -716,7 +716,7 @@ std::optional<Expression> parse_bigquery_cluster_by(Parser& p) {
   ast::ClusterByColumnsProperty prop;
   for (;;) {
     if (p.check(TokenType::Identifier) || p.check(TokenType::QuotedIdentifier)) {
-      prop.columns.push_back(identifier_from_token(p.peek(), p.check(TokenType::QuotedIdentifier)));
+      prop.columns.push_back(identifier_from_token(p, p.peek(), p.check(TokenType::QuotedIdentifier)));
     } else if (p.check(TokenType::Var) || p.check_non_reserved()) {
       prop.columns.push_back(make_identifier(std::string(p.peek_text())));
     } else {

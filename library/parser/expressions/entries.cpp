@@ -391,7 +391,7 @@ OptExprResult parse_name_led_argument(Parser& p) {
     p.bump();
     ast::NamedArgument argument;
     // A quoted name stays quoted: its case and its characters are the name.
-    argument.name = identifier_from_token(*t, t->token_type == TokenType::QuotedIdentifier);
+    argument.name = identifier_from_token(p, *t, t->token_type == TokenType::QuotedIdentifier);
     argument.separator = sep;
     TW_TRY(argument.value_, parse_named_argument_value(p, sep));
     return std::optional<Expression>(Expression::make<Kind::NamedArgument>(std::move(argument)));
@@ -406,7 +406,7 @@ OptExprResult parse_name_led_argument(Parser& p) {
     return std::optional<Expression>();
   }
   ast::LambdaExpr lambda;
-  lambda.parameters.push_back(identifier_from_token(*t, t->token_type == TokenType::QuotedIdentifier));
+  lambda.parameters.push_back(identifier_from_token(p, *t, t->token_type == TokenType::QuotedIdentifier));
   lambda.parameter_types.push_back(std::move(type));
   TW_TRY(lambda.body, parse_expression_stacked(p));
   return std::optional<Expression>(Expression::make<Kind::Lambda>(std::move(lambda)));
@@ -547,7 +547,7 @@ ExprListResult parse_function_call_args(Parser& p) {
         ast::Identifier alias;
         alias.name = std::string(name->text());
         alias.quoted = name->token_type == TokenType::QuotedIdentifier;
-        if (!alias.quoted) alias.span = name->span;
+        if (!alias.quoted) alias.span = p.shown_span(*name);
         item = make_alias_node(std::move(*item), std::move(alias));
       }
       items.push_back(with_comments_before(std::move(*item), std::exchange(after_comma, {})));
@@ -689,7 +689,7 @@ OptExprResult parse_operand_postfix(Parser& p, std::optional<Expression> operand
     dot.this_ = std::move(*operand);
     dot.field.name = std::string(m->text());
     dot.field.quoted = m->token_type == TokenType::QuotedIdentifier;
-    dot.field.span = m->span;
+    dot.field.span = p.shown_span(*m);
     operand = Expression::make<Kind::Dot>(std::move(dot));
   }
   // 3. Model attribute.

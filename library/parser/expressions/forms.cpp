@@ -38,13 +38,13 @@ Result<std::optional<Expression>> parse_next_value_for(Parser& p) {
     return p.error_at_current("Expected sequence name after NEXT VALUE FOR");
   }
   std::vector<ast::Identifier> parts;
-  parts.push_back(identifier_from_token(*p.current(), p.check(TT::QuotedIdentifier)));
+  parts.push_back(identifier_from_token(p, *p.current(), p.check(TT::QuotedIdentifier)));
   p.bump();
   while (p.match(TT::Dot)) {
     if (!(is_name_token(p.peek_type()) || p.check_non_reserved()) || p.at_end()) break;
     const bool quoted = p.check(TT::QuotedIdentifier);
     TW_TRY(const Token* t, p.advance());
-    parts.push_back(identifier_from_token(*t, quoted));
+    parts.push_back(identifier_from_token(p, *t, quoted));
   }
   Expression reference;
   if (parts.size() == 1) {
@@ -261,7 +261,7 @@ Result<std::optional<Expression>> parse_lambda(Parser& p) {
   while (is_name_token(p.peek_type()) && !p.at_end()) {
     const bool quoted = p.check(TT::QuotedIdentifier);
     TW_TRY(const Token* t, p.advance());
-    l.parameters.push_back(identifier_from_token(*t, quoted));
+    l.parameters.push_back(identifier_from_token(p, *t, quoted));
     if (!p.match(TT::Comma)) break;
   }
   if (l.parameters.empty()) return p.error_at_current("LAMBDA requires at least one parameter");

@@ -206,7 +206,7 @@ LoneOperand lone_primary_at(const Parser& p) {
 // The column of the lone name at the cursor, consumed.
 Expression read_lone_column(Parser& p) {
   const Token& name = p.tokens[p.position];
-  Expression column = column_expression_from_token(name, name.token_type == TT::QuotedIdentifier);
+  Expression column = column_expression_from_token(p, name, name.token_type == TT::QuotedIdentifier);
   p.bump();
   return column;
 }

@@ -172,7 +172,7 @@ Result<Expression> number_token(Parser& p) {
   const std::string text(tok.text());
   p.bump();
   if (p.features().hex_like_names && is_mysql_hex_like_name(text)) {
-    return parse_json_extract_operators(p, identifier_node(identifier_from_token(tok, true)));
+    return parse_json_extract_operators(p, identifier_node(identifier_from_token(p, tok, true)));
   }
   const Token* next = p.at_end() ? nullptr : p.current();
   const bool adjacent = next && next->span.start == tok.span.end &&
@@ -310,7 +310,7 @@ Result<Expression> parse_literal_token(Parser& p) {
     case TT::HexNumber:
       p.bump();
       if (p.features().hex_like_names && is_mysql_hex_like_name(text)) {
-        return parse_json_extract_operators(p, identifier_node(identifier_from_token(tok, true)));
+        return parse_json_extract_operators(p, identifier_node(identifier_from_token(p, tok, true)));
       }
       return parse_json_extract_operators(p,
                                           literal(ast::Literal(ast::Literal::HexNumber{std::string(text)})));

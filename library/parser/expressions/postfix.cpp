@@ -181,7 +181,7 @@ Result<Expression> column_path(Parser& p, ast::Identifier first) {
       TW_TRY(second, expect_plain_identifier(p));
     } else if (p.check_identifier_like()) {
       TW_TRY(const Token* t, p.advance());
-      second = identifier_from_token(*t, false);
+      second = identifier_from_token(p, *t, false);
     }
     if (second) {
       ast::Column c;
@@ -308,7 +308,7 @@ Result<Expression> parse_json_path_operand(Parser& p) {
   }
   if (p.check_identifier_like()) {
     TW_TRY(const Token* word, p.advance());
-    return column_path(p, identifier_from_token(*word, false));
+    return column_path(p, identifier_from_token(p, *word, false));
   }
   std::string message = "Unexpected token in JSON path: ";
   message += token_type_name(p.peek().token_type);

@@ -144,7 +144,7 @@ Expression dot_node(Expression operand, ast::Identifier field) {
 Result<ast::Identifier> transformer_name(Parser& p) {
   if (p.check(TT::String) || p.check_identifier_like()) {
     TW_TRY(const Token* t, p.advance());
-    return identifier_from_token(*t, false);
+    return identifier_from_token(p, *t, false);
   }
   TW_TRY(std::string name, expect_plain_identifier_name(p));
   return make_identifier(std::move(name));
@@ -258,7 +258,7 @@ Result<Expression> parse_member_access(Parser& p, Expression operand) {
   if (is_field_token(p)) {
     const bool quoted = t == TT::QuotedIdentifier;
     TW_TRY(const Token* name_token, p.advance());
-    ast::Identifier name = identifier_from_token(*name_token, quoted);
+    ast::Identifier name = identifier_from_token(p, *name_token, quoted);
     if (!quoted && p.match(TT::LParen)) {
       std::vector<Expression> args;
       if (!p.check(TT::RParen)) {
@@ -311,7 +311,7 @@ Result<ast::Identifier> exclusion_name(Parser& p) {
   }
   if ((p.check(TT::String) || p.check_identifier_like()) && !p.at_end()) {
     TW_TRY(const Token* t, p.advance());
-    return identifier_from_token(*t, false);
+    return identifier_from_token(p, *t, false);
   }
   TW_TRY(ast::Identifier id, parse_with_span(p, [](Parser& q) { return expect_plain_identifier_name(q); }));
   return id;
@@ -331,7 +331,8 @@ Result<ast::Identifier> dotted_exclusion_name(Parser& p) {
   }
   ast::Identifier joined = make_identifier(first.name + "." + second);
   if (const Token* last = p.previous_token(); last && first.span) {
-    joined.span = Span{first.span->start, last->span.end, last->span.line, last->span.column};
+    const Span end = p.shown_span(*last);
+    joined.span = Span{first.span->start, end.end, end.line, end.column};
   }
   return joined;
 }

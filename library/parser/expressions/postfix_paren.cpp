@@ -104,7 +104,7 @@ Result<Expression> clickhouse_paren_lambda(Parser& p) {
   std::vector<ast::Identifier> parameters;
   for (;;) {
     TW_TRY(const Token* t, p.advance());
-    parameters.push_back(identifier_from_token(*t, false));
+    parameters.push_back(identifier_from_token(p, *t, false));
     if (!p.match(TT::Comma)) break;
   }
   TW_CHECK(p.expect(TT::RParen));

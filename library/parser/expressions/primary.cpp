@@ -588,7 +588,7 @@ Result<Expression> qualified_keyword_column(Parser& p, ast::Identifier qualifier
 // K . name | K . * with the cursor on the keyword K.
 Result<Expression> qualified_keyword(Parser& p) {
   const Token& k = *p.current();
-  ast::Identifier qualifier = identifier_from_token(k, false);
+  ast::Identifier qualifier = identifier_from_token(p, k, false);
   p.bump();
   TW_TRY(const Token* dot, p.expect(TT::Dot));
   (void)dot;
@@ -644,7 +644,7 @@ Result<std::optional<Expression>> clickhouse_keyword_name(Parser& p) {
   const TT t = p.peek_type();
   if (!p.at_end() && ((t == TT::Except && !p.check_next(TT::LParen)) ||
                       (t == TT::From && (p.check_next(TT::Comma) || p.check_next(TT::Dot))))) {
-    ast::Identifier keyword = identifier_from_token(*p.current(), false);
+    ast::Identifier keyword = identifier_from_token(p, *p.current(), false);
     p.bump();
     ast::Column c;
     if (p.match(TT::Dot)) {
@@ -673,7 +673,7 @@ Result<std::optional<Expression>> clickhouse_keyword_name(Parser& p) {
 Result<Expression> keyword_name_path(Parser& p) {
   const Token& k = *p.current();
   const std::string text(k.text());
-  ast::Identifier qualifier = identifier_from_token(k, false);
+  ast::Identifier qualifier = identifier_from_token(p, k, false);
   p.bump();
   const bool call = p.check(TT::LParen) && !(p.features().format_phrase && p.check_next(TT::Format));
   if (!call) {
@@ -921,7 +921,7 @@ bool may_take_prefix(const Parser& p) {
     case TT::Interval: {
       TW_TRY(std::optional<Expression> interval, parse_interval(p, true));
       if (interval) return std::move(*interval);
-      ast::Identifier id = identifier_from_token(tok, false);
+      ast::Identifier id = identifier_from_token(p, tok, false);
       p.bump();
       return identifier_node(std::move(id));
     }

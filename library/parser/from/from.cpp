@@ -215,7 +215,7 @@ Expression parse_string_table_name(Parser& p) {
   ast::TableRef table;
   table.name.name = std::string(token.text());
   table.name.quoted = true;
-  table.name.span = token.span;
+  table.name.span = p.shown_span(token);
   table.trailing_comments = token.trailing_comments();
   return box_table_ref(std::move(table));
 }
@@ -318,11 +318,11 @@ Result<std::optional<ast::Identifier>> parse_bigquery_offset_alias(Parser& p) {
   if (!p.features().with_offset_alias) return std::optional<ast::Identifier>{};
   if (p.check(TokenType::Identifier) || p.check(TokenType::Var)) {
     TW_TRY(const Token* t, p.advance());
-    return std::optional<ast::Identifier>(identifier_from_token(*t, false));
+    return std::optional<ast::Identifier>(identifier_from_token(p, *t, false));
   }
   if (p.match(TokenType::As)) {
     TW_TRY(const Token* t, p.advance());
-    return std::optional<ast::Identifier>(identifier_from_token(*t, false));
+    return std::optional<ast::Identifier>(identifier_from_token(p, *t, false));
   }
   return std::optional<ast::Identifier>{};
 }
@@ -900,7 +900,7 @@ Result<Expression> parse_table_factor(Parser& p) {
         p.bump();
         ast::TableRef table;
         table.name.name = std::string(token.text());
-        table.name.span = token.span;
+        table.name.span = p.shown_span(token);
         table.trailing_comments = token.trailing_comments();
         return box_table_ref(std::move(table));
       }
@@ -1110,7 +1110,7 @@ Result<ast::Identifier> parse_table_name_part(Parser& p) {
     ast::Identifier id;
     id.name = std::move(name);
     id.quoted = digit_names;
-    id.span = joined_span(first->span, last->span);
+    id.span = p.shown_span(first->span.start, *last);
     return id;
   }
   // Without dashed names the part is the identifier as read (returned
@@ -1120,7 +1120,7 @@ Result<ast::Identifier> parse_table_name_part(Parser& p) {
   if (id.quoted || !is_dashed_name_continuation(p)) return id;
   std::string name = std::move(id.name);
   const Token* last = p.previous_token();
-  const Span first_span = id.span ? *id.span : (last ? last->span : Span{});
+  const Span first_span = id.span ? *id.span : (last ? p.shown_span(*last) : Span{});
   while (p.check(TokenType::Dash) && is_dashed_name_continuation(p)) {
     p.bump();
     name += "-";
@@ -1141,7 +1141,7 @@ Result<ast::Identifier> parse_table_name_part(Parser& p) {
   }
   ast::Identifier joined;
   joined.name = std::move(name);
-  joined.span = joined_span(first_span, last->span);
+  joined.span = joined_span(first_span, p.shown_span(*last));
   return joined;
 }
 

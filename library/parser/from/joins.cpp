@@ -275,11 +275,11 @@ Result<std::vector<ast::Identifier>> parse_using_columns(Parser& p) {
   while (true) {
     if (p.features().join_extensions && p.check(TokenType::Star)) {
       ast::Identifier star = plain_identifier("*");
-      star.span = p.current()->span;
+      star.span = p.shown_span(*p.current());
       p.bump();
       columns.push_back(std::move(star));
     } else {
-      const Span first = p.peek().span;
+      const std::uint32_t first = p.peek().span.start;
       TW_TRY(std::string name, expect_identifier_or_keyword_name(p));
       bool quoted = p.previous_token()->token_type == TokenType::QuotedIdentifier;
       while (p.match(TokenType::Dot)) {
@@ -295,7 +295,7 @@ Result<std::vector<ast::Identifier>> parse_using_columns(Parser& p) {
       id.name = std::move(name);
       id.quoted = quoted;
       id.trailing_comments = last->trailing_comments();
-      id.span = Span{first.start, last->span.end, last->span.line, last->span.column};
+      id.span = p.shown_span(first, *last);
       columns.push_back(std::move(id));
     }
     if (!p.match(TokenType::Comma)) break;

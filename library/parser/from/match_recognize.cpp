@@ -51,7 +51,7 @@ bool match_word_or(Parser& p, TokenType type, std::string_view word) {
 Result<ast::Identifier> plain_name(Parser& p) {
   TW_TRY(std::string name, expect_plain_identifier_name(p));
   ast::Identifier id = plain_identifier(std::move(name));
-  if (const Token* t = p.previous_token()) id.span = t->span;
+  if (const Token* t = p.previous_token()) id.span = p.shown_span(*t);
   return id;
 }
 

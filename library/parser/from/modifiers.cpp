@@ -426,7 +426,7 @@ Status parse_anonymous_column_aliases(Parser& p, Expression& item) {
   while (!p.check(TokenType::RParen)) {
     TW_TRY(std::string name, expect_identifier_name(p));
     ast::Identifier id = plain_identifier(std::move(name));
-    if (const Token* t = p.previous_token()) id.span = t->span;
+    if (const Token* t = p.previous_token()) id.span = p.shown_span(*t);
     columns.push_back(std::move(id));
     if (!p.match(TokenType::Comma)) break;
   }
@@ -577,10 +577,10 @@ Status parse_with_offset(Parser& p, Expression& item) {
   std::optional<ast::Identifier> offset_alias;
   if (p.check(TokenType::Identifier) || p.check(TokenType::Var)) {
     TW_TRY(const Token* t, p.advance());
-    offset_alias = identifier_from_token(*t, false);
+    offset_alias = identifier_from_token(p, *t, false);
   } else if (p.match(TokenType::As)) {
     TW_TRY(const Token* t, p.advance());
-    offset_alias = identifier_from_token(*t, false);
+    offset_alias = identifier_from_token(p, *t, false);
   }
   if (auto* alias = item.get_if<Kind::Alias>()) {
     if (alias->this_.is(Kind::Unnest)) {
@@ -621,7 +621,7 @@ void parse_clickhouse_subquery_columns(Parser& p, Expression& item) {
   std::vector<ast::Identifier> columns;
   while (!p.check(TokenType::RParen)) {
     const Token& t = *p.current();
-    columns.push_back(identifier_from_token(t, false));
+    columns.push_back(identifier_from_token(p, t, false));
     p.bump();
     p.match(TokenType::Comma);
   }
@@ -858,7 +858,7 @@ Result<std::optional<Expression>> parse_table_hints(Parser& p) {
             p.check(TokenType::Var)) {
           const Token& t = *p.current();
           hint.expressions.push_back(
-              identifier_node(identifier_from_token(t, t.token_type == TokenType::QuotedIdentifier)));
+              identifier_node(identifier_from_token(p, t, t.token_type == TokenType::QuotedIdentifier)));
           p.bump();
         } else if (p.check_identifier_like() || p.check(TokenType::PrimaryKey)) {
           TW_TRY(const Token* t, p.advance());

@@ -82,7 +82,7 @@ Result<Expression> parse_pivot_for_clause(Parser& p) {
   in.is_field = true;
   if (is_name_token(p.peek_type()) && !p.at_end()) {
     const Token& t = *p.current();
-    in.query = identifier_node(identifier_from_token(t, t.token_type == TokenType::QuotedIdentifier));
+    in.query = identifier_node(identifier_from_token(p, t, t.token_type == TokenType::QuotedIdentifier));
     p.bump();
   } else {
     in.query = Expression();
@@ -95,7 +95,7 @@ Result<ast::Identifier> unpivot_name(Parser& p, bool with_span) {
   TW_TRY(std::string name, expect_identifier_name(p));
   ast::Identifier id = plain_identifier(std::move(name));
   if (with_span) {
-    if (const Token* t = p.previous_token()) id.span = t->span;
+    if (const Token* t = p.previous_token()) id.span = p.shown_span(*t);
   }
   return id;
 }

@@ -45,7 +45,7 @@ Result<Expression> apply_clickhouse_argument_alias(Parser& p, Expression argumen
   ast::Identifier id;
   id.name = std::string(t->text());
   id.quoted = t->token_type == TT::QuotedIdentifier;
-  id.span = t->span;
+  id.span = p.shown_span(*t);
   ast::Alias a;
   a.this_ = std::move(argument);
   a.alias = std::move(id);
@@ -109,7 +109,7 @@ Expression apply_clickhouse_inline_alias(Parser& p, Expression argument) {
     ast::Identifier id;
     id.name = std::string(next->text());
     id.quoted = next->token_type == TT::QuotedIdentifier;
-    id.span = next->span;
+    id.span = p.shown_span(*next);
     p.bump();
     return alias_node(std::move(argument), std::move(id));
   }
@@ -244,7 +244,7 @@ Expression dot_on(Expression e, std::string field) {
 // / name.method(args), and further parts.
 // `first` is the name token before the dot (the cursor is at the dot).
 Result<Expression> parse_qualified_name(Parser& p, const Token& first, bool quoted) {
-  const auto head = [&first, quoted] { return identifier_from_token(first, quoted); };
+  const auto head = [&p, &first, quoted] { return identifier_from_token(p, first, quoted); };
   const Token* next = p.token_at_offset(1);
   if (next && next->token_type == TT::Star) {
     p.position += 2;
@@ -285,7 +285,7 @@ Result<Expression> parse_qualified_name(Parser& p, const Token& first, bool quot
     if (!after || (after->token_type != TT::Dot && after->token_type != TT::LParen)) {
       p.position += 2;
       return parse_json_extract_operators(
-          p, column_expression_from_tokens(first, quoted, *next, next->token_type == TT::QuotedIdentifier,
+          p, column_expression_from_tokens(p, first, quoted, *next, next->token_type == TT::QuotedIdentifier,
                                            p.previous_trailing_comments()));
     }
   }
@@ -303,7 +303,7 @@ Result<Expression> parse_qualified_name(Parser& p, const Token& first, bool quot
     } else {
       if (!is_name_part_after_dot(next)) break;
       p.bump();
-      parts.push_back(identifier_from_token(*next, next->token_type == TT::QuotedIdentifier));
+      parts.push_back(identifier_from_token(p, *next, next->token_type == TT::QuotedIdentifier));
       p.bump();
     }
     if (p.check(TT::LParen)) {
@@ -482,12 +482,12 @@ Result<Expression> parse_identifier_primary(Parser& p) {
   if (p.check(TT::Arrow) && !p.features().arrow_is_json_access && p.peek_type_at(1) != TT::String) {
     p.bump();
     ast::LambdaExpr l;
-    l.parameters.push_back(identifier_from_token(first, quoted));
+    l.parameters.push_back(identifier_from_token(p, first, quoted));
     TW_TRY(l.body, parse_expression_stacked(p));
     return Expression::make<Kind::Lambda>(std::move(l));
   }
   // The name token's comments are still its own: nothing above takes them.
-  return parse_json_extract_operators(p, column_expression_from_token(first, quoted));
+  return parse_json_extract_operators(p, column_expression_from_token(p, first, quoted));
 }
 
 // ======================================================== ClickHouse aliases
@@ -512,7 +512,7 @@ Result<Expression> parse_clickhouse_alias(Parser& p, Expression e) {
       p.bump();
       ast::Alias a;
       a.this_ = std::move(e);
-      a.alias = identifier_from_token(*name, name->token_type == TT::QuotedIdentifier);
+      a.alias = identifier_from_token(p, *name, name->token_type == TT::QuotedIdentifier);
       p.bump();
       return Expression::make<Kind::Alias>(std::move(a));
     }

@@ -64,7 +64,7 @@ Result<std::optional<Expression>> column_or_literal(Parser& p) {
   if (!p.at_end() && is_name_token(p.peek_type())) {
     TW_TRY(const Token* t, p.advance());
     ast::Column c;
-    c.name = identifier_from_token(*t, t->token_type == TT::QuotedIdentifier);
+    c.name = identifier_from_token(p, *t, t->token_type == TT::QuotedIdentifier);
     return R(box_column_expression(std::move(c)));
   }
   return R{};

@@ -38,7 +38,7 @@ Result<Expression> lambda_list_item(Parser& p) {
   if (!name_led) return read_expression(p);
   const Token& name = *t;
   p.bump();
-  ast::Identifier parameter = identifier_from_token(name, name.token_type == TT::QuotedIdentifier);
+  ast::Identifier parameter = identifier_from_token(p, name, name.token_type == TT::QuotedIdentifier);
   if (p.match(TT::Arrow)) {
     TW_TRY(Expression body, read_expression(p));
     return lambda_of(std::move(parameter), std::move(body), std::nullopt);

@@ -230,7 +230,7 @@ Expression count_if_argument_alias(Parser& p, Expression arg) {
   }
   p.bump();
   ast::Identifier id = make_identifier(std::string(name->text()));
-  id.span = name->span;
+  id.span = p.shown_span(*name);
   p.bump();
   ast::Alias a;
   a.this_ = std::move(arg);

@@ -107,7 +107,7 @@ Result<std::optional<Expression>> read_column_or_literal(Parser& p) {
   const TokenType t = p.peek_type();
   if (t == TokenType::Identifier || t == TokenType::QuotedIdentifier || t == TokenType::Var) {
     const Token& tok = *p.current();
-    ast::Identifier id = identifier_from_token(tok, t == TokenType::QuotedIdentifier);
+    ast::Identifier id = identifier_from_token(p, tok, t == TokenType::QuotedIdentifier);
     p.bump();
     return std::optional<Expression>(column_node(std::move(id)));
   }

@@ -141,7 +141,7 @@ Result<ast::Over> parse_window_spec(Parser& p) {
         case TokenType::Order:
         case TokenType::Groups:
           if (p.token_at_offset(1)) {
-            over.window_name = identifier_from_token(*t, false);
+            over.window_name = identifier_from_token(p, *t, false);
             p.bump();
           }
           break;

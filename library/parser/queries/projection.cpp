@@ -263,7 +263,7 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
     }
     bool string_alias = false;
     if (p.check(TokenType::String) && p.features().string_aliases_after_as) {
-      a.alias = identifier_from_token(*p.current(), true);
+      a.alias = identifier_from_token(p, *p.current(), true);
       p.bump();
       string_alias = true;
     } else {
@@ -322,7 +322,7 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
   if (!is_alias_candidate(p) || p.at_end() || candidate_rejected(p)) return Opt{};
   ast::Identifier alias;
   if (p.check(TokenType::String)) {
-    alias = identifier_from_token(*p.current(), true);
+    alias = identifier_from_token(p, *p.current(), true);
     p.bump();
   } else {
     TW_TRY(alias, expect_identifier(p));

@@ -22,7 +22,7 @@ namespace {
 Result<ast::Identifier> plain_name_with_span(Parser& p) {
   const Token* t = p.current();
   std::optional<Span> span;
-  if (t) span = t->span;
+  if (t) span = p.shown_span(*t);
   TW_TRY(auto name, expect_plain_identifier_name(p));
   ast::Identifier id = make_identifier(std::move(name));
   id.span = span;
@@ -209,8 +209,8 @@ Result<std::vector<ast::LateralView>> parse_lateral_views(Parser& p) {
       TW_TRY(v.table_alias, plain_name_with_span(p));
     } else if (p.check(TokenType::QuotedIdentifier)) {
       // A quoted table alias (`a b`) keeps its quotes.
-      ast::Identifier id = identifier_from_token(*p.current(), true);
-      id.span = p.current()->span;
+      ast::Identifier id = identifier_from_token(p, *p.current(), true);
+      id.span = p.shown_span(*p.current());
       p.bump();
       v.table_alias = std::move(id);
     }
@@ -221,7 +221,7 @@ Result<std::vector<ast::LateralView>> parse_lateral_views(Parser& p) {
       auto read_name = [&p]() -> Result<ast::Identifier> {
         const Token* t = p.current();
         std::optional<Span> span;
-        if (t) span = t->span;
+        if (t) span = p.shown_span(*t);
         TW_TRY(auto name, expect_identifier_name(p));
         ast::Identifier id = make_identifier(std::move(name));
         id.span = span;

@@ -213,7 +213,7 @@ Result<ast::Identifier> expect_alias_name(Parser& p) {
     if (accepted) {
       const Token& tok = *p.current();
       const bool quoted = t == TokenType::QuotedIdentifier || t == TokenType::String;
-      ast::Identifier id = identifier_from_token(tok, quoted);
+      ast::Identifier id = identifier_from_token(p, tok, quoted);
       // The name carries the comments written around it.
       id.trailing_comments = tok.comments();
       id.trailing_comments.insert(id.trailing_comments.end(), tok.trailing_comments().begin(),

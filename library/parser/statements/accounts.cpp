@@ -202,8 +202,7 @@ std::optional<std::vector<AccountStatementPiece>> account_statement_pieces(std::
   const ParseSourceText source(text);
   Result<SourceTokens> tokens = tokenize_source(dialect_for_type(dialect), source.share());
   if (!tokens.ok()) return std::nullopt;
-  Parser p(std::move(tokens->tokens), std::move(tokens->summary),
-           ParserOptions{ComplexityGuardOptions{}, dialect}, std::move(tokens->source));
+  Parser p(std::move(*tokens), ParserOptions{ComplexityGuardOptions{}, dialect});
   if (!statements_detail::opens_account_statement(p)) return std::nullopt;
   Result<std::vector<AccountStatementPiece>> pieces = statements_detail::read_account_statement(p);
   // One statement only: anything after its end is no part of it.

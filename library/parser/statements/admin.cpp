@@ -229,7 +229,7 @@ Result<ast::Identifier> read_account_part(Parser& p, bool& as_string) {
   as_string = t != nullptr && t->token_type == TokenType::String;
   if (!as_string) return expect_identifier(p);
   p.bump();
-  return identifier_from_token(*t, true);
+  return identifier_from_token(p, *t, true);
 }
 
 Status read_account_host(Parser& p, ast::GrantPrincipal& principal) {

@@ -31,7 +31,7 @@ Result<std::optional<Expression>> parse_column_or_literal(Parser& p) {
   // The name keeps its own text, quoting, comments and span; the column
   // around it has none of its own.
   ast::Column column;
-  column.name = identifier_from_token(*name, name->token_type == TokenType::QuotedIdentifier);
+  column.name = identifier_from_token(p, *name, name->token_type == TokenType::QuotedIdentifier);
   return Opt(Expression::make<Kind::Column>(std::move(column)));
 }
 

@@ -165,7 +165,7 @@ Result<Expression> read_parameter_value(Parser& p) {
   }
   if (p.check(TokenType::QuotedIdentifier)) {
     ast::Column column;
-    column.name = identifier_from_token(*p.current(), true);
+    column.name = identifier_from_token(p, *p.current(), true);
     p.bump();
     return box_column_expression(std::move(column));
   }
@@ -174,7 +174,7 @@ Result<Expression> read_parameter_value(Parser& p) {
   if (p.match(TokenType::Parameter)) return placeholder();
   if (is_word(p)) {
     ast::Column column;
-    column.name = identifier_from_token(*p.current(), false);
+    column.name = identifier_from_token(p, *p.current(), false);
     p.bump();
     for (int extra = 0; extra < 2 && p.match(TokenType::Dot); ++extra) {
       TW_TRY(std::string part, expect_identifier_name(p));

@@ -39,8 +39,8 @@ Error guard_error_at(GuardCode code, std::uint64_t value, std::uint64_t limit, c
 // shorter, zeros for an empty list.
 Span span_at_index(const Parser& p, std::uint64_t index) {
   if (p.tokens.empty()) return Span{};
-  if (index < p.tokens.size()) return p.tokens[index].span;
-  return p.tokens.back().span;
+  if (index < p.tokens.size()) return p.shown_span(p.tokens[index]);
+  return p.shown_span(p.tokens.back());
 }
 
 bool contains(std::string_view haystack, std::string_view needle) {
@@ -95,7 +95,7 @@ Status check_token_guards(Parser& p) {
           ++paren_depth;
           if (limits.max_parenthesis_depth && paren_depth > *limits.max_parenthesis_depth) {
             return guard_error_at(GuardCode::NestingDepthExceeded, paren_depth, *limits.max_parenthesis_depth,
-                                  t.span);
+                                  p.shown_span(t));
           }
           const bool call = previous && token_before_paren_makes_call(*previous);
           open.push_back(call);
@@ -103,7 +103,7 @@ Status check_token_guards(Parser& p) {
             ++call_depth;
             if (limits.max_function_call_depth && call_depth > *limits.max_function_call_depth) {
               return guard_error_at(GuardCode::FunctionNestingDepthExceeded, call_depth,
-                                    *limits.max_function_call_depth, t.span);
+                                    *limits.max_function_call_depth, p.shown_span(t));
             }
           }
           previous = TokenType::LParen;
@@ -559,7 +559,7 @@ Status keep_clickhouse_tail(Parser& p, Expression& stmt) {
         return p.error_at_current("FORMAT cannot be attached to this statement");
       }
       select->format = Expression::make<Kind::Identifier>(
-          identifier_from_token(*name, name->token_type == TokenType::QuotedIdentifier));
+          identifier_from_token(p, *name, name->token_type == TokenType::QuotedIdentifier));
       p.bump();
     }
   }

@@ -54,6 +54,11 @@ Result<std::vector<Expression>> parse_block_until_end(Parser& p, std::string_vie
     p.bump();
   }
   if (body.empty()) return std::vector<Expression>();
+  // The nested parser has no byte offsets to look up: its spans count
+  // characters from the start.
+  if (p.byte_spans) {
+    for (Token& t : body) t.span = p.shown_span(t);
+  }
   Parser nested = Parser::from_owned_tokens(std::move(body), p.options, p.guard_state);
   return parse_statements(nested);
 }

@@ -232,7 +232,7 @@ Result<Expression> parse_set_items(Parser& p) {
     } else if (p.check(TokenType::Eq) || p.check(TokenType::ColonEq) || p.check(TokenType::To)) {
       p.bump();
       if (!p.at_end() && check_on_or_off(p)) {
-        value = Expression::make<Kind::Identifier>(identifier_from_token(*p.current(), false));
+        value = Expression::make<Kind::Identifier>(identifier_from_token(p, *p.current(), false));
         p.bump();
       } else if (p.match(TokenType::Default)) {
         value = identifier_node("DEFAULT");

@@ -369,8 +369,7 @@ Result<DataType> parse_data_type(std::string_view sql, DialectType dialect,
   }
   SharedText source = std::make_shared<const std::string>(sql);
   TW_TRY(SourceTokens tokens, tokenize_source(dialect_for_type(dialect), source));
-  Parser parser(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{effective, dialect},
-                std::move(tokens.source));
+  Parser parser(std::move(tokens), ParserOptions{effective, dialect});
   return parse_standalone_data_type(parser);
 }
 

@@ -43,8 +43,7 @@ std::optional<Parser> try_make_parser(std::string_view sql, std::optional<Dialec
   auto source = std::make_shared<const std::string>(sql);
   auto tokens = tarnwick::tokenize_source(tarnwick::dialect_for_type(dialect.value_or(D::Generic)), source);
   if (!tokens.ok()) return std::nullopt;
-  return Parser(std::move(tokens->tokens), std::move(tokens->summary), ParserOptions{limits, dialect},
-                std::move(tokens->source));
+  return Parser(std::move(*tokens), ParserOptions{limits, dialect});
 }
 
 // A parser over the tokens of `sql`.
@@ -54,8 +53,7 @@ Parser make_parser(std::string_view sql, std::optional<DialectType> dialect,
   auto tokens = tarnwick::tokenize_source(tarnwick::dialect_for_type(dialect.value_or(D::Generic)), source);
   EXPECT_TRUE(tokens.ok()) << (tokens.ok() ? "" : tokens.error().to_string());
   if (!tokens.ok()) return Parser({}, std::nullopt, ParserOptions{limits, dialect}, source);
-  return Parser(std::move(tokens->tokens), std::move(tokens->summary), ParserOptions{limits, dialect},
-                std::move(tokens->source));
+  return Parser(std::move(*tokens), ParserOptions{limits, dialect});
 }
 
 struct Outcome {

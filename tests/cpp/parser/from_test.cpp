@@ -44,8 +44,7 @@ Parser make_parser(std::string_view sql, D dialect) {
     ADD_FAILURE() << "tokenize failed for " << sql << ": " << tokens.error().message;
     return Parser({}, std::nullopt, ParserOptions{ComplexityGuardOptions{}, dialect}, source);
   }
-  return Parser(std::move(tokens->tokens), tokens->summary, ParserOptions{ComplexityGuardOptions{}, dialect},
-                tokens->source);
+  return Parser(std::move(*tokens), ParserOptions{ComplexityGuardOptions{}, dialect});
 }
 
 Error unread(const Parser& p) {

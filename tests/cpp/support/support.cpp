@@ -25,8 +25,7 @@ Parser parser_for(std::string_view sql, D dialect, ComplexityGuardOptions limits
     ADD_FAILURE() << "tokenize failed: " << tokens.error().to_string();
     return Parser({}, std::nullopt, ParserOptions{limits, dialect}, source);
   }
-  return Parser(std::move(tokens->tokens), std::move(tokens->summary), ParserOptions{limits, dialect},
-                std::move(source));
+  return Parser(std::move(*tokens), ParserOptions{limits, dialect});
 }
 
 Token tok(T type, std::string text, std::uint32_t start) {

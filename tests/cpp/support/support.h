@@ -47,6 +47,12 @@ Parser parser_for(std::string_view sql, D dialect = D::Generic,
 // One owned-text token on line 1 with the given byte range.
 Token tok(T type, std::string text, std::uint32_t start = 0);
 
+// A token span of the parser road as callers are shown it, in characters
+// (a long text past ASCII keeps its token spans in bytes).
+inline Span shown_span(const SourceTokens& scanned, const Span& span) {
+  return scanned.byte_spans ? scanned.byte_spans->chars(span) : span;
+}
+
 // A parser over hand-made tokens.
 Parser parser_of(std::vector<Token> tokens, std::optional<D> dialect = std::nullopt,
                  ComplexityGuardOptions limits = ComplexityGuardOptions{});

@@ -12,6 +12,7 @@
 
 #include "dialect_type.h"
 #include "dialects/mod.h"
+#include "support/support.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick {
@@ -46,10 +47,10 @@ void expect_same_as_owning_road(DialectType dialect, const std::string& sql) {
     const Token& b = ranged->tokens[i];
     EXPECT_EQ(token_type_name(a.token_type), token_type_name(b.token_type)) << where << " #" << i;
     EXPECT_EQ(a.text(), b.text()) << where << " #" << i;
-    EXPECT_EQ(a.span, b.span) << where << " #" << i;
+    EXPECT_EQ(a.span, test_support::shown_span(*ranged, b.span)) << where << " #" << i;
     EXPECT_EQ(a.comments(), b.comments()) << where << " #" << i;
     EXPECT_EQ(a.trailing_comments(), b.trailing_comments()) << where << " #" << i;
-    guard_observe_token(counted, b.token_type, b.span);
+    guard_observe_token(counted, b.token_type, test_support::shown_span(*ranged, b.span));
   }
   const TokenizerGuardSummary& s = ranged->summary;
   EXPECT_EQ(s.token_count, counted.token_count) << where;

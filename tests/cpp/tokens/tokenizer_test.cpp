@@ -50,7 +50,7 @@ void expect_entry_points_agree(DialectType dialect, const std::string& sql) {
     const Token& b = shared->tokens[i];
     EXPECT_EQ(a.token_type, b.token_type) << sql << " #" << i;
     EXPECT_EQ(a.text(), b.text()) << sql << " #" << i;
-    EXPECT_EQ(a.span, b.span) << sql << " #" << i;
+    EXPECT_EQ(a.span, test_support::shown_span(*shared, b.span)) << sql << " #" << i;
     EXPECT_EQ(a.comments(), b.comments()) << sql << " #" << i;
     EXPECT_EQ(a.trailing_comments(), b.trailing_comments()) << sql << " #" << i;
     EXPECT_TRUE(a.has_owned_text()) << sql << " #" << i;

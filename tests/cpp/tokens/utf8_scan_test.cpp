@@ -40,11 +40,11 @@ std::string describe_error(const Error& e) {
   return "error " + e.to_string() + " @" + std::to_string(e.start) + "-" + std::to_string(e.end);
 }
 
-std::string describe_tokens(const std::vector<Token>& tokens) {
+std::string describe_tokens(const std::vector<Token>& tokens, const SourceTokens* scanned = nullptr) {
   std::string out;
   for (const Token& t : tokens) {
-    out +=
-        std::string(token_type_name(t.token_type)) + " '" + std::string(t.text()) + "' " + span_text(t.span);
+    const Span span = scanned ? test_support::shown_span(*scanned, t.span) : t.span;
+    out += std::string(token_type_name(t.token_type)) + " '" + std::string(t.text()) + "' " + span_text(span);
     for (const auto& c : t.comments()) out += " /" + c + "/";
     for (const auto& c : t.trailing_comments()) out += " //" + c + "/";
     out += "; ";
@@ -55,7 +55,7 @@ std::string describe_tokens(const std::vector<Token>& tokens) {
 std::string describe_source(const Dialect& d, const std::string& sql) {
   auto r = tokenize_source(d, std::make_shared<const std::string>(sql));
   if (!r.ok()) return describe_error(r.error());
-  std::string out = describe_tokens(r->tokens);
+  std::string out = describe_tokens(r->tokens, &*r);
   for (const Span& s : r->summary.paren_depth_spans) out += "(" + span_text(s) + ") ";
   for (const Span& s : r->summary.function_depth_spans) out += "f(" + span_text(s) + ") ";
   return out;
@@ -394,9 +394,10 @@ TEST(Utf8Scan, SpansCountCharactersInTextsOfEveryLength) {
       if (t.token_type != TokenType::Var) continue;
       const auto b = static_cast<std::size_t>(t.text().data() - r->source->data());
       const std::size_t e = b + t.text().size();
-      ASSERT_EQ(t.span.start, char_at[b]) << t.text();
-      ASSERT_EQ(t.span.end, char_at[e]) << t.text();
-      ASSERT_EQ(t.span.column, column_at[e]) << t.text();
+      const Span span = test_support::shown_span(*r, t.span);
+      ASSERT_EQ(span.start, char_at[b]) << t.text();
+      ASSERT_EQ(span.end, char_at[e]) << t.text();
+      ASSERT_EQ(span.column, column_at[e]) << t.text();
       ++seen;
     }
     EXPECT_EQ(seen, words + ascii_words);
@@ -424,7 +425,8 @@ std::string describe_spans(const Dialect& d, const std::string& sql) {
   if (!r.ok()) return describe_error(r.error());
   std::string out;
   for (const Token& t : r->tokens)
-    out += std::string(token_type_name(t.token_type)) + " " + span_text(t.span) + "; ";
+    out += std::string(token_type_name(t.token_type)) + " " +
+           span_text(test_support::shown_span(*r, t.span)) + "; ";
   for (const Span& s : r->summary.paren_depth_spans) out += "(" + span_text(s) + ") ";
   for (const Span& s : r->summary.function_depth_spans) out += "f(" + span_text(s) + ") ";
   auto owned = tokenize_sql(d, sql);
