@@ -4,6 +4,7 @@
 // than the target's are shifted or refused, never truncated to the
 // target's own week.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,28 +28,35 @@ using K = Kind;
 using DT = ast::DataType;
 
 // The day count a week unit adds before truncating to DuckDB's Monday
-// weeks; none for a week that starts on Monday.
+// weeks (none for a week that starts on Monday), and the day its weeks
+// start on, from Sunday = 0.
 struct WeekStart {
   std::string_view unit;
   std::optional<std::string_view> offset;
+  int day;
 };
 constexpr std::array kWeekStarts{
-    WeekStart{"WEEK", "1"},
-    WeekStart{"ISOWEEK", std::nullopt},
-    WeekStart{"WEEK(SUNDAY)", "1"},
-    WeekStart{"WEEK(MONDAY)", std::nullopt},
-    WeekStart{"WEEK(TUESDAY)", "-1"},
-    WeekStart{"WEEK(WEDNESDAY)", "-2"},
-    WeekStart{"WEEK(THURSDAY)", "-3"},
-    WeekStart{"WEEK(FRIDAY)", "-4"},
-    WeekStart{"WEEK(SATURDAY)", "-5"},
+    WeekStart{"WEEK", "1", 0},
+    WeekStart{"ISOWEEK", std::nullopt, 1},
+    WeekStart{"WEEK(SUNDAY)", "1", 0},
+    WeekStart{"WEEK(MONDAY)", std::nullopt, 1},
+    WeekStart{"WEEK(TUESDAY)", "-1", 2},
+    WeekStart{"WEEK(WEDNESDAY)", "-2", 3},
+    WeekStart{"WEEK(THURSDAY)", "-3", 4},
+    WeekStart{"WEEK(FRIDAY)", "-4", 5},
+    WeekStart{"WEEK(SATURDAY)", "-5", 6},
 };
+
+const WeekStart* week_start(std::string_view unit) {
+  for (const WeekStart& w : kWeekStarts) {
+    if (w.unit == unit) return &w;
+  }
+  return nullptr;
+}
 
 // Whether `unit` is a week unit, and its offset.
 std::optional<std::optional<std::string_view>> week_offset(std::string_view unit) {
-  for (const WeekStart& w : kWeekStarts) {
-    if (w.unit == unit) return w.offset;
-  }
+  if (const WeekStart* w = week_start(unit)) return w->offset;
   if (unit.starts_with("WEEK(")) return std::optional<std::string_view>("1");
   return std::nullopt;
 }
@@ -58,6 +66,46 @@ Expression cast_date_literal(Expression e) {
 }
 
 const std::string* any_string_text(const Expression& e) { return string_like_text(e); }
+
+// The day the weeks of the target's DATEDIFF(WEEK, b, a) start on, from
+// Sunday = 0, where its count of week boundaries is known.
+std::optional<int> datediff_week_start(const NormalizationFeatures& target) {
+  if (target.datediff_counts_date_boundaries) return 1;
+  if (target.datediff_of_unit_counts_boundaries && target.datediff_weeks == WeekBoundaries::Sundays) return 0;
+  return std::nullopt;
+}
+
+// x moved by `days` days, for a target that writes DATEADD(unit, n, x).
+Expression days_later(Expression x, int days) {
+  if (days == 0) return x;
+  return fresh("DATEADD", unit_identifier("DAY"), make_number_literal(std::int64_t{days}), std::move(x));
+}
+
+// BigQuery's count of week boundaries from b to a, for a target whose
+// DATEDIFF counts boundaries: a week that starts on day s has a boundary
+// between b and a where the target's week, which starts on day t, has one
+// between b - (s - t) and a - (s - t) days. Where the target's weeks are not
+// known, both sides go to the Monday of their week first (its DATE_TRUNC
+// weeks start on Monday), between which any week count is the same; a
+// Sunday week is kept as DATEDIFF(WEEK, ...) and another is reported.
+Result<Expression> week_boundary_count(ast::Function f, const WeekStart& week,
+                                       const NormalizationContext& c) {
+  Expression& a = f.args[0];
+  Expression& b = f.args[1];
+  const NormalizationFeatures& target = target_row(c);
+  if (const std::optional<int> counted = datediff_week_start(target)) {
+    const int shift = *counted - week.day;
+    return fresh("DATEDIFF", unit_identifier("WEEK"), days_later(std::move(b), shift),
+                 days_later(std::move(a), shift));
+  }
+  if (target.date_trunc_unit_first && target.date_trunc_weeks_start_monday) {
+    return fresh("DATEDIFF", unit_identifier("WEEK"), week_start_date_trunc(std::move(b), week.offset),
+                 week_start_date_trunc(std::move(a), week.offset));
+  }
+  if (week.day == 0) return fresh("DATEDIFF", unit_identifier("WEEK"), std::move(b), std::move(a));
+  TW_CHECK(declining(c, concat("BigQuery DATE_DIFF with the unit ", week.unit)));
+  return rebuilt_call(std::move(f));
+}
 
 }  // namespace
 
@@ -137,6 +185,7 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
     }
     return fresh("DATE_DIFF", make_string_literal(unit), std::move(b1), std::move(a1));
   }
+  if (const WeekStart* week = week_start(unit)) return week_boundary_count(std::move(f), *week, c);
   return fresh("DATEDIFF", unit_identifier(unit), std::move(b), std::move(a));
 }
 

@@ -384,7 +384,12 @@ Status named_type_meaning(DT& type, const NormalizationContext& c) {
       return {};
     }
     case M::Enumeration: {
-      if (!target_row(c).inline_enum_types) return declining(c, concat("the ", base, " type"));
+      // Kept as read: a type the writer reports by its name is not reported
+      // here too.
+      if (!target_row(c).inline_enum_types) {
+        if (builtin_type_word_lacking(data_type_features(c.target), ascii_upper(base))) return {};
+        return declining(c, concat("the ", base, " type"));
+      }
       auto values = inside ? reread(concat("ENUM(", *inside, ")"), c) : std::nullopt;
       if (!values || !values->is<DT::Enum>()) return {};
       enum_in_number_order(*values->get_if<DT::Enum>());

@@ -15,6 +15,7 @@ run.py fails when a committed list is not what this script writes.
 
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -32,6 +33,12 @@ DIALECTS = {"bigquery": "bigquery", "snowflake": "snowflake", "spark": "spark", 
 # A dialect of a family with built-ins its parent lacks: its list is its
 # parent's sql-formatter list with its own lines of catalogue_additions.txt.
 DERIVED = {"presto": "trino"}
+# The MySQL dialect writes for MySQL 8 and MariaDB, and its list is the
+# MariaDB engine's catalogue (tests/engines/refresh_catalogues.py): the MySQL 8
+# built-ins that catalogue lacks are the names of sql-formatter's mysql list
+# (MySQL 8.0's function reference) that it does not hold, written beside it.
+MYSQL8 = os.path.join(LISTS, "mysql.mysql8.txt")
+ENGINE_MYSQL = os.path.join(LISTS, "mysql.txt")
 
 
 def additions():
@@ -47,9 +54,25 @@ def additions():
     return out
 
 
+def mysql8_text(listed):
+    """mysql.mysql8.txt: MySQL 8's built-in names (sql-formatter's mysql list,
+    one-word names only) that the MariaDB engine's catalogue lacks."""
+    with open(ENGINE_MYSQL, encoding="utf-8") as f:
+        engine = {line.strip() for line in f if line.strip() and not line.startswith("#")}
+    names = {n.lower() for n in listed["functions"]}
+    names = {n for n in names if re.fullmatch(r"[a-z_][a-z0-9_]*", n)} - engine
+    lines = ["# Built-in functions of MySQL 8 that the MariaDB catalogue beside this file (mysql.txt)",
+             "# lacks: the names of npm sql-formatter's mysql list (MySQL 8.0's function reference,",
+             "# dist/esm/languages/mysql/mysql.functions.js) that mysql.txt does not hold. The MySQL",
+             "# dialect writes for both servers: a call of one of these names is written as it is,",
+             "# not reported (MariaDB, the engine the tests run, refuses those it lacks; its cells say so).",
+             "# regenerate with: /usr/bin/python3 tests/outside/refresh_lists.py"]
+    return "\n".join(lines + sorted(names, key=lambda n: n.encode("utf-8"))) + "\n"
+
+
 def texts():
     """{path: text} of every list this script writes."""
-    dump = subprocess.run(["node", os.path.join(HERE, "catalogue_dump.mjs")] + sorted(DIALECTS),
+    dump = subprocess.run(["node", os.path.join(HERE, "catalogue_dump.mjs")] + sorted(DIALECTS) + ["mysql"],
                           check=True, capture_output=True, text=True)
     data = json.loads(dump.stdout)
     extra = additions()
@@ -68,6 +91,7 @@ def texts():
                  "# regenerate with: /usr/bin/python3 tests/outside/refresh_lists.py"]
         lines += sorted(names, key=lambda n: n.encode("utf-8"))
         out[os.path.join(LISTS, dialect + ".txt")] = "\n".join(lines) + "\n"
+    out[MYSQL8] = mysql8_text(data["dialects"]["mysql"])
     return out
 
 

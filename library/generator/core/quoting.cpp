@@ -15,6 +15,7 @@
 #include "generator/core/output.h"
 #include "generator/core/reserved_words.h"
 #include "message_text.h"
+#include "parser/core/statement_rules.h"
 #include "text.h"
 #include "tokens/tokenizer.h"
 #include "tokens/tokenizer_settings.h"
@@ -659,6 +660,20 @@ Status write_table_ref_name(Generator& g, const ast::TableRef& table) {
     };
     if (dotted(table.catalog) || dotted(table.schema) || table.name.name.find('.') != std::string::npos)
       TW_CHECK(report_unsupported(g, "a table name holding a dot (the target reads it as a path of names)"));
+  }
+  // A name of three parts where the target's names take two has no table
+  // there (Spark's catalog.schema.table, where a table is named by database
+  // and table); reported once per statement. The target's own reading of
+  // such a name is kept.
+  if (table.catalog && !table.identifier_func &&
+      statement_rules(g.target().value_or(DialectType::Generic)).table_name_parts < 3 &&
+      !g.reads_own_dialect()) {
+    const std::string message =
+        concat("a table name of three parts (catalog, schema and table) is not supported in ",
+               target_display_name(g));
+    if (std::find(g.unsupported_messages.begin(), g.unsupported_messages.end(), message) ==
+        g.unsupported_messages.end())
+      TW_CHECK(report_unsupported_inline(g, message));
   }
   if (table.identifier_func) {
     TW_CHECK(generate_guarded(g, *table.identifier_func));

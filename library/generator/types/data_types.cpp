@@ -7,7 +7,6 @@
 #include "expressions/nodes/data_type.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
-#include "generator/types/builtin_type_words.h"
 #include "generator/types/hana_types.h"
 #include "generator/types/type_features.h"
 #include "stack.h"
@@ -710,11 +709,9 @@ std::optional<std::uint32_t> display_width(const DataTypeFeatures& types,
 // cannot read it: reported. A user's own type has no name on the list.
 Status write_kept_named_type(Generator& g, std::string_view name, std::string_view base) {
   const DataTypeFeatures& types = type_names(g);
-  if (types.builtin_type_words_known && !g.reads_own_dialect()) {
-    if (const auto at = builtin_type_word(base); at && !types.builtin_type_words.has(*at))
-      TW_CHECK(note_unsupported(
-          g, concat("The data type ", base, " is not supported in ", target_display_name(g))));
-  }
+  if (!g.reads_own_dialect() && builtin_type_word_lacking(types, base))
+    TW_CHECK(
+        note_unsupported(g, concat("The data type ", base, " is not supported in ", target_display_name(g))));
   write(g, name);
   return {};
 }

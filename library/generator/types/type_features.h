@@ -6,6 +6,7 @@
 // (type_features.cpp); generation without a target uses the generic row.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -233,5 +234,15 @@ struct DataTypeFeatures {
 
 // The row of a target dialect; none gives the generic row.
 const DataTypeFeatures& data_type_features(std::optional<DialectType> target);
+
+// Whether a named type kept as read (`upper`: its name without parameters,
+// in upper case) is a built-in type of the readers' list that the target's
+// known set lacks: the type writer reports it, so a rewrite that leaves
+// such a type as read need not report it a second time.
+inline bool builtin_type_word_lacking(const DataTypeFeatures& types, std::string_view upper) {
+  if (!types.builtin_type_words_known) return false;
+  const std::optional<std::size_t> at = builtin_type_word(upper);
+  return at && !types.builtin_type_words.has(*at);
+}
 
 }  // namespace tarnwick

@@ -30,9 +30,31 @@ constexpr void edit_row(DialectType d, StatementRules& r) {
     case DialectType::MySQL:
       r.command_words = kMysqlCommandWords;
       r.account_names = true;
+      r.table_name_parts = 2;  // database and name
+      return;
+    case DialectType::Doris:
+      r.table_name_parts = 3;  // catalog, database and name
       return;
     case DialectType::StarRocks:
       r.user_grantee_word = true;
+      r.table_name_parts = 3;  // catalog, database and name
+      return;
+    case DialectType::SQLite:
+    case DialectType::Oracle:
+    case DialectType::Exasol:
+      r.table_name_parts = 2;  // schema and name
+      return;
+    case DialectType::ClickHouse:
+    case DialectType::Teradata:
+      r.table_name_parts = 2;  // database and name
+      return;
+    case DialectType::Hive:
+      // Database and name; Spark's too, where a catalog of its own is a
+      // plugin a deployment configures.
+      r.table_name_parts = 2;
+      return;
+    case DialectType::Databricks:
+      r.table_name_parts = 3;  // Unity Catalog: catalog, schema and name
       return;
     case DialectType::TSQL:
       r.command_words = kTsqlCommandWords;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "dialect_type.h"
@@ -57,6 +58,11 @@ struct StatementRules {
   // TO ROLE r); such a target is given the word before every grantee that
   // is no role.
   bool user_grantee_word = false;
+  // How many parts a table's name takes: 3 (catalog, schema and name) or 2
+  // (a database or schema, and the name). The reader takes three parts
+  // everywhere; the writer reports a name of three that another dialect's
+  // tree holds for a target of two.
+  std::uint8_t table_name_parts = 3;
 };
 
 // The row of a dialect; built once, never changed.

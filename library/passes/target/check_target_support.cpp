@@ -293,10 +293,6 @@ void predicate_and_frame_rules(const Expression& node, Messages& m) {
       is_named(node, "REGEXP_I_LIKE") || is_named(node, "REGEXP_ILIKE")) {
     add(m, "regular expression predicates");
   }
-  if (const auto* any = node.get_if<K::Any>()) {
-    const Expression& q = without_parens(any->subquery);
-    if (!q.is(K::Select) && !q.is(K::Subquery)) add(m, "ANY over non-subquery expressions");
-  }
   if (is_row_value_subquery_comparison(node)) add(m, "row-value subquery comparisons");
   if (const auto* in = node.get_if<K::In>()) {
     if (row_values_membership(*in)) add(m, "row-value VALUES membership comparisons");
@@ -1181,6 +1177,13 @@ constexpr DialectSet kWithoutIsJson =
 constexpr DialectSet kWithoutArrays{D::MySQL,  D::TiDB,   D::SingleStore, D::SQLite, D::TSQL,
                                     D::Fabric, D::Oracle, D::Exasol,      D::Tableau};
 
+// ANY or ALL over anything but a query (`a = ANY(arr)` over an array): the
+// targets without arrays quantify over a subquery's rows alone.
+template <Kind Quantifier>
+bool quantified_over_non_query(const Expression& n) {
+  return !is_query_or_subquery(without_parens(n.get<Quantifier>().subquery));
+}
+
 // The targets that read @name as a variable of the session or the batch
 // (DuckDB's transform reports it, where it is an absolute value).
 constexpr DialectSet kWithAtSignVariables =
@@ -1295,6 +1298,8 @@ const ConstructRow kConstructRows[] = {
     // MariaDB's MEDIAN is a window function only; MySQL and TiDB have none.
     {"MEDIAN", {K::Median}, any_node, DialectSet{D::MySQL, D::TiDB}},
     {"array constructors", {K::Array, K::ArrayFunc}, any_node, kWithoutArrays},
+    {"ANY over non-subquery expressions", {K::Any}, quantified_over_non_query<K::Any>, kWithoutArrays},
+    {"ALL over non-subquery expressions", {K::All}, quantified_over_non_query<K::All>, kWithoutArrays},
     {"array and map subscripts", {K::Subscript}, any_node, kWithoutArrays},
     {"array slices", {K::ArraySlice}, any_node, kWithoutArrays},
     // Lists, but no l[b:e]: their slices are calls of a start and a length.

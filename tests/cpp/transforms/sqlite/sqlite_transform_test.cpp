@@ -96,8 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"date_literal", "SELECT DATE '2024-01-31'", D::Generic, D::SQLite, "SELECT '2024-01-31'"},
         WriteCase{"public_schema", "CREATE TABLE public.t (a INT)", D::Generic, D::SQLite,
                   "CREATE TABLE t (a INTEGER)"},
-        WriteCase{"catalog_keeps_schema", "CREATE TABLE db.public.t (a INT)", D::Generic, D::SQLite,
-                  "CREATE TABLE db.public.t (a INTEGER)"},
+        // The schema stays beside a catalog; SQLite names a table by two
+        // parts, so the name is reported.
+        WriteCase{
+            "catalog_keeps_schema", "CREATE TABLE db.public.t (a INT)", D::Generic, D::SQLite,
+            "CREATE TABLE /* a table name of three parts (catalog, schema and table) is not supported in "
+            "sqlite */ db.public.t (a INTEGER)"},
         WriteCase{"pragma_one_arg", "PRAGMA x(1)", D::SQLite, D::SQLite, "PRAGMA x = 1"},
         WriteCase{"pragma_two_args", "PRAGMA x(1, 2)", D::SQLite, D::SQLite, "PRAGMA x(1, 2)"}),
     write_cases::case_name);
