@@ -273,8 +273,9 @@ constexpr DialectSet kConcatSkipsNulls{D::PostgreSQL, D::DuckDB, D::TSQL, D::Fab
 constexpr DialectSet kGenerateSeriesKeep{D::Generic, D::PostgreSQL,  D::Redshift,    D::TSQL,
                                          D::Fabric,  D::CockroachDB, D::Materialize, D::RisingWave};
 // The targets whose GREATEST and LEAST a write-side pass of their own gives
-// the NULL rule of the readers that skip NULL arguments.
-constexpr DialectSet kMySQLTiDB{D::MySQL, D::TiDB};
+// the NULL rule of the readers that skip NULL arguments (SQLite's MAX and
+// MIN of several arguments).
+constexpr DialectSet kOwnNullSkippingExtremes{D::MySQL, D::TiDB, D::SQLite};
 constexpr DialectSet kDuckDBTrinoPresto{D::DuckDB, D::Trino, D::Presto};
 // The targets of PostgreSQL's div() with no call of its own: each writes it
 // in its integer_division_form.
@@ -1075,7 +1076,7 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .route = rule(ScalarRule::ExtremeNullWhenAnyNull)},
     Row{.name = "GREATEST",
         .args = at_least(2),
-        .write = except(kMySQLTiDB),
+        .write = except(kOwnNullSkippingExtremes),
         .read_field = &NormalizationFeatures::greatest_least_skip_nulls,
         .write_field = &NormalizationFeatures::greatest_least_null_if_any,
         .route = rule(ScalarRule::ExtremeSkippingNulls)},
@@ -1511,7 +1512,7 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .route = rule(ScalarRule::ExtremeNullWhenAnyNull)},
     Row{.name = "LEAST",
         .args = at_least(2),
-        .write = except(kMySQLTiDB),
+        .write = except(kOwnNullSkippingExtremes),
         .read_field = &NormalizationFeatures::greatest_least_skip_nulls,
         .write_field = &NormalizationFeatures::greatest_least_null_if_any,
         .route = rule(ScalarRule::ExtremeSkippingNulls)},

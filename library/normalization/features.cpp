@@ -268,6 +268,9 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::SQLite:
       f.integer_division_truncates = true;
+      // Its MAX and MIN of several arguments, which GREATEST and LEAST are
+      // written as.
+      f.greatest_least_null_if_any = true;
       f.boundary_count_of_fields = true;
       f.string_call_literals_typed = true;
       f.string_agg_call_as_group_concat = true;
