@@ -216,8 +216,9 @@ struct KeptRuns {
            parse_source_tokens(std::move(tokens), read.dialect_type, limits, &kept->again->facts));
   }
   ParsedAgain& again = *kept->again;
-  if (temporary && i < again.statements.size())
-    again.statements[i] = temporary->renamed(std::move(again.statements[i]));
+  if (temporary && i < again.statements.size()) {
+    TW_TRY(again.statements[i], temporary->renamed(std::move(again.statements[i])));
+  }
   if (i < again.statements.size() && !within_keep_budget(again.facts[i]) && call.gathers_notes()) {
     // Too large for the kept run: the statement runs as it does without a
     // place for notes (a check that looks as under raise stays out), and
@@ -309,15 +310,17 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
     temporary.emplace(temporary_prefix);
   for (std::size_t i = 0; i < statements.size(); ++i) {
     if (trace) trace->begin(i);
+    TemporaryTableNames::Change change;
     if (temporary) {
-      statements[i] = temporary->renamed(std::move(statements[i]));
-      temporary->note_created(statements[i]);
+      TW_TRY(statements[i], temporary->renamed(std::move(statements[i])));
+      change = temporary->change_of(statements[i]);
     }
     Result<std::string> out = transpile_statement(plan, std::move(statements[i]), facts[i]);
     if (!out.ok() && call.lenient() && out.error().kind == ErrorKind::Unsupported) [[unlikely]] {
       out = run_keeping_refusals(kept, read, sql, call, i, std::move(out), temporary ? &*temporary : nullptr);
     }
     if (!out.ok()) return std::move(out).pass_error();
+    if (temporary) temporary->apply(std::move(change));
     texts.push_back(std::move(out).value());
   }
   return texts;

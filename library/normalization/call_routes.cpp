@@ -272,10 +272,10 @@ constexpr DialectSet kConcatSkipsNulls{D::PostgreSQL, D::DuckDB, D::TSQL, D::Fab
 // they are written).
 constexpr DialectSet kGenerateSeriesKeep{D::Generic, D::PostgreSQL,  D::Redshift,    D::TSQL,
                                          D::Fabric,  D::CockroachDB, D::Materialize, D::RisingWave};
-constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 // The targets whose GREATEST and LEAST a write-side pass of their own gives
-// the NULL rule of the readers that skip NULL arguments.
-constexpr DialectSet kMySQLTiDB{D::MySQL, D::TiDB};
+// the NULL rule of the readers that skip NULL arguments (SQLite's MAX and
+// MIN of several arguments).
+constexpr DialectSet kOwnNullSkippingExtremes{D::MySQL, D::TiDB, D::SQLite};
 constexpr DialectSet kDuckDBTrinoPresto{D::DuckDB, D::Trino, D::Presto};
 // The targets of PostgreSQL's div() with no call of its own: each writes it
 // in its integer_division_form.
@@ -348,12 +348,17 @@ struct CallRow {
   // the sets alone decide).
   bool NormalizationFeatures::*read_field = nullptr;
   bool NormalizationFeatures::*write_field = nullptr;
+  // A flag of the reader's row that the target's row lacks (none: the
+  // sets and the fields above decide).
+  bool NormalizationFeatures::*source_only_field = nullptr;
   bool (*when)(const Call&) = nullptr;
   Route route;
 
   bool admits(const NormalizationContext& c) const {
     return c.from(read) && c.to(write) && (read_field == nullptr || source_row(c).*read_field) &&
-           (write_field == nullptr || target_row(c).*write_field);
+           (write_field == nullptr || target_row(c).*write_field) &&
+           (source_only_field == nullptr ||
+            (source_row(c).*source_only_field && !(target_row(c).*source_only_field)));
   }
   bool holds(const Call& f, const NormalizationContext& c) const {
     return args.holds(f.args.size()) && admits(c) && (when == nullptr || when(f));
@@ -1077,18 +1082,15 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kMySQL,
         .when = of_integers,
         .route = rule(ScalarRule::GcdOrLcmBySteps)},
+    // A target whose GREATEST is not known to be NULL as soon as an argument is
+    // (one that skips NULLs, or one whose row says neither) gets the guard.
     Row{.name = "GREATEST",
         .args = at_least(2),
-        .read = kBigQuerySnowflake,
-        .route = rule(ScalarRule::GreatestNullGuard)},
-    Row{.name = "GREATEST",
-        .args = at_least(2),
-        .read_field = &NormalizationFeatures::greatest_least_null_if_any,
-        .write_field = &NormalizationFeatures::greatest_least_skip_nulls,
+        .source_only_field = &NormalizationFeatures::greatest_least_null_if_any,
         .route = rule(ScalarRule::ExtremeNullWhenAnyNull)},
     Row{.name = "GREATEST",
         .args = at_least(2),
-        .write = except(kMySQLTiDB),
+        .write = except(kOwnNullSkippingExtremes),
         .read_field = &NormalizationFeatures::greatest_least_skip_nulls,
         .write_field = &NormalizationFeatures::greatest_least_null_if_any,
         .route = rule(ScalarRule::ExtremeSkippingNulls)},
@@ -1516,18 +1518,15 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kMySQL,
         .when = of_integers,
         .route = rule(ScalarRule::GcdOrLcmBySteps)},
+    // A target whose LEAST is not known to be NULL as soon as an argument is
+    // (one that skips NULLs, or one whose row says neither) gets the guard.
     Row{.name = "LEAST",
         .args = at_least(2),
-        .read = kBigQuerySnowflake,
-        .route = rule(ScalarRule::GreatestNullGuard)},
-    Row{.name = "LEAST",
-        .args = at_least(2),
-        .read_field = &NormalizationFeatures::greatest_least_null_if_any,
-        .write_field = &NormalizationFeatures::greatest_least_skip_nulls,
+        .source_only_field = &NormalizationFeatures::greatest_least_null_if_any,
         .route = rule(ScalarRule::ExtremeNullWhenAnyNull)},
     Row{.name = "LEAST",
         .args = at_least(2),
-        .write = except(kMySQLTiDB),
+        .write = except(kOwnNullSkippingExtremes),
         .read_field = &NormalizationFeatures::greatest_least_skip_nulls,
         .write_field = &NormalizationFeatures::greatest_least_null_if_any,
         .route = rule(ScalarRule::ExtremeSkippingNulls)},

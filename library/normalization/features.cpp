@@ -147,6 +147,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.varchar2_names_oracle_type = true;
       return;
     case D::PostgreSQL:
+      f.integer_division_truncates = true;
       f.boundary_count_of_fields = true;
       f.dummy_relation_as_derived_table = true;
       f.time_text_as_timestamp_cast = true;
@@ -179,6 +180,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Materialize:
     case D::RisingWave:
+      f.integer_division_truncates = true;
       f.greatest_least_skip_nulls = true;
       f.dummy_relation_as_derived_table = true;
       f.time_text_as_timestamp_cast = true;
@@ -194,6 +196,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.to_hex_of_integers_lower_case = true;
       return;
     case D::Snowflake:
+      f.integer_division_gives_fraction = true;
       f.greatest_least_null_if_any = true;
       f.concat_null_operand_gives_null = true;
       f.add_months_keeps_month_end = true;
@@ -208,6 +211,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       return;
     case D::DuckDB:
+      f.integer_division_gives_fraction = true;
       f.string_call_literals_typed = true;
       f.substring_positions_from_first = true;
       f.pattern_substring_form = PatternSubstringForm::ExtractGroupUnderMatch;
@@ -227,6 +231,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.interval_count_as_text = true;
       return;
     case D::MySQL:
+      f.integer_division_gives_fraction = true;
       f.greatest_least_null_if_any = true;
       f.boundary_count_of_fields = true;
       f.random_is_fraction = true;
@@ -263,12 +268,17 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.unix_to_str_as_from_unixtime = true;
       return;
     case D::SQLite:
+      f.integer_division_truncates = true;
+      // Its MAX and MIN of several arguments, which GREATEST and LEAST are
+      // written as.
+      f.greatest_least_null_if_any = true;
       f.boundary_count_of_fields = true;
       f.string_call_literals_typed = true;
       f.string_agg_call_as_group_concat = true;
       f.json_remove_keys_matched_as_spelled = true;
       return;
     case D::Hive:
+      f.integer_division_gives_fraction = true;
       f.greatest_least_null_if_any = true;
       f.concat_null_operand_gives_null = true;
       f.add_months_keeps_month_end = true;
@@ -295,6 +305,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.boundary_count_of_fields = true;
       return;
     case D::BigQuery:
+      f.integer_division_gives_fraction = true;
       f.greatest_least_null_if_any = true;
       f.concat_null_operand_gives_null = true;
       f.add_months_day_kept = AddMonthsDayKept::Kept;
@@ -310,6 +321,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       return;
     case D::Trino:
+      f.integer_division_truncates = true;
       f.greatest_least_null_if_any = true;
       f.concat_null_operand_gives_null = true;
       f.pattern_substring_form = PatternSubstringForm::ExtractGroup;
@@ -344,6 +356,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.current_timestamp_series_cast = false;
       return;
     case D::TSQL:
+      f.integer_division_truncates = true;
       f.datediff_of_unit_counts_boundaries = true;
       f.add_months_day_kept = AddMonthsDayKept::Kept;
       f.date_trunc_unit_first = true;
@@ -355,12 +368,16 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_unit_first = false;
       return;
     case D::Oracle:
+      f.integer_division_gives_fraction = true;
       f.greatest_least_null_if_any = true;
       f.varchar2_names_oracle_type = true;
       // DATE_TRUNC('unit', d) is written TRUNC(d, format); its IW weeks
       // start on Monday.
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
+      return;
+    case D::Teradata:
+      f.integer_division_truncates = true;
       return;
     default:
       return;

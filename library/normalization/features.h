@@ -1061,6 +1061,14 @@ struct NormalizationFeatures {
   bool fraction_division_casts_to_real = false;
   // A division by zero gives NULL.
   bool division_by_zero_is_null = false;
+  // `/` of two integers is an integer, truncated toward zero (7 / 2 is 3).
+  bool integer_division_truncates = false;
+  // `/` of two integers gives the fraction (7 / 2 is 3.5), and an integer
+  // division of the target's own (DIV, //, ...) truncates as the readers
+  // above do. Never set with `integer_division_truncates`. ClickHouse's
+  // quotient is a fraction too, but its division rule reads the `/` as
+  // written (it checks the operands' widths), so its row leaves this unset.
+  bool integer_division_gives_fraction = false;
   ArrayCallStyle array_call_style = ArrayCallStyle::Other;
   // FARM_FINGERPRINT(x) as the target spells it; empty: kept.
   std::string_view farm_fingerprint_name;
@@ -1643,7 +1651,8 @@ struct NormalizationFeatures {
   bool greatest_least_skip_nulls = false;
   // GREATEST and LEAST are NULL as soon as one argument is. Never set with
   // `greatest_least_skip_nulls`; a dialect with neither has no rule the
-  // rewrites of the other two rely on.
+  // rewrites of the other two rely on (as a target it is given the guard
+  // that keeps this reader's NULL).
   bool greatest_least_null_if_any = false;
   // Read: HEX of a number gives the digits of its integer value.
   bool hex_of_number_is_integer_value = false;

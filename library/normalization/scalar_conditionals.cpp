@@ -39,19 +39,6 @@ constexpr DialectName kIsNanNames[] = {
 
 }  // namespace
 
-Result<Expression> greatest_null_guard(Expression node, const NormalizationContext& c) {
-  auto* f = node.get_if<K::Function>();
-  if (!f || f->args.size() < 2) return node;
-  // These dialects give NULL when any argument is NULL.
-  std::vector<Expression> tested;
-  for (const Expression& a : f->args) {
-    TW_TRY(Expression x, c.copy(a));
-    tested.push_back(std::move(x));
-  }
-  Expression inner = call(f->name, std::move(f->args));
-  return concat_ws_null_guard(std::move(tested), std::move(inner));
-}
-
 Result<Expression> min_max_call(Expression node, const NormalizationContext&) {
   auto* f = node.get_if<K::Function>();
   if (!f || f->args.size() < 2) return node;

@@ -366,7 +366,6 @@ using R = ScalarRule;
 // One row per rule, in the order of `ScalarRule` (checked below): its name
 // as the planned rules and messages spell it, and its routine.
 constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
-    {R::GreatestNullGuard, "scalar.greatest_null_guard", greatest_null_guard},
     {R::RoundForClickHouse, "scalar.round_for_clickhouse", round_node_for_clickhouse},
     {R::BigQueryCall, "scalar.bigquery_call", normalize_other_scalar_function},
     // BigQuery's hex of a digest is written back by the generator as it was read.

@@ -15,7 +15,6 @@ namespace tarnwick {
 
 // The scalar rules the router chooses from. The values are the route codes.
 enum class ScalarRule : std::uint16_t {
-  GreatestNullGuard,
   RoundForClickHouse,
   BigQueryCall,
   KeepBigQueryToHex,

@@ -210,7 +210,6 @@ Result<Expression> parameterized_aggregate_node(Expression, const NormalizationC
 
 // ------------------------------------------------------------ conditionals, hashing, numbers
 Result<Expression> decode_node(Expression, const NormalizationContext&);
-Result<Expression> greatest_null_guard(Expression, const NormalizationContext&);
 Result<Expression> hashbytes_call(Expression, const NormalizationContext&);
 Result<Expression> ifnull_call(Expression, const NormalizationContext&);
 Result<Expression> is_nan_call(Expression, const NormalizationContext&);

@@ -216,6 +216,23 @@ std::optional<std::string> constant_under_cast(const CastRecord& c) {
   return text;
 }
 
+// A weekday number that does not depend on the server's first day of the
+// week: ((DATEPART(WEEKDAY, d) + @@DATEFIRST - offset) % 7), counted from 0,
+// or with 1 added where the numbering starts at 1.
+struct WeekdayShape {
+  int offset;  // 1 to 6
+  bool from_one;
+};
+
+Status write_weekday(Generator& g, WeekdayShape shape, const Expression& x) {
+  write(g, shape.from_one ? "(((DATEPART(WEEKDAY, " : "((DATEPART(WEEKDAY, ");
+  TW_CHECK(generate_guarded(g, x));
+  write(g, ") + @@DATEFIRST - ");
+  write_char(g, static_cast<char>('0' + shape.offset));
+  write(g, shape.from_one ? ") % 7) + 1)" : ") % 7)");
+  return {};
+}
+
 }  // namespace
 
 TsqlDatePart plan_tsql_date_part(std::string_view unit) {
@@ -258,22 +275,13 @@ Status write_tsql_date_part(Generator& g, const TsqlDatePart& plan, const Expres
       return {};
     case Form::IsoWeekday:
       // Monday 1 to Sunday 7 whatever the server's first day of the week.
-      write(g, "(((DATEPART(WEEKDAY, ");
-      TW_CHECK(generate_guarded(g, x));
-      write(g, ") + @@DATEFIRST - 2) % 7) + 1)");
-      return {};
+      return write_weekday(g, {.offset = 2, .from_one = true}, x);
     case Form::SundayZeroWeekday:
       // Sunday 0 to Saturday 6 whatever the server's first day of the week.
-      write(g, "((DATEPART(WEEKDAY, ");
-      TW_CHECK(generate_guarded(g, x));
-      write(g, ") + @@DATEFIRST - 1) % 7)");
-      return {};
+      return write_weekday(g, {.offset = 1, .from_one = false}, x);
     case Form::SundayOneWeekday:
       // Sunday 1 to Saturday 7 whatever the server's first day of the week.
-      write(g, "(((DATEPART(WEEKDAY, ");
-      TW_CHECK(generate_guarded(g, x));
-      write(g, ") + @@DATEFIRST - 1) % 7) + 1)");
-      return {};
+      return write_weekday(g, {.offset = 1, .from_one = true}, x);
     case Form::Unmatched:
       TW_CHECK(record(g, "DATEPART " + plan.text + " is not supported by T-SQL/Fabric"));
       return write_call(g, "DATEPART", plan.text, x);

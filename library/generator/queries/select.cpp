@@ -879,7 +879,18 @@ Status generate_select(Generator& g, const Select& s) {
   if (s.into) {
     separator(g);
     write_keyword(g, s.into->bulk_collect ? "BULK COLLECT INTO" : "INTO");
-    if (s.into->temporary) {
+    // A target that marks temporary tables in their names (T-SQL's #t) has
+    // no TEMPORARY word here: the bare name takes the mark.
+    const std::string_view mark = g.f().ddl.temporary_name_prefix;
+    const auto* into_table = s.into->this_.get_if<Kind::Table>();
+    const bool marked = s.into->temporary && !mark.empty() && into_table && !into_table->schema &&
+                        !into_table->catalog && s.into->expressions.empty();
+    if (marked) {
+      ast::TableRef name = *into_table;
+      if (!name.name.name.starts_with(mark)) name.name.name = concat(mark, name.name.name);
+      write_space(g);
+      TW_CHECK(generate_guarded(g, Expression::make<Kind::Table>(std::move(name))));
+    } else if (s.into->temporary) {
       write_space(g);
       write_keyword(g, "TEMPORARY");
     }
@@ -887,11 +898,13 @@ Status generate_select(Generator& g, const Select& s) {
       write_space(g);
       write_keyword(g, "UNLOGGED");
     }
-    write_space(g);
-    if (!s.into->expressions.empty()) {
-      TW_CHECK(generate_list(g, s.into->expressions));
-    } else {
-      TW_CHECK(generate_guarded(g, s.into->this_));
+    if (!marked) {
+      write_space(g);
+      if (!s.into->expressions.empty()) {
+        TW_CHECK(generate_list(g, s.into->expressions));
+      } else {
+        TW_CHECK(generate_guarded(g, s.into->this_));
+      }
     }
   }
   if (s.from) {

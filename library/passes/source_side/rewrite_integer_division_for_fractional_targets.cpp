@@ -1,6 +1,7 @@
 // Reading a dialect whose `/` of two integers truncates toward zero
 // (PostgreSQL, SQLite, T-SQL, Trino, ...) for a target whose `/` gives the
-// fraction (MySQL, DuckDB, Oracle, Snowflake, BigQuery, the Hive family):
+// fraction (MySQL, DuckDB, Oracle, Snowflake, BigQuery, the Hive family;
+// `integer_division_truncates` and `integer_division_gives_fraction`):
 // a division whose operands are both known integers (number
 // literals, COUNT, integer casts, columns typed by a schema, a difference
 // of two dates, arithmetic of these) becomes the target's integer
@@ -10,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "dialect_set.h"
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
@@ -25,17 +25,6 @@
 namespace tarnwick {
 
 namespace {
-
-using D = DialectType;
-
-// The readers whose `/` of two integers is an integer, truncated toward zero.
-constexpr DialectSet kTruncatingDivisionReaders{D::PostgreSQL, D::SQLite, D::Redshift, D::Materialize,
-                                                D::RisingWave, D::TSQL,   D::Fabric,   D::Trino,
-                                                D::Presto,     D::Athena, D::Dune,     D::Teradata};
-// The targets whose `/` of two integers gives the fraction.
-constexpr DialectSet kFractionalDivisionTargets{D::MySQL,     D::TiDB,   D::SingleStore, D::Doris,
-                                                D::StarRocks, D::DuckDB, D::Oracle,      D::Snowflake,
-                                                D::BigQuery,  D::Hive,   D::Spark,       D::Databricks};
 
 bool integer_operand(const Expression& e) {
   const Expression* p = &e;
@@ -76,6 +65,13 @@ Result<Expression> integer_division(Expression node, const StatementContext& c) 
   return Expression::make<Kind::IntDiv>(std::move(i));
 }
 
+// A reader whose `/` of integers truncates, for a target whose `/` gives
+// the fraction.
+bool truncating_reader_for_fractional_target(DialectType read, DialectType write) {
+  return normalization_features(read).integer_division_truncates &&
+         normalization_features(write).integer_division_gives_fraction;
+}
+
 }  // namespace
 
 TW_PASS_ROW(rewrite_integer_division_for_fractional_targets){
@@ -84,8 +80,7 @@ TW_PASS_ROW(rewrite_integer_division_for_fractional_targets){
     .after = {"mark_self_naming_ctes_recursive",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    .read = kTruncatingDivisionReaders,
-    .write = kFractionalDivisionTargets,
+    .pair = truncating_reader_for_fractional_target,
     .node = integer_division,
     .kinds = {Kind::Div},
 };

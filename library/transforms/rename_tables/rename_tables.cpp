@@ -131,11 +131,4 @@ Result<Expression> rename_tables_in_tree(Expression statement, const TableRename
   return transform_every_node(std::move(statement), walk);
 }
 
-Expression rename_tables_in_expression(Expression statement, const TableRenames& renames,
-                                       const RenameTablesOptions& options) {
-  Result<Expression> renamed = rename_tables_in_tree(std::move(statement), renames, options);
-  if (!renamed.ok()) return Expression();
-  return std::move(*renamed);
-}
-
 }  // namespace tarnwick

@@ -33,8 +33,4 @@ using TableRenames = std::unordered_map<std::string, std::string>;
 Result<Expression> rename_tables_in_tree(Expression statement, const TableRenames& renames,
                                          const RenameTablesOptions& options);
 
-// The same; an internal failure of the walk gives the Null node.
-Expression rename_tables_in_expression(Expression statement, const TableRenames& renames,
-                                       const RenameTablesOptions& options);
-
 }  // namespace tarnwick

@@ -1,7 +1,10 @@
 #include "transforms/temporary_names/temporary_names.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes.h"
 #include "text.h"
@@ -74,53 +77,188 @@ void add_spellings(const Expression& node, TableRenames& renames) {
   }
 }
 
-}  // namespace
-
-void TemporaryTableNames::note_created(const Expression& statement) {
-  const auto* create = statement.get_if<Kind::CreateTable>();
-  if (!create || !create->temporary || create->name.schema || create->name.catalog) return;
-  const std::string& name = create->name.name.name;
-  if (name.empty() || name.starts_with(prefix_)) return;
-  std::string marked = prefix_;
-  marked += name;
-  renames_.insert_or_assign(name, std::move(marked));
+bool names_cte(const std::string& noted, const ast::Cte& cte) {
+  return noted == cte.alias.name || (!cte.alias.quoted && word_equal(noted, cte.alias.name));
 }
 
-Expression TemporaryTableNames::renamed(Expression statement) const {
-  if (renames_.empty()) return statement;
-  // A temporary table created again keeps its own name (the writer marks
-  // it); the query it is created from is renamed like any other. A CTE of a
-  // noted name is what the statement's references of that name mean inside
-  // its query. An unquoted name in another letter case means the noted
-  // table, as the readers fold unquoted names.
-  TableRenames renames = renames_;
-  walk_tree(statement, [&](const Expression& node) {
-    if (const ast::With* with = with_of(node)) {
-      for (const ast::Cte& cte : with->ctes) {
-        std::erase_if(renames, [&](const auto& entry) {
-          return entry.first == cte.alias.name ||
-                 (!cte.alias.quoted && word_equal(entry.first, cte.alias.name));
-        });
-      }
+// The node's WITH when one of its CTEs is named like a noted table.
+ast::With* shadowing_with(Expression& node, const TableRenames& renames) {
+  ast::With* with = const_cast<ast::With*>(with_of(node));
+  if (!with) return nullptr;
+  for (const ast::Cte& cte : with->ctes) {
+    for (const auto& entry : renames) {
+      if (names_cte(entry.first, cte)) return with;
     }
-    return WalkStep::Continue;
-  });
-  if (renames.empty()) return statement;
-  walk_tree(statement, [&](const Expression& node) {
-    add_spellings(node, renames);
-    return WalkStep::Continue;
-  });
-  rename_statement_tables(statement, renames);
+  }
+  return nullptr;
+}
+
+// The renames less the names the CTEs [first, last) give.
+TableRenames without_ctes(TableRenames renames, const ast::With& with, std::size_t last) {
+  for (std::size_t i = 0; i < last; ++i) {
+    std::erase_if(renames, [&](const auto& entry) { return names_cte(entry.first, with.ctes[i]); });
+  }
+  return renames;
+}
+
+RenameTablesOptions temporary_rename_options() {
   RenameTablesOptions options;
   options.unqualified_only = true;
   options.quoting_kept = true;
-  // The created table's own name stays as written: the writer marks it.
-  const auto* create = statement.get_if<Kind::CreateTable>();
-  if (!create || !create->temporary)
-    return rename_tables_in_expression(std::move(statement), renames, options);
-  ast::TableRef created = create->name;
-  Expression out = rename_tables_in_expression(std::move(statement), renames, options);
-  if (auto* again = out.get_if<Kind::CreateTable>()) again->name = std::move(created);
+  return options;
+}
+
+Result<Expression> renamed_in_scope(Expression node, TableRenames renames);
+
+// A query whose WITH names a CTE like a noted table: each CTE's query sees
+// the CTEs before it (all of them where the WITH is recursive), the query
+// itself sees them all.
+Result<Expression> renamed_under_with(Expression node, const TableRenames& renames) {
+  ast::With* with = shadowing_with(node, renames);
+  std::vector<Expression> queries;
+  queries.reserve(with->ctes.size());
+  for (ast::Cte& cte : with->ctes) queries.push_back(std::exchange(cte.this_, Expression()));
+  const std::size_t count = queries.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    TW_TRY(queries[i], renamed_in_scope(std::move(queries[i]),
+                                        without_ctes(renames, *with, with->recursive ? count : i)));
+  }
+  TW_TRY(Expression out, renamed_in_scope(std::move(node), without_ctes(renames, *with, count)));
+  // The WITH is the same record: the walks move nodes, never their payloads.
+  ast::With* again = const_cast<ast::With*>(with_of(out));
+  if (!again || again->ctes.size() != count) return Error::internal("temporary names: a WITH changed shape");
+  for (std::size_t i = 0; i < count; ++i) again->ctes[i].this_ = std::move(queries[i]);
+  return out;
+}
+
+// The renames applied to one scope: one walk notes the spellings the scope
+// uses and the queries under it whose WITH shadows a noted name, which are
+// set aside (a Null node in their place) and renamed in their own scope.
+// They go back by the place of their Null among the tree's Null nodes in
+// walk order, which renaming does not change.
+Result<Expression> renamed_in_scope(Expression node, TableRenames renames) {
+  if (renames.empty()) return node;
+  if (shadowing_with(node, renames)) return renamed_under_with(std::move(node), renames);
+  std::vector<Expression*> shadowed;
+  std::vector<std::size_t> places;
+  std::size_t nulls = 0;
+  walk_tree(node, [&](const Expression& part) {
+    if (part.is(Kind::Null)) {
+      ++nulls;
+    } else if (with_of(part) && shadowing_with(const_cast<Expression&>(part), renames)) {
+      shadowed.push_back(const_cast<Expression*>(&part));
+      places.push_back(nulls++);
+      return WalkStep::SkipChildren;
+    }
+    add_spellings(part, renames);
+    return WalkStep::Continue;
+  });
+  std::vector<Expression> set_aside;
+  set_aside.reserve(shadowed.size());
+  for (Expression* part : shadowed) set_aside.push_back(std::exchange(*part, Expression()));
+  TW_TRY(Expression out, rename_tables_in_tree(std::move(node), renames, temporary_rename_options()));
+  if (set_aside.empty()) return out;
+  for (Expression& query : set_aside) {
+    TW_TRY(query, renamed_under_with(std::move(query), renames));
+  }
+  std::size_t next = 0;
+  nulls = 0;
+  walk_tree(out, [&](const Expression& part) {
+    if (!part.is(Kind::Null)) return WalkStep::Continue;
+    if (next < places.size() && places[next] == nulls) {
+      const_cast<Expression&>(part) = std::move(set_aside[next]);
+      ++next;
+      ++nulls;
+      return WalkStep::SkipChildren;
+    }
+    ++nulls;
+    return WalkStep::Continue;
+  });
+  if (next != set_aside.size()) return Error::internal("temporary names: a set-aside query lost its place");
+  return out;
+}
+
+// The name a statement gives a new temporary table (CREATE TEMPORARY TABLE,
+// SELECT ... INTO TEMPORARY), or none.
+ast::TableRef* created_temporary(Expression& statement) {
+  if (auto* create = statement.get_if<Kind::CreateTable>(); create && create->temporary) return &create->name;
+  if (auto* select = statement.get_if<Kind::Select>(); select && select->into && select->into->temporary)
+    return select->into->this_.get_if<Kind::Table>();
+  return nullptr;
+}
+const ast::TableRef* created_temporary(const Expression& statement) {
+  return created_temporary(const_cast<Expression&>(statement));
+}
+
+}  // namespace
+
+TemporaryTableNames::Change TemporaryTableNames::change_of(const Expression& statement) const {
+  Change change;
+  auto bare = [&](const ast::TableRef& t) {
+    return !t.schema && !t.catalog && !t.name.name.empty() && !t.name.name.starts_with(prefix_);
+  };
+  // The noted name a renamed reference now carries (#t for t).
+  auto noted_of = [&](const ast::TableRef& t) -> const std::string* {
+    if (t.schema || t.catalog) return nullptr;
+    for (const auto& [noted, marked] : renames_) {
+      if (marked == t.name.name) return &noted;
+    }
+    return nullptr;
+  };
+  if (const ast::TableRef* created = created_temporary(statement)) {
+    if (bare(*created)) change.made = created->name.name;
+  } else if (const auto* alter = statement.get_if<Kind::AlterTable>()) {
+    const std::string* noted = noted_of(alter->name);
+    if (!noted) return change;
+    for (const ast::AlterTableAction& action : alter->actions) {
+      const auto* to = action.get_if<ast::AlterTableAction::RenameTable>();
+      if (!to) continue;
+      change.gone.push_back(*noted);
+      if (!to->_0.schema && !to->_0.catalog) change.made = to->_0.name.name;
+      if (change.made.starts_with(prefix_)) change.made.erase(0, prefix_.size());
+    }
+  } else if (const auto* drop = statement.get_if<Kind::DropTable>()) {
+    for (const ast::TableRef& name : drop->names) {
+      if (const std::string* noted = noted_of(name)) change.gone.push_back(*noted);
+    }
+  }
+  return change;
+}
+
+void TemporaryTableNames::apply(Change change) {
+  for (const std::string& name : change.gone) renames_.erase(name);
+  if (change.made.empty()) return;
+  std::string marked = prefix_;
+  marked += change.made;
+  renames_.insert_or_assign(std::move(change.made), std::move(marked));
+}
+
+Result<Expression> TemporaryTableNames::renamed(Expression statement) const {
+  if (renames_.empty()) return statement;
+  // A temporary table created again keeps its own name (the writer marks
+  // it); the query it is created from is renamed like any other. An
+  // unquoted name in another letter case means the noted table, as the
+  // readers fold unquoted names.
+  std::optional<ast::TableRef> created;
+  if (const ast::TableRef* name = created_temporary(statement)) created = *name;
+  // The tables a statement names in records of its own are no CTE's.
+  rename_statement_tables(statement, renames_);
+  TW_TRY(Expression out, renamed_in_scope(std::move(statement), renames_));
+  if (created) {
+    if (ast::TableRef* again = created_temporary(out)) *again = std::move(*created);
+  }
+  // A noted table renamed stays temporary: the new name takes the mark.
+  auto* alter = out.get_if<Kind::AlterTable>();
+  const bool noted_altered = alter && std::ranges::any_of(renames_, [&](const auto& entry) {
+                               return entry.second == alter->name.name.name;
+                             });
+  if (noted_altered) {
+    for (ast::AlterTableAction& action : alter->actions) {
+      auto* to = action.get_if<ast::AlterTableAction::RenameTable>();
+      if (!to || to->_0.schema || to->_0.catalog || to->_0.name.name.starts_with(prefix_)) continue;
+      to->_0.name.name.insert(0, prefix_);
+    }
+  }
   return out;
 }
 

@@ -2053,6 +2053,31 @@ TEST(PassDriver, PairTraitRowsFollowTheDialectRows) {
   }
 }
 
+// The integer division of a truncating reader is written as the target's
+// own where the target's `/` gives the fraction: every pair of the two
+// groups, the children of a family included (Fabric, Presto, Athena, Dune,
+// Redshift; the MySQL and Hive families), and no other pair, ClickHouse
+// (whose division rule reads the `/`) and CockroachDB (a PostgreSQL
+// relative whose quotient is a decimal) among them.
+TEST(PassDriver, IntegerDivisionRowFollowsTheDivisionFields) {
+  const DialectSet truncating{D::PostgreSQL, D::SQLite, D::Redshift, D::Materialize,
+                              D::RisingWave, D::TSQL,   D::Fabric,   D::Trino,
+                              D::Presto,     D::Athena, D::Dune,     D::Teradata};
+  const DialectSet fractional{D::MySQL,  D::TiDB,      D::SingleStore, D::Doris, D::StarRocks, D::DuckDB,
+                              D::Oracle, D::Snowflake, D::BigQuery,    D::Hive,  D::Spark,     D::Databricks};
+  for (std::size_t r = 0; r < kDialectCount; ++r) {
+    for (std::size_t w = 0; w < kDialectCount; ++w) {
+      const D read = static_cast<D>(r);
+      const D write = static_cast<D>(w);
+      const std::vector<std::string> plan = planned_stages(context_of(read, write));
+      const bool planned = std::find(plan.begin(), plan.end(),
+                                     "rewrite_integer_division_for_fractional_targets") != plan.end();
+      EXPECT_EQ(planned, truncating.contains(read) && fractional.contains(write))
+          << dialect_name(read) << " -> " << dialect_name(write);
+    }
+  }
+}
+
 // A kind that a per-node row looks at reaches the row after its children
 // were rewritten, unless it is one of the kinds below, whose parts the rows
 // take whole: joins and data types through their parents' typed steps,

@@ -27,8 +27,9 @@ class RenameTables : public ::testing::TestWithParam<RenameCase> {};
 
 TEST_P(RenameTables, RenamesTablesAndQualifiers) {
   const RenameCase& c = GetParam();
-  Expression renamed = rename_tables_in_expression(parse_ok(c.sql), c.renames, c.options);
-  Result<std::string> sql = generate_sql(dialect_of_type(DialectType::Generic), renamed);
+  Result<Expression> renamed = rename_tables_in_tree(parse_ok(c.sql), c.renames, c.options);
+  ASSERT_TRUE(renamed.ok()) << renamed.error().to_string();
+  Result<std::string> sql = generate_sql(dialect_of_type(DialectType::Generic), *renamed);
   ASSERT_TRUE(sql.ok()) << sql.error().to_string();
   EXPECT_EQ(*sql, c.expected);
 }
