@@ -179,6 +179,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Materialize:
     case D::RisingWave:
+      f.boundary_count_of_fields = true;
       f.greatest_least_skip_nulls = true;
       f.dummy_relation_as_derived_table = true;
       f.time_text_as_timestamp_cast = true;
@@ -188,6 +189,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       return;
     case D::CockroachDB:
+      f.boundary_count_of_fields = true;
       f.dummy_relation_as_derived_table = true;
       f.timestampadd_as_interval_sum = true;
       f.greatest_least_skip_nulls = true;
@@ -268,6 +270,8 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.json_remove_keys_matched_as_spelled = true;
       return;
     case D::Hive:
+      // Its DATEDIFF counts days only.
+      f.boundary_count_of_fields = true;
       f.greatest_least_null_if_any = true;
       f.add_months_keeps_month_end = true;
       f.add_months_day_kept = AddMonthsDayKept::DaysTakenBackByDateSub;
@@ -287,8 +291,6 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
       f.clock_fraction_digits = 6;  // microseconds
-      // DATEDIFF(unit, a, b) counts whole units there.
-      f.boundary_count_of_fields = true;
       return;
     case D::BigQuery:
       f.greatest_least_null_if_any = true;
@@ -305,6 +307,8 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       return;
     case D::Trino:
+      // DATE_DIFF(unit, a, b) counts whole units there.
+      f.boundary_count_of_fields = true;
       f.greatest_least_null_if_any = true;
       f.pattern_substring_form = PatternSubstringForm::ExtractGroup;
       f.dummy_relation_as_derived_table = true;
@@ -1007,6 +1011,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::TSQL:
+      // DATEDIFF(DAY, b, a) counts the midnights from b to a.
+      f.day_count_as_datediff_of_unit = true;
       f.map_types = false;
       f.interval_column_types = false;
       f.struct_types = false;
