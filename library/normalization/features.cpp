@@ -181,6 +181,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
     case D::Materialize:
     case D::RisingWave:
       f.integer_division_truncates = true;
+      f.boundary_count_of_fields = true;
       f.greatest_least_skip_nulls = true;
       f.dummy_relation_as_derived_table = true;
       f.time_text_as_timestamp_cast = true;
@@ -190,6 +191,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       return;
     case D::CockroachDB:
+      f.boundary_count_of_fields = true;
       f.dummy_relation_as_derived_table = true;
       f.timestampadd_as_interval_sum = true;
       f.greatest_least_skip_nulls = true;
@@ -279,6 +281,8 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Hive:
       f.integer_division_gives_fraction = true;
+      // Its DATEDIFF counts days only.
+      f.boundary_count_of_fields = true;
       f.greatest_least_null_if_any = true;
       f.concat_null_operand_gives_null = true;
       f.add_months_keeps_month_end = true;
@@ -301,8 +305,6 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       f.clock_fraction_digits = 6;  // microseconds
       f.clock_digits_cut = ClockDigitsCut::DateTruncUnitFirst;
-      // DATEDIFF(unit, a, b) counts whole units there.
-      f.boundary_count_of_fields = true;
       return;
     case D::BigQuery:
       f.integer_division_gives_fraction = true;
@@ -322,6 +324,8 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::Trino:
       f.integer_division_truncates = true;
+      // DATE_DIFF(unit, a, b) counts whole units there.
+      f.boundary_count_of_fields = true;
       f.greatest_least_null_if_any = true;
       f.concat_null_operand_gives_null = true;
       f.pattern_substring_form = PatternSubstringForm::ExtractGroup;
@@ -1039,6 +1043,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::TSQL:
+      // DATEDIFF(DAY, b, a) counts the midnights from b to a.
+      f.day_count_as_datediff_of_unit = true;
       f.map_types = false;
       f.interval_column_types = false;
       f.struct_types = false;

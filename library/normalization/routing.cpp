@@ -75,11 +75,14 @@ constexpr DialectSet kStringAggTargets{D::MySQL, D::SQLite,    D::Spark,       D
 constexpr DialectSet kListAggJoinTargets{D::BigQuery, D::SingleStore, D::TiDB};
 constexpr DialectSet kDecodeKeep{D::Snowflake, D::Oracle, D::Vertica};
 // The targets whose difference node the routing rewrites: the MySQL family,
-// DuckDB, PostgreSQL, SQLite and Trino's family, whose DATE_DIFF counts whole
-// units (the others write it with their own rows).
-constexpr DialectSet kBoundaryDateDiffTargets{D::MySQL,  D::TiDB,   D::SingleStore, D::StarRocks, D::Doris,
-                                              D::SQLite, D::DuckDB, D::PostgreSQL,  D::Trino,     D::Presto,
-                                              D::Athena, D::Spark,  D::Databricks};
+// DuckDB, PostgreSQL, SQLite, Trino's family, whose DATE_DIFF counts whole
+// units, and the others that count boundaries on the moments' fields (the
+// Hive family, CockroachDB, Materialize, RisingWave); the rest write it with
+// their own rows.
+constexpr DialectSet kBoundaryDateDiffTargets{
+    D::MySQL,  D::TiDB,       D::SingleStore, D::StarRocks,   D::Doris,       D::SQLite,
+    D::DuckDB, D::PostgreSQL, D::Trino,       D::Presto,      D::Athena,      D::Dune,
+    D::Hive,   D::Spark,      D::Databricks,  D::CockroachDB, D::Materialize, D::RisingWave};
 constexpr DialectSet kCollectionArrayTargets{D::BigQuery,   D::Snowflake, D::DuckDB,   D::Hive,
                                              D::Spark,      D::Trino,     D::Presto,   D::ClickHouse,
                                              D::Databricks, D::Athena,    D::StarRocks};

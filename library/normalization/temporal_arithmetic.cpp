@@ -327,14 +327,6 @@ Result<Expression> date_diff_boundaries(Expression node, const NormalizationCont
   auto* d = node.get_if<K::DateDiff>();
   if (!d) return node;
   const U unit = d->unit.value_or(U::Day);
-  // Trino's DATE_DIFF(unit, a, b) counts the whole units from a to b: a
-  // midnight crossed in less than a day is no day there. The call keeps
-  // the start first and is reported.
-  if (target_row(c).date_diff_counts_whole_units && target_row(c).datediff_unit_as_text) {
-    const std::string_view word = scalar::interval_unit_keyword(unit);
-    Expression whole = call("DATE_DIFF", string_lit(word), std::move(d->expression), std::move(d->this_));
-    return decline(std::move(whole), c, concat("DATEDIFF with the unit ", word));
-  }
   if (unit == U::Day)
     return scalar::datediff_call(call("DATEDIFF", std::move(d->this_), std::move(d->expression)), c);
   const std::string_view word = scalar::interval_unit_keyword(unit);
@@ -349,6 +341,13 @@ Result<Expression> date_diff_boundaries(Expression node, const NormalizationCont
       scalar::boundary_count_unit(word, WeekBoundaries::None)) {
     return scalar::boundary_count_of_fields(word, std::move(d->expression), std::move(d->this_),
                                             WeekBoundaries::None, c);
+  }
+  // Trino's DATE_DIFF(unit, a, b) counts the whole units from a to b: a
+  // week crossed in less than seven days is no week there. The call keeps
+  // the start first and is reported.
+  if (target_row(c).date_diff_counts_whole_units && target_row(c).datediff_unit_as_text) {
+    Expression whole = call("DATE_DIFF", string_lit(word), std::move(d->expression), std::move(d->this_));
+    return decline(std::move(whole), c, concat("DATEDIFF with the unit ", word));
   }
   return decline(std::move(node), c, concat("DATEDIFF with the unit ", word));
 }

@@ -895,12 +895,14 @@ enum class DatePartDayNames : std::uint8_t {
 };
 
 // A day of the week written as a call of the target's own:
-// `call(x) % modulo + offset`, a modulo of 0 leaving the call's count as it
-// is; an empty call leaves the day to the other forms.
+// `(call(x) + shift) % modulo + offset`, a modulo of 0 leaving the call's
+// count as it is (and taking no shift); an empty call leaves the day to the
+// other forms.
 struct DayCount {
   std::string_view call;
   std::int8_t modulo = 0;
   std::int8_t offset = 0;
+  std::int8_t shift = 0;
 };
 
 // How a target counts the three days of the week from its own calls: from

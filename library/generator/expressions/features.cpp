@@ -475,6 +475,9 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.elapsed_timestampdiff_refused = true;
       f.factorial_postfix = true;
       break;
+    case D::Hana:
+      f.mod_as_call = true;  // no remainder operator
+      break;
     default:
       break;
   }

@@ -146,9 +146,23 @@ void write_date_part_unit(Generator& g, const Field& field) {
 
 Status write_day_count(Generator& g, const DayCount& count, const Expression& value) {
   const bool bare = count.modulo == 0 && count.offset == 0;
+  const bool shifted = count.modulo != 0 && count.shift != 0;
+  // A target without a remainder operator takes MOD(a, n).
+  const bool mod_call = count.modulo != 0 && g.f().mod_as_call;
   if (!bare) write_char(g, '(');
+  if (mod_call) write(g, "MOD(");
+  if (shifted && !mod_call) write_char(g, '(');
   TW_CHECK(generate_unary_function(g, count.call, value));
-  if (count.modulo != 0) {
+  if (shifted) {
+    write(g, " + ");
+    write(g, std::to_string(count.shift));
+    if (!mod_call) write_char(g, ')');
+  }
+  if (mod_call) {
+    write(g, ", ");
+    write(g, std::to_string(count.modulo));
+    write_char(g, ')');
+  } else if (count.modulo != 0) {
     write_space(g);
     write(g, g.f().mod_operator);
     write_space(g);

@@ -14,11 +14,18 @@ using D = DialectType;
 // DAYOFWEEK Sunday = 1 to Saturday = 7 and its WEEKDAY Monday = 0 to
 // Sunday = 6; Snowflake's DAYOFWEEK Sunday = 0 to Saturday = 6 (its
 // default WEEK_START, which its EXTRACT's DAYOFWEEK counts by too).
+// Teradata's TD_DAY_OF_WEEK counts Sunday = 1 to Saturday = 7 (its EXTRACT
+// has no day of the week); SAP HANA's WEEKDAY Monday = 0 to Sunday = 6
+// (nor has its); Dremio's DAYOFWEEK Sunday = 1, as its EXTRACT's DOW does.
 constexpr DayOfWeekCounts kTrinoDays{{"DAY_OF_WEEK", 7, 1}, {"DAY_OF_WEEK", 7, 0}, {"DAY_OF_WEEK", 0, 0}};
 constexpr DayOfWeekCounts kClickHouseDays{
     {"toDayOfWeek", 7, 1}, {"toDayOfWeek", 7, 0}, {"toDayOfWeek", 0, 0}};
 constexpr DayOfWeekCounts kSparkDays{{"DAYOFWEEK", 0, 0}, {"DAYOFWEEK", 0, -1}, {"WEEKDAY", 0, 1}};
 constexpr DayOfWeekCounts kSnowflakeDays{{"DAYOFWEEK", 0, 1}, {}, {}};
+constexpr DayOfWeekCounts kTeradataDays{
+    {"TD_DAY_OF_WEEK", 0, 0}, {"TD_DAY_OF_WEEK", 0, -1}, {"TD_DAY_OF_WEEK", 7, 1, 5}};
+constexpr DayOfWeekCounts kHanaDays{{"WEEKDAY", 7, 1, 1}, {"WEEKDAY", 7, 0, 1}, {"WEEKDAY", 0, 1}};
+constexpr DayOfWeekCounts kDremioDays{{"DAYOFWEEK", 0, 0}, {"DAYOFWEEK", 0, -1}, {}};
 
 void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
   switch (d) {
@@ -107,6 +114,13 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
     case D::Teradata:
       f.str_position = StrPositionForm::Instr;
       f.power_operator = true;
+      f.day_of_week_counts = &kTeradataDays;
+      break;
+    case D::Hana:
+      f.day_of_week_counts = &kHanaDays;
+      break;
+    case D::Dremio:
+      f.day_of_week_counts = &kDremioDays;
       break;
     case D::Doris:  // from mysql
       f.approx_distinct_missing = false;
@@ -348,6 +362,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
     case D::DataFusion:
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
       f.time_to_str_form = TimeToStrForm::ToCharStrftime;
+      // No DAYOFWEEK; DATE_PART's dow counts from Sunday = 0.
+      f.day_of_week_from_extract = true;
       break;
     case D::Vertica:
       f.regexp_ilike_form = RegexpILikeForm::Call;
