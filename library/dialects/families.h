@@ -43,7 +43,8 @@ inline DialectRow mysql_compatible_row() {
 // The T-SQL engines (T-SQL, Fabric): bracketed identifiers, hexadecimal
 // literals with a bare 0x prefix as a string, no NULLS FIRST/LAST, no
 // RECURSIVE keyword, no EXCEPT ALL / INTERSECT ALL, an UPDATE target
-// aliased in its FROM alone, and a DELETE target named before its FROM.
+// aliased in its FROM alone, a DELETE target named before its FROM, and
+// ALTER TABLE ... ADD with no COLUMN word.
 inline DialectRow tsql_family_row() {
   DialectRow row;
   TokenizerSettings& t = row.tokenizer;
@@ -57,6 +58,7 @@ inline DialectRow tsql_family_row() {
   s.set_operation_all_supported = false;
   s.update_target_alias_in_from = true;
   s.delete_target_before_from = true;
+  s.add_column_keyword = false;
   return row;
 }
 

@@ -12,7 +12,6 @@ DialectRow dialect_row<DialectType::TSQL>() {
   s.tablesample_seed_keyword = "REPEATABLE";
   s.multi_argument_count_distinct = false;
   s.locking_clauses_supported = false;
-  s.add_column_keyword = false;
   s.parameter_default_with_equals = true;
   s.column_constraint_scan = false;
   s.limit_style = LimitStyle::Top;

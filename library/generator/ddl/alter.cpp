@@ -395,9 +395,29 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
       }
       return {};
     }
-    write_keyword(g, g.s().add_column_keyword || g.f().ddl.add_column_run != AddColumnRun::Each
-                         ? "ADD COLUMNS"
-                         : "ADD");
+    // Where a run of added columns shares one ADD (T-SQL's ADD a INT, b INT),
+    // the list is that run: its columns after the one ADD [COLUMN].
+    const AddColumnRun run = g.f().ddl.add_column_run;
+    if ((run == AddColumnRun::Shared || run == AddColumnRun::SharedAdd) && !a->columns.empty()) {
+      if (a->cascade) {
+        return report_unsupported(
+            g, "CASCADE of ADD COLUMNS is not supported in " + std::string(target_display_name(g)));
+      }
+      write_keyword(g, run == AddColumnRun::Shared && g.s().add_column_keyword ? "ADD COLUMN" : "ADD");
+      write_space(g);
+      bool first = true;
+      for (const auto& c : a->columns) {
+        if (!first) write(g, ", ");
+        first = false;
+        TW_CHECK(check_added_column(g, c));
+        TW_CHECK(generate_column_def_keys_moved(g, c));
+      }
+      for (const auto& c : a->columns) {
+        TW_CHECK(write_added_column_keys(g, c));
+      }
+      return {};
+    }
+    write_keyword(g, g.s().add_column_keyword || run != AddColumnRun::Each ? "ADD COLUMNS" : "ADD");
     write(g, " (");
     bool first = true;
     for (const auto& c : a->columns) {

@@ -316,6 +316,25 @@ Status generate_grant_principal(Generator& g, const ast::GrantPrincipal& princip
   return {};
 }
 
+namespace {
+
+// RENAME USER and SET PASSWORD are statements of the engines that name
+// accounts (user@host); where accounts are not so named they have no form
+// (a user is renamed and given a password by ALTER USER or ALTER ROLE), and
+// the statement is written as read with a report. The statement's words, or
+// an empty text for one the target has.
+std::string_view account_statement_without_form(const Generator& g,
+                                                const std::vector<AccountStatementPiece>& pieces) {
+  if (!g.target() || statement_rules(*g.target()).account_names || pieces.size() < 2) return {};
+  using F = AccountStatementPiece::Form;
+  if (pieces[0].form != F::Token || pieces[1].form != F::Token) return {};
+  if (word_equal(pieces[0].text, "RENAME") && word_equal(pieces[1].text, "USER")) return "RENAME USER";
+  if (word_equal(pieces[0].text, "SET") && word_equal(pieces[1].text, "PASSWORD")) return "SET PASSWORD";
+  return {};
+}
+
+}  // namespace
+
 TW_WRITER(Command) {
   // A statement of accounts read where accounts are named (CREATE USER,
   // DROP USER, SET PASSWORD ...) is kept as text; it is written again from
@@ -327,6 +346,8 @@ TW_WRITER(Command) {
   std::optional<std::vector<AccountStatementPiece>> pieces;
   if (source && statement_rules(*source).account_names) pieces = account_statement_pieces(n.this_, *source);
   if (!pieces) return generate_command(g, n);
+  if (const std::string_view statement = account_statement_without_form(g, *pieces); !statement.empty())
+    TW_CHECK(report_unsupported_inline(g, concat(statement, " is not supported by the target dialect")));
   std::vector<RawToken> parts;
   parts.reserve(pieces->size());
   for (AccountStatementPiece& piece : *pieces) {

@@ -8,7 +8,9 @@
 // target-support check reports any other identity column: one that is not
 // the key (MySQL numbers a key column only, SQLite its one-column INTEGER
 // PRIMARY KEY only), or with another step, a bound or CYCLE, or another
-// start without the table option.
+// start without the table option. A numbering column that carries its
+// start and step (T-SQL's IDENTITY (s, i)) is numbered the same way: by 1,
+// its start is the table option and the column is AUTO_INCREMENT alone.
 //
 // Every insert that names no value for the column gets the same numbers in
 // both tables. The target's table is looser for explicit values: ALWAYS
@@ -18,6 +20,7 @@
 // the rewrite is taken as exact, as an AUTO_INCREMENT column is written as
 // an identity column for the targets that have one.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -51,13 +54,26 @@ std::string_view positive_digits(const std::optional<Expression>& value) {
   return number->_0;
 }
 
-// Numbered by 1 with no bound nor CYCLE, from 1 or, where `start_option`,
-// from the positive whole number the table's AUTO_INCREMENT option sets.
+// Numbered by 1, from 1 or, where `start_option`, from the positive whole
+// number the table's AUTO_INCREMENT option sets.
+bool numbered_by_one(const std::optional<Expression>& start, const std::optional<Expression>& step,
+                     bool start_option) {
+  const bool from =
+      !start || positive_digits(start) == "1" || (start_option && !positive_digits(start).empty());
+  return from && (!step || positive_digits(step) == "1");
+}
+
+// So, with no bound nor CYCLE.
 bool numbered_by_one(const ast::GeneratedAsIdentity& identity, bool start_option) {
-  const bool start = !identity.start || positive_digits(identity.start) == "1" ||
-                     (start_option && !positive_digits(identity.start).empty());
-  const bool step = !identity.increment || positive_digits(identity.increment) == "1";
-  return start && step && !identity.minvalue && !identity.maxvalue && identity.cycle != true;
+  return numbered_by_one(identity.start, identity.increment, start_option) && !identity.minvalue &&
+         !identity.maxvalue && identity.cycle != true;
+}
+
+// A numbering column's first number other than 1, as the table's
+// AUTO_INCREMENT option.
+void start_as_table_option(ast::CreateTable& table, const std::optional<Expression>& start) {
+  if (const std::string_view digits = positive_digits(start); !digits.empty() && digits != "1")
+    table.mysql_table_options.emplace_back("AUTO_INCREMENT", std::string(digits));
 }
 
 // The column is the table's primary key on its own.
@@ -81,7 +97,24 @@ Result<Expression> write_identity_keys(Expression node, const StatementContext& 
       generator_features(context.write_kind()).ddl.table_options == TableOptionsKept::All &&
       !has_table_option(table, "AUTO_INCREMENT");
   for (ast::ColumnDef& column : table.columns) {
-    if (column.auto_increment) continue;
+    if (column.auto_increment) {
+      // A numbering column with its own start and step (T-SQL's IDENTITY
+      // (1, 1), Snowflake's AUTOINCREMENT START 1 INCREMENT 1) is the
+      // target's numbering column where it counts by 1; ORDER or NOORDER
+      // goes with them, as the target hands out its numbers in order.
+      // Another step, or a column that is not the table's key, is left for
+      // the target-support check to report.
+      const bool options =
+          column.auto_increment_start || column.auto_increment_increment || column.auto_increment_order;
+      if (!options || !integer_cast_target(column.data_type) || !sole_primary_key(column, table) ||
+          !numbered_by_one(column.auto_increment_start, column.auto_increment_increment, start_option))
+        continue;
+      start_as_table_option(table, column.auto_increment_start);
+      column.auto_increment_start.reset();
+      column.auto_increment_increment.reset();
+      column.auto_increment_order.reset();
+      continue;
+    }
     const auto identity = std::ranges::find_if(
         column.constraints, [](const ast::ColumnConstraint& k) { return k.is<CC::GeneratedAsIdentity>(); });
     if (identity == column.constraints.end()) continue;
@@ -90,8 +123,7 @@ Result<Expression> write_identity_keys(Expression node, const StatementContext& 
     // Oracle's NUMBER or a DECIMAL stays reported).
     if (!integer_cast_target(column.data_type)) continue;
     if (!numbered_by_one(numbering, start_option) || !sole_primary_key(column, table)) continue;
-    if (const std::string_view start = positive_digits(numbering.start); !start.empty() && start != "1")
-      table.mysql_table_options.emplace_back("AUTO_INCREMENT", std::string(start));
+    start_as_table_option(table, numbering.start);
     column.constraints.erase(identity);
     column.auto_increment = true;
     // The numbering keeps the place the identity clause was written in.
