@@ -896,6 +896,13 @@ std::optional<Status> write_rename_procedure(Generator& g, const ast::AlterTable
   // The new name is one part: sp_rename moves no table to another schema
   // (ALTER SCHEMA ... TRANSFER does).
   if (table) TW_CHECK(report_schema_move(g, from, table->_0));
+  // A #table lives in tempdb, where the database's sp_rename finds no
+  // object of that name.
+  if (table && !from.name.quoted && from.name.name.starts_with('#')) {
+    TW_CHECK(report_unsupported(
+        g, concat("a rename of a temporary table is not supported in ", target_display_name(g))));
+    write_space(g);
+  }
   const auto odd = [](const ast::Identifier& id) {
     return id.quoted || id.name.find_first_of(".[]") != std::string::npos;
   };
