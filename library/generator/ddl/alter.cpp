@@ -189,6 +189,20 @@ Status check_added_column(Generator& g, const ast::ColumnDef& c) {
   return {};
 }
 
+// The columns of an ADD COLUMNS list, comma-separated, each checked for what
+// an added column takes, their keys left for after the list.
+template <typename Columns>
+Status write_added_column_list(Generator& g, const Columns& columns) {
+  bool first = true;
+  for (const auto& c : columns) {
+    if (!first) write(g, ", ");
+    first = false;
+    TW_CHECK(check_added_column(g, c));
+    TW_CHECK(generate_column_def_keys_moved(g, c));
+  }
+  return {};
+}
+
 // `continues`: the action before is an added column too; `continued`: so is
 // the one after (a run of them may share one ADD or one column list).
 Status write_add_column(Generator& g, const A::AddColumn& a, bool continues, bool continued) {
@@ -405,13 +419,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
       }
       write_keyword(g, run == AddColumnRun::Shared && g.s().add_column_keyword ? "ADD COLUMN" : "ADD");
       write_space(g);
-      bool first = true;
-      for (const auto& c : a->columns) {
-        if (!first) write(g, ", ");
-        first = false;
-        TW_CHECK(check_added_column(g, c));
-        TW_CHECK(generate_column_def_keys_moved(g, c));
-      }
+      TW_CHECK(write_added_column_list(g, a->columns));
       for (const auto& c : a->columns) {
         TW_CHECK(write_added_column_keys(g, c));
       }
@@ -419,13 +427,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     }
     write_keyword(g, g.s().add_column_keyword || run != AddColumnRun::Each ? "ADD COLUMNS" : "ADD");
     write(g, " (");
-    bool first = true;
-    for (const auto& c : a->columns) {
-      if (!first) write(g, ", ");
-      first = false;
-      TW_CHECK(check_added_column(g, c));
-      TW_CHECK(generate_column_def_keys_moved(g, c));
-    }
+    TW_CHECK(write_added_column_list(g, a->columns));
     write_char(g, ')');
     if (a->cascade) {
       write_space(g);
