@@ -579,9 +579,10 @@ constexpr void edit_row(D d, F& f) {
     case D::Materialize:
       f.type_name_meanings = kPostgresTypeNames;
       f.json_key_list_calls_kept = true;
-      f.day_count_as_date_subtraction = true;
       [[fallthrough]];
     case D::RisingWave:
+      // A DATE minus a DATE is their count of days (no DATEDIFF).
+      f.day_count_as_date_subtraction = true;
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.type_name_meanings = kPostgresTypeNames;
       f.to_char_date_format_models = true;
@@ -1479,6 +1480,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.type_name_meanings = kPostgresTypeNames;
       f.array_quantified_comparisons = true;
+      // A DATE minus a DATE is their count of days (no DATEDIFF).
+      f.day_count_as_date_subtraction = true;
       return;
     case D::Vertica:
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
