@@ -67,6 +67,8 @@ struct KindTest {
 // (`walk_rows[rows_begin, rows_end)`). What a step asks of its rows that
 // does not depend on the statement is worked out with the plan, once.
 struct PlanStep {
+  // What every statement that reaches the step reads comes first, so that
+  // it lies in one cache line; the tests of kinds, larger, follow.
   std::uint32_t entry;  // the step's first entry
   std::uint32_t rows_begin = 0;
   std::uint32_t rows_end = 0;  // equal to `rows_begin` for an entry on its own
@@ -76,8 +78,6 @@ struct PlanStep {
   // its kinds) and, for a walk of a row or a statement row that needs
   // kinds, one of those.
   bool tests_kinds = false;
-  KindTest kinds_test = {};
-  KindTest needs_test = {};
   // An entry on its own: its row looks at every kind. A walk: one of its
   // rows does, so the walk hands over every node.
   bool every_kind = false;
@@ -87,10 +87,15 @@ struct PlanStep {
   bool tree_nodes_only = false;
   // A walk of one row, or a statement row, that needs kinds of the statement.
   bool needs = false;
+  // A dialect pipeline's frame, whose one task is the budget check: on
+  // known facts within the limits it has no work.
+  bool frame = false;
   // That row's own test of a statement whose known facts lack its needs
   // (`PassRow::needs_otherwise`): the step is then decided by it, not by
   // the facts alone.
   NeedsOtherwiseFn needs_otherwise = nullptr;
+  KindTest kinds_test = {};
+  KindTest needs_test = {};
   // A walk whose rows handed calls all name the calls they change
   // (`PassRow::calls`): the classes of those names. Its test on known facts
   // then asks `uncalled_test`, its kinds but `Function`, and takes a call as
@@ -150,12 +155,12 @@ struct StepMasks {
   // may have work where the kinds they need are missing.
   std::uint64_t otherwise = 0;
   std::uint64_t untested = 0;   // the steps that test no kinds
+  std::uint64_t frames = 0;     // the dialect pipelines' frames (`PlanStep::frame`)
   std::uint64_t need_none = 0;  // the steps that need no kinds
-  // The kinds some step tests or needs: the entries of the others are empty,
-  // so the kinds a statement holds are read only where they meet these (by
-  // the words that hold any).
-  KindSet tested_kinds;
-  KindTest tested_words = {};
+  // The kinds some step tests or needs, word by word (a word of no such kind
+  // is zero): the entries of the others are empty, so the kinds a statement
+  // holds are read only where they meet these, a word at a time.
+  std::array<std::uint64_t, kKindWords> tested_words = {};
   // The steps that take a call as work only by its name (`PlanStep::calls`),
   // with the classes of those names: such a step is tested by the kinds
   // above without `Function`, and by these where the facts hold a call.
@@ -188,6 +193,13 @@ struct StepMasks {
     KindTest kinds = {};
   };
   std::vector<ByFormedRow> by_formed_rows;
+  // What the lists above ask of the facts, as one test each: the classes of
+  // call names of `by_calls`, the literal forms of `by_literals` and the
+  // forms in fields of `by_work_forms` and `by_formed_rows`. Facts that meet
+  // none of a list's skip its loop.
+  std::uint64_t call_classes = 0;
+  std::uint32_t literal_forms = 0;
+  std::uint32_t work_forms = 0;
 };
 
 struct PlanSteps {
@@ -249,40 +261,56 @@ inline bool has_work(const PlanStep& step, const TreeFacts& facts) {
   return meets(step.uncalled_test, held) || (held.has(Kind::Function) && (facts.call_names & step.calls));
 }
 
+// Adds to `tested` and `needed` the steps of the kinds of word `w` in `bits`.
+inline void take_kinds(const StepMasks& masks, std::size_t w, std::uint64_t bits, std::uint64_t& tested,
+                       std::uint64_t& needed) {
+  for (; bits; bits &= bits - 1) {
+    const StepMasks::ByKind& k = masks.by_kind[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+    tested |= k.tested;
+    needed |= k.needed;
+  }
+}
+
 // The steps of `masks` with work on known `facts`; `needs_met` is set to the
-// steps whose needs the facts' kinds meet (or that need none).
+// steps whose needs the facts' kinds meet (or that need none). A word of
+// kinds costs a load and a mask (the words are taken in a row, without a
+// loop), and only the kinds that some step tests cost more.
 std::uint64_t steps_with_work(const StepMasks& masks, const TreeFacts& facts, std::uint64_t& needs_met) {
   const KindSet& held = facts.kinds;
   std::uint64_t tested = masks.untested;
   std::uint64_t needed = masks.need_none;
-  const KindTest& words = masks.tested_words;
-  for (std::uint8_t i = 0; i < words.count; ++i) {
-    const std::size_t w = words.index[i];
-    for (std::uint64_t bits = held.word(w) & words.bits[i]; bits; bits &= bits - 1) {
-      const StepMasks::ByKind& k = masks.by_kind[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
-      tested |= k.tested;
-      needed |= k.needed;
-    }
+  [&]<std::size_t... W>(std::index_sequence<W...>) {
+    (
+        [&] {
+          if (const std::uint64_t bits = held.word(W) & masks.tested_words[W]) [[unlikely]]
+            take_kinds(masks, W, bits, tested, needed);
+        }(),
+        ...);
   }
-  for (const StepMasks::ByFormedRow& f : masks.by_formed_rows) {
-    if ((facts.forms & f.forms) && meets(f.kinds, held)) tested |= f.step;
-  }
-  if (!masks.by_literals.empty() && held.has(Kind::Literal)) {
+  (std::make_index_sequence<kKindWords>{});
+  if ((facts.literal_forms & masks.literal_forms) && held.has(Kind::Literal)) {
     for (const StepMasks::ByForms& l : masks.by_literals) {
       if (facts.literal_forms & l.forms) tested |= l.step;
     }
   }
-  for (const StepMasks::ByForms& f : masks.by_work_forms) {
-    if (facts.forms & f.forms) tested |= f.step;
-  }
-  if (!masks.by_calls.empty() && held.has(Kind::Function)) {
+  if ((facts.call_names & masks.call_classes) && held.has(Kind::Function)) {
     for (const StepMasks::ByCalls& c : masks.by_calls) {
       if (facts.call_names & c.calls) tested |= c.step;
     }
   }
   if (!facts.forms) {
+    // No form in fields: no step that needs one has work, and none takes one
+    // as work.
     tested &= ~masks.formed;
   } else {
+    if (facts.forms & masks.work_forms) {
+      for (const StepMasks::ByFormedRow& f : masks.by_formed_rows) {
+        if ((facts.forms & f.forms) && meets(f.kinds, held)) tested |= f.step;
+      }
+      for (const StepMasks::ByForms& f : masks.by_work_forms) {
+        if (facts.forms & f.forms) tested |= f.step;
+      }
+    }
     for (const StepMasks::ByForms& f : masks.by_forms) {
       if (!(facts.forms & f.forms)) tested &= ~f.step;
     }
@@ -303,7 +331,7 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
         const std::size_t kind =
             std::size_t{test.index[i]} * 64 + static_cast<std::size_t>(std::countr_zero(bits));
         out.by_kind[kind].*field |= bit;
-        out.tested_kinds.add(static_cast<Kind>(kind));
+        out.tested_words[test.index[i]] |= std::uint64_t{1} << (kind % 64);
       }
     }
   };
@@ -313,17 +341,23 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
     if (step.tests_kinds && step.calls) {
       add(step.uncalled_test, bit, &StepMasks::ByKind::tested);
       out.by_calls.push_back(StepMasks::ByCalls{bit, step.calls});
+      out.call_classes |= step.calls;
     } else if (step.tests_kinds && step.formed_count) {
       add(step.unformed_test, bit, &StepMasks::ByKind::tested);
-      for (std::uint8_t f = 0; f < step.formed_count; ++f)
+      for (std::uint8_t f = 0; f < step.formed_count; ++f) {
         out.by_formed_rows.push_back(StepMasks::ByFormedRow{bit, step.formed[f].forms, step.formed[f].kinds});
+        out.work_forms |= step.formed[f].forms;
+      }
     } else if (step.tests_kinds) {
       add(step.kinds_test, bit, &StepMasks::ByKind::tested);
       if (step.literal_forms) out.by_literals.push_back(StepMasks::ByForms{bit, step.literal_forms});
       if (step.work_forms) out.by_work_forms.push_back(StepMasks::ByForms{bit, step.work_forms});
+      out.literal_forms |= step.literal_forms;
+      out.work_forms |= step.work_forms;
     } else {
       out.untested |= bit;
     }
+    if (step.frame) out.frames |= bit;
     if (step.forms) {
       out.formed |= bit;
       auto same = std::find_if(out.by_forms.begin(), out.by_forms.end(),
@@ -341,7 +375,6 @@ StepMasks step_masks(const std::vector<PlanStep>& steps) {
       out.need_none |= bit;
     }
   }
-  out.tested_words = kind_test(out.tested_kinds);
   return out;
 }
 
@@ -792,6 +825,7 @@ PlanSteps make_steps(std::span<const StagePlan::Entry> entries, DialectType read
       step.needs = row.action == Action::Statement && !row.needs.empty();
       step.needs_test = kind_test(row.needs);
       step.forms = row.action == Action::Pipeline ? 0 : row.forms;
+      step.frame = row.action == Action::Pipeline;
       out.steps.push_back(step);
       ++i;
       continue;
@@ -1075,20 +1109,28 @@ Status run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::C
   // On known facts the steps with work come from the masks, worked out once
   // for the facts: they stay good until a rewrite makes the facts unknown
   // (the facts are measured again only after that).
+  // `ahead` holds the steps with work from the current one on, each taken
+  // out as it is reached.
   const std::size_t count = plan.steps.size();
   const bool masks_made = plan.masks.made;
   bool masked = false;
-  std::uint64_t with_work = 0;
+  std::uint64_t ahead = 0;
   std::uint64_t needs_met = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (facts.known && masks_made) {
       if (!masked) {
-        with_work = steps_with_work(plan.masks, facts, needs_met);
+        std::uint64_t with_work = steps_with_work(plan.masks, facts, needs_met);
+        // A pipeline's frame checks the budget alone, which facts within the
+        // limits pass (as below).
+        if ((!limits.max_ast_nodes && !limits.max_ast_depth) || within_ast_budget(facts.measure, limits)) {
+          with_work &= ~plan.masks.frames;
+        }
+        ahead = with_work & (~std::uint64_t{0} << i);
         masked = true;
       }
-      const std::uint64_t ahead = with_work >> i;
       if (!ahead) break;
-      i += static_cast<std::size_t>(std::countr_zero(ahead));
+      i = static_cast<std::size_t>(std::countr_zero(ahead));
+      ahead &= ahead - 1;
     } else if (facts.known && !has_work(plan.steps[i], facts)) {
       // On known facts, a step that can have no work costs this test alone.
       continue;
@@ -1141,7 +1183,11 @@ Status run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::C
         // tree whose facts are unknown is measured to the end first, so the
         // kinds below its root come with its facts and the check is a
         // comparison (a tree past a limit is measured again for the error).
-        if (!facts.known && (limits.max_ast_nodes || limits.max_ast_depth)) measure_again(statement, facts);
+        // Without limits, or on known facts within them, there is nothing
+        // to check.
+        if (!limits.max_ast_nodes && !limits.max_ast_depth) break;
+        if (!facts.known) measure_again(statement, facts);
+        if (facts.known && within_ast_budget(facts.measure, limits)) break;
         TW_CHECK(check_generation_ast_budget(statement, limits, facts));
         break;
       // A check or a statement rewrite that reached here runs: known facts
@@ -1192,7 +1238,15 @@ Result<std::string> transpile_statement(const StagePlan& plan, Expression statem
   const StatementContext& context = plan.context();
   TW_CHECK(run_entries(plan.entries(), plan.contexts(), &plan, plan.steps(), statement, facts,
                        context.options.limits));
-  TW_TRY(std::string text, generate_transpiled(context, statement, facts));
+  // The common call, with the call's settings and no notes, goes straight
+  // to generation, and without rows on the text its result is the call's.
+  const bool settled = context.generation && !context.gathers_notes();
+  if (plan.steps().text_entries.empty()) {
+    return settled ? generate_sql_under(*context.generation, statement, facts)
+                   : generate_transpiled(context, statement, facts);
+  }
+  TW_TRY(std::string text, settled ? generate_sql_under(*context.generation, statement, facts)
+                                   : generate_transpiled(context, statement, facts));
   for (const std::uint32_t i : plan.steps().text_entries) {
     const StagePlan::Entry& entry = plan.entries()[i];
     if (!context.trace) {

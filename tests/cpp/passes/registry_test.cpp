@@ -1763,6 +1763,57 @@ TEST(PassDriver, BudgetIsMeasuredAgainOnlyAfterARewrite) {
   EXPECT_EQ(generated.error().to_string(), grown.error().to_string());
 }
 
+// A statement row that notes that it ran and hands the statement back as it
+// came.
+bool g_ran_after_frame = false;
+Result<Expression> note_run(Expression statement, const StatementContext&) {
+  g_ran_after_frame = true;
+  return untouched(std::move(statement));
+}
+
+// On known facts within the limits the driver leaves a pipeline's frame
+// out; past a limit the frame still stops the statement before the rows
+// after it, on known facts as on unknown ones, and without limits, or
+// within them, those rows run.
+TEST(PassDriver, PipelineFramesStopAStatementPastTheLimits) {
+  constexpr PassRow after_frame{
+      .name = "after_frame", .stage = Stage::WriteSide, .action = Action::Statement, .statement = note_run};
+  const std::string sql = "SELECT a, b FROM t WHERE (a + 1) * 2 > b";
+  const TreeFacts parsed = parse_with_facts(sql, D::Generic).facts.front();
+  ASSERT_TRUE(parsed.known);
+  struct Case {
+    const char* name;
+    std::optional<std::uint64_t> nodes;
+    std::optional<std::uint64_t> depth;
+    bool stops;
+  };
+  const Case cases[] = {
+      {"no limits", std::nullopt, std::nullopt, false},
+      {"the measure exactly", parsed.measure.nodes, parsed.measure.depth, false},
+      {"a node too many", parsed.measure.nodes - 1, std::nullopt, true},
+      {"a level too deep", std::nullopt, parsed.measure.depth - 1, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool known : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (known ? ", known facts" : ", unknown facts"));
+      TranspileOptions options;
+      options.limits.max_ast_nodes = c.nodes;
+      options.limits.max_ast_depth = c.depth;
+      const StatementContext context{dialect_of_type(D::Generic), dialect_of_type(D::MySQL), options};
+      const StagePlan plan(context, std::vector<const PassRow*>{&kWritePipeline, &after_frame});
+      Parsed statement = parse_with_facts(sql, D::Generic);
+      if (!known) statement.facts.front() = TreeFacts{};
+      g_ran_after_frame = false;
+      auto out = transpile_statement(plan, std::move(statement.statements.front()), statement.facts.front());
+      EXPECT_EQ(out.ok(), !c.stops);
+      EXPECT_EQ(g_ran_after_frame, !c.stops);
+      if (!c.stops) continue;
+      ASSERT_FALSE(out.ok());
+      EXPECT_NE(out.error().to_string().find("E_GUARD_AST_"), std::string::npos) << out.error().to_string();
+    }
+  }
+}
+
 // A row that hands its node back through `untouched` keeps what the driver
 // knows of the tree, so the budget at the head of a pipeline is the parse's
 // measure; the mark counts only for the record the row was handed and hands
