@@ -30,6 +30,7 @@
 #include "transforms/shared/clickhouse_date_calls.h"
 #include "transforms/shared/date_part_field.h"
 #include "transforms/shared/substring_index.h"
+#include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/operator_kinds.h"
 
@@ -311,6 +312,15 @@ constexpr std::string_view kNamesReadFirst[] = {"CURRENT_DATE", "DATE_PART", "FI
                                                 "TOYEAR",       "TRANSFORM"};
 
 }  // namespace
+
+std::uint64_t postgres_rewritten_call_classes() {
+  static constexpr std::uint64_t kClasses = [] {
+    std::uint64_t out = call_name_classes(kNamesReadFirst);
+    for (const CallRow& row : kCalls) out |= call_name_class(row.name);
+    return out;
+  }();
+  return kClasses;
+}
 
 bool postgres_call_is_kept(const ast::Function& f) {
   const CallName upper(f.name);

@@ -3,6 +3,7 @@
 // PostgreSQL and Redshift transforms call them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +24,10 @@ Result<Expression> rewrite_postgres_function_call(ast::Function call);
 // Whether `rewrite_postgres_function_call` gives the call back as it came
 // whatever its arguments: no rule reads its name.
 bool postgres_call_is_kept(const ast::Function& call);
+// The classes of the names of the calls that rule reads
+// (`call_name_class`, tree/budget.h): a statement whose facts count no call
+// of these classes holds no call it changes.
+std::uint64_t postgres_rewritten_call_classes();
 
 // CAST(x AS TIMESTAMP) and CAST(x AS BIGINT).
 Expression cast_to_timestamp(Expression x);

@@ -722,28 +722,37 @@ class MappedTypes final : public DataTypeHook {
   bool found = false;
 };
 
+// Whether the statement holds a call the rewrite changes (where `calls`) or
+// a data type it maps: read until the first. Out of line: most statements
+// hold no data type and are decided without it.
+[[gnu::noinline]] bool call_or_type_held(const Expression& statement, bool calls) {
+  MappedTypes types;
+  std::vector<const Expression*> stack{&statement};
+  while (!stack.empty()) {
+    const Expression& n = *stack.back();
+    stack.pop_back();
+    if (const auto* f = n.get_if<K::Function>(); calls && f && !postgres_call_is_kept(*f)) return true;
+    if (const auto* t = n.get_if<K::DataType>(); t && postgres_data_type_is_mapped(*t)) return true;
+    collect_children_with_types(n, stack, types);
+    if (types.found) return true;
+  }
+  return false;
+}
+
 // Whether a statement whose facts hold none of the kinds the row needs
 // holds a call the rewrite changes or a data type it maps: read until the
-// first, the data types only where the facts hold one.
+// first, the calls only where the facts count one of a name the rewrite
+// reads, the data types only where the facts hold one.
 bool call_or_type_rewritten(const Expression& statement, const TreeFacts& facts) {
-  const bool calls = facts.kinds.has(K::Function);
+  const bool calls =
+      facts.kinds.has(K::Function) && (facts.call_names & postgres_rewritten_call_classes()) != 0;
   if (!facts.kinds.has(K::DataType)) {
     return calls && walk_tree(statement, [](const Expression& n) {
              const auto* f = n.get_if<K::Function>();
              return f && !postgres_call_is_kept(*f) ? WalkStep::Stop : WalkStep::Continue;
            });
   }
-  MappedTypes types;
-  std::vector<const Expression*> stack{&statement};
-  while (!stack.empty()) {
-    const Expression& n = *stack.back();
-    stack.pop_back();
-    if (const auto* f = n.get_if<K::Function>(); f && !postgres_call_is_kept(*f)) return true;
-    if (const auto* t = n.get_if<K::DataType>(); t && postgres_data_type_is_mapped(*t)) return true;
-    collect_children_with_types(n, stack, types);
-    if (types.found) return true;
-  }
-  return false;
+  return call_or_type_held(statement, calls);
 }
 
 }  // namespace
