@@ -258,13 +258,15 @@ bool names_updated_table(const std::vector<ast::Identifier>& column, const ast::
 namespace {
 
 // The steps of the statement pass, in the order they run. Each is for the
-// pairs its test admits (none: every pair) and may edit only a statement
-// that holds one of its kinds (its own kind, or the clause the facts count
-// for what it reads) or of its forms in fields (`TreeFacts::forms`), or any
-// statement where `any`; its routine looks at the statement where it
+// pairs its test admits (none: every pair) and looks only at a statement of
+// its `roots` (none listed: of any kind); it may edit only a statement that
+// holds one of its kinds (its own kind, or the clause the facts count for
+// what it reads) or of its forms in fields (`TreeFacts::forms`), or any
+// statement where `any`. Its routine looks at the statement where it
 // stands and sets `edited` where it may have edited it.
 struct StatementStep {
   bool (*admits)(const NormalizationContext& c);
+  KindSet roots;
   StatementKinds work;
   Status (*run)(Expression& statement, const NormalizationContext& c, bool& edited);
 };
@@ -376,20 +378,33 @@ Status index_nulls(Expression& statement, const NormalizationContext& c, bool& e
 }
 
 constexpr StatementStep kStatementSteps[] = {
-    {series_projections_become_unnest, {.kinds = {K::Select}}, unnest_series_projections},
-    {from_tsql, {.kinds = {K::Select}}, select_into_of_tsql},
-    {from_tsql_elsewhere, {.kinds = {K::Insert}}, insert_into_hashed_table},
-    {offset_rows_dropped, {.kinds = {K::Offset}}, drop_offset_rows_mark},
-    {nullptr, {.kinds = {K::CreateTable}}, create_table},
+    {series_projections_become_unnest, {K::Select}, {.kinds = {K::Select}}, unnest_series_projections},
+    {from_tsql, {K::Select}, {.kinds = {K::Select}}, select_into_of_tsql},
+    {from_tsql_elsewhere, {K::Insert}, {.kinds = {K::Insert}}, insert_into_hashed_table},
+    {offset_rows_dropped, {K::Select}, {.kinds = {K::Offset}}, drop_offset_rows_mark},
+    {nullptr, {K::CreateTable}, {.kinds = {K::CreateTable}}, create_table},
     // A set column with a qualifier counts as an UPDATE over other tables.
-    {set_columns_bare, {.forms = kJoinedDataChangeForm}, bare_set_columns},
-    {nullptr, {.kinds = {K::AlterTable}}, alter_table},
-    {view_columns_as_aliases, {.kinds = {K::CreateView}}, view_columns},
-    {nullptr, {.kinds = {K::With}}, values_ctes},
-    {to_tsql, {.any = true}, values_sources},
-    {index_nulls_placed, {.kinds = {K::CreateIndex}}, index_nulls},
+    {set_columns_bare, {K::Update}, {.forms = kJoinedDataChangeForm}, bare_set_columns},
+    {nullptr, {K::AlterTable}, {.kinds = {K::AlterTable}}, alter_table},
+    {view_columns_as_aliases, {K::CreateView}, {.kinds = {K::CreateView}}, view_columns},
+    {nullptr, {K::Select}, {.kinds = {K::With}}, values_ctes},
+    {to_tsql, {}, {.any = true}, values_sources},
+    {index_nulls_placed, {K::CreateIndex}, {.kinds = {K::CreateIndex}}, index_nulls},
 };
 static_assert(std::size(kStatementSteps) <= 16, "the steps of a pair are a 16-bit mask");
+
+// The steps that look at a statement of each kind, a bit each in table
+// order.
+constexpr auto kStepsOfRoot = [] {
+  std::array<std::uint16_t, kKindCount> t{};
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    for (std::size_t i = 0; i < std::size(kStatementSteps); ++i) {
+      const KindSet& roots = kStatementSteps[i].roots;
+      if (roots.empty() || roots.has(static_cast<Kind>(k))) t[k] |= static_cast<std::uint16_t>(1U << i);
+    }
+  }
+  return t;
+}();
 
 // The steps each pair admits, a bit each in table order, worked out once.
 std::uint16_t steps_of_pair(const NormalizationContext& c) {
@@ -424,8 +439,14 @@ StatementKinds statement_kinds_of_pair(const NormalizationContext& c) {
 }
 
 Status normalize_statement(Expression& statement, const NormalizationContext& c, bool& edited) {
-  for (unsigned steps = steps_of_pair(c); steps != 0; steps &= steps - 1)
-    TW_CHECK(kStatementSteps[std::countr_zero(steps)].run(statement, c, edited));
+  // A step may hand back a statement of another kind (SELECT ... INTO as
+  // CREATE TABLE): the steps after it look at the kind it left.
+  unsigned steps = steps_of_pair(c);
+  while ((steps &= kStepsOfRoot[static_cast<std::size_t>(statement.kind())]) != 0) {
+    const unsigned i = static_cast<unsigned>(std::countr_zero(steps));
+    steps &= steps - 1;
+    TW_CHECK(kStatementSteps[i].run(statement, c, edited));
+  }
   return {};
 }
 
