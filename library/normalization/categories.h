@@ -35,10 +35,10 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
 // is refused under strict.
 // `edited` is set when a step that may edit the statement ran.
 Status normalize_statement(Expression& statement, const NormalizationContext& c, bool& edited);
-// What `normalize_statement` may edit for the pair of `c`: a statement
-// whose kinds hold none of `kinds`, nor its forms in fields one of `forms`
-// (`TreeFacts::forms`), comes back from it as it came (every statement may
-// be edited where `any`).
+// What `normalize_statement` may edit for the pair of `c`, read from the
+// same table of its steps: a statement whose kinds hold none of `kinds`,
+// nor its forms in fields one of `forms` (`TreeFacts::forms`), comes back
+// from it as it came (every statement may be edited where `any`).
 struct StatementKinds {
   bool any = false;
   KindSet kinds;

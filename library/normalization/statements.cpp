@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "dialect_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
@@ -252,88 +255,197 @@ bool names_updated_table(const std::vector<ast::Identifier>& column, const ast::
   return true;
 }
 
-// Keep with `normalize_statement` below: each of its steps that may edit a
-// statement names here the kinds that statement holds (its kind, or the
-// clause or form in a field the facts count for what the step reads).
-StatementKinds statement_kinds_of_pair(const NormalizationContext& c) {
-  StatementKinds out;
-  // A VALUES source of T-SQL is looked for over the whole tree.
-  if (c.to(kTsqlFamily)) {
-    out.any = true;
-    return out;
-  }
-  if (source_row(c).series_projections_make_rows && target_row(c).series_projections_as_unnest)
-    out.kinds.add(K::Select);
-  if (c.from(kTsqlFamily)) {
-    out.kinds.add(K::Select);
-    out.kinds.add(K::Insert);
-  }
-  if (target_row(c).offset_rows_mark_dropped) out.kinds.add(K::Offset);
-  out.kinds.add(K::CreateTable);
-  // A set column with a qualifier counts as an UPDATE over other tables.
-  if (!c.same_pair() && generator_features(c.target).update_set_columns_bare)
-    out.forms |= kJoinedDataChangeForm;
-  out.kinds.add(K::AlterTable);
-  if (target_row(c).view_columns_as_aliases) out.kinds.add(K::CreateView);
-  out.kinds.add(K::With);
-  if (target_row(c).index_nulls_written_out) out.kinds.add(K::CreateIndex);
-  return out;
-}
+namespace {
 
-Status normalize_statement(Expression& statement, const NormalizationContext& c, bool& edited) {
-  if (auto* select = statement.get_if<K::Select>();
-      select && source_row(c).series_projections_make_rows && target_row(c).series_projections_as_unnest) {
+// The steps of the statement pass, in the order they run. Each is for the
+// pairs its test admits (none: every pair) and looks only at a statement of
+// its `roots` (none listed: of any kind); it may edit only a statement that
+// holds one of its kinds (its own kind, or the clause the facts count for
+// what it reads) or of its forms in fields (`TreeFacts::forms`), or any
+// statement where `any`. Its routine looks at the statement where it
+// stands and sets `edited` where it may have edited it.
+struct StatementStep {
+  bool (*admits)(const NormalizationContext& c);
+  KindSet roots;
+  StatementKinds work;
+  Status (*run)(Expression& statement, const NormalizationContext& c, bool& edited);
+};
+
+bool series_projections_become_unnest(const NormalizationContext& c) {
+  return source_row(c).series_projections_make_rows && target_row(c).series_projections_as_unnest;
+}
+Status unnest_series_projections(Expression& statement, const NormalizationContext&, bool& edited) {
+  if (auto* select = statement.get_if<K::Select>()) {
     edited = true;
     series_projections_to_unnest(*select);
   }
-  if (c.from(kTsqlFamily)) {
-    if (auto* select = statement.get_if<K::Select>(); select && select->into) {
-      edited = true;
-      statement = select_into(std::move(statement), c);
-    } else if (auto* insert = statement.get_if<K::Insert>();
-               insert && !c.to(kTsqlFamily) && starts_with_hash(insert->table.name.name)) {
-      edited = true;
-      strip_hashes(insert->table.name.name);
-    }
+  return {};
+}
+
+bool from_tsql(const NormalizationContext& c) { return c.from(kTsqlFamily); }
+Status select_into_of_tsql(Expression& statement, const NormalizationContext& c, bool& edited) {
+  if (auto* select = statement.get_if<K::Select>(); select && select->into) {
+    edited = true;
+    statement = select_into(std::move(statement), c);
   }
-  if (auto* select = statement.get_if<K::Select>();
-      select && select->offset && target_row(c).offset_rows_mark_dropped) {
+  return {};
+}
+
+bool from_tsql_elsewhere(const NormalizationContext& c) { return c.from(kTsqlFamily) && !c.to(kTsqlFamily); }
+Status insert_into_hashed_table(Expression& statement, const NormalizationContext&, bool& edited) {
+  if (auto* insert = statement.get_if<K::Insert>(); insert && starts_with_hash(insert->table.name.name)) {
+    edited = true;
+    strip_hashes(insert->table.name.name);
+  }
+  return {};
+}
+
+bool offset_rows_dropped(const NormalizationContext& c) { return target_row(c).offset_rows_mark_dropped; }
+Status drop_offset_rows_mark(Expression& statement, const NormalizationContext&, bool& edited) {
+  if (auto* select = statement.get_if<K::Select>(); select && select->offset) {
     edited = true;
     select->offset->rows.reset();
   }
+  return {};
+}
+
+Status create_table(Expression& statement, const NormalizationContext& c, bool& edited) {
   if (auto* table = statement.get_if<K::CreateTable>()) {
     edited = true;
     TW_CHECK(convert_create_table_properties(*table, c));
     TW_CHECK(adjust_create_table_columns(*table, c));
   }
-  // A target that reads bare set columns only: a qualifier naming the
-  // updated table is left out, which sets the same column.
-  if (auto* update = statement.get_if<K::Update>();
-      update && !c.same_pair() && generator_features(c.target).update_set_columns_bare) {
+  return {};
+}
+
+// A target that reads bare set columns only: a qualifier naming the
+// updated table is left out, which sets the same column.
+bool set_columns_bare(const NormalizationContext& c) {
+  return !c.same_pair() && generator_features(c.target).update_set_columns_bare;
+}
+Status bare_set_columns(Expression& statement, const NormalizationContext&, bool& edited) {
+  if (auto* update = statement.get_if<K::Update>()) {
     for (auto& [column, value] : update->set) {
       if (column.size() < 2 || !names_updated_table(column, update->table)) continue;
       edited = true;
       column.erase(column.begin(), column.end() - 1);
     }
   }
+  return {};
+}
+
+Status alter_table(Expression& statement, const NormalizationContext& c, bool& edited) {
   if (auto* alter = statement.get_if<K::AlterTable>()) {
     edited = true;
     TW_CHECK(adjust_alter_table_columns(*alter, c));
   }
-  if (auto* view = statement.get_if<K::CreateView>(); view && target_row(c).view_columns_as_aliases) {
+  return {};
+}
+
+bool view_columns_as_aliases(const NormalizationContext& c) { return target_row(c).view_columns_as_aliases; }
+Status view_columns(Expression& statement, const NormalizationContext&, bool& edited) {
+  if (auto* view = statement.get_if<K::CreateView>()) {
     edited = true;
     move_view_columns(*view);
   }
+  return {};
+}
+
+Status values_ctes(Expression& statement, const NormalizationContext& c, bool& edited) {
   if (auto* select = statement.get_if<K::Select>(); select && select->with) {
     if (wrap_values_ctes(*select->with, c)) edited = true;
   }
-  if (c.to(kTsqlFamily) && holds_values_source(statement)) {
+  return {};
+}
+
+// A VALUES source of T-SQL is looked for over the whole tree.
+bool to_tsql(const NormalizationContext& c) { return c.to(kTsqlFamily); }
+Status values_sources(Expression& statement, const NormalizationContext&, bool& edited) {
+  if (holds_values_source(statement)) {
     edited = true;
     statement = rewrite_values_sources(std::move(statement));
   }
-  if (auto* index = statement.get_if<K::CreateIndex>(); index && target_row(c).index_nulls_written_out) {
+  return {};
+}
+
+bool index_nulls_placed(const NormalizationContext& c) { return target_row(c).index_nulls_written_out; }
+Status index_nulls(Expression& statement, const NormalizationContext& c, bool& edited) {
+  if (auto* index = statement.get_if<K::CreateIndex>()) {
     edited = true;
     index_nulls_written_out(*index, c);
+  }
+  return {};
+}
+
+constexpr StatementStep kStatementSteps[] = {
+    {series_projections_become_unnest, {K::Select}, {.kinds = {K::Select}}, unnest_series_projections},
+    {from_tsql, {K::Select}, {.kinds = {K::Select}}, select_into_of_tsql},
+    {from_tsql_elsewhere, {K::Insert}, {.kinds = {K::Insert}}, insert_into_hashed_table},
+    {offset_rows_dropped, {K::Select}, {.kinds = {K::Offset}}, drop_offset_rows_mark},
+    {nullptr, {K::CreateTable}, {.kinds = {K::CreateTable}}, create_table},
+    // A set column with a qualifier counts as an UPDATE over other tables.
+    {set_columns_bare, {K::Update}, {.forms = kJoinedDataChangeForm}, bare_set_columns},
+    {nullptr, {K::AlterTable}, {.kinds = {K::AlterTable}}, alter_table},
+    {view_columns_as_aliases, {K::CreateView}, {.kinds = {K::CreateView}}, view_columns},
+    {nullptr, {K::Select}, {.kinds = {K::With}}, values_ctes},
+    {to_tsql, {}, {.any = true}, values_sources},
+    {index_nulls_placed, {K::CreateIndex}, {.kinds = {K::CreateIndex}}, index_nulls},
+};
+static_assert(std::size(kStatementSteps) <= 16, "the steps of a pair are a 16-bit mask");
+
+// The steps that look at a statement of each kind, a bit each in table
+// order.
+constexpr auto kStepsOfRoot = [] {
+  std::array<std::uint16_t, kKindCount> t{};
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    for (std::size_t i = 0; i < std::size(kStatementSteps); ++i) {
+      const KindSet& roots = kStatementSteps[i].roots;
+      if (roots.empty() || roots.has(static_cast<Kind>(k))) t[k] |= static_cast<std::uint16_t>(1U << i);
+    }
+  }
+  return t;
+}();
+
+// The steps each pair admits, a bit each in table order, worked out once.
+std::uint16_t steps_of_pair(const NormalizationContext& c) {
+  static const auto table = [] {
+    std::array<std::uint16_t, kDialectCount * kDialectCount> t{};
+    for (std::size_t s = 0; s < kDialectCount; ++s) {
+      for (std::size_t w = 0; w < kDialectCount; ++w) {
+        const NormalizationContext pair{false, static_cast<DialectType>(s), static_cast<DialectType>(w),
+                                        nullptr};
+        for (std::size_t i = 0; i < std::size(kStatementSteps); ++i) {
+          if (!kStatementSteps[i].admits || kStatementSteps[i].admits(pair))
+            t[s * kDialectCount + w] |= static_cast<std::uint16_t>(1U << i);
+        }
+      }
+    }
+    return t;
+  }();
+  return table[static_cast<std::size_t>(c.source) * kDialectCount + static_cast<std::size_t>(c.target)];
+}
+
+}  // namespace
+
+StatementKinds statement_kinds_of_pair(const NormalizationContext& c) {
+  StatementKinds out;
+  for (unsigned steps = steps_of_pair(c); steps != 0; steps &= steps - 1) {
+    const StatementKinds& work = kStatementSteps[std::countr_zero(steps)].work;
+    if (work.any) return StatementKinds{.any = true};
+    out.kinds = out.kinds | work.kinds;
+    out.forms |= work.forms;
+  }
+  return out;
+}
+
+Status normalize_statement(Expression& statement, const NormalizationContext& c, bool& edited) {
+  // A step may hand back a statement of another kind (SELECT ... INTO as
+  // CREATE TABLE): the steps after it look at the kind it left.
+  unsigned steps = steps_of_pair(c);
+  while ((steps &= kStepsOfRoot[static_cast<std::size_t>(statement.kind())]) != 0) {
+    const unsigned i = static_cast<unsigned>(std::countr_zero(steps));
+    steps &= steps - 1;
+    TW_CHECK(kStatementSteps[i].run(statement, c, edited));
   }
   return {};
 }

@@ -161,9 +161,20 @@ inline constexpr std::uint32_t forms_brought_by(Kind kind) {
   }
 }
 
+// The class of the call names that start with ST_ (the spatial calls, of
+// any length) or hold a byte past ASCII (whose full upper case may be any
+// name, ST_ ones among them). Other names may share it.
+inline constexpr std::uint64_t kSpatialOrWideCallClass = std::uint64_t{1} << 63;
+
 // The class of a call's name in `TreeFacts::call_names`: its length and
-// first letter, in either case (names equal as words share a class).
+// first letter, in either case (names equal as words share a class), or
+// `kSpatialOrWideCallClass`.
 constexpr std::uint64_t call_name_class(std::string_view name) {
+  unsigned bytes = 0;
+  for (const char c : name) bytes |= static_cast<unsigned char>(c);
+  if ((bytes & 0x80U) || (name.size() > 3 && (static_cast<unsigned char>(name[0]) | 0x20U) == 's' &&
+                          (static_cast<unsigned char>(name[1]) | 0x20U) == 't' && name[2] == '_'))
+    return kSpatialOrWideCallClass;
   const unsigned first = name.empty() ? 0U : (static_cast<unsigned char>(name[0]) | 0x20U);
   return std::uint64_t{1} << ((name.size() * 5U + first) & 63U);
 }

@@ -22,6 +22,7 @@
 //     spatial extension in its catalogue has none;
 //   - JSON_TABLE, the XML constructs and Hive's script TRANSFORM, written by
 //     their own keywords.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -94,15 +95,28 @@ bool known_builtin(const ast::Function& f, std::string_view upper, DialectType r
   return has_lambda_argument(f);
 }
 
+// The classes of the names above (tree/budget.h): a call whose name is of
+// none of them is a known built-in only by a lambda argument. The spatial
+// names, and the names past ASCII whose upper case may be any of them,
+// have a class of their own.
+constexpr std::uint64_t kReportedNameClasses = [] {
+  std::uint64_t out = kSpatialOrWideCallClass;
+  for (const ReadBuiltin& row : kReadBuiltins) out |= call_name_class(row.key);
+  return out;
+}();
+
 // Whether a statement whose facts hold none of the kinds the report of the
 // calls needs (a lambda among them) holds a call it may report: a name of
-// `kReadBuiltins` or a spatial one, read until the first (most statements
-// call none; the report asks the target's catalogue and the reader).
+// `kReadBuiltins` or a spatial one. Facts that count no call of their
+// classes answer; otherwise the tree is read until the first (most
+// statements call none; the report asks the target's catalogue and the
+// reader).
 bool reported_call_held(const Expression& statement, const TreeFacts& facts) {
-  if (!facts.kinds.has(K::Function)) return false;
+  if (!facts.kinds.has(K::Function) || !(facts.call_names & kReportedNameClasses)) return false;
   return walk_tree(statement, [](const Expression& node) {
     const auto* f = node.get_if<K::Function>();
-    if (!f || f->quoted || !f->qualified_name.empty()) return WalkStep::Continue;
+    if (!f || f->quoted || !f->qualified_name.empty() || !(call_name_class(f->name) & kReportedNameClasses))
+      return WalkStep::Continue;
     const UpperKey upper(f->name);
     return find_keyed_row(kReadBuiltins, upper.view()) || spatial_name(upper.view()) ? WalkStep::Stop
                                                                                      : WalkStep::Continue;
@@ -119,9 +133,11 @@ Result<Expression> report(Expression node, const StatementContext& c) {
   switch (node.kind()) {
     case K::Function: {
       const auto& f = node.get<K::Function>();
-      if (f.quoted || !f.qualified_name.empty() || has_builtin_name(names, f.name)) return node;
+      if (f.quoted || !f.qualified_name.empty()) return node;
+      // The class alone passes most calls by, before the catalogue is asked.
+      if (!(call_name_class(f.name) & kReportedNameClasses) && !has_lambda_argument(f)) return node;
       const UpperKey upper(f.name);
-      if (!known_builtin(f, upper.view(), c.read_kind())) return node;
+      if (!known_builtin(f, upper.view(), c.read_kind()) || has_builtin_name(names, f.name)) return node;
       return lacking("the function " + std::string(upper.view()), c);
     }
     case K::JSONTable:

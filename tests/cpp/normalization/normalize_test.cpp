@@ -1354,5 +1354,54 @@ TEST(NormalizationHeldKinds, FactsSaidForTheRewritesCoverAFreshMeasure) {
   EXPECT_GT(said, 0U);
 }
 
+// The statement step edits, for every pair, only statements that hold what
+// the pair's statement kinds name: each fixture, read in its dialect, comes
+// back from the step as it came, and not marked edited, for every pair
+// whose kinds and forms its facts miss; and each fixture is edited (or
+// marked so) by some pair, so that every step of the table is reached.
+TEST(NormalizationStatementStep, EditsOnlyTheStatementsItsKindsName) {
+  struct Fixture {
+    D read;
+    const char* sql;
+  };
+  const Fixture fixtures[] = {
+      {D::PostgreSQL, "SELECT GENERATE_SERIES(1, 3)"},
+      {D::TSQL, "SELECT a INTO #t FROM u"},
+      {D::TSQL, "INSERT INTO #t VALUES (1)"},
+      {D::PostgreSQL, "SELECT a FROM t ORDER BY a OFFSET 5 ROWS"},
+      {D::MySQL, "CREATE TABLE t (a INT, b TEXT)"},
+      {D::MySQL, "UPDATE t SET t.a = 1 WHERE b = 2"},
+      {D::MySQL, "ALTER TABLE t ADD COLUMN a INT"},
+      {D::PostgreSQL, "CREATE VIEW v (x) AS SELECT a FROM t"},
+      {D::PostgreSQL, "WITH v AS (VALUES (1)) SELECT * FROM v"},
+      {D::PostgreSQL, "SELECT * FROM (VALUES (1, 2)) AS v (a, b)"},
+      {D::PostgreSQL, "CREATE INDEX i ON t (a)"},
+  };
+  for (const Fixture& f : fixtures) {
+    std::vector<TreeFacts> facts;
+    auto parsed = parse_sql(f.sql, f.read, ComplexityGuardOptions{}, &facts);
+    ASSERT_TRUE(parsed.ok() && parsed->size() == 1 && facts.front().known) << f.sql;
+    const Expression& statement = parsed->front();
+    const TreeFacts& held = facts.front();
+    bool reached = false;
+    for (std::size_t s = 0; s < kDialectCount; ++s) {
+      for (std::size_t w = 0; w < kDialectCount; ++w) {
+        const NormalizationContext c{false, static_cast<D>(s), static_cast<D>(w), nullptr};
+        const StatementKinds kinds = statement_kinds_of_pair(c);
+        Expression tree(statement);
+        bool edited = false;
+        ASSERT_TRUE(normalize_statement(tree, c, edited).ok()) << f.sql;
+        reached = reached || edited || !(tree == statement);
+        if (kinds.any || kinds.kinds.intersects(held.kinds) || (kinds.forms & held.forms)) continue;
+        const std::string what =
+            std::string(dialect_name(c.source)) + " -> " + std::string(dialect_name(c.target)) + ": " + f.sql;
+        EXPECT_TRUE(tree == statement) << what;
+        EXPECT_FALSE(edited) << what;
+      }
+    }
+    EXPECT_TRUE(reached) << f.sql;
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -1148,6 +1148,11 @@ const char* const kNamedCallLines[] = {
     "SELECT COALESCE(a, 1), CONCAT(b, 'x') FROM t GROUP BY a, b",
     "SELECT CHR(65), ASCII(s), DATE_ADD(d, INTERVAL 1 DAY), SUBDATE(d, INTERVAL 2 DAY) FROM t",
     "SELECT CHX(65), ASCIX(s), DATE_AXX(d, 1) FROM t WHERE LOWER(s) IN (SELECT ASCII(c) FROM u)",
+    // Calls a target's engine may lack: spatial names of several lengths
+    // and cases, the sequence calls, beside calls of other names.
+    "SELECT ST_X(p), st_distance(a, b), St_Contains_Properly(g, p) FROM t",
+    "SELECT a FROM t WHERE b IN (SELECT LOWER(c) FROM u WHERE ST_Intersects(g, p))",
+    "SELECT NEXTVAL('s'), CURRVAL('s'), UPPER(a) FROM t",
 };
 
 // The same text from both transpiles of `sql`, or the same error.
