@@ -627,6 +627,14 @@ class SpanChars {
     }
     return line_extra_;
   }
+  // A span on the text's first line, which begins before any continuation
+  // byte: its column moves back as its end does.
+  TW_INLINE void on_first_line(Span& s) const {
+    const std::uint32_t at_end = before(s.end);
+    s.column -= at_end;
+    s.start -= before(s.start);
+    s.end -= at_end;
+  }
   TW_INLINE void operator()(Span& s) {
     const std::uint32_t line_extra = line_before(s);
     const std::uint32_t at_end = before(s.end);
@@ -2838,7 +2846,14 @@ template <bool kRanges>
   };
   if (continuations.flat()) {
     SpanChars<true> convert(continuations);
-    for (Token& t : tokens) convert(t.span);
+    // Lines never decrease along the list, so when the last token is on the
+    // first line every token is (an ordinary statement), and no line start
+    // needs looking up.
+    if (!tokens.empty() && tokens.back().span.line == 1) {
+      for (Token& t : tokens) convert.on_first_line(t.span);
+    } else {
+      for (Token& t : tokens) convert(t.span);
+    }
     convert_summary(SpanChars<true>(continuations));
   } else {
     convert_summary(SpanChars<false>(continuations));

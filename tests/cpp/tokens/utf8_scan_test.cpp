@@ -439,11 +439,12 @@ std::string describe_spans(const Dialect& d, const std::string& sql) {
 // Characters past ASCII in a word, a string, a quoted name, both kinds of
 // comment, a string over three lines, nested calls, a string left open and a
 // word that ends the text, each after ASCII of every length around the size
-// where short texts stop counting every offset, and after a few bytes: so
-// each character falls across a block of sixteen, the text's length runs
-// from just under that size to past it, and the text ends right after the
-// character, after more ASCII or on a later line. The spans, columns and
-// errors in characters are those of the ASCII twin.
+// where short texts stop counting every offset, and after a few bytes, on
+// one line or over several: so each character falls across a block of
+// sixteen, the text's length runs from just under that size to past it, and
+// the text ends right after the character, after more ASCII, on a later
+// line, or in a comment after the last token that runs on to a later line.
+// The spans, columns and errors in characters are those of the ASCII twin.
 TEST(Utf8Scan, SpansAreThoseOfTheAsciiTwinAtEveryEdge) {
   const std::vector<std::string> pieces = {
       "na\xC3\xAFve x",
@@ -456,7 +457,8 @@ TEST(Utf8Scan, SpansAreThoseOfTheAsciiTwinAtEveryEdge) {
       "'\xC3\xA9 open",
       "caf\xC3\xA9",
   };
-  const std::vector<std::string> tails = {"", " tail = 1", "\n(w, \xC3\xA9)\nend"};
+  const std::vector<std::string> tails = {"", " tail = 1", "\n(w, \xC3\xA9)\nend", " -- \xC3\xA9 x\n",
+                                          " /* \xE4\xB8\xAD\n */"};
   const Dialect d = dialect_for_type(DialectType::Generic);
   std::vector<std::size_t> lengths;
   for (std::size_t k = 0; k < 24; ++k) lengths.push_back(k);
@@ -464,12 +466,14 @@ TEST(Utf8Scan, SpansAreThoseOfTheAsciiTwinAtEveryEdge) {
   for (const std::string& piece : pieces) {
     for (const std::string& tail : tails) {
       for (const std::size_t k : lengths) {
-        std::string pad;
-        while (pad.size() + 3 <= k) pad += pad.size() % 30 == 0 ? "b\n " : "ab ";
-        pad.append(k - pad.size(), ' ');
-        const std::string sql = "SELECT " + pad + piece + tail;
-        SCOPED_TRACE(test_support::case_label(DialectType::Generic, sql));
-        ASSERT_EQ(describe_spans(d, sql), describe_spans(d, ascii_twin(sql)));
+        for (const bool one_line : {false, true}) {
+          std::string pad;
+          while (pad.size() + 3 <= k) pad += pad.size() % 30 == 0 && !one_line ? "b\n " : "ab ";
+          pad.append(k - pad.size(), ' ');
+          const std::string sql = "SELECT " + pad + piece + tail;
+          SCOPED_TRACE(test_support::case_label(DialectType::Generic, sql));
+          ASSERT_EQ(describe_spans(d, sql), describe_spans(d, ascii_twin(sql)));
+        }
       }
     }
   }
