@@ -30,6 +30,8 @@
 #include "transforms/values_source/values_source.h"
 #include "tree/budget.h"
 #include "tree/build.h"
+#include "tree/node_queries.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -50,6 +52,54 @@ bool starts_with_hash(const std::string& name) { return !name.empty() && name[0]
 void strip_hashes(std::string& name) {
   const auto first = name.find_first_not_of('#');
   name.erase(0, first == std::string::npos ? name.size() : first);
+}
+
+// T-SQL's #t is a table of its own beside t; without the mark it is t for
+// the target, where a table or CTE that the statement names t, or another
+// mark of the same name (##t), would be taken for it, and a table s.t
+// named t in the query would clash with it. Such a statement is reported.
+Status hashed_names_apart(const Expression& statement, const NormalizationContext& c) {
+  std::vector<std::string> hashed;  // as written, #t
+  std::vector<std::string> bare;
+  // The table SELECT ... INTO makes is not yet there for the query's own
+  // sources, as CREATE TABLE ... AS's is not.
+  const Expression* made = nullptr;
+  walk_tree(statement, [&](const Expression& node) {
+    if (const auto* select = node.get_if<K::Select>(); select && select->into) made = &select->into->this_;
+    if (&node == made) return WalkStep::Continue;
+    const auto* table = node.get_if<K::Table>();
+    if (table && !table->schema && !table->catalog) {
+      (starts_with_hash(table->name.name) ? hashed : bare).push_back(table->name.name);
+    } else if (table && !table->alias) {
+      // s.t without an alias is named t in the query, as #t would be.
+      bare.push_back(table->name.name);
+    } else if (const ast::With* with = with_clause_of(node)) {
+      for (const ast::Cte& cte : with->ctes) bare.push_back(cte.alias.name);
+    }
+    return WalkStep::Continue;
+  });
+  for (std::size_t i = 0; i < hashed.size(); ++i) {
+    std::string name = hashed[i];
+    strip_hashes(name);
+    const bool taken =
+        std::ranges::any_of(bare, [&](const std::string& other) { return word_equal(other, name); }) ||
+        std::ranges::any_of(hashed.begin() + i + 1, hashed.end(), [&](const std::string& other) {
+          std::string stripped = other;
+          strip_hashes(stripped);
+          return !word_equal(other, hashed[i]) && word_equal(stripped, name);
+        });
+    if (taken) {
+      return declining(c, "the temporary table " + hashed[i] + " beside another table or CTE named " + name);
+    }
+  }
+  return {};
+}
+
+// The table an UPDATE or DELETE changes, held in its record.
+ast::TableRef* changed_table(Expression& statement) {
+  if (auto* update = statement.get_if<K::Update>()) return &update->table;
+  if (auto* del = statement.get_if<K::Delete>()) return &del->table;
+  return nullptr;
 }
 
 Expression star() { return Expression::make<K::Star>(ast::Star{}); }
@@ -287,6 +337,7 @@ Status normalize_statement(Expression& statement, const NormalizationContext& c,
     series_projections_to_unnest(*select);
   }
   if (c.from(kTsqlFamily)) {
+    if (!c.to(kTsqlFamily)) TW_CHECK(hashed_names_apart(statement, c));
     if (auto* select = statement.get_if<K::Select>(); select && select->into) {
       edited = true;
       statement = select_into(std::move(statement), c);
@@ -294,6 +345,10 @@ Status normalize_statement(Expression& statement, const NormalizationContext& c,
                insert && !c.to(kTsqlFamily) && starts_with_hash(insert->table.name.name)) {
       edited = true;
       strip_hashes(insert->table.name.name);
+    } else if (ast::TableRef* changed = changed_table(statement);
+               changed && !c.to(kTsqlFamily) && starts_with_hash(changed->name.name)) {
+      edited = true;
+      strip_hashes(changed->name.name);
     }
   }
   if (auto* select = statement.get_if<K::Select>();
@@ -351,6 +406,10 @@ bool hashed_table(Expression& node, const NormalizationContext&) {
 }
 bool table_sample_without_method(Expression& node, const NormalizationContext&) {
   return sample_without_method(node.get<K::Table>().table_sample);
+}
+bool hashed_qualifier(Expression& node, const NormalizationContext&) {
+  const auto& column = node.get<K::Column>();
+  return column.table && starts_with_hash(column.table->name);
 }
 bool drops_a_hashed_table(Expression& node, const NormalizationContext&) {
   for (const auto& n : node.get<K::DropTable>().names) {
@@ -501,6 +560,11 @@ constexpr std::array kStatementRowsAsWritten{
        .route = rule(R::DuplicateKeyAsConflict),
        .needs = &kConflictKinds},
     NR{.kind = K::Column,
+       .read = kTsqlFamily,
+       .write = except(kTsqlFamily),
+       .when = hashed_qualifier,
+       .route = rule(R::StripTempTablePrefix)},
+    NR{.kind = K::Column,
        .read = kDuckDB,
        .write = kStraightJoinTargets,
        .when = straight_join_name,
@@ -583,6 +647,7 @@ Result<Expression> bare_sample_size(Expression node, const NormalizationContext&
 
 Result<Expression> strip_temp_table_prefix(Expression node, const NormalizationContext&) {
   if (auto* t = node.get_if<K::Table>()) strip_hashes(t->name.name);
+  if (auto* column = node.get_if<K::Column>(); column && column->table) strip_hashes(column->table->name);
   if (auto* d = node.get_if<K::DropTable>()) {
     for (auto& n : d->names) strip_hashes(n.name.name);
   }
