@@ -1450,7 +1450,7 @@ const ConstructRow kConstructRows[] = {
     {"temporary views",
      {K::CreateView},
      temporary_view,
-     kTrinoLike | kTsqlFamily | DialectSet{D::MySQL, D::Oracle, D::BigQuery}},
+     kTrinoLike | kTsqlFamily | DialectSet{D::MySQL, D::Oracle, D::BigQuery, D::Hive}},
     // SQLite attaches databases; it has no schemas to create or drop.
     {"CREATE SCHEMA and DROP SCHEMA", {K::CreateSchema, K::DropSchema}, any_node, DialectSet{D::SQLite}},
     // Trino's ANALYZE t collects the statistics its connector keeps; its SET
