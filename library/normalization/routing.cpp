@@ -22,6 +22,7 @@
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/text_functions.h"
@@ -280,6 +281,27 @@ bool index_not_literal(Expression& node, const NormalizationContext&) {
 }
 bool element_of_literal_split(Expression& node, const NormalizationContext&) {
   return collection::split_element_of_literal_split(node);
+}
+// An UPPER or LOWER that changes every letter, where its operand may hold
+// letters outside ASCII: anything but NULL, a literal of ASCII characters,
+// a number made by arithmetic, or a concatenation of two such literals.
+bool ascii_literal(const Expression& x) {
+  if (x.is(K::Null)) return true;
+  const auto* literal = x.get_if<K::Literal>();
+  if (!literal) return false;
+  const std::string* text = nullptr;
+  if (const auto* s = std::get_if<ast::Literal::String>(&literal->value)) text = &s->_0;
+  if (const auto* s = std::get_if<ast::Literal::NationalString>(&literal->value)) text = &s->_0;
+  return !text || std::ranges::none_of(*text, [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+}
+bool case_beyond_ascii(Expression& node, const NormalizationContext& c) {
+  if (source_row(c).string_calls_count_bytes) return false;
+  const Expression& x = node.is(K::Upper) ? node.get<K::Upper>().this_ : node.get<K::Lower>().this_;
+  if (ascii_literal(x)) return false;
+  constexpr KindSet kArithmetic{K::Add, K::Sub, K::Mul, K::Div, K::Mod, K::Neg};
+  if (kArithmetic.has(x.kind())) return false;
+  const auto* pipe = x.get_if<K::DPipe>();
+  return !(pipe && ascii_literal(pipe->this_) && ascii_literal(pipe->expression));
 }
 bool upper_of_lower(Expression& node, const NormalizationContext&) {
   return node.get<K::Upper>().this_.is(K::Lower);
@@ -543,6 +565,18 @@ constexpr std::array kNodeRowsAsWritten{
       .write = except(kSQLite),
       .source_only_field = kByteCounts,
       .route = rule(SR::ByteStringCallReported)},
+    // SQLite's UPPER and LOWER change the ASCII letters only ('Zoë' upper is
+    // 'ZOë'), and it has no call that changes the others.
+    R{.kind = K::Upper,
+      .read = except(kSQLite),
+      .write = kSQLite,
+      .when = case_beyond_ascii,
+      .route = rule(SR::CaseBeyondAsciiReported)},
+    R{.kind = K::Lower,
+      .read = except(kSQLite),
+      .write = kSQLite,
+      .when = case_beyond_ascii,
+      .route = rule(SR::CaseBeyondAsciiReported)},
     R{.kind = K::Substring, .source_only_field = kByteCounts, .route = rule(SR::ByteStringCallReported)},
     R{.kind = K::Left, .source_only_field = kByteCounts, .route = rule(SR::ByteStringCallReported)},
     R{.kind = K::Right, .source_only_field = kByteCounts, .route = rule(SR::ByteStringCallReported)},

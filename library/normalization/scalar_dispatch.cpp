@@ -474,6 +474,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
      storage_class_of_sqlite_by_type_name},
     {R::AsciiCaseByTranslate, "scalar.ascii_case_by_translate", ascii_case_by_translate},
     {R::AsciiCaseByReplace, "scalar.ascii_case_by_replace", ascii_case_by_replace},
+    {R::CaseBeyondAsciiReported, "scalar.case_beyond_ascii_reported", case_beyond_ascii_reported},
     {R::FirstCharacterBytes, "scalar.first_character_bytes", first_character_bytes},
     {R::ByteCountAsStrlen, "scalar.byte_count_as_strlen", byte_count_as_strlen},
     {R::Base64InLines, "scalar.base64_in_lines", base64_in_lines},

@@ -117,6 +117,7 @@ enum class ScalarRule : std::uint16_t {
   StorageClassOfSqliteByTypeName,
   AsciiCaseByTranslate,
   AsciiCaseByReplace,
+  CaseBeyondAsciiReported,
   FirstCharacterBytes,
   ByteCountAsStrlen,
   Base64InLines,

@@ -546,6 +546,9 @@ Result<Expression> utf8_calls_as_character_nodes(Expression, const Normalization
 Result<Expression> byte_string_call_reported(Expression, const NormalizationContext&);
 Result<Expression> ascii_case_by_translate(Expression, const NormalizationContext&);
 Result<Expression> ascii_case_by_replace(Expression, const NormalizationContext&);
+// UPPER or LOWER of every letter, for a target whose calls change the ASCII
+// letters only and that has no other (SQLite): reported.
+Result<Expression> case_beyond_ascii_reported(Expression, const NormalizationContext&);
 Result<Expression> escape_string_literal(Expression, const NormalizationContext&);
 Result<Expression> hex_call(Expression, const NormalizationContext&);
 Result<Expression> unhex_call(Expression, const NormalizationContext&);

@@ -745,4 +745,11 @@ Result<Expression> ascii_case_by_replace(Expression node, const NormalizationCon
   return x;
 }
 
+Result<Expression> case_beyond_ascii_reported(Expression node, const NormalizationContext& c) {
+  if (!node.is(K::Upper) && !node.is(K::Lower)) return node;
+  std::string feature = node.is(K::Upper) ? "UPPER" : "LOWER";
+  feature += " of letters outside ASCII";
+  return decline(std::move(node), c, std::move(feature));
+}
+
 }  // namespace tarnwick::scalar

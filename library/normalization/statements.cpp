@@ -33,6 +33,8 @@
 #include "transforms/values_source/values_source.h"
 #include "tree/budget.h"
 #include "tree/build.h"
+#include "tree/node_queries.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -53,6 +55,54 @@ bool starts_with_hash(const std::string& name) { return !name.empty() && name[0]
 void strip_hashes(std::string& name) {
   const auto first = name.find_first_not_of('#');
   name.erase(0, first == std::string::npos ? name.size() : first);
+}
+
+// T-SQL's #t is a table of its own beside t; without the mark it is t for
+// the target, where a table or CTE that the statement names t, or another
+// mark of the same name (##t), would be taken for it, and a table s.t
+// named t in the query would clash with it. Such a statement is reported.
+Status hashed_names_apart(const Expression& statement, const NormalizationContext& c) {
+  std::vector<std::string> hashed;  // as written, #t
+  std::vector<std::string> bare;
+  // The table SELECT ... INTO makes is not yet there for the query's own
+  // sources, as CREATE TABLE ... AS's is not.
+  const Expression* made = nullptr;
+  walk_tree(statement, [&](const Expression& node) {
+    if (const auto* select = node.get_if<K::Select>(); select && select->into) made = &select->into->this_;
+    if (&node == made) return WalkStep::Continue;
+    const auto* table = node.get_if<K::Table>();
+    if (table && !table->schema && !table->catalog) {
+      (starts_with_hash(table->name.name) ? hashed : bare).push_back(table->name.name);
+    } else if (table && !table->alias) {
+      // s.t without an alias is named t in the query, as #t would be.
+      bare.push_back(table->name.name);
+    } else if (const ast::With* with = with_clause_of(node)) {
+      for (const ast::Cte& cte : with->ctes) bare.push_back(cte.alias.name);
+    }
+    return WalkStep::Continue;
+  });
+  for (std::size_t i = 0; i < hashed.size(); ++i) {
+    std::string name = hashed[i];
+    strip_hashes(name);
+    const bool taken =
+        std::ranges::any_of(bare, [&](const std::string& other) { return word_equal(other, name); }) ||
+        std::ranges::any_of(hashed.begin() + i + 1, hashed.end(), [&](const std::string& other) {
+          std::string stripped = other;
+          strip_hashes(stripped);
+          return !word_equal(other, hashed[i]) && word_equal(stripped, name);
+        });
+    if (taken) {
+      return declining(c, "the temporary table " + hashed[i] + " beside another table or CTE named " + name);
+    }
+  }
+  return {};
+}
+
+// The table an UPDATE or DELETE changes, held in its record.
+ast::TableRef* changed_table(Expression& statement) {
+  if (auto* update = statement.get_if<K::Update>()) return &update->table;
+  if (auto* del = statement.get_if<K::Delete>()) return &del->table;
+  return nullptr;
 }
 
 Expression star() { return Expression::make<K::Star>(ast::Star{}); }
@@ -283,6 +333,13 @@ Status unnest_series_projections(Expression& statement, const NormalizationConte
 }
 
 bool from_tsql(const NormalizationContext& c) { return c.from(kTsqlFamily); }
+bool from_tsql_elsewhere(const NormalizationContext& c) { return c.from(kTsqlFamily) && !c.to(kTsqlFamily); }
+// A #table named like another table or CTE of the statement: the names
+// would meet once the mark is gone.
+Status hashed_names_kept_apart(Expression& statement, const NormalizationContext& c, bool&) {
+  return hashed_names_apart(statement, c);
+}
+
 Status select_into_of_tsql(Expression& statement, const NormalizationContext& c, bool& edited) {
   if (auto* select = statement.get_if<K::Select>(); select && select->into) {
     edited = true;
@@ -291,11 +348,19 @@ Status select_into_of_tsql(Expression& statement, const NormalizationContext& c,
   return {};
 }
 
-bool from_tsql_elsewhere(const NormalizationContext& c) { return c.from(kTsqlFamily) && !c.to(kTsqlFamily); }
 Status insert_into_hashed_table(Expression& statement, const NormalizationContext&, bool& edited) {
   if (auto* insert = statement.get_if<K::Insert>(); insert && starts_with_hash(insert->table.name.name)) {
     edited = true;
     strip_hashes(insert->table.name.name);
+  }
+  return {};
+}
+
+// The table an UPDATE or a DELETE changes, a #table: its mark dropped.
+Status hashed_changed_table(Expression& statement, const NormalizationContext&, bool& edited) {
+  if (ast::TableRef* changed = changed_table(statement); changed && starts_with_hash(changed->name.name)) {
+    edited = true;
+    strip_hashes(changed->name.name);
   }
   return {};
 }
@@ -379,8 +444,10 @@ Status index_nulls(Expression& statement, const NormalizationContext& c, bool& e
 
 constexpr StatementStep kStatementSteps[] = {
     {series_projections_become_unnest, {K::Select}, {.kinds = {K::Select}}, unnest_series_projections},
+    {from_tsql_elsewhere, {}, {.kinds = {K::Table}}, hashed_names_kept_apart},
     {from_tsql, {K::Select}, {.kinds = {K::Select}}, select_into_of_tsql},
     {from_tsql_elsewhere, {K::Insert}, {.kinds = {K::Insert}}, insert_into_hashed_table},
+    {from_tsql_elsewhere, {K::Update, K::Delete}, {.kinds = {K::Update, K::Delete}}, hashed_changed_table},
     {offset_rows_dropped, {K::Select}, {.kinds = {K::Offset}}, drop_offset_rows_mark},
     {nullptr, {K::CreateTable}, {.kinds = {K::CreateTable}}, create_table},
     // A set column with a qualifier counts as an UPDATE over other tables.
@@ -463,6 +530,10 @@ bool hashed_table(Expression& node, const NormalizationContext&) {
 }
 bool table_sample_without_method(Expression& node, const NormalizationContext&) {
   return sample_without_method(node.get<K::Table>().table_sample);
+}
+bool hashed_qualifier(Expression& node, const NormalizationContext&) {
+  const auto& column = node.get<K::Column>();
+  return column.table && starts_with_hash(column.table->name);
 }
 bool drops_a_hashed_table(Expression& node, const NormalizationContext&) {
   for (const auto& n : node.get<K::DropTable>().names) {
@@ -613,6 +684,11 @@ constexpr std::array kStatementRowsAsWritten{
        .route = rule(R::DuplicateKeyAsConflict),
        .needs = &kConflictKinds},
     NR{.kind = K::Column,
+       .read = kTsqlFamily,
+       .write = except(kTsqlFamily),
+       .when = hashed_qualifier,
+       .route = rule(R::StripTempTablePrefix)},
+    NR{.kind = K::Column,
        .read = kDuckDB,
        .write = kStraightJoinTargets,
        .when = straight_join_name,
@@ -695,6 +771,7 @@ Result<Expression> bare_sample_size(Expression node, const NormalizationContext&
 
 Result<Expression> strip_temp_table_prefix(Expression node, const NormalizationContext&) {
   if (auto* t = node.get_if<K::Table>()) strip_hashes(t->name.name);
+  if (auto* column = node.get_if<K::Column>(); column && column->table) strip_hashes(column->table->name);
   if (auto* d = node.get_if<K::DropTable>()) {
     for (auto& n : d->names) strip_hashes(n.name.name);
   }

@@ -137,6 +137,19 @@ ast::Union* set_operation_of(Expression& node) {
   return const_cast<ast::Union*>(set_operation_of(static_cast<const Expression&>(node)));
 }
 
+const ast::With* with_clause_of(const Expression& node) {
+  if (const auto* s = node.get_if<Kind::Select>()) return s->with ? &*s->with : nullptr;
+  if (const ast::Union* u = set_operation_of(node)) return u->with ? &*u->with : nullptr;
+  if (const auto* i = node.get_if<Kind::Insert>()) return i->with ? &*i->with : nullptr;
+  if (const auto* u = node.get_if<Kind::Update>()) return u->with ? &*u->with : nullptr;
+  if (const auto* d = node.get_if<Kind::Delete>()) return d->with ? &*d->with : nullptr;
+  return nullptr;
+}
+
+ast::With* with_clause_of(Expression& node) {
+  return const_cast<ast::With*>(with_clause_of(static_cast<const Expression&>(node)));
+}
+
 bool unnamed_derived_table(const Expression& item) {
   const Expression* e = &item;
   while (const auto* paren = e->get_if<Kind::Paren>()) e = &paren->this_;

@@ -20,12 +20,17 @@ struct Union;
 struct DataType;
 struct Cast;
 struct Join;
+struct With;
 }  // namespace ast
 
 // The record of a UNION, INTERSECT or EXCEPT node (the three share it);
 // null for any other kind.
 const ast::Union* set_operation_of(const Expression& node);
 ast::Union* set_operation_of(Expression& node);
+// The WITH clause of a query or data change (SELECT, a set operation,
+// INSERT, UPDATE, DELETE); null for none.
+const ast::With* with_clause_of(const Expression& node);
+ast::With* with_clause_of(Expression& node);
 // Whether a FROM item or a join's source is a subquery without a name, in
 // parentheses of its own or not (((SELECT 1)) is the subquery they hold).
 bool unnamed_derived_table(const Expression& item);

@@ -605,6 +605,14 @@ bool execute_beyond_prepared(const Expression& n) {
   const auto& e = n.get<K::Execute>();
   return !e.prepared || !e.arguments.empty() || e.return_status || !e.parameters.empty() || e.suffix;
 }
+// An EXECUTE of a procedure with parameters (T-SQL's EXEC p @a = 1, EXEC
+// sp_rename 't', 'u'), which the targets whose EXECUTE runs a prepared
+// statement cannot read. A bare EXECUTE p reads as the prepared statement
+// p there, as MySQL's does.
+bool execute_of_procedure(const Expression& n) {
+  const auto& e = n.get<K::Execute>();
+  return e.return_status || !e.parameters.empty() || e.suffix;
+}
 bool copy_grants(const Expression& n) {
   if (const auto* create = n.get_if<K::CreateTable>()) return create->copy_grants;
   return n.get<K::CreateView>().copy_grants;
@@ -651,6 +659,7 @@ bool materialized_view(const Expression& n) {
   if (const auto* view = n.get_if<K::CreateView>()) return view->materialized;
   return n.get<K::DropView>().materialized;
 }
+bool temporary_view(const Expression& n) { return n.get<K::CreateView>().temporary; }
 // A SET of a variable or setting other than a session property.
 bool set_beyond_session(const Expression& n) {
   for (const auto& item : n.get<K::SetStatement>().items) {
@@ -1397,8 +1406,12 @@ const ConstructRow kConstructRows[] = {
      kTrinoLike | kHiveFamily | DialectSet{D::PostgreSQL}},
     {"COPY statements", {K::Copy}, any_node, kTrinoLike | DialectSet{D::Hive, D::Spark}},
     {"COPY statements", {K::Copy}, copy_from_or_to_file, DialectSet{D::Databricks}},
-    {"EXECUTE statements", {K::Execute}, any_node, kHiveFamily},
+    {"EXECUTE statements", {K::Execute}, any_node, kHiveFamily | DialectSet{D::SQLite}},
     {"EXECUTE of a procedure or with arguments", {K::Execute}, execute_beyond_prepared, kTrinoLike},
+    {"EXECUTE of a procedure with parameters",
+     {K::Execute},
+     execute_of_procedure,
+     kPostgresLike | DialectSet{D::MySQL, D::DuckDB}},
     {"PARTITION BY table properties",
      {K::PartitionedByProperty, K::PartitionByProperty},
      any_node,
@@ -1432,6 +1445,12 @@ const ConstructRow kConstructRows[] = {
      {K::CreateView, K::DropView},
      materialized_view,
      DialectSet{D::MySQL, D::TiDB, D::SQLite, D::DuckDB, D::TSQL}},
+    // A view of these lives as long as the database: TEMPORARY would make
+    // one that outlives the session.
+    {"temporary views",
+     {K::CreateView},
+     temporary_view,
+     kTrinoLike | kTsqlFamily | DialectSet{D::MySQL, D::Oracle, D::BigQuery, D::Hive}},
     // SQLite attaches databases; it has no schemas to create or drop.
     {"CREATE SCHEMA and DROP SCHEMA", {K::CreateSchema, K::DropSchema}, any_node, DialectSet{D::SQLite}},
     // Trino's ANALYZE t collects the statistics its connector keeps; its SET

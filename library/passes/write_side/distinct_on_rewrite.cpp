@@ -18,14 +18,20 @@ using D = DialectType;
 
 namespace {
 
-// A target that cannot write NULLS FIRST puts the NULL key first by an extra
-// key; a target may take that form for the sources that mark their NULL key
-// (`distinct_on_null_key_first_when_marked`).
+// A target may put the NULL key first by an extra key for the sources that
+// mark their NULL key (`distinct_on_null_key_first_when_marked`). Between two
+// dialects the normalization has written the ORDER BY in the target's terms
+// (NULLS FIRST / LAST or a NULL key where the placements differ, nothing
+// where they agree): the window orders as the query does, a key added again
+// would be written twice or put a source's NULLs last first. Read and written
+// alike, a target that cannot write NULLS FIRST puts the NULL key first by an
+// extra key.
 DistinctOnNulls nulls_mode(DialectType write, DialectType read) {
-  if (generator_features(write).nulls_first_unwritten) return DistinctOnNulls::NullKeyFirst;
   if (generator_features(write).distinct_on_null_key_first_when_marked &&
       parser_features(read).distinct_on_null_key_first)
     return DistinctOnNulls::NullKeyFirst;
+  if (read != write) return DistinctOnNulls::AsWritten;
+  if (generator_features(write).nulls_first_unwritten) return DistinctOnNulls::NullKeyFirst;
   if (generator_features(write).descending_keys_nulls_first) return DistinctOnNulls::AsWritten;
   return DistinctOnNulls::NullsFirst;
 }

@@ -15,16 +15,6 @@ namespace tarnwick {
 
 namespace {
 
-// The WITH clause a node holds, nullptr for none.
-const ast::With* with_of(const Expression& node) {
-  if (const auto* s = node.get_if<Kind::Select>()) return s->with ? &*s->with : nullptr;
-  if (const ast::Union* u = set_operation_of(node)) return u->with ? &*u->with : nullptr;
-  if (const auto* i = node.get_if<Kind::Insert>()) return i->with ? &*i->with : nullptr;
-  if (const auto* u = node.get_if<Kind::Update>()) return u->with ? &*u->with : nullptr;
-  if (const auto* d = node.get_if<Kind::Delete>()) return d->with ? &*d->with : nullptr;
-  return nullptr;
-}
-
 // An unquoted name the reader folds: the noted name it means, matched
 // without letter case, or none.
 const std::string* noted_without_case(const TableRenames& renames, const ast::Identifier& name) {
@@ -83,7 +73,7 @@ bool names_cte(const std::string& noted, const ast::Cte& cte) {
 
 // The node's WITH when one of its CTEs is named like a noted table.
 ast::With* shadowing_with(Expression& node, const TableRenames& renames) {
-  ast::With* with = const_cast<ast::With*>(with_of(node));
+  ast::With* with = with_clause_of(node);
   if (!with) return nullptr;
   for (const ast::Cte& cte : with->ctes) {
     for (const auto& entry : renames) {
@@ -125,7 +115,7 @@ Result<Expression> renamed_under_with(Expression node, const TableRenames& renam
   }
   TW_TRY(Expression out, renamed_in_scope(std::move(node), without_ctes(renames, *with, count)));
   // The WITH is the same record: the walks move nodes, never their payloads.
-  ast::With* again = const_cast<ast::With*>(with_of(out));
+  ast::With* again = with_clause_of(out);
   if (!again || again->ctes.size() != count) return Error::internal("temporary names: a WITH changed shape");
   for (std::size_t i = 0; i < count; ++i) again->ctes[i].this_ = std::move(queries[i]);
   return out;
@@ -145,7 +135,7 @@ Result<Expression> renamed_in_scope(Expression node, TableRenames renames) {
   walk_tree(node, [&](const Expression& part) {
     if (part.is(Kind::Null)) {
       ++nulls;
-    } else if (with_of(part) && shadowing_with(const_cast<Expression&>(part), renames)) {
+    } else if (with_clause_of(part) && shadowing_with(const_cast<Expression&>(part), renames)) {
       shadowed.push_back(const_cast<Expression*>(&part));
       places.push_back(nulls++);
       return WalkStep::SkipChildren;

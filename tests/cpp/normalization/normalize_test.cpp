@@ -828,14 +828,17 @@ TEST(NormalizationEdits, SaysWhenTheTreeMayHaveChanged) {
   const Case cases[] = {
       {"SELECT a, b FROM t WHERE a = 1", D::Generic, D::PostgreSQL, false},
       {"SELECT t.a FROM t JOIN u ON t.id = u.id", D::DuckDB, D::TSQL, false},
-      {"SELECT UPPER('a'), LOWER(UPPER(a)) FROM t", D::MySQL, D::SQLite, false},
+      // A case call SQLite cannot give is reported: the rule that keeps the
+      // report runs, though it hands the node back as it was.
+      {"SELECT UPPER('a'), LOWER(UPPER(a)) FROM t", D::MySQL, D::SQLite, true},
+      {"SELECT UPPER('a'), LOWER('b') FROM t", D::MySQL, D::SQLite, false},
       {"SELECT UPPER('a') FROM t", D::MySQL, D::PostgreSQL, false},
       // MySQL's UPPER of a number reads its text: a sum is cast for
       // PostgreSQL, whose UPPER takes a text only; a column, whose type the
       // text does not show, is kept as written.
       {"SELECT UPPER(a + 1) FROM t", D::MySQL, D::PostgreSQL, true},
       {"SELECT UPPER(a) FROM t", D::MySQL, D::PostgreSQL, false},
-      {"SELECT UPPER(a) FROM t", D::MySQL, D::SQLite, false},
+      {"SELECT UPPER(a) FROM t", D::MySQL, D::SQLite, true},
       {"VALUES (1, 2)", D::Generic, D::TSQL, true},
       {"SELECT a FROM t ORDER BY a", D::Generic, D::PostgreSQL, true},
       {"SELECT TIMESTAMP '2020-01-01 00:00:00'", D::Generic, D::MySQL, true},
@@ -1368,6 +1371,8 @@ TEST(NormalizationStatementStep, EditsOnlyTheStatementsItsKindsName) {
       {D::PostgreSQL, "SELECT GENERATE_SERIES(1, 3)"},
       {D::TSQL, "SELECT a INTO #t FROM u"},
       {D::TSQL, "INSERT INTO #t VALUES (1)"},
+      {D::TSQL, "UPDATE #t SET a = 1"},
+      {D::TSQL, "DELETE FROM #t WHERE a = 1"},
       {D::PostgreSQL, "SELECT a FROM t ORDER BY a OFFSET 5 ROWS"},
       {D::MySQL, "CREATE TABLE t (a INT, b TEXT)"},
       {D::MySQL, "UPDATE t SET t.a = 1 WHERE b = 2"},
