@@ -1767,6 +1767,10 @@ struct GeneratorFeatures {
   bool describe_backtick_quoting = false;
   // An unquoted function or procedure name in GRANT / REVOKE is upper-cased.
   bool grant_routine_name_upper = false;
+  // No statement manages user accounts (CREATE, ALTER, DROP USER): the
+  // engine's users live outside its SQL, in a catalog's or a platform's
+  // identity service.
+  bool user_accounts_missing = false;
   // COMMIT / ROLLBACK always carry the TRANSACTION word.
   bool transaction_word_required = false;
   // SET VARIABLE x = ... keeps its VARIABLE word.
