@@ -64,8 +64,10 @@ Expression select_star_from(Expression source) {
 
 Expression table_of(ast::TableRef ref) { return Expression::make<K::Table>(std::move(ref)); }
 
-// SELECT ... INTO from T-SQL: CREATE TABLE ... AS for Snowflake, DuckDB and
-// the Trino and Hive families, a temporary INTO for the PostgreSQL family.
+// SELECT ... INTO a new table (T-SQL, the PostgreSQL family): CREATE TABLE
+// ... AS for the targets that make a table of a query so (Snowflake, DuckDB,
+// the Trino and Hive families); T-SQL's #t, a temporary INTO for the
+// PostgreSQL family.
 Expression select_into(Expression statement, const NormalizationContext& c) {
   auto& select = *statement.get_if<K::Select>();
   auto& into = *select.into;
@@ -79,9 +81,11 @@ Expression select_into(Expression statement, const NormalizationContext& c) {
     name.schema = table->schema;
     name.catalog = table->catalog;
   }
-  const bool hashed = starts_with_hash(name.name.name);
+  // Only T-SQL's names mark a temporary table ("#t" elsewhere is a quoted
+  // name like any other).
+  const bool hashed = c.from(kTsqlFamily) && starts_with_hash(name.name.name);
   const bool temporary = hashed || into.temporary;
-  strip_hashes(name.name.name);
+  if (hashed) strip_hashes(name.name.name);
   if (target_row(c).select_into_as_create_table) {
     ast::CreateTable create;
     create.name = std::move(name);
@@ -264,10 +268,8 @@ StatementKinds statement_kinds_of_pair(const NormalizationContext& c) {
   }
   if (source_row(c).series_projections_make_rows && target_row(c).series_projections_as_unnest)
     out.kinds.add(K::Select);
-  if (c.from(kTsqlFamily)) {
-    out.kinds.add(K::Select);
-    out.kinds.add(K::Insert);
-  }
+  if (source_row(c).select_into_creates_table) out.kinds.add(K::Select);
+  if (c.from(kTsqlFamily)) out.kinds.add(K::Insert);
   if (target_row(c).offset_rows_mark_dropped) out.kinds.add(K::Offset);
   out.kinds.add(K::CreateTable);
   // A set column with a qualifier counts as an UPDATE over other tables.
@@ -286,15 +288,15 @@ Status normalize_statement(Expression& statement, const NormalizationContext& c,
     edited = true;
     series_projections_to_unnest(*select);
   }
-  if (c.from(kTsqlFamily)) {
-    if (auto* select = statement.get_if<K::Select>(); select && select->into) {
-      edited = true;
-      statement = select_into(std::move(statement), c);
-    } else if (auto* insert = statement.get_if<K::Insert>();
-               insert && !c.to(kTsqlFamily) && starts_with_hash(insert->table.name.name)) {
-      edited = true;
-      strip_hashes(insert->table.name.name);
-    }
+  if (auto* select = statement.get_if<K::Select>();
+      select && select->into && !select->into->bulk_collect && source_row(c).select_into_creates_table) {
+    edited = true;
+    statement = select_into(std::move(statement), c);
+  } else if (auto* insert = statement.get_if<K::Insert>(); insert && c.from(kTsqlFamily) &&
+                                                           !c.to(kTsqlFamily) &&
+                                                           starts_with_hash(insert->table.name.name)) {
+    edited = true;
+    strip_hashes(insert->table.name.name);
   }
   if (auto* select = statement.get_if<K::Select>();
       select && select->offset && target_row(c).offset_rows_mark_dropped) {
