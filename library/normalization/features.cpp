@@ -360,6 +360,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.current_timestamp_series_cast = false;
       return;
     case D::TSQL:
+      f.select_into_creates_table = true;  // Fabric too
       f.integer_division_truncates = true;
       f.datediff_of_unit_counts_boundaries = true;
       f.add_months_day_kept = AddMonthsDayKept::Kept;
@@ -431,6 +432,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_membership_by_operators = true;
       f.series_projections_make_rows = true;
       f.hashed_select_into_as_temporary = true;
+      f.select_into_creates_table = true;  // Redshift too
       f.between_symmetric_kept = true;
       f.regexp_replace_all_by_flag = true;
       f.json_key_list_calls_kept = true;
@@ -1207,6 +1209,8 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = true;
       return;
     case D::Spark:  // from hive
+      // Since 3.0 both are three-valued (Databricks too); Hive has no lambdas.
+      f.quantified_array_calls = {"EXISTS", "FORALL"};
       f.interval_column_types = true;
       f.type_name_meanings = kSparkTypeNames;
       f.array_slice_as_slice = true;
@@ -1275,6 +1279,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_diff_counts_whole_units = true;
       f.array_overlap_call = {"ARRAYS_OVERLAP", ArrayOverlapNulls::UnknownWhenNullHeld, {}};
       f.select_into_as_create_table = true;
+      f.quantified_array_calls = {"ANY_MATCH", "ALL_MATCH"};  // Presto and Athena too
       f.split_reads_plain_delimiter = true;
       f.unnest_series_by_sequence = true;
       f.array_slice_as_slice = true;

@@ -384,6 +384,16 @@ struct NumberSeriesForm {
   bool end_exclusive = false;
 };
 
+// x op ANY / ALL (array) as a call that tests a lambda over the elements,
+// where the call is NULL when no element decides and one is unknown, as the
+// quantified form is (ANY: true if one is true, else NULL if one is NULL,
+// else false; ALL the other way round; over no element false and true):
+// the call for ANY and the one for ALL. Empty: the target has none.
+struct QuantifiedArrayCalls {
+  std::string_view any;
+  std::string_view all;
+};
+
 // ARRAY_ANY(a, p) as an emptiness test over a filtered copy: the filter
 // call, whether the predicate comes first, and the length call. No filter:
 // the call is kept.
@@ -650,6 +660,9 @@ struct NormalizationFeatures {
   // Target: x op ANY / ALL (array) compares x with the array's elements;
   // without it a literal list of elements is compared one by one.
   bool array_quantified_comparisons = false;
+  // Target without those comparisons: the calls that write them over an
+  // array that is no literal list.
+  QuantifiedArrayCalls quantified_array_calls;
   // Target: ARRAY_REMOVE(arr, x) is the array-remove node, written in the
   // target's form.
   bool array_remove_node = false;
@@ -975,7 +988,10 @@ struct NormalizationFeatures {
   bool array_membership_by_operators = false;
   // Read: a number series in the select list makes rows (a set-returning call).
   bool series_projections_make_rows = false;
-  // SELECT ... INTO t is CREATE TABLE t AS SELECT ....
+  // Read: SELECT ... INTO t, a statement of its own, makes the new table t
+  // of the query's rows (elsewhere INTO names variables or a file).
+  bool select_into_creates_table = false;
+  // Target: such a SELECT ... INTO t is CREATE TABLE t AS SELECT ....
   bool select_into_as_create_table = false;
   // SELECT ... INTO #t (a name that marks a temporary table) is SELECT ...
   // INTO TEMPORARY t.

@@ -253,11 +253,6 @@ bool named_dollar_style(Expression& node, const NormalizationContext&) {
   const ast::Parameter& p = node.get<K::Parameter>();
   return p.name && (p.style == ast::ParameterStyle::Dollar || p.style == ast::ParameterStyle::DoubleDollar);
 }
-// ANY with a comparison over a collection that is no query.
-bool compared_with_array(Expression& node, const NormalizationContext&) {
-  const auto& q = node.get<K::Any>();
-  return q.op && !q.subquery.is(K::Select) && !q.subquery.is(K::Subquery);
-}
 bool like_safe_pattern(Expression& node, const NormalizationContext&) {
   return similar_to_pattern_is_like_safe(node);
 }
@@ -430,14 +425,12 @@ constexpr std::array kOperatorRowsAsWritten{
       .write = kBigQuery,
       .when = named_dollar_style,
       .route = rule(A::AtParameterStyle)},
-    // Before the Hive family's EXISTS form: a literal list needs no lambda.
+    // Before the forms over an array's elements: a literal list needs no
+    // lambda.
     R{.kind = K::Any, .when = quantified_over_list_unread, .route = rule(A::QuantifiedListAsComparisons)},
     R{.kind = K::All, .when = quantified_over_list_unread, .route = rule(A::QuantifiedListAsComparisons)},
-    R{.kind = K::Any,
-      .read = kPostgres,
-      .write = kHiveFamily,
-      .when = compared_with_array,
-      .route = rule(A::AnyArrayExists)},
+    R{.kind = K::Any, .when = quantified_over_array_by_call, .route = rule(A::QuantifiedArrayAsCall)},
+    R{.kind = K::All, .when = quantified_over_array_by_call, .route = rule(A::QuantifiedArrayAsCall)},
     R{.kind = K::SimilarTo,
       .read = kPgCockroach,
       .write = kTsqlFamily,
@@ -733,24 +726,6 @@ Result<Expression> concat_text_operands(Expression node) {
   return node;
 }
 
-Result<Expression> any_array_exists(Expression node) {
-  auto& q = node.get<K::Any>();
-  if (!q.op) return node;
-  // The lambda's parameter must not capture a name the comparison uses.
-  UsedNames used;
-  collect_used_names(used, node);
-  const std::string x = claim_unique_name(used, "x");
-  const Kind cmp = comparison_kind(*q.op);
-  ast::LambdaExpr lambda;
-  lambda.parameters.push_back(make_identifier(x));
-  lambda.parameter_types.emplace_back();
-  lambda.body = make_binary(cmp, std::move(q.this_), make_identifier_expression(x));
-  std::vector<Expression> args;
-  args.push_back(std::move(q.subquery));
-  args.push_back(Expression::make<K::Lambda>(std::move(lambda)));
-  return make_named_function("EXISTS", std::move(args));
-}
-
 }  // namespace
 
 // A compound operand of NOT is parenthesized, so that NOT applies to all of it.
@@ -800,9 +775,6 @@ Result<Expression> add_default_value_frame(Expression node, const NormalizationC
 Result<Expression> at_parameter_style(Expression node, const NormalizationContext&) {
   node.get<K::Parameter>().style = ast::ParameterStyle::At;
   return node;
-}
-Result<Expression> any_array_exists_of(Expression node, const NormalizationContext&) {
-  return any_array_exists(std::move(node));
 }
 // The target's subtraction gives another value, and it has no form of the
 // source's: an interval where no interval is a value of the target, a
@@ -989,7 +961,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::ExplicitNullsOrder, "operator.explicit_nulls_order", explicit_nulls_order},
     {A::LogicalXor, "operator.logical_xor", logical_xor},
     {A::AtParameterStyle, "operator.at_parameter_style", at_parameter_style},
-    {A::AnyArrayExists, "operator.any_array_exists", any_array_exists_of},
+    {A::QuantifiedArrayAsCall, "operator.quantified_array_as_call", quantified_array_as_call},
     {A::DropRespectNulls, "operator.drop_respect_nulls", drop_respect_nulls_of},
     {A::DropWindowNullsOrder, "operator.drop_window_nulls_order", drop_window_nulls_order_of},
     {A::ConcatFunction, "operator.concat_function", concat_function_of},

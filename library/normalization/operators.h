@@ -31,7 +31,7 @@ enum class OperatorAction : std::uint8_t {
   ExplicitNullsOrder = 10,
   LogicalXor = 11,
   AtParameterStyle = 12,
-  AnyArrayExists = 13,
+  QuantifiedArrayAsCall = 13,
   DropRespectNulls = 14,
   DropWindowNullsOrder = 15,
   ConcatFunction = 16,

@@ -37,6 +37,14 @@ bool quantified_over_list_unread(Expression& node, const NormalizationContext& c
 // comparisons; over no element, 1 = 0 for ANY and 1 = 1 for ALL.
 Result<Expression> quantified_list_as_comparisons(Expression node, const NormalizationContext& c);
 
+// Whether x op ANY / ALL compares with an array that is no query for a
+// target that writes the comparison as a call over its elements (the test of
+// the rows of QuantifiedArrayAsCall).
+bool quantified_over_array_by_call(Expression& node, const NormalizationContext& c);
+// x op ANY / ALL (array) as the target's call over the elements with the
+// lambda y -> x op y: EXISTS / FORALL, ANY_MATCH / ALL_MATCH.
+Result<Expression> quantified_array_as_call(Expression node, const NormalizationContext& c);
+
 // Where dialect `d` sorts NULLs in an element without NULLS FIRST/LAST:
 // true for first.
 bool default_nulls_first(DialectType d, bool desc);

@@ -1,7 +1,9 @@
-// x op ANY / ALL (array) over a literal list of elements, for the targets
-// without quantified comparisons with an array: IN, NOT IN or a chain of
-// comparisons. A NULL element gives NULL where no element decides, as it
-// does in the quantified form.
+// x op ANY / ALL (array) for the targets without quantified comparisons
+// with an array: over a literal list of elements IN, NOT IN or a chain of
+// comparisons; over any other array the target's call that tests a lambda
+// over the elements. A NULL element gives NULL where no element decides, as
+// it does in the quantified form.
+#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/constructors.h"
 #include "expressions/nodes/data_type.h"
@@ -11,6 +13,7 @@
 #include "expressions/nodes/statements.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "stack.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
+#include "tree/subtree_queries.h"
 
 namespace tarnwick {
 
@@ -120,6 +124,34 @@ Result<Expression> quantified_list_as_comparisons(Expression node, const Normali
     }
   }
   return make_paren(std::move(*chain));
+}
+
+bool quantified_over_array_by_call(Expression& node, const NormalizationContext& c) {
+  const ast::QuantifiedExpr& q = quantified(node);
+  if (!q.op || target_row(c).array_quantified_comparisons || target_row(c).quantified_array_calls.any.empty())
+    return false;
+  const Expression* x = &q.subquery;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  return !is_query_or_subquery(*x);
+}
+
+Result<Expression> quantified_array_as_call(Expression node, const NormalizationContext& c) {
+  const bool is_any = node.is(K::Any);
+  ast::QuantifiedExpr& q = is_any ? node.get<K::Any>() : node.get<K::All>();
+  if (!q.op) return node;
+  const QuantifiedArrayCalls& calls = target_row(c).quantified_array_calls;
+  // The lambda's parameter must not capture a name the comparison uses.
+  UsedNames used;
+  collect_used_names(used, node);
+  const std::string x = claim_unique_name(used, "x");
+  ast::LambdaExpr lambda;
+  lambda.parameters.push_back(make_identifier(x));
+  lambda.parameter_types.emplace_back();
+  lambda.body = make_binary(comparison_kind(*q.op), std::move(q.this_), make_identifier_expression(x));
+  std::vector<Expression> args;
+  args.push_back(std::move(q.subquery));
+  args.push_back(Expression::make<K::Lambda>(std::move(lambda)));
+  return make_named_function(is_any ? calls.any : calls.all, std::move(args));
 }
 
 }  // namespace tarnwick

@@ -117,8 +117,10 @@ Expression select_star_from(Expression source) {
 
 Expression table_of(ast::TableRef ref) { return Expression::make<K::Table>(std::move(ref)); }
 
-// SELECT ... INTO from T-SQL: CREATE TABLE ... AS for Snowflake, DuckDB and
-// the Trino and Hive families, a temporary INTO for the PostgreSQL family.
+// SELECT ... INTO a new table (T-SQL, the PostgreSQL family): CREATE TABLE
+// ... AS for the targets that make a table of a query so (Snowflake, DuckDB,
+// the Trino and Hive families); T-SQL's #t, a temporary INTO for the
+// PostgreSQL family.
 Expression select_into(Expression statement, const NormalizationContext& c) {
   auto& select = *statement.get_if<K::Select>();
   auto& into = *select.into;
@@ -132,9 +134,11 @@ Expression select_into(Expression statement, const NormalizationContext& c) {
     name.schema = table->schema;
     name.catalog = table->catalog;
   }
-  const bool hashed = starts_with_hash(name.name.name);
+  // Only T-SQL's names mark a temporary table ("#t" elsewhere is a quoted
+  // name like any other).
+  const bool hashed = c.from(kTsqlFamily) && starts_with_hash(name.name.name);
   const bool temporary = hashed || into.temporary;
-  strip_hashes(name.name.name);
+  if (hashed) strip_hashes(name.name.name);
   if (target_row(c).select_into_as_create_table) {
     ast::CreateTable create;
     create.name = std::move(name);
@@ -332,7 +336,7 @@ Status unnest_series_projections(Expression& statement, const NormalizationConte
   return {};
 }
 
-bool from_tsql(const NormalizationContext& c) { return c.from(kTsqlFamily); }
+bool select_into_makes_table(const NormalizationContext& c) { return source_row(c).select_into_creates_table; }
 bool from_tsql_elsewhere(const NormalizationContext& c) { return c.from(kTsqlFamily) && !c.to(kTsqlFamily); }
 // A #table named like another table or CTE of the statement: the names
 // would meet once the mark is gone.
@@ -340,8 +344,8 @@ Status hashed_names_kept_apart(Expression& statement, const NormalizationContext
   return hashed_names_apart(statement, c);
 }
 
-Status select_into_of_tsql(Expression& statement, const NormalizationContext& c, bool& edited) {
-  if (auto* select = statement.get_if<K::Select>(); select && select->into) {
+Status select_into_new_table(Expression& statement, const NormalizationContext& c, bool& edited) {
+  if (auto* select = statement.get_if<K::Select>(); select && select->into && !select->into->bulk_collect) {
     edited = true;
     statement = select_into(std::move(statement), c);
   }
@@ -445,7 +449,7 @@ Status index_nulls(Expression& statement, const NormalizationContext& c, bool& e
 constexpr StatementStep kStatementSteps[] = {
     {series_projections_become_unnest, {K::Select}, {.kinds = {K::Select}}, unnest_series_projections},
     {from_tsql_elsewhere, {}, {.kinds = {K::Table}}, hashed_names_kept_apart},
-    {from_tsql, {K::Select}, {.kinds = {K::Select}}, select_into_of_tsql},
+    {select_into_makes_table, {K::Select}, {.kinds = {K::Select}}, select_into_new_table},
     {from_tsql_elsewhere, {K::Insert}, {.kinds = {K::Insert}}, insert_into_hashed_table},
     {from_tsql_elsewhere, {K::Update, K::Delete}, {.kinds = {K::Update, K::Delete}}, hashed_changed_table},
     {offset_rows_dropped, {K::Select}, {.kinds = {K::Offset}}, drop_offset_rows_mark},

@@ -468,6 +468,16 @@ enum class AddColumnRun : std::uint8_t {
   Single,        // one ADD COLUMN a statement: a run of several is reported
 };
 
+// What Hive's ADD COLUMNS (...) CASCADE, the columns added to every
+// partition's own schema too, is for a target.
+enum class AddColumnsCascade : std::uint8_t {
+  Reported,  // no form: reported
+  Written,   // partitions keep their own schemas: the CASCADE is written
+  Implied,   // partitions are read with the table's one schema: a column
+             // added is every partition's, and the CASCADE has nothing left
+             // to say
+};
+
 // Which actions one ALTER TABLE statement may hold.
 enum class AlterActionsMix : std::uint8_t {
   Any,      // any actions, in any number
@@ -649,6 +659,7 @@ struct DdlFeatures {
   AlterTypeForm alter_type_form = AlterTypeForm::Alter;
   ChangeColumnForm change_column_form = ChangeColumnForm::None;
   AddColumnRun add_column_run = AddColumnRun::Each;
+  AddColumnsCascade add_columns_cascade = AddColumnsCascade::Reported;
   // A run of added constraints shares one ADD (ADD CONSTRAINT a ...,
   // CONSTRAINT b ...); elsewhere every added constraint takes its own ADD,
   // which is the only form those targets read.
@@ -1767,6 +1778,10 @@ struct GeneratorFeatures {
   bool describe_backtick_quoting = false;
   // An unquoted function or procedure name in GRANT / REVOKE is upper-cased.
   bool grant_routine_name_upper = false;
+  // No statement manages user accounts (CREATE, ALTER, DROP USER): the
+  // engine's users live outside its SQL, in a catalog's or a platform's
+  // identity service.
+  bool user_accounts_missing = false;
   // COMMIT / ROLLBACK always carry the TRANSACTION word.
   bool transaction_word_required = false;
   // SET VARIABLE x = ... keeps its VARIABLE word.

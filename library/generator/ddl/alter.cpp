@@ -380,12 +380,14 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
                                    bool continued) {
   if (const auto* a = action.get_if<A::AddColumn>()) return write_add_column(g, *a, continues, continued);
   if (const auto* a = action.get_if<A::AddColumns>()) {
+    const AddColumnsCascade cascade = a->cascade ? g.f().ddl.add_columns_cascade : AddColumnsCascade::Implied;
+    if (cascade == AddColumnsCascade::Reported) {
+      return report_unsupported(
+          g, "CASCADE of ADD COLUMNS is not supported in " + std::string(target_display_name(g)));
+    }
+    const bool cascade_written = cascade == AddColumnsCascade::Written;
     if (g.f().ddl.add_column_run == AddColumnRun::Single) {
       if (a->columns.size() != 1) return report_several_added(g);
-      if (a->cascade) {
-        return report_unsupported(
-            g, "CASCADE of ADD COLUMNS is not supported in " + std::string(target_display_name(g)));
-      }
       write_keyword(g, "ADD COLUMN");
       write_space(g);
       TW_CHECK(check_added_column(g, a->columns[0]));
@@ -394,7 +396,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     // A list read as one action is each column's own ADD COLUMN where the
     // target adds columns so; where it takes one action a statement, a list
     // of several is reported.
-    if (g.f().ddl.add_column_run == AddColumnRun::Each && g.s().add_column_keyword && !a->cascade) {
+    if (g.f().ddl.add_column_run == AddColumnRun::Each && g.s().add_column_keyword && !cascade_written) {
       if (a->columns.size() > 1 && g.f().ddl.alter_actions_mix != AlterActionsMix::Any)
         return report_several_added(g);
       bool first = true;
@@ -413,10 +415,6 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     // the list is that run: its columns after the one ADD [COLUMN].
     const AddColumnRun run = g.f().ddl.add_column_run;
     if ((run == AddColumnRun::Shared || run == AddColumnRun::SharedAdd) && !a->columns.empty()) {
-      if (a->cascade) {
-        return report_unsupported(
-            g, "CASCADE of ADD COLUMNS is not supported in " + std::string(target_display_name(g)));
-      }
       write_keyword(g, run == AddColumnRun::Shared && g.s().add_column_keyword ? "ADD COLUMN" : "ADD");
       write_space(g);
       TW_CHECK(write_added_column_list(g, a->columns));
@@ -429,7 +427,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     write(g, " (");
     TW_CHECK(write_added_column_list(g, a->columns));
     write_char(g, ')');
-    if (a->cascade) {
+    if (cascade_written) {
       write_space(g);
       write_keyword(g, "CASCADE");
     }

@@ -166,6 +166,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.alter_type_form = AlterTypeForm::Change;
       f.change_column_form = ChangeColumnForm::Hive;
       f.add_column_run = AddColumnRun::ColumnsGroup;  // Spark and Databricks too
+      f.add_columns_cascade = AddColumnsCascade::Written;
       f.file_format = FileFormatForm::StoredAs;
       f.index_on_table = true;
       f.null_constraint_written = false;  // a column reads NOT NULL only; Spark and Databricks too
@@ -207,6 +208,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       // An added column takes NOT NULL and DEFAULT but no key (Databricks
       // too).
       f.added_column_takes = {false, true, true};
+      // A table has one schema, which every partition is read with (Spark
+      // and Databricks keep no schema per partition): ADD COLUMNS already
+      // does what Hive's CASCADE asks.
+      f.add_columns_cascade = AddColumnsCascade::Implied;
       break;
     case D::Trino:
       f.column_place_refused = true;
@@ -327,6 +332,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_properties = TablePropertiesForm::TblProperties;
       f.table_options = TableOptionsKept::CommentOnly;
       f.add_column_run = AddColumnRun::ColumnsGroup;
+      f.add_columns_cascade = AddColumnsCascade::Written;
       f.change_column_form = ChangeColumnForm::Hive;
       // Its ALTER TABLE is Hive DDL: a type changed by CHANGE COLUMN a a
       // <type> and no other column change, no RENAME COLUMN, no IF EXISTS.

@@ -22,6 +22,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.show_tables_scope_as_from = true;
       break;
     case D::BigQuery:
+      f.user_accounts_missing = true;
       f.delete_without_from = true;
       f.delete_alias_with_as = true;
       break;
@@ -30,17 +31,20 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.describe_kind = DescribeKindForm::DefaultTable;
       break;
     case D::DuckDB:
+      f.user_accounts_missing = true;
       f.set_variable_keyword = true;
       f.update_set_columns_bare = true;
       f.copy_options_in_parentheses = true;
       break;
     case D::SQLite:
+      f.user_accounts_missing = true;
       f.update_conflict_action = true;
       f.update_set_columns_bare = true;
       f.delete_alias_with_as = true;
       f.truncate_missing = true;
       break;
     case D::Hive:
+      f.user_accounts_missing = true;  // Spark and Databricks too
       f.insert_with_in_front = true;
       f.describe_kind = DescribeKindForm::Never;
       f.analyze_validate = false;  // Spark and Databricks too
@@ -51,6 +55,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.set_variable_keyword = true;
       break;
     case D::Trino:
+      f.user_accounts_missing = true;  // Presto, Athena and Dune too
       f.insert_with_inside_query = true;
       f.merge_strips_target_qualifier = true;
       f.describe_kind = DescribeKindForm::Never;  // DESCRIBE t, no TABLE word
@@ -125,6 +130,13 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Hana:
       f.call_json_options_and_hierarchy_forms = true;
+      break;
+    case D::Druid:
+    case D::Solr:
+    case D::Tableau:
+    case D::Drill:
+    case D::DataFusion:
+      f.user_accounts_missing = true;
       break;
     default:
       break;

@@ -320,16 +320,25 @@ namespace {
 
 // RENAME USER and SET PASSWORD are statements of the engines that name
 // accounts (user@host); where accounts are not so named they have no form
-// (a user is renamed and given a password by ALTER USER or ALTER ROLE), and
-// the statement is written as read with a report. The statement's words, or
-// an empty text for one the target has.
-std::string_view account_statement_without_form(const Generator& g,
-                                                const std::vector<AccountStatementPiece>& pieces) {
-  if (!g.target() || statement_rules(*g.target()).account_names || pieces.size() < 2) return {};
-  using F = AccountStatementPiece::Form;
-  if (pieces[0].form != F::Token || pieces[1].form != F::Token) return {};
-  if (word_equal(pieces[0].text, "RENAME") && word_equal(pieces[1].text, "USER")) return "RENAME USER";
-  if (word_equal(pieces[0].text, "SET") && word_equal(pieces[1].text, "PASSWORD")) return "SET PASSWORD";
+// (a user is renamed and given a password by ALTER USER or ALTER ROLE).
+// Where the engine has no user accounts at all, no statement of accounts
+// has one. Such a statement is written as read with a report. Its words up
+// to USER or PASSWORD ("CREATE OR REPLACE USER"), or an empty text for a
+// statement the target has.
+std::string account_statement_without_form(const Generator& g,
+                                           const std::vector<AccountStatementPiece>& pieces) {
+  if (!g.target()) return {};
+  const bool no_accounts = g.f().user_accounts_missing;
+  if (!no_accounts && statement_rules(*g.target()).account_names) return {};
+  std::string words;
+  for (const AccountStatementPiece& piece : pieces) {
+    if (piece.form != AccountStatementPiece::Form::Token) return {};
+    if (!words.empty()) words += ' ';
+    words += ascii_upper(piece.text);
+    if (!word_equal(piece.text, "USER") && !word_equal(piece.text, "PASSWORD")) continue;
+    if (no_accounts || words == "RENAME USER" || words == "SET PASSWORD") return words;
+    return {};
+  }
   return {};
 }
 
@@ -346,7 +355,7 @@ TW_WRITER(Command) {
   std::optional<std::vector<AccountStatementPiece>> pieces;
   if (source && statement_rules(*source).account_names) pieces = account_statement_pieces(n.this_, *source);
   if (!pieces) return generate_command(g, n);
-  if (const std::string_view statement = account_statement_without_form(g, *pieces); !statement.empty())
+  if (const std::string statement = account_statement_without_form(g, *pieces); !statement.empty())
     TW_CHECK(report_unsupported_inline(g, concat(statement, " is not supported by the target dialect")));
   std::vector<RawToken> parts;
   parts.reserve(pieces->size());

@@ -1187,7 +1187,17 @@ constexpr DialectSet kWithoutArrays{D::MySQL,  D::TiDB,   D::SingleStore, D::SQL
                                     D::Fabric, D::Oracle, D::Exasol,      D::Tableau};
 
 // ANY or ALL over anything but a query (`a = ANY(arr)` over an array): the
-// targets without arrays quantify over a subquery's rows alone.
+// targets without arrays quantify over a subquery's rows alone, and so do
+// these, which have arrays but no such comparison with one, nor a call that
+// keeps its NULL answers (BigQuery's IN UNNEST is false over a NULL array,
+// ClickHouse's has() and arrayExists() answer 0 or 1, Snowflake's
+// ARRAY_CONTAINS compares VARIANTs). The Spark and Trino families write it
+// as their calls over the elements (EXISTS / FORALL, ANY_MATCH /
+// ALL_MATCH).
+constexpr DialectSet kArraysWithoutQuantifiers{
+    D::Hive,    D::BigQuery, D::Snowflake, D::ClickHouse, D::Redshift, D::Teradata, D::Hana,
+    D::Vertica, D::Doris,    D::StarRocks, D::Druid,      D::Drill,    D::Dremio,   D::Solr};
+
 template <Kind Quantifier>
 bool quantified_over_non_query(const Expression& n) {
   return !is_query_or_subquery(without_parens(n.get<Quantifier>().subquery));
@@ -1307,8 +1317,14 @@ const ConstructRow kConstructRows[] = {
     // MariaDB's MEDIAN is a window function only; MySQL and TiDB have none.
     {"MEDIAN", {K::Median}, any_node, DialectSet{D::MySQL, D::TiDB}},
     {"array constructors", {K::Array, K::ArrayFunc}, any_node, kWithoutArrays},
-    {"ANY over non-subquery expressions", {K::Any}, quantified_over_non_query<K::Any>, kWithoutArrays},
-    {"ALL over non-subquery expressions", {K::All}, quantified_over_non_query<K::All>, kWithoutArrays},
+    {"ANY over non-subquery expressions",
+     {K::Any},
+     quantified_over_non_query<K::Any>,
+     kWithoutArrays | kArraysWithoutQuantifiers},
+    {"ALL over non-subquery expressions",
+     {K::All},
+     quantified_over_non_query<K::All>,
+     kWithoutArrays | kArraysWithoutQuantifiers},
     {"array and map subscripts", {K::Subscript}, any_node, kWithoutArrays},
     {"array slices", {K::ArraySlice}, any_node, kWithoutArrays},
     // Lists, but no l[b:e]: their slices are calls of a start and a length.
