@@ -607,6 +607,7 @@ constexpr void edit_row(D d, F& f) {
       // NOW() - a is 20240102030405 - 20240101000000.
       f.moment_difference = MomentDifference::DigitNumber;
       f.clock_precision_cuts = true;
+      f.plain_clock_whole_seconds = true;
       f.pattern_parse = PatternParse::StrToDate;
       f.text_array_json_paths_read_both_ways = true;
       f.regexp_instr_empty_pattern_at_start = true;
@@ -1132,6 +1133,7 @@ constexpr void edit_row(D d, F& f) {
       f.nulls_placement = NullsPlacement::Largest;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.sysdate_kept = true;
+      f.moment_plus_number_is_days = true;
       f.date_of_value_form = DateOfValueForm::Cast;
       f.seconds_of_time_node = true;
       f.strpos_occurrence_as_instr = true;

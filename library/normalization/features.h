@@ -1133,6 +1133,9 @@ struct NormalizationFeatures {
   // 10:00:00.1239 is 10:00:00.123); elsewhere it rounds them, or it is not
   // known which.
   bool clock_precision_cuts = false;
+  // Source: a clock call without a precision (NOW(), CURRENT_TIMESTAMP)
+  // gives whole seconds, as one of precision 0 does.
+  bool plain_clock_whole_seconds = false;
   // A difference of DATETIMEs in weeks or months counts whole units only
   // when both sides are truncated to the unit first.
   bool datetime_diff_truncates_weeks_and_months = false;
@@ -1280,6 +1283,11 @@ struct NormalizationFeatures {
   bool varchar2_types = false;
   // A DATE less a whole number of days is a DATE.
   bool date_minus_days_is_date = false;
+  // Source: a DATE or TIMESTAMP plus or less a number is the moment moved by
+  // that many days, their fraction included (SYSDATE - 1 is this time
+  // yesterday), and a DATE less a DATE the days between them with their
+  // fraction.
+  bool moment_plus_number_is_days = false;
   // A DATE less a DATE is the count of days between them (elsewhere it is
   // a difference of numbers, or of texts).
   bool date_difference_is_day_count = false;

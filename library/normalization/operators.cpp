@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,6 +40,7 @@
 #include "text.h"
 #include "tree/budget.h"
 #include "tree/build.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -64,7 +66,6 @@ constexpr DialectSet kNullOnZeroTargets{
     D::Redshift,   D::TSQL,        D::Fabric,     D::Oracle, D::Databricks, D::Athena,
     D::Teradata,   D::Materialize, D::RisingWave, D::Drill,  D::DuckDB};
 constexpr DialectSet kInfinityOnZeroTargets{D::PostgreSQL, D::Materialize, D::RisingWave};
-constexpr DialectSet kClickHouseDivisionSources{D::PostgreSQL, D::Redshift, D::TSQL};
 constexpr DialectSet kIffDivisionTargets{D::SQLite, D::Trino, D::Presto};
 constexpr DialectSet kXorTargetsWithOperator{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
 // The engines whose |, &, XOR and ~ give a signed 64-bit number (MySQL's an
@@ -150,6 +151,31 @@ bool shown_date(const Expression& e) {
 bool day_count_of_dates(Expression& node, const NormalizationContext& c) {
   const auto& d = node.get<K::Sub>();
   return source_row(c).date_difference_is_day_count && shown_date(d.left) && shown_date(d.right);
+}
+// A moment the text shows: a DATE or TIMESTAMP by its literal, cast or
+// call, or the clock read as SYSDATE, SYSTIMESTAMP or CURRENT_DATE.
+bool shown_moment(const Expression& e) {
+  const TemporalOperandClass cls = temporal_operand_class(e);
+  if (cls == TemporalOperandClass::Date || cls == TemporalOperandClass::Timestamp) return true;
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  const auto* f = x->get_if<K::Function>();
+  return f && f->args.empty() &&
+         (word_equal(f->name, "SYSDATE") || word_equal(f->name, "SYSTIMESTAMP") ||
+          word_equal(f->name, "CURRENT_DATE"));
+}
+// A moment plus or less a number or a column of a type not known (a
+// number of days, or a moment the days to which are counted), where the
+// source moves the moment by days.
+bool moment_moved_by_days(Expression& node, const NormalizationContext&) {
+  const auto& op = shared_record<ast::BinaryOp>(node);
+  auto other = [](const Expression& e) {
+    const Expression* x = &e;
+    while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+    return infer_numeric_kind(*x) != NumericKind::Unknown || x->is(K::Column);
+  };
+  if (node.is(K::Add) && shown_moment(op.right) && other(op.left)) return true;
+  return shown_moment(op.left) && other(op.right);
 }
 // A TIMESTAMP less a TIMESTAMP, a DATE or a column of a type not known (or
 // that less a TIMESTAMP), where the source and the target read the
@@ -358,10 +384,21 @@ constexpr std::array kOperatorRowsAsWritten{
       .write = kNullOnZeroTargets,
       .when = unguarded_division_between_dialects,
       .route = rule(A::GuardZeroDivisor)},
+    // A reader whose `/` of integers truncates: ClickHouse's gives the
+    // fraction (its own row leaves `integer_division_gives_fraction` unset,
+    // as this rule reads the operands' widths).
     R{.kind = K::Div,
-      .read = kClickHouseDivisionSources,
       .write = kClickHouse,
+      .source_only_field = &NormalizationFeatures::integer_division_truncates,
       .route = rule(A::ClickHouseDivision)},
+    R{.kind = K::Sub,
+      .source_only_field = &NormalizationFeatures::moment_plus_number_is_days,
+      .when = moment_moved_by_days,
+      .route = rule(A::MomentMovedByDays)},
+    R{.kind = K::Add,
+      .source_only_field = &NormalizationFeatures::moment_plus_number_is_days,
+      .when = moment_moved_by_days,
+      .route = rule(A::MomentMovedByDays)},
     R{.kind = K::Sub, .when = moment_difference_read_otherwise, .route = rule(A::MomentDifferenceReported)},
     R{.kind = K::Sub,
       .write_field = &NormalizationFeatures::days_between_dates_by_call,
@@ -785,6 +822,26 @@ Result<Expression> moment_difference_reported(Expression node, const Normalizati
   if (source_row(c).moment_difference == MomentDifference::TextNumber) reading = "a number of their texts";
   return decline(std::move(node), c, concat("the difference of two TIMESTAMPs as ", reading));
 }
+// A moment moved by a whole number of days the text gives is moved by an
+// interval of days, which each target writes in its date arithmetic. A
+// number of days with a fraction and a column of a type not known (days,
+// or a moment the days to which are counted) are reported: the target
+// reads them otherwise (an error, a number of digits).
+Result<Expression> moment_moved_by_days(Expression node, const NormalizationContext& c) {
+  auto& op = shared_record<ast::BinaryOp>(node);
+  const bool moment_right = node.is(K::Add) && shown_moment(op.right) && !shown_moment(op.left);
+  Expression& days = moment_right ? op.left : op.right;
+  const std::optional<std::int64_t> n = signed_integer_literal(days);
+  if (!n || *n == std::numeric_limits<std::int64_t>::min())
+    return decline(std::move(node), c,
+                   "a DATE plus or less an operand that is not a whole number of days the text gives (the "
+                   "source moves it by days, or counts the days between two DATEs)");
+  ast::DateAddFunc add;
+  add.this_ = std::move(moment_right ? op.right : op.left);
+  add.interval = make_number_literal(node.is(K::Sub) ? -*n : *n);
+  add.unit = ast::IntervalUnit::Day;
+  return Expression::make<K::DateAdd>(std::move(add));
+}
 // The days from b to a, as the target's DATEDIFF(a, b) is written.
 Result<Expression> date_difference_days(Expression node, const NormalizationContext& c) {
   auto& d = node.get<K::Sub>();
@@ -1014,6 +1071,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::QuantifiedListAsComparisons, "operator.quantified_list_as_comparisons",
      quantified_list_as_comparisons},
     {A::MomentDifferenceReported, "operator.moment_difference_reported", moment_difference_reported},
+    {A::MomentMovedByDays, "operator.moment_moved_by_days", moment_moved_by_days},
 });
 
 static_assert(actions_in_order(kActions));

@@ -74,6 +74,7 @@ enum class OperatorAction : std::uint8_t {
   LikeBackslashEscapeWritten = 53,
   QuantifiedListAsComparisons = 54,
   MomentDifferenceReported = 55,
+  MomentMovedByDays = 56,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

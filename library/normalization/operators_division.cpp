@@ -51,6 +51,15 @@ Result<Expression> clickhouse_division(Expression node, const NormalizationConte
       ast::BinaryFunc f;
       f.this_ = cast_to_integer_type(std::move(d.left), t);
       f.expression = cast_to_integer_type(std::move(d.right), t);
+      // A reader whose division by zero gives NULL (SQLite's) keeps it
+      // where intDiv fails: a divisor that is no nonzero number is
+      // NULLIF(y, 0).
+      if (source_row(c).division_by_zero_is_null && numeric_literal_class(f.expression).cls != 1) {
+        std::vector<Expression> args;
+        args.push_back(std::move(f.expression));
+        args.push_back(make_number_literal(std::int64_t{0}));
+        f.expression = make_named_function("NULLIF", std::move(args));
+      }
       return Expression::make<K::IntDiv>(std::move(f));
     }
   }

@@ -161,6 +161,11 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
     return scalar::boundary_count_of_fields(counted, cast_date_literal(std::move(b)),
                                             cast_date_literal(std::move(a)), WeekBoundaries::Sundays, c);
   }
+  // Its crossed midnights are the days between the dates: the target's own
+  // count of days, where it has no DATEDIFF of a unit.
+  if (target_row(c).boundary_count_of_fields)
+    return scalar::datediff_call(
+        fresh("DATEDIFF", cast_date_literal(std::move(a)), cast_date_literal(std::move(b))), c);
   if (target_row(c).day_count_as_datediff) {
     if (counted != "DAY") {
       TW_CHECK(declining(c, "BigQuery DATE_DIFF with a unit other than DAY"));

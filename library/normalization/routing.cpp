@@ -75,15 +75,6 @@ constexpr DialectSet kStringAggTargets{D::MySQL, D::SQLite,    D::Spark,       D
 // Targets without LISTAGG that join strings with STRING_AGG or GROUP_CONCAT.
 constexpr DialectSet kListAggJoinTargets{D::BigQuery, D::SingleStore, D::TiDB};
 constexpr DialectSet kDecodeKeep{D::Snowflake, D::Oracle, D::Vertica};
-// The targets whose difference node the routing rewrites: the MySQL family,
-// DuckDB, PostgreSQL, SQLite, Trino's family, whose DATE_DIFF counts whole
-// units, and the others that count boundaries on the moments' fields (the
-// Hive family, CockroachDB, Materialize, RisingWave); the rest write it with
-// their own rows.
-constexpr DialectSet kBoundaryDateDiffTargets{
-    D::MySQL,  D::TiDB,       D::SingleStore, D::StarRocks,   D::Doris,       D::SQLite,
-    D::DuckDB, D::PostgreSQL, D::Trino,       D::Presto,      D::Athena,      D::Dune,
-    D::Hive,   D::Spark,      D::Databricks,  D::CockroachDB, D::Materialize, D::RisingWave};
 constexpr DialectSet kCollectionArrayTargets{D::BigQuery,   D::Snowflake, D::DuckDB,   D::Hive,
                                              D::Spark,      D::Trino,     D::Presto,   D::ClickHouse,
                                              D::Databricks, D::Athena,    D::StarRocks};
@@ -806,8 +797,17 @@ constexpr std::array kNodeRowsAsWritten{
       .route = rule(TR::WeekOfYearForSnowflake)},
     R{.kind = K::AddMonths, .route = rule(TR::AddMonths)},
     R{.kind = K::MonthsBetween, .write = except(kHiveFamily), .route = rule(TR::MonthsBetween)},
-    // Snowflake's DATEDIFF counts crossed unit boundaries.
-    R{.kind = K::DateDiff, .write = kBoundaryDateDiffTargets, .route = rule(TR::DateDiffBoundaries)},
+    // Snowflake's DATEDIFF counts crossed unit boundaries: the targets that
+    // count them on the moments' fields, those whose DATEDIFF(a, b) counts
+    // the days (the MySQL family) and DuckDB, whose unit-text DATE_DIFF
+    // counts them; the rest write the node with their own rows.
+    R{.kind = K::DateDiff,
+      .write_field = &NormalizationFeatures::boundary_count_of_fields,
+      .route = rule(TR::DateDiffBoundaries)},
+    R{.kind = K::DateDiff,
+      .write_field = &NormalizationFeatures::day_count_as_datediff,
+      .route = rule(TR::DateDiffBoundaries)},
+    R{.kind = K::DateDiff, .write = kDuckDB, .route = rule(TR::DateDiffBoundaries)},
     R{.kind = K::Epoch, .write = except(kDuckDB), .route = rule(TR::EpochSeconds)},
     R{.kind = K::EpochMs, .write = except(kDuckDB), .route = rule(TR::EpochMillis)},
     R{.kind = K::ArrayLength, .route = rule(CA::ArrayLengthForTarget)},

@@ -25,6 +25,7 @@
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/intervals.h"
 #include "normalization/normalize.h"
 #include "normalization/other_scalar_arms.h"
 #include "normalization/scalar_helpers.h"
@@ -1162,6 +1163,12 @@ Result<Expression> boundary_count_of_fields(std::string_view unit, Expression st
                                             WeekBoundaries weeks, const NormalizationContext& c) {
   const bool calendar = unit == "YEAR" || unit == "QUARTER" || unit == "MONTH";
   const bool week = unit == "WEEK";
+  // Two times of day are read on one day (T-SQL's 1900-01-01): no boundary
+  // of a day or a longer unit lies between them, and their clock fields
+  // are their own (a time is no DATE or TIMESTAMP to cast or truncate).
+  const bool times = temporal_operand_class(start) == TemporalOperandClass::Time &&
+                     temporal_operand_class(end) == TemporalOperandClass::Time;
+  if (times && (calendar || week || unit == "DAY")) return make_number_literal(std::int64_t{0});
   start = cast_if_string(std::move(start), timestamp_type());
   end = cast_if_string(std::move(end), timestamp_type());
   // A clock field is of a moment (a date has none in PostgreSQL).
@@ -1183,8 +1190,8 @@ Result<Expression> boundary_count_of_fields(std::string_view unit, Expression st
   auto as_bigint = [](Expression e) { return make_cast(std::move(e), DT{DT::BigInt{}}); };
   // A clock field's difference from start to end.
   auto step = [&](std::string_view part) -> Result<Expression> {
-    TW_TRY(Expression later, field(part, end, true));
-    TW_TRY(Expression earlier, field(part, start, true));
+    TW_TRY(Expression later, field(part, end, !times));
+    TW_TRY(Expression earlier, field(part, start, !times));
     if (part == "SECOND") {
       // A second's fraction is no boundary.
       later = call("FLOOR", exprs(std::move(later)));
@@ -1227,17 +1234,22 @@ Result<Expression> boundary_count_of_fields(std::string_view unit, Expression st
     TW_TRY(Expression earlier, week_index(start));
     return as_bigint(make_binary<K::Sub>(std::move(later), std::move(earlier)));
   }
-  TW_TRY(Expression count, days(start, end));
-  if (unit == "DAY") return count;
+  std::optional<Expression> count;
+  if (!times) {
+    TW_TRY(Expression d, days(start, end));
+    if (unit == "DAY") return d;
+    count = std::move(d);
+  }
   static constexpr std::pair<std::string_view, std::int64_t> kClock[] = {
       {"HOUR", 24}, {"MINUTE", 60}, {"SECOND", 60}};
   for (const auto& [part, per] : kClock) {
     TW_TRY(Expression change, step(part));
-    count = make_binary<K::Add>(make_binary<K::Mul>(make_paren(std::move(count)), number(per)),
-                                std::move(change));
+    count = count ? make_binary<K::Add>(make_binary<K::Mul>(make_paren(std::move(*count)), number(per)),
+                                        std::move(change))
+                  : std::move(change);
     if (part == unit) break;
   }
-  return as_bigint(std::move(count));
+  return as_bigint(std::move(*count));
 }
 
 Result<Expression> date_diff_call(Expression node, const NormalizationContext& c) {

@@ -126,12 +126,16 @@ Expression clock_cut(Expression clock, ClockDigitsCut form, std::string_view tex
 // the plain call where the target's clock keeps that many digits, the plain
 // call cut to them where the source's precision cuts the clock's digits
 // and the target has a form that cuts to that many, else reported (rounded to fewer digits, or given more,
-// the value differs).
+// the value differs). A plain call of a source whose plain clock gives
+// whole seconds asks for none.
 Result<Expression> clock_without_precision(Expression node, const NormalizationContext& c) {
   ast::Function* f = call_of(node);
-  if (f == nullptr || f->args.size() != 1) return node;
+  if (f == nullptr || f->args.size() > 1) return node;
+  const bool plain = f->args.empty();
+  if (plain && !source_row(c).plain_clock_whole_seconds) return node;
   const std::uint8_t digits = target_row(c).clock_fraction_digits;
-  const std::optional<std::int64_t> asked = signed_integer_literal(f->args[0]);
+  const std::optional<std::int64_t> asked =
+      plain ? std::optional<std::int64_t>(0) : signed_integer_literal(f->args[0]);
   if (digits != 0 && asked == std::int64_t{digits}) {
     f->args.clear();
     f->no_parens = true;  // as the bare keyword is written there
@@ -148,7 +152,8 @@ Result<Expression> clock_without_precision(Expression node, const NormalizationC
       return clock_cut(std::move(node), form, text);
     }
   }
-  TW_CHECK(declining(c, concat(ascii_upper(f->name), " with a precision of fractional seconds")));
+  TW_CHECK(declining(c, plain ? concat(ascii_upper(f->name), " of whole seconds")
+                              : concat(ascii_upper(f->name), " with a precision of fractional seconds")));
   return node;
 }
 

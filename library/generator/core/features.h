@@ -957,6 +957,10 @@ struct TypedFunctionFeatures {
   // The days of the week counted from the target's own calls (trino,
   // clickhouse, spark, snowflake); null where the other forms write them.
   const DayOfWeekCounts* day_of_week_counts = nullptr;
+  // No call or EXTRACT part of the target is known to count the days of the
+  // week: DAYOFWEEK and EXTRACT's DOW and ISODOW are reported, written as
+  // read (exasol, drill, druid, tableau, solr).
+  bool day_of_week_reported = false;
   // The unit inside EXTRACT in lower case (the Hive family).
   bool extract_lowercase_units = false;
   // DATEDIFF(start, end) without a unit: the start of the difference first
@@ -1412,7 +1416,8 @@ struct GeneratorFeatures {
   // An interval's leading field is written with the count of its digits
   // where its text has more than the field's default of 2 (INTERVAL '100'
   // DAY(3)); elsewhere no count is written (one read bounds the digits
-  // without changing the value).
+  // without changing the value); a span's last SECOND takes the count of
+  // its fraction's digits where the text has more than its default of 6.
   bool interval_field_precision = false;
   // The day-time spans are written DAY TO SECOND, their text completed to
   // every field ('1:30' HOUR TO MINUTE as '0 1:30:00'); a span the text

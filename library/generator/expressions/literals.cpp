@@ -437,6 +437,31 @@ void write_field_precision(Generator& g, const Expression* amount) {
   write_char(g, ')');
 }
 
+// The digits after the point of an interval's text ('4 5:12:10.2223334'
+// has 7); 0 for an amount that is no string literal.
+std::uint32_t fraction_digits(const Expression* amount) {
+  const auto* literal = amount ? amount->get_if<Kind::Literal>() : nullptr;
+  const auto* text = literal ? std::get_if<L::String>(&literal->value) : nullptr;
+  if (!text) return 0;
+  const std::size_t point = text->_0.rfind('.');
+  if (point == std::string::npos) return 0;
+  std::uint32_t digits = 0;
+  for (std::size_t i = point + 1; i < text->_0.size() && text->_0[i] >= '0' && text->_0[i] <= '9'; ++i)
+    ++digits;
+  return digits;
+}
+
+// The count of a span's last SECOND, for a target that writes one: the
+// fraction's digits where they pass the default of 6.
+void write_fraction_precision(Generator& g, ast::IntervalUnit last, const Expression* amount) {
+  if (!g.f().interval_field_precision || last != ast::IntervalUnit::Second) return;
+  const std::uint32_t digits = fraction_digits(amount);
+  if (digits <= 6 || digits > 9) return;
+  write_char(g, '(');
+  write(g, std::to_string(digits));
+  write_char(g, ')');
+}
+
 }  // namespace
 
 Status generate_interval_unit(Generator& g, const ast::IntervalUnitSpec& unit, const Expression* amount) {
@@ -460,6 +485,7 @@ Status generate_interval_unit(Generator& g, const ast::IntervalUnitSpec& unit, c
           write_keyword(g, "TO");
           write_space(g);
           write_interval_unit(g, v._0.expression, false);
+          write_fraction_precision(g, v._0.expression, amount);
         } else if constexpr (std::is_same_v<V, ast::IntervalUnitSpec::ExprSpan>) {
           TW_CHECK(generate_guarded(g, v._0.this_));
           write_space(g);

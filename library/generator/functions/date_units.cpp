@@ -253,6 +253,9 @@ Status write_extract_day_call(Generator& g, const Rec<Kind::Extract>& node) {
 }  // namespace
 
 Status generate_extract(Generator& g, const Rec<Kind::Extract>& node) {
+  if (g.f().typed.day_of_week_reported &&
+      (std::holds_alternative<Field::DayOfWeek>(node.field.value) || is_iso_day_of_week(node.field)))
+    TW_CHECK(report_unsupported_inline(g, kDayOfWeekNote));
   if (g.f().date_parts_as_datepart_functions)
     return write_tsql_date_part(g, tsql_date_part(node.field), node.this_);
   if (const DayCount* count = own_day_count(g.f().typed, node.field))

@@ -349,11 +349,13 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.boolean_as_digit = false;
       break;
     case D::Drill:
+      f.typed.day_of_week_reported = true;
       f.regexp_ilike_form = RegexpILikeForm::Refused;
       f.time_to_str_form = TimeToStrForm::ToCharTokens;
       f.if_name = "`IF`";
       break;
     case D::Exasol:
+      f.typed.day_of_week_reported = true;
       f.regexp_ilike_form = RegexpILikeForm::InlineFlag;
       f.regexp_inline_flag_word = "REGEXP_LIKE";
       f.time_to_str_form = TimeToStrForm::ToCharExasol;
@@ -410,16 +412,20 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.day_of_week_from_extract = true;
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
       break;
-    case D::Dremio:
     case D::Druid:
+      f.typed.day_of_week_reported = true;
+      [[fallthrough]];
+    case D::Dremio:
       f.regexp_ilike_form = RegexpILikeForm::InlineFlagCall;
       f.regexp_inline_flag_word = "REGEXP_LIKE";
       break;
     case D::Tableau:
+      f.typed.day_of_week_reported = true;
       f.regexp_ilike_form = RegexpILikeForm::InlineFlagCall;
       f.regexp_inline_flag_word = "REGEXP_MATCH";
       break;
     case D::Solr:
+      f.typed.day_of_week_reported = true;
       f.regexp_ilike_form = RegexpILikeForm::Refused;
       break;
     case D::Hana:

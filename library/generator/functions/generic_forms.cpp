@@ -326,6 +326,7 @@ TW_WRITER(Atan2) {
 }
 
 TW_WRITER(DayOfWeek) {
+  if (g.f().typed.day_of_week_reported) TW_CHECK(report_unsupported_inline(g, kDayOfWeekNote));
   if (const DayOfWeekCounts* counts = g.f().typed.day_of_week_counts;
       counts && !counts->sunday_one.call.empty())
     return write_day_count(g, counts->sunday_one, n.this_);

@@ -12,6 +12,9 @@
 
 namespace tarnwick {
 
+// The note of a day of the week a target has no known count of.
+inline constexpr std::string_view kDayOfWeekNote = "the day of the week";
+
 Status generate_unary_function(Generator& g, std::string_view name, const Expression& child);
 // The date part `kind` of `child` as NAME(child), or as EXTRACT(NAME FROM
 // child) where the target has no such call.

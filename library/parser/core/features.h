@@ -125,8 +125,9 @@ struct ParserFeatures {
   bool value_first_convert = false;
   // Interval unit spans written as one word: INTERVAL '1:30' HOUR_MINUTE.
   bool underscore_interval_spans = false;
-  // An interval's leading field takes the count of its digits:
-  // INTERVAL '100' DAY(3), INTERVAL '400 5' DAY(3) TO HOUR.
+  // An interval's leading field takes the count of its digits, a last
+  // SECOND that of its fraction's: INTERVAL '100' DAY(3), INTERVAL '400 5'
+  // DAY(3) TO HOUR, INTERVAL '4 5:12:10.222' DAY TO SECOND(3).
   bool interval_field_precision = false;
   // LIMIT ALL means no limit (and is read as none).
   bool limit_all = false;

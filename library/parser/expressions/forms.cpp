@@ -2,6 +2,9 @@
 // parametric aggregate tail, CAST / TRY_CAST / SAFE_CAST, LAMBDA, INTERVAL
 // and CASE.
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/call_forms.h"
@@ -413,20 +416,52 @@ std::optional<IntervalUnitToken> read_unit_with_precision(Parser& p) {
   return IntervalUnitToken{*unit, is_plural_interval_unit_word(word)};
 }
 
-// INTERVAL '100' DAY(3) and INTERVAL '400 5' DAY(3) TO HOUR, where the
-// leading field takes its count of digits; none, with nothing consumed, for
-// another unit (a span's last field with a count of its own, SECOND(3), is
-// left to the general reading).
-std::optional<ast::IntervalUnitSpec> read_unit_of_counted_digits(Parser& p) {
+// The count of digits after the point of an interval's text ('4 5:12:10.222'
+// has 3, '4 5:12' none); none for a value that is no string literal.
+std::optional<std::uint32_t> fraction_digits_of_text(const Expression& value) {
+  const auto* literal = value.get_if<Kind::Literal>();
+  const auto* text = literal ? std::get_if<ast::Literal::String>(&literal->value) : nullptr;
+  if (!text) return std::nullopt;
+  const std::size_t point = text->_0.rfind('.');
+  if (point == std::string::npos) return 0;
+  std::uint32_t digits = 0;
+  for (std::size_t i = point + 1; i < text->_0.size() && is_ascii_digit(text->_0[i]); ++i) ++digits;
+  return digits;
+}
+
+// INTERVAL '100' DAY(3), INTERVAL '400 5' DAY(3) TO HOUR and INTERVAL
+// '4 5:12:10.222' DAY TO SECOND(3), where the leading field takes its count
+// of digits and a last SECOND the count of its fraction's; none, with
+// nothing consumed, for another unit. A fraction's count is read only where
+// the text has no more digits than it (the value is then the text's);
+// with more, which the reader rounds, it is left to the general reading.
+std::optional<ast::IntervalUnitSpec> read_unit_of_counted_digits(Parser& p, const Expression& value) {
   const std::size_t entry = p.position;
-  const std::optional<IntervalUnitToken> lead = read_unit_with_precision(p);
-  if (!lead) return std::nullopt;
+  auto give_up = [&p, entry] {
+    p.position = entry;
+    return std::optional<ast::IntervalUnitSpec>{};
+  };
+  std::optional<IntervalUnitToken> lead = read_unit_with_precision(p);
+  const bool counted_lead = lead.has_value();
+  if (!lead) {
+    if (at_eof(p) || p.peek_type_at(1) == TT::LParen) return std::nullopt;
+    lead = read_interval_unit_token(p);
+    if (!lead || !p.check_text("TO")) return give_up();
+  }
   if (!p.check_text("TO")) return simple_unit(lead->unit, lead->plural);
   p.bump();
   const std::optional<IntervalUnitToken> last = read_interval_unit_token(p);
-  if (!last || p.check(TT::LParen)) {
-    p.position = entry;
-    return std::nullopt;
+  if (!last) return give_up();
+  if (p.check(TT::LParen)) {
+    if (last->unit != ast::IntervalUnit::Second || p.peek_type_at(1) != TT::Number ||
+        p.peek_type_at(2) != TT::RParen)
+      return give_up();
+    const auto count = parse_u32(p.token_at_offset(1)->text());
+    const auto digits = fraction_digits_of_text(value);
+    if (!count || *count > 9 || !digits || *digits > *count) return give_up();
+    p.position += 3;
+  } else if (!counted_lead) {
+    return give_up();
   }
   ast::IntervalUnitSpec::Span s;
   s._0.this_ = lead->unit;
@@ -435,10 +470,10 @@ std::optional<ast::IntervalUnitSpec> read_unit_of_counted_digits(Parser& p) {
 }
 
 // The unit part after the value; none when no unit follows.
-Result<std::optional<ast::IntervalUnitSpec>> read_interval_unit(Parser& p) {
+Result<std::optional<ast::IntervalUnitSpec>> read_interval_unit(Parser& p, const Expression& value) {
   using R = std::optional<ast::IntervalUnitSpec>;
   if (p.features().interval_field_precision) {
-    if (std::optional<ast::IntervalUnitSpec> counted = read_unit_of_counted_digits(p)) return counted;
+    if (std::optional<ast::IntervalUnitSpec> counted = read_unit_of_counted_digits(p, value)) return counted;
   }
   if (starts_function_like_expression(p)) {
     TW_TRY(Expression first, parse_primary_guarded(p));
@@ -625,7 +660,7 @@ Result<std::optional<Expression>> parse_interval_body(Parser& p, bool keyword_re
     }
   }
   // The unit.
-  TW_TRY(std::optional<ast::IntervalUnitSpec> unit, read_interval_unit(p));
+  TW_TRY(std::optional<ast::IntervalUnitSpec> unit, read_interval_unit(p, value));
   if (!unit && p.features().interval_unit_from_string) {
     if (auto* lit = value.get_if<Kind::Literal>();
         lit && std::holds_alternative<ast::Literal::String>(lit->value)) {
