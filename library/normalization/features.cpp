@@ -501,7 +501,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       f.dateadd_needs_interval_unit = true;
       f.datediff_of_days_only = true;
-      f.date_format_from_other_codes = true;
+      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.sha256_gives_bytes = true;
       f.typed_comparison_builtins = true;
       return;
@@ -583,6 +583,7 @@ constexpr void edit_row(D d, F& f) {
       f.json_key_list_calls_kept = true;
       [[fallthrough]];
     case D::RisingWave:
+      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       // A DATE minus a DATE is their count of days (no DATEDIFF).
       f.day_count_as_date_subtraction = true;
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
@@ -934,7 +935,7 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = true;
       f.months_between_call = true;
       f.date_format_from_trino_codes = true;
-      f.date_format_from_other_codes = true;
+      f.moment_text_call = {"STRFTIME", MomentPatternNotation::Strftime};
       f.date_parse_from_trino_codes = true;
       f.date_sub_from_hive = true;
       return;
@@ -975,10 +976,11 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_millis_call = true;
       f.dateadd_needs_interval_unit = true;
       f.date_format_from_trino_codes = true;
-      f.date_format_from_other_codes = true;
+      f.moment_text_call = {"FORMAT_DATE", MomentPatternNotation::Strftime, true};
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
+      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Snowflake};
       f.pattern_parse = PatternParse::TryToCalls;
       f.interval_column_types = false;
       f.type_name_meanings = kSnowflakeTypeNames;
@@ -1047,6 +1049,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::TSQL:
+      f.moment_text_call = {"FORMAT", MomentPatternNotation::DotNet};
       // DATEDIFF(DAY, b, a) counts the midnights from b to a.
       f.day_count_as_datediff_of_unit = true;
       f.map_types = false;
@@ -1119,6 +1122,9 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = false;
       return;
     case D::Oracle:
+      // MySQL's codes, which the Oracle transform writes as its TO_CHAR
+      // model (with FM around each unpadded element).
+      f.moment_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       f.one_row_table = {"DUAL", "Oracle DUAL"};
       f.map_types = false;
       f.struct_types = false;
@@ -1328,7 +1334,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_ms_as_from_unixtime = true;
       f.months_between_call = true;
       f.date_format_from_trino_codes = true;
-      f.date_format_from_other_codes = true;
+      f.moment_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       f.date_parse_from_trino_codes = true;
       f.date_sub_from_hive = true;
       f.interval_move_form = IntervalMoveForm::UnitTextFirstCall;
@@ -1399,11 +1405,11 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_ms_as_from_unixtime = false;
       f.months_between_call = false;
       f.date_format_from_trino_codes = false;
-      f.date_format_from_other_codes = false;
       f.date_parse_from_trino_codes = false;
       f.date_sub_from_hive = false;
       return;
     case D::Drill:
+      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::PatternLetters};
       f.pattern_parse = PatternParse::SameLetters;
       f.nulls_placement = NullsPlacement::AlwaysLast;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
@@ -1414,6 +1420,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::DateAddInterval;
       return;
     case D::Teradata:
+      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template, false, true};
       f.pattern_parse = PatternParse::ModelCast;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.to_char_date_format_models = true;
@@ -1427,6 +1434,7 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"INSTR", false, true};
       return;
     case D::ClickHouse:
+      f.moment_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       f.date_diff_counts_boundaries = true;
       f.format_takes_a_template = true;  // format('{}', x)
       f.number_series = {"arrayJoin", "range", true};
@@ -1468,6 +1476,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_remove_node = true;
       return;
     case D::Exasol:
+      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template, false, true};
       f.pattern_parse = PatternParse::ModelCast;
       f.nulls_placement = NullsPlacement::AlwaysLast;
       f.to_char_date_format_models = true;
@@ -1484,6 +1493,7 @@ constexpr void edit_row(D d, F& f) {
       f.one_row_table = {"DUMMY", "HANA DUMMY"};
       return;
     case D::CockroachDB:
+      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.type_name_meanings = kPostgresTypeNames;
       f.array_quantified_comparisons = true;
@@ -1491,6 +1501,7 @@ constexpr void edit_row(D d, F& f) {
       f.day_count_as_date_subtraction = true;
       return;
     case D::Vertica:
+      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.pattern_parse = PatternParse::TemplateCalls;
       f.type_name_meanings = kVerticaTypeNames;
@@ -1504,12 +1515,21 @@ constexpr void edit_row(D d, F& f) {
       f.own_node_step = normalize_vertica_source_node;
       return;
     case D::DataFusion:
+      f.moment_text_call = {"to_char", MomentPatternNotation::Strftime};
       f.pattern_parse = PatternParse::StrftimeCalls;
       f.array_quantified_comparisons = true;
       f.nulls_placement = NullsPlacement::AlwaysLast;
       f.now_is_statement_timestamp = true;
       return;
+    case D::Druid:
+      f.moment_text_call = {"TIME_FORMAT", MomentPatternNotation::PatternLetters};
+      return;
+    case D::Tableau:
+    case D::Solr:
+      f.moment_text_call = {.none_known = true};
+      return;
     case D::Dremio:
+      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template, false, true};
       f.pattern_parse = PatternParse::ModelCast;
       f.between_symmetric_kept = true;
       f.nulls_placement = NullsPlacement::AlwaysLast;

@@ -95,10 +95,32 @@ enum class GroupConcatForm : std::uint8_t {
   StringAggOfSum,       // STRING_AGG over a + chain, without DISTINCT
 };
 
-// How the length of an array is written.
 // The notation of a DATE_FORMAT call's pattern (`date_format_pattern`).
 enum class DateFormatPattern : std::uint8_t { None, PercentCodes, PatternLetters };
 
+// A target's call that writes a moment as text by a pattern
+// (`moment_text_call`): its name, the notation of its pattern, and whether
+// the pattern is its first argument.
+enum class MomentPatternNotation : std::uint8_t {
+  Template,
+  Snowflake,
+  PatternLetters,
+  PercentCodes,
+  Strftime,
+  DotNet,  // .NET's custom date format: pattern letters, ':' and '/' culture separators
+};
+struct MomentTextCall {
+  std::string_view name = {};  // none: the call is kept as read, or reported
+  MomentPatternNotation notation = MomentPatternNotation::Strftime;
+  bool pattern_first = false;
+  // FM turns fill mode on for the rest of the model (not for the next
+  // element alone): a pattern that needs it is reported.
+  bool fill_mode_toggles = false;
+  // The target has no call that writes a moment by a pattern.
+  bool none_known = false;
+};
+
+// How the length of an array is written.
 enum class ArrayLengthForm : std::uint8_t {
   Kept,             // the node as read
   ArrayLengthNode,  // ARRAY_LENGTH(x)
@@ -806,9 +828,9 @@ struct NormalizationFeatures {
   // Target: a DATE_FORMAT read from the Trino family (MySQL's codes) is
   // written with the target's codes (otherwise kept).
   bool date_format_from_trino_codes = false;
-  // Target: a DATE_FORMAT read from another dialect is written with the
-  // target's format call (otherwise kept).
-  bool date_format_from_other_codes = false;
+  // Target: how a DATE_FORMAT read from another dialect is written (its
+  // pattern translated to the call's notation); no name: kept as read.
+  MomentTextCall moment_text_call = {};
   // Target: a DATE_PARSE read from the Trino family is written with the
   // target's parse (otherwise kept).
   bool date_parse_from_trino_codes = false;

@@ -62,6 +62,42 @@ Expression timestamp_tz_cast(Expression x, bool zone) {
   return make_cast(std::move(x), DT{t});
 }
 
+// Pattern letters as .NET's custom date format reads them: the letters of
+// the date's and the clock's numbers mean the same there; ':' and '/' are
+// the culture's separators, written escaped; a pattern of one letter would
+// be a standard format, so it is marked '%'. None for other letters (names
+// of days, AM/PM and fractions are spelled otherwise) or quoted text.
+std::optional<std::string> dot_net_pattern(std::string_view letters) {
+  std::string out;
+  for (const char ch : letters) {
+    if (ch == '\\' || ch == '\'' || ch == '"' || ch == '%') return std::nullopt;
+    const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+    if (letter && std::string_view("yMdHhms").find(ch) == std::string_view::npos) return std::nullopt;
+    if (ch == ':' || ch == '/') out += '\\';
+    out += ch;
+  }
+  if (out.size() == 1) out.insert(out.begin(), '%');
+  return out;
+}
+
+// The notation of a target's pattern as the translator's style.
+FormatStyle style_of(MomentPatternNotation notation) {
+  switch (notation) {
+    case MomentPatternNotation::Template:
+      return FormatStyle::Template;
+    case MomentPatternNotation::Snowflake:
+      return FormatStyle::Snowflake;
+    case MomentPatternNotation::PatternLetters:
+    case MomentPatternNotation::DotNet:
+      return FormatStyle::Java;
+    case MomentPatternNotation::PercentCodes:
+      return FormatStyle::MySQL;
+    case MomentPatternNotation::Strftime:
+      break;
+  }
+  return FormatStyle::Strftime;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ formatting
@@ -69,8 +105,8 @@ Expression timestamp_tz_cast(Expression x, bool zone) {
 Result<Expression> date_format_call(Expression node, const NormalizationContext& c) {
   if (arity(node) < 2) return node;
   auto& a = args_of(node);
-  if (c.from(kTrinoFamily)) {
-    if (!target_row(c).date_format_from_trino_codes) return node;
+  const MomentTextCall& target = target_row(c).moment_text_call;
+  if (c.from(kTrinoFamily) && target_row(c).date_format_from_trino_codes) {
     Expression value = std::move(a[0]);
     Expression format = std::move(a[1]);
     if (c.to(kTrinoFamily)) {
@@ -95,40 +131,49 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
     TW_TRY(Expression f, format_for(std::move(a[1]), style(ours), style(theirs), "DATE_FORMAT", c));
     return call("DATE_FORMAT", exprs(std::move(a[0]), std::move(f)));
   }
-  if (!target_row(c).date_format_from_other_codes) return node;
+  if (target.none_known) return decline(std::move(node), c, "DATE_FORMAT (a moment as text by a pattern)");
+  if (target.name.empty()) return node;
   Expression value = std::move(a[0]);
   Expression format = std::move(a[1]);
   const bool java = c.from(kHiveFamily);
-  if (c.to(kTrinoFamily) && !java) return call("DATE_FORMAT", exprs(std::move(value), std::move(format)));
-  if (java) {
-    if (is_string_literal(value)) {
-      if (writes_date_calls(c, S::IntervalValueSums) || c.to(kTrinoFamily))
-        value = make_cast(std::move(value), timestamp_type());
-      if (writes_date_calls(c, S::DatetimeIntervalCalls))
-        value = make_cast(std::move(value), custom_type("DATETIME"));
-    } else if (c.to(kTrinoFamily)) {
+  const FormatStyle to = style_of(target.notation);
+  // Java-family sources write pattern letters, the MySQL and Trino families
+  // MySQL's codes; elsewhere a text with "%" is read as MySQL codes.
+  const std::string* format_text = plain_string_text(format);
+  const bool percent = c.from(kMySqlCompatible) || c.from(kTrinoFamily) ||
+                       (!java && format_text && format_text->find('%') != std::string::npos);
+  if (to == FormatStyle::MySQL && !java) return call(target.name, exprs(std::move(value), std::move(format)));
+  if (is_string_literal(value)) {
+    // The source reads a text as a moment; the target's call takes one.
+    value =
+        make_cast(std::move(value), writes_date_calls(c, S::DatetimeIntervalCalls) ? custom_type("DATETIME")
+                                                                                   : timestamp_type());
+  } else if (java) {
+    if (c.to(kTrinoFamily)) {
       // A date reads as midnight: DATE_FORMAT needs a timestamp there.
       if (value.is(K::Literal)) value = cast_date_literal(std::move(value));
       if (const auto* cast = value.get_if<K::Cast>(); cast && cast->to == date_type())
         value = make_cast(std::move(value), timestamp_type());
     }
   }
-  const FormatStyle to = c.to(kPgRedshift)    ? FormatStyle::Template
-                         : c.to(kTrinoFamily) ? FormatStyle::MySQL
-                                              : FormatStyle::Strftime;
-  // Java-family sources write pattern letters, MySQL-family sources MySQL
-  // codes; elsewhere a text with "%" is read as MySQL codes.
-  const std::string* format_text = plain_string_text(format);
-  const bool percent = c.from(kMySqlCompatible) ||
-                       (!c.from(kHiveFamily) && format_text && format_text->find('%') != std::string::npos);
   const FormatStyle from = percent ? FormatStyle::MySQL : FormatStyle::Java;
   TW_TRY(Expression f, format_for(std::move(format), from, to, "DATE_FORMAT", c));
-  if (c.to(kPgRedshift)) return call("TO_CHAR", exprs(std::move(value), std::move(f)));
-  if (writes_date_calls(c, S::DatetimeIntervalCalls))
-    return call("FORMAT_DATE", exprs(std::move(f), std::move(value)));
-  if (writes_date_calls(c, S::IntervalValueSums))
-    return call("STRFTIME", exprs(std::move(value), std::move(f)));
-  return call("DATE_FORMAT", exprs(std::move(value), std::move(f)));
+  if (target.notation == MomentPatternNotation::DotNet) {
+    const std::string* letters = plain_string_text(f);
+    std::optional<std::string> pattern = letters ? dot_net_pattern(*letters) : std::nullopt;
+    if (pattern) {
+      f = make_string_literal(std::move(*pattern));
+    } else {
+      TW_CHECK(declining(c, "DATE_FORMAT with a pattern that .NET's FORMAT spells otherwise"));
+    }
+  }
+  if (target.fill_mode_toggles) {
+    if (const std::string* model = plain_string_text(f); model && model->find("FM") != std::string::npos)
+      TW_CHECK(declining(
+          c, "DATE_FORMAT with an unpadded field, whose FM the target's TO_CHAR keeps on to the end"));
+  }
+  if (target.pattern_first) return call(target.name, exprs(std::move(f), std::move(value)));
+  return call(target.name, exprs(std::move(value), std::move(f)));
 }
 
 Result<Expression> date_parse_call(Expression node, const NormalizationContext& c) {

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT strftime(d, '%Y'), date_format(d, '%m'), generate_series(1, 5), repeatstr('a', 3), "
                   "regexp_matches(s, 'a')",
                   D::Generic, D::Dremio,
-                  "SELECT TO_CHAR(d, '%Y'), TO_CHAR(d, '%m'), ARRAY_GENERATE_RANGE(1, 5), REPEAT('a', 3), "
+                  "SELECT TO_CHAR(d, '%Y'), TO_CHAR(d, 'MM'), ARRAY_GENERATE_RANGE(1, 5), REPEAT('a', 3), "
                   "REGEXP_LIKE(s, 'a')"},
         WriteCase{"unchanged_names", "SELECT date_add(d, 1), to_date(s)", D::Generic, D::Dremio,
                   "SELECT DATE_ADD(d, 1), TO_DATE(s)"},
