@@ -74,6 +74,8 @@ enum class OperatorAction : std::uint8_t {
   LikeBackslashEscapeWritten = 53,
   QuantifiedListAsComparisons = 54,
   MomentDifferenceReported = 55,
+  ConcatOfNullAsEmpty = 56,
+  ConcatNullWhenAnyNull = 57,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);
