@@ -316,6 +316,9 @@ constexpr DialectSet kEncodeCipherTargets{D::MySQL, D::TiDB};
 // REGEXP_REPLACE replaces the first match and whose ENCODE and DECODE
 // convert between texts and bytes, where MySQL's do otherwise.
 constexpr DialectSet kNullSkippingCallTargets{D::PostgreSQL, D::DuckDB};
+// The targets whose CONCAT skips NULL operands and that have no join that
+// gives NULL for one (T-SQL's + adds numbers, Oracle's || skips NULLs).
+constexpr DialectSet kNullSkippingConcatGuardTargets{D::TSQL, D::Fabric, D::Oracle};
 // The readers whose REGEXP_REPLACE replaces the first match unless its
 // flags hold 'g'; the targets whose REGEXP_REPLACE replaces every match and
 // has no occurrence to name the first (their patterns take an inline
@@ -656,18 +659,8 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kDuckDB,
         .write = kSQLite,
         .route = rule(ScalarRule::DateFieldOfSqliteDate)},
-    Row{.name = "CONCAT",
-        .args = exactly(1),
-        .read = kMySqlTiDB,
-        .write = kNullSkippingCallTargets,
-        .route = rule(ScalarRule::ConcatAsNullKeepingChain)},
-    Row{.name = "CONCAT",
-        .args = at_least(3),
-        .read = kMySqlTiDB,
-        .write = kNullSkippingCallTargets,
-        .route = rule(ScalarRule::ConcatAsNullKeepingChain)},
-    // The other readers whose CONCAT gives NULL for a NULL operand (two
-    // operands are a || b by name; BigQuery's calls have their own arms).
+    // The readers whose CONCAT gives NULL for a NULL operand (two operands
+    // are a || b by name; BigQuery's calls have their own arms).
     Row{.name = "CONCAT",
         .args = exactly(1),
         .read = except(kBigQuery),
@@ -680,6 +673,15 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kNullSkippingCallTargets,
         .read_field = &NormalizationFeatures::concat_null_operand_gives_null,
         .route = rule(ScalarRule::ConcatAsNullKeepingChain)},
+    // For the other targets whose CONCAT skips NULL operands, and whose
+    // joins do too (Oracle's ||) or add numbers (T-SQL's +), the call is
+    // guarded.
+    Row{.name = "CONCAT",
+        .args = at_least(2),
+        .read = except(kBigQuery),
+        .write = kNullSkippingConcatGuardTargets,
+        .read_field = &NormalizationFeatures::concat_null_operand_gives_null,
+        .route = rule(ScalarRule::ConcatNullWhenAnyNull)},
     Row{.name = "CONVERT",
         .read = kTsqlFamily,
         .write = kPostgres,

@@ -468,6 +468,8 @@ constexpr void edit_row(D d, F& f) {
       f.like_escapes_with_backslash = true;
       f.substring_start_before_one_counts_length = true;
       f.negative_left_right_count = NegativeLeftRightCount::FromOtherEnd;
+      f.negative_repeat_count = NegativeRepeatCount::Empty;
+      f.empty_search = EmptySearch::AtFirst;
       f.random_name = "RANDOM";
       f.true_division_operand = TrueDivisionOperand::DoublePrecision;
       f.group_concat_form = G::StringAgg;
@@ -636,6 +638,8 @@ constexpr void edit_row(D d, F& f) {
       f.search_from_low_start_finds_nothing = true;
       f.values_never_infinite = true;
       f.negative_left_right_count = NegativeLeftRightCount::Empty;
+      f.negative_repeat_count = NegativeRepeatCount::Empty;
+      f.empty_search = EmptySearch::AtFirst;
       f.parse_json_dropped = true;
       f.hex_only_upper_case = true;
       f.hex_digits_upper_case = true;
@@ -730,7 +734,6 @@ constexpr void edit_row(D d, F& f) {
       f.date_add_by_unit_interval = false;
       f.set_operation_quantifier = SetOperationQuantifier::Kept;
       f.date_sub_as_negated_date_add = false;
-      f.concat_null_operand_gives_null = false;
       f.parse_json_dropped = false;
       f.current_schema_as_schema_call = false;
       f.parses_dates_with_str_to_date = false;
@@ -760,7 +763,6 @@ constexpr void edit_row(D d, F& f) {
       f.date_add_interval_argument = false;
       f.date_of_value_form = DateOfValueForm::ToDateCall;
       f.format_is_grouped_number = false;
-      f.concat_null_operand_gives_null = false;
       f.parse_json_dropped = false;
       f.char_call = true;  // TiDB reads MySQL's CHAR(n, ...)
       f.schema_name_as_schema_call = false;
@@ -789,6 +791,9 @@ constexpr void edit_row(D d, F& f) {
       // '2024-01-02 03:04:05' - '2024-01-01 00:00:00' is 2024 - 2024.
       f.moment_difference = MomentDifference::TextNumber;
       f.printf_null_operand_written = true;
+      f.empty_search = EmptySearch::AtFirst;
+      // REPEAT is written with ZEROBLOB, empty for a negative count.
+      f.negative_repeat_count = NegativeRepeatCount::Empty;
       f.printf_reads_sqlite_directives = true;
       f.text_calls_read_values_as_text = true;
       f.decimal_text_loses_scale = true;
@@ -870,6 +875,9 @@ constexpr void edit_row(D d, F& f) {
       f.search_from_start_by_strpos = true;
       f.string_aggregate_default_separator = ",";
       f.negative_left_right_count = NegativeLeftRightCount::FromOtherEnd;
+      f.negative_repeat_count = NegativeRepeatCount::Empty;
+      f.empty_search = EmptySearch::AtFirst;
+      f.negative_substring_start = NegativeSubstringStart::FromEndCountedBefore;
       f.regexp_extract_group_argument = true;
       f.like_without_escape_has_none = true;
       f.mod_operator = true;
@@ -940,6 +948,9 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::BigQuery:
+      // SUBSTR from 0 is from 1, from -k the last k characters.
+      f.negative_substring_start = NegativeSubstringStart::FromEndAtFirst;
+      f.substring_zero_start_is_first = true;
       f.pattern_parse = PatternParse::SafeCastFormat;
       f.format_takes_a_template = true;  // FORMAT('%d', x), printf's
       f.date_add_by_unit_interval = true;
@@ -1087,6 +1098,13 @@ constexpr void edit_row(D d, F& f) {
       f.substring_positions_from_first = true;
       f.string_call_literals_typed = true;
       f.timestamp_literal_cast = TimestampLiteralCast::Datetime2Cast;
+      // REPLICATE(s, -1) is NULL; LEN leaves out trailing spaces.
+      f.negative_repeat_count = NegativeRepeatCount::Null;
+      f.length_drops_trailing_spaces = true;
+      // CHARINDEX from a start below 1 searches from the first character, and
+      // finds no empty text.
+      f.search_from_low_start_from_first = true;
+      f.empty_search = EmptySearch::Nothing;
       f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
       f.datediff_unit_first_call = true;
       f.date_sub_from_hive = true;
@@ -1126,6 +1144,9 @@ constexpr void edit_row(D d, F& f) {
       // model (with FM around each unpadded element).
       f.moment_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       f.one_row_table = {"DUAL", "Oracle DUAL"};
+      f.concat_of_two_only = true;
+      f.search_from_negative_start_backwards = true;
+      f.concat_operator_skips_nulls = true;
       f.map_types = false;
       f.struct_types = false;
       f.varchar_column_length_limit = 4000;

@@ -187,6 +187,20 @@ enum class AddMonthsDayKept : std::uint8_t {
 // characters, counted from the other end (Unknown: an error, or not known).
 enum class NegativeLeftRightCount : std::uint8_t { Unknown, Empty, FromOtherEnd };
 
+// What REPEAT and REPLICATE give for a negative count: '' or NULL
+// (Unknown: not known, left as written).
+enum class NegativeRepeatCount : std::uint8_t { Unknown, Empty, Null };
+
+// Where SUBSTRING(s, -k [, n]) starts: k characters from the end, at the
+// first character where the text is shorter (SUBSTR('abc', -5, 2) is 'ab'),
+// or with the characters before the text counted against the length
+// (SUBSTRING('abc', -5, 3) is 'a') (Unknown: not read so).
+enum class NegativeSubstringStart : std::uint8_t { Unknown, FromEndAtFirst, FromEndCountedBefore };
+
+// Where a search for the empty text (POSITION('' IN s)) finds it: at 1, or
+// nowhere (0) (Unknown: not known, left as written).
+enum class EmptySearch : std::uint8_t { Unknown, AtFirst, Nothing };
+
 // How ROUND takes a double's half (Unknown: not known, left as written).
 enum class HalfRounding : std::uint8_t { Unknown, HalfAway, HalfEven };
 
@@ -1223,6 +1237,13 @@ struct NormalizationFeatures {
   bool dotnet_format_patterns = false;
   // CONCAT takes two arguments or more: CONCAT(x) is written as x.
   bool concat_needs_two_arguments = false;
+  // CONCAT takes two operands only: a join of more is a || chain, which
+  // skips NULLs as CONCAT does.
+  bool concat_of_two_only = false;
+  // || reads a NULL operand as '' and gives NULL for an empty join (where ''
+  // is NULL): 'a' || NULL is 'a'. Read so, and, as a target, the || of a
+  // source whose || gives NULL for a NULL operand is guarded.
+  bool concat_operator_skips_nulls = false;
   // CONCAT reads a NULL argument as '' (where || gives NULL): a CONCAT that
   // gives NULL for a NULL argument is written as a || chain.
   bool concat_skips_nulls = false;
@@ -1355,6 +1376,11 @@ struct NormalizationFeatures {
   // characters before the first are none); elsewhere a start below 1 counts
   // from the end or gives ''.
   bool substring_start_before_one_counts_length = false;
+  // Read: where SUBSTRING from -k starts (elsewhere: before the text, or
+  // nowhere).
+  NegativeSubstringStart negative_substring_start = NegativeSubstringStart::Unknown;
+  // Read: SUBSTRING from 0 starts at the first character.
+  bool substring_zero_start_is_first = false;
   // Read: a string call converts a literal of the other type as it reads
   // it: a number where a text is taken is the text of its digits
   // (INSTR(s, 2) searches for '2'), a text where a count or a position is
@@ -1380,6 +1406,12 @@ struct NormalizationFeatures {
   bool substring_positions_from_first = false;
   // What LEFT(s, n) and RIGHT(s, n) give for a negative n.
   NegativeLeftRightCount negative_left_right_count = NegativeLeftRightCount::Unknown;
+  // What REPEAT (REPLICATE) gives for a negative count.
+  NegativeRepeatCount negative_repeat_count = NegativeRepeatCount::Unknown;
+  // The character length leaves out trailing spaces (LEN('ab  ') is 2):
+  // read so (the length of RTRIM(s) for a target that counts them), and as
+  // a target a count of every character is written LEN(s + 'x') - 1.
+  bool length_drops_trailing_spaces = false;
   // LIKE without ESCAPE takes a backslash as its escape character.
   bool like_escapes_with_backslash = false;
   // LIKE without ESCAPE has no escape character: a backslash in a pattern
@@ -1537,6 +1569,13 @@ struct NormalizationFeatures {
   bool search_from_start_by_strpos = false;
   // Read: LOCATE and STR_POSITION from a start below 1 find nothing.
   bool search_from_low_start_finds_nothing = false;
+  // Read: a search from a start below 1 runs from the first character
+  // (CHARINDEX(x, s, -1) is CHARINDEX(x, s)).
+  bool search_from_low_start_from_first = false;
+  // A search from a negative start runs backwards from that many characters
+  // before the end (INSTR(s, x, -1) finds the last x).
+  bool search_from_negative_start_backwards = false;
+  EmptySearch empty_search = EmptySearch::Unknown;
   // A search from a position (STR_POSITION) is the position node over a
   // SUBSTRING of the text.
   bool search_from_start_by_substring = false;

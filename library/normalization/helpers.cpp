@@ -476,6 +476,14 @@ Expression rebuilt_call(ast::Function call) {
   return Expression::make<K::Function>(std::move(out));
 }
 
+Expression character_count(Expression x, const NormalizationContext& c) {
+  if (!target_row(c).length_drops_trailing_spaces) return make_length(std::move(x));
+  // A text marked at its end is counted whole; DATALENGTH counts bytes,
+  // two a character in an NVARCHAR.
+  Expression marked = make_length(make_binary<Kind::Concat>(std::move(x), make_string_literal("x")));
+  return make_paren(make_binary<Kind::Sub>(std::move(marked), make_number_literal(std::int64_t{1})));
+}
+
 Result<Expression> make_array_length_call(const Expression& e, const NormalizationContext& c) {
   TW_TRY(Expression copy, c.copy(e));
   std::vector<Expression> args;

@@ -102,6 +102,10 @@ Expression paren_if_arithmetic(Expression e);
 Expression rebuilt_call(ast::Function call);
 // ARRAY_LENGTH(copy of e).
 Result<Expression> make_array_length_call(const Expression& e, const NormalizationContext& c);
+// The count of every character of `x`, trailing spaces included, in the
+// target's terms: its LENGTH, or, where the target's length leaves the
+// trailing spaces out, LEN(x + 'x') - 1 (NULL for NULL).
+Expression character_count(Expression x, const NormalizationContext& c);
 ast::Identifier identifier_with_quoting(const bool& quoted, std::string_view text);
 ast::DataType custom_type(std::string name);
 

@@ -456,6 +456,13 @@ constexpr std::array kOperatorRowsAsWritten{
     R{.kind = K::SafeDivide, .read = kBigQuery, .write = except(kBigQuery), .route = rule(A::SafeDivision)},
     R{.kind = K::Concat, .read = kPostgres, .write = kTsqlFamily, .route = rule(A::ConcatTextOperands)},
     R{.kind = K::Concat, .read = kPgRedshift, .write = kTrinoPresto, .route = rule(A::ConcatFunction)},
+    // Oracle's || reads a NULL operand as '', where the others' give NULL.
+    R{.kind = K::Concat,
+      .source_only_field = &NormalizationFeatures::concat_operator_skips_nulls,
+      .route = rule(A::ConcatOfNullAsEmpty)},
+    R{.kind = K::Concat,
+      .target_only_field = &NormalizationFeatures::concat_operator_skips_nulls,
+      .route = rule(A::ConcatNullWhenAnyNull)},
     R{.kind = K::Xor, .write = except(kXorTargetsWithOperator), .route = rule(A::LogicalXor)},
     R{.kind = K::Parameter,
       .read = kDuckDB,
@@ -761,6 +768,69 @@ Result<Expression> concat_text_operands(Expression node) {
   op.left = cast_to_text_unless_textual(std::move(op.left));
   op.right = cast_to_text_unless_textual(std::move(op.right));
   return node;
+}
+
+// a || b of a source whose || reads a NULL operand as '' and whose empty
+// text is NULL, for a target whose || gives NULL for a NULL operand:
+// NULLIF(COALESCE(a, '') || COALESCE(b, ''), ''). A string literal operand
+// needs no COALESCE, and a join with a literal that is not '' is never empty.
+Result<Expression> concat_of_null_as_empty(Expression node, const NormalizationContext&) {
+  auto& op = node.get<K::Concat>();
+  bool never_empty = false;
+  auto operand = [&](Expression e) {
+    if (const std::string* text = plain_string_text(e); text && !text->empty()) {
+      never_empty = true;
+      return e;
+    }
+    if (e.is(K::Null)) return make_empty_string_literal();
+    // A join of a chain, written so already, is a text: its NULL is ''.
+    if (auto* empty_null = e.get_if<K::NullIf>()) {
+      const std::string* text = plain_string_text(empty_null->expression);
+      if (text && text->empty() && empty_null->this_.is(K::Concat)) return std::move(empty_null->this_);
+    }
+    return make_coalesce(std::move(e), make_empty_string_literal());
+  };
+  op.left = operand(std::move(op.left));
+  op.right = operand(std::move(op.right));
+  if (never_empty) return node;
+  ast::BinaryFunc nullif;
+  nullif.this_ = std::move(node);
+  nullif.expression = make_empty_string_literal();
+  return Expression::make<K::NullIf>(std::move(nullif));
+}
+
+// a || b of a source whose || gives NULL for a NULL operand, for a target
+// whose || reads it as '': CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE
+// a || b END, with no test of a literal. An operand guarded so already (the
+// join of a chain) lends its test and its join, so a chain has one guard.
+Result<Expression> concat_null_when_any_null(Expression node, const NormalizationContext& c) {
+  auto& op = node.get<K::Concat>();
+  std::optional<Expression> any_null;
+  auto add_test = [&](Expression test) {
+    any_null = any_null ? make_or(std::move(*any_null), std::move(test)) : std::move(test);
+  };
+  if (op.left.is(K::Null) || op.right.is(K::Null)) return Expression::make<K::Null>();
+  auto operand = [&](Expression& e) -> Status {
+    if (e.is(K::Literal)) return {};
+    if (auto* guard = e.get_if<K::Case>(); guard && !guard->operand && guard->whens.size() == 1 &&
+                                           std::get<1>(guard->whens[0]).is(K::Null) && guard->else_ &&
+                                           guard->else_->is(K::Concat)) {
+      add_test(std::move(std::get<0>(guard->whens[0])));
+      Expression joined = std::move(*guard->else_);
+      e = std::move(joined);
+      return {};
+    }
+    TW_TRY(Expression tested, c.copy(e));
+    add_test(make_is_null(std::move(tested)));
+    return {};
+  };
+  TW_CHECK(operand(op.left));
+  TW_CHECK(operand(op.right));
+  if (!any_null) return node;
+  ast::Case guard;
+  guard.whens.emplace_back(std::move(*any_null), Expression::make<K::Null>());
+  guard.else_ = std::move(node);
+  return Expression::make<K::Case>(std::move(guard));
 }
 
 }  // namespace
@@ -1072,6 +1142,8 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
      quantified_list_as_comparisons},
     {A::MomentDifferenceReported, "operator.moment_difference_reported", moment_difference_reported},
     {A::MomentMovedByDays, "operator.moment_moved_by_days", moment_moved_by_days},
+    {A::ConcatOfNullAsEmpty, "operator.concat_of_null_as_empty", concat_of_null_as_empty},
+    {A::ConcatNullWhenAnyNull, "operator.concat_null_when_any_null", concat_null_when_any_null},
 });
 
 static_assert(actions_in_order(kActions));

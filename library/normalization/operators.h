@@ -75,6 +75,8 @@ enum class OperatorAction : std::uint8_t {
   QuantifiedListAsComparisons = 54,
   MomentDifferenceReported = 55,
   MomentMovedByDays = 56,
+  ConcatOfNullAsEmpty = 57,
+  ConcatNullWhenAnyNull = 58,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

@@ -520,6 +520,15 @@ constexpr std::array kNodeRowsAsWritten{
       .write = except(kDuckDB),
       .when = length_of_shown_array,
       .route = rule(SR::LengthOfArray)},
+    // T-SQL's LEN leaves out trailing spaces, where the others count them
+    // (a length read with no dialect is written as read).
+    R{.kind = K::Length,
+      .source_only_field = &NormalizationFeatures::length_drops_trailing_spaces,
+      .route = rule(SR::LengthWithoutTrailingSpaces)},
+    R{.kind = K::Length,
+      .read = except(kGeneric),
+      .target_only_field = &NormalizationFeatures::length_drops_trailing_spaces,
+      .route = rule(SR::LengthOfEveryCharacter)},
     R{.kind = K::Function,
       .source_only_field = kByteCounts,
       .when = utf8_call,

@@ -235,6 +235,7 @@ constexpr auto kNameRules = std::to_array<NameRule>({
     NameRule{"REGEXP_MATCHES", regexp_matches_call},
     NameRule{"REGEXP_SPLIT", regexp_split_call},
     NameRule{"REGEXP_SUBSTR", regexp_substr_call},
+    NameRule{"REPEAT", repeat_call},
     NameRule{"REPLICATE", replicate_call},
     NameRule{"RIGHT", right_call},
     NameRule{"RLIKE", rlike_call},
@@ -649,6 +650,11 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::ByteStringCallReported, "scalar.byte_string_call_reported", byte_string_call_reported,
      kCharacterCallsAndCalls},
     {R::LengthOfArray, "scalar.length_of_array", length_of_array, KindSet{K::ByteLength, K::Length}},
+    {R::LengthWithoutTrailingSpaces, "scalar.length_without_trailing_spaces", length_without_trailing_spaces,
+     KindSet{K::Length}},
+    {R::LengthOfEveryCharacter, "scalar.length_of_every_character", length_of_every_character,
+     KindSet{K::Length}},
+    {R::ConcatNullWhenAnyNull, "scalar.concat_null_when_any_null", concat_null_when_any_null},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

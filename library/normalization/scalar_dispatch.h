@@ -265,6 +265,9 @@ enum class ScalarRule : std::uint16_t {
   Utf8CallsAsCharacterNodes,
   ByteStringCallReported,
   LengthOfArray,
+  LengthWithoutTrailingSpaces,
+  LengthOfEveryCharacter,
+  ConcatNullWhenAnyNull,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -521,31 +521,77 @@ Result<Expression> concat_as_null_keeping_chain(Expression node, const Normaliza
   return chain;
 }
 
+namespace {
+
+// The test that an argument of a call is NULL (none where each is a
+// literal; a NULL literal argument marked), and a value guarded by it:
+//   CASE WHEN a IS NULL OR b IS NULL ... THEN NULL ELSE value END
+// (NULL for a NULL literal argument).
+struct ArgumentNullTest {
+  bool null_literal = false;
+  std::optional<Expression> any_null;
+};
+
+Result<ArgumentNullTest> argument_null_test(const std::vector<Expression>& args,
+                                            const NormalizationContext& c) {
+  ArgumentNullTest test;
+  for (const Expression& arg : args) {
+    if (never_null(arg)) continue;
+    if (arg.is(K::Null)) {
+      test.null_literal = true;
+      test.any_null.reset();
+      return test;
+    }
+    ast::IsNull is;
+    TW_TRY(is.this_, c.copy(arg));
+    TW_TRY(Expression is_null, normalized(Expression::make<K::IsNull>(std::move(is)), c));
+    if (test.any_null) {
+      TW_TRY(test.any_null, normalized(make_or(std::move(*test.any_null), std::move(is_null)), c));
+    } else {
+      test.any_null = std::move(is_null);
+    }
+  }
+  return test;
+}
+
+Result<Expression> null_guarded(ArgumentNullTest test, Expression value, const NormalizationContext& c) {
+  if (test.null_literal) return normalized(Expression::make<K::Null>(), c);
+  if (!test.any_null) return value;
+  TW_TRY(Expression null, normalized(Expression::make<K::Null>(), c));
+  ast::Case guard;
+  guard.whens.emplace_back(std::move(*test.any_null), std::move(null));
+  guard.else_ = std::move(value);
+  return normalized(Expression::make<K::Case>(std::move(guard)), c);
+}
+
+}  // namespace
+
 // GREATEST(a, b, ...) and LEAST(a, b, ...) are NULL when an argument is
 // NULL; the targets' skip NULL arguments. The call is guarded:
 //   CASE WHEN a IS NULL OR b IS NULL ... THEN NULL ELSE GREATEST(...) END
 // with no test of a literal argument, and NULL for a NULL literal.
 Result<Expression> extreme_null_when_any_null(Expression node, const NormalizationContext& c) {
   if (!plain_call(node) || arity(node) < 2) return node;
-  std::optional<Expression> any_null;
-  for (const Expression& arg : args_of(node)) {
-    if (never_null(arg)) continue;
-    if (arg.is(K::Null)) return normalized(Expression::make<K::Null>(), c);
-    ast::IsNull test;
-    TW_TRY(test.this_, c.copy(arg));
-    TW_TRY(Expression is_null, normalized(Expression::make<K::IsNull>(std::move(test)), c));
-    if (any_null) {
-      TW_TRY(any_null, normalized(make_or(std::move(*any_null), std::move(is_null)), c));
-    } else {
-      any_null = std::move(is_null);
-    }
+  TW_TRY(ArgumentNullTest test, argument_null_test(args_of(node), c));
+  return null_guarded(std::move(test), std::move(node), c);
+}
+
+// CONCAT(a, b, ...) of a reader whose CONCAT gives NULL for a NULL operand,
+// for a target whose CONCAT skips NULL operands and whose join does too or
+// adds numbers: CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE CONCAT(a, b)
+// END, the join of more than two operands a || chain where the target's
+// CONCAT takes two.
+Result<Expression> concat_null_when_any_null(Expression node, const NormalizationContext& c) {
+  if (!plain_call(node) || arity(node) < 2) return node;
+  TW_TRY(ArgumentNullTest test, argument_null_test(args_of(node), c));
+  if (arity(node) == 2 || !target_row(c).concat_of_two_only)
+    return null_guarded(std::move(test), std::move(node), c);
+  auto& a = args_of(node);
+  Expression chain = std::move(a[0]);
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    TW_TRY(chain, normalized(make_dpipe(std::move(chain), std::move(a[i])), c));
   }
-  if (!any_null) return node;
-  TW_TRY(Expression null, normalized(Expression::make<K::Null>(), c));
-  ast::Case guard;
-  guard.whens.emplace_back(std::move(*any_null), std::move(null));
-  guard.else_ = std::move(node);
-  return normalized(Expression::make<K::Case>(std::move(guard)), c);
+  return null_guarded(std::move(test), std::move(chain), c);
 }
 
 // GREATEST(a, b, ...) and LEAST(a, b, ...) skip NULL arguments (NULL only

@@ -90,6 +90,7 @@ bool round_digits_written_half_even(const Expression& x, const Expression& digit
 Result<Expression> len_call(Expression, const NormalizationContext&);
 Result<Expression> locate_call(Expression, const NormalizationContext&);
 Result<Expression> trim_side_call(Expression, const NormalizationContext&);
+Result<Expression> repeat_call(Expression, const NormalizationContext&);
 Result<Expression> replicate_call(Expression, const NormalizationContext&);
 Result<Expression> right_call(Expression, const NormalizationContext&);
 Result<Expression> split_part_call(Expression, const NormalizationContext&);
@@ -344,6 +345,9 @@ Result<Expression> monday_weekday(Expression, const NormalizationContext&);
 Result<Expression> population_stddev(Expression, const NormalizationContext&);
 Result<Expression> concat_as_null_keeping_chain(Expression, const NormalizationContext&);
 Result<Expression> extreme_null_when_any_null(Expression, const NormalizationContext&);
+// CONCAT of a reader whose CONCAT gives NULL for a NULL operand, for a target
+// whose CONCAT skips NULLs: the call guarded by its arguments' NULL tests.
+Result<Expression> concat_null_when_any_null(Expression, const NormalizationContext&);
 Result<Expression> extreme_skipping_nulls(Expression, const NormalizationContext&);
 Result<Expression> regexp_replace_of_every_match(Expression, const NormalizationContext&);
 Result<Expression> regexp_replace_flags_as_occurrence(Expression, const NormalizationContext&);
@@ -538,6 +542,10 @@ Result<Expression> byte_string_call_between(Expression node, const Normalization
 bool length_of_shown_array(const Expression& node);
 // The length of such an array read as the count of its elements.
 Result<Expression> length_of_array(Expression node, const NormalizationContext& c);
+// The character length of a source that leaves out trailing spaces, for a
+// target that counts them (the length of RTRIM(s)), and the other way round.
+Result<Expression> length_without_trailing_spaces(Expression node, const NormalizationContext& c);
+Result<Expression> length_of_every_character(Expression node, const NormalizationContext& c);
 // A call of LEFT or RIGHT over characters (of two arguments) in the form of
 // a target without them.
 Result<Expression> character_left_right(Expression node, bool from_right, const NormalizationContext& c);

@@ -98,7 +98,8 @@ Result<Expression> left_right_as_substr(Expression node, bool from_right, const 
 // LEFT(s, -k) and RIGHT(s, -k) of a source that keeps all but k characters,
 // for a target that reads a negative count otherwise ('' or an error): the
 // count is written as the characters kept, CASE WHEN LENGTH(s) > k THEN
-// LENGTH(s) - k ELSE 0 END (a NULL text stays NULL).
+// LENGTH(s) - k ELSE 0 END (a NULL text stays NULL), every character counted
+// (character_count: T-SQL's LEN leaves out trailing spaces).
 Result<Expression> negative_count_as_kept(Expression node, const NormalizationContext& c) {
   if (source_row(c).negative_left_right_count != NegativeLeftRightCount::FromOtherEnd ||
       target_row(c).negative_left_right_count == NegativeLeftRightCount::FromOtherEnd)
@@ -108,9 +109,9 @@ Result<Expression> negative_count_as_kept(Expression node, const NormalizationCo
   if (!n || *n >= 0 || *n < -(std::int64_t{1} << 40)) return node;
   TW_TRY(Expression tested, c.copy(a[0]));
   TW_TRY(Expression measured, c.copy(a[0]));
-  Expression kept = make_binary<K::Sub>(make_length(std::move(measured)), number(-*n));
-  a[1] =
-      case_when(make_binary<K::Gt>(make_length(std::move(tested)), number(-*n)), std::move(kept), number(0));
+  Expression kept = make_binary<K::Sub>(character_count(std::move(measured), c), number(-*n));
+  a[1] = case_when(make_binary<K::Gt>(character_count(std::move(tested), c), number(-*n)), std::move(kept),
+                   number(0));
   return node;
 }
 
@@ -148,6 +149,20 @@ Result<Expression> len_call(Expression node, const NormalizationContext& c) {
   return call("LENGTH", exprs(std::move(x)));
 }
 
+// A character length of a source whose length leaves out trailing spaces,
+// for a target that counts them: the length of the text without them.
+Result<Expression> length_without_trailing_spaces(Expression node, const NormalizationContext&) {
+  auto& length = node.get<K::Length>();
+  length.this_ = call("RTRIM", exprs(std::move(length.this_)));
+  return node;
+}
+
+// A character length that counts trailing spaces, for a target whose length
+// leaves them out.
+Result<Expression> length_of_every_character(Expression node, const NormalizationContext& c) {
+  return character_count(std::move(node.get<K::Length>().this_), c);
+}
+
 Result<Expression> locate_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 3) return node;
   auto& a = args_of(node);
@@ -177,8 +192,40 @@ Result<Expression> trim_side_call(Expression node, const NormalizationContext& c
   return trim_node(Expression::make<K::Trim>(std::move(t)), c);
 }
 
+namespace {
+
+// REPEAT(s, n) and REPLICATE(s, n) with a negative n give '' in one dialect
+// and NULL in another: the count is written so that the target gives the
+// source's value, NULL through a NULL count (CASE WHEN n < 0 THEN NULL
+// ELSE n END) or '' through a count of 0. A literal count is written as
+// that count.
+Result<Expression> repeat_count_of_source(Expression node, const NormalizationContext& c) {
+  const NegativeRepeatCount from = source_row(c).negative_repeat_count;
+  const NegativeRepeatCount to = target_row(c).negative_repeat_count;
+  if (from == to || from == NegativeRepeatCount::Unknown || to == NegativeRepeatCount::Unknown) return node;
+  Expression& n = args_of(node)[1];
+  auto negative = [&]() { return from == NegativeRepeatCount::Null ? Expression::unit(K::Null) : number(0); };
+  if (const std::optional<std::int64_t> k = literal_as_i64(n)) {
+    if (*k < 0) n = negative();
+    return node;
+  }
+  if (number_text(n)) return node;
+  TW_TRY(Expression tested, c.copy(n));
+  n = case_when(make_binary<K::Lt>(std::move(tested), number(0)), negative(), std::move(n));
+  return node;
+}
+
+}  // namespace
+
+Result<Expression> repeat_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  return repeat_count_of_source(std::move(node), c);
+}
+
 Result<Expression> replicate_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 2 || has_own_call(c, "REPLICATE")) return node;
+  if (arity(node) != 2) return node;
+  TW_TRY(node, repeat_count_of_source(std::move(node), c));
+  if (has_own_call(c, "REPLICATE")) return node;
   return renamed(std::move(node), "REPEAT");
 }
 

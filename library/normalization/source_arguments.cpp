@@ -297,9 +297,9 @@ Result<Expression> substring_from_start(ast::SubstringFunc& s, const Normalizati
   TW_TRY(Expression text, c.copy(s.this_));
   TW_TRY(Expression tested, c.copy(s.this_));
   Expression start = make_binary<K::Add>(
-      make_binary<K::Sub>(make_length(std::move(text)), make_number_literal(k)), number(1));
+      make_binary<K::Sub>(character_count(std::move(text), c), make_number_literal(k)), number(1));
   std::vector<std::tuple<Expression, Expression>> whens;
-  whens.emplace_back(make_binary<K::Lt>(make_length(std::move(tested)), make_number_literal(k)),
+  whens.emplace_back(make_binary<K::Lt>(character_count(std::move(tested), c), make_number_literal(k)),
                      make_empty_string_literal());
   return searched_case(std::move(whens),
                        make_substring(std::move(s.this_), std::move(start), std::move(s.length)));
@@ -313,10 +313,10 @@ Result<Expression> substring_at_run_time(ast::SubstringFunc& s, const Normalizat
   TW_TRY(Expression start_zero, c.copy(s.start));
   TW_TRY(Expression text_one, c.copy(s.this_));
   TW_TRY(Expression start_one, c.copy(s.start));
-  Expression empty_when =
-      make_or(make_binary<K::Eq>(std::move(start_zero), number(0)),
-              make_binary<K::Lt>(make_binary<K::Add>(make_length(std::move(text_one)), std::move(start_one)),
-                                 number(0)));
+  Expression empty_when = make_or(
+      make_binary<K::Eq>(std::move(start_zero), number(0)),
+      make_binary<K::Lt>(make_binary<K::Add>(character_count(std::move(text_one), c), std::move(start_one)),
+                         number(0)));
   // '' of a count known only at run time is NULL when the count is.
   Expression none = number(0);
   if (s.length && !is_number_literal(*s.length)) {
@@ -339,7 +339,7 @@ Result<Expression> substring_at_run_time(ast::SubstringFunc& s, const Normalizat
     length_end = std::move(l);
   }
   Expression from_end = make_binary<K::Add>(
-      make_binary<K::Add>(make_length(std::move(text_two)), std::move(start_two)), number(1));
+      make_binary<K::Add>(character_count(std::move(text_two), c), std::move(start_two)), number(1));
   whens.emplace_back(make_binary<K::Lt>(std::move(start_test), number(0)),
                      make_substring(std::move(text_end), std::move(from_end), std::move(length_end)));
   return searched_case(std::move(whens),
@@ -426,12 +426,225 @@ Result<Expression> converted_literals(Expression node, const NormalizationContex
   }
 }
 
+// ------------------------------------------------------------ substring starts
+
+// Where the source's SUBSTRING counts a negative start from the end (or a
+// start of 0 as the first character) and the target reads it otherwise:
+// BigQuery's positions for any other target (the forms written start at 1
+// or after, which every target reads alike), DuckDB's for a target that
+// counts the length from a start before the text.
+bool reads_substring_starts(const NormalizationContext& c) {
+  using N = NegativeSubstringStart;
+  const NormalizationFeatures& s = source_row(c);
+  const NormalizationFeatures& t = target_row(c);
+  if (c.target == DialectType::Generic) return false;
+  if (s.negative_substring_start == N::FromEndAtFirst || s.substring_zero_start_is_first)
+    return t.negative_substring_start != s.negative_substring_start ||
+           t.substring_zero_start_is_first != s.substring_zero_start_is_first;
+  return s.negative_substring_start == N::FromEndCountedBefore &&
+         t.negative_substring_start != N::FromEndCountedBefore;
+}
+
+// SUBSTRING(s, -k [, n]) counted before the text, for a target whose start
+// before the text is read otherwise: `start` is LENGTH(s) - k + 1.
+Result<Expression> counted_before_text(ast::SubstringFunc& s, Expression start, std::int64_t k,
+                                       const NormalizationContext& c) {
+  TW_TRY(Expression long_enough, c.copy(s.this_));
+  TW_TRY(Expression head, c.copy(s.this_));
+  std::vector<std::tuple<Expression, Expression>> whens;
+  Expression tail = make_substring(std::move(s.this_), std::move(start), std::nullopt);
+  if (!s.length) {
+    whens.emplace_back(make_binary<K::Gte>(character_count(std::move(long_enough), c), number(k)),
+                       std::move(tail));
+    return searched_case(std::move(whens), make_substring(std::move(head), number(1), std::nullopt));
+  }
+  TW_TRY(Expression length_of, c.copy(*s.length));
+  TW_TRY(Expression kept_of, c.copy(*s.length));
+  TW_TRY(Expression measured, c.copy(head));
+  TW_TRY(Expression kept_measured, c.copy(head));
+  TW_TRY(Expression none_of, c.copy(head));
+  tail.get<K::Substring>().length = std::move(*s.length);
+  whens.emplace_back(make_binary<K::Gte>(character_count(std::move(long_enough), c), number(k)),
+                     std::move(tail));
+  auto kept = [&](Expression text, Expression n) {
+    return make_binary<K::Sub>(
+        make_binary<K::Add>(character_count(std::move(text), c), paren_if_arithmetic(std::move(n))),
+        number(k));
+  };
+  whens.emplace_back(
+      make_binary<K::Gt>(kept(std::move(measured), std::move(length_of)), number(0)),
+      make_substring(std::move(head), number(1), kept(std::move(kept_measured), std::move(kept_of))));
+  return searched_case(std::move(whens), make_substring(std::move(none_of), number(1), number(0)));
+}
+
+// SUBSTRING(s, p [, n]) of such a source:
+// - from 0, where it is the first character: from 1;
+// - from -k, at the first character where s is shorter: CASE WHEN
+//   LENGTH(s) < k THEN SUBSTRING(s, 1 [, n]) ELSE SUBSTRING(s, LENGTH(s) -
+//   k + 1 [, n]) END; counted before the text there: SUBSTRING(s, LENGTH(s)
+//   - k + 1 [, n]) where the target counts so too, else CASE WHEN
+//   LENGTH(s) >= k THEN SUBSTRING(s, LENGTH(s) - k + 1 [, n]) [WHEN
+//   LENGTH(s) + n - k > 0 THEN SUBSTRING(s, 1, LENGTH(s) + n - k)] ELSE
+//   SUBSTRING(s, 1, 0) (SUBSTRING(s, 1) without n) END;
+// - from a start known only at run time: its start worked out in a CASE
+//   (left as read where the source counts before the text and the target
+//   does not).
+Result<Expression> substring_start(Expression node, const NormalizationContext& c, bool& changed) {
+  auto& s = node.get<K::Substring>();
+  const bool zero_first = source_row(c).substring_zero_start_is_first;
+  const NegativeSubstringStart from_end = source_row(c).negative_substring_start;
+  const bool at_first = from_end == NegativeSubstringStart::FromEndAtFirst;
+  const std::optional<std::int64_t> k = literal_as_i64(s.start);
+  if (k && *k > 0) return node;
+  if (k && *k == 0) {
+    if (!zero_first) return node;
+    s.start = number(1);
+    changed = true;
+    return node;
+  }
+  if (from_end == NegativeSubstringStart::Unknown) return node;
+  if (!k && !at_first && !target_row(c).substring_start_before_one_counts_length) return node;
+  if (k) {
+    if (*k < -(std::int64_t{1} << 40)) return node;
+    changed = true;
+    TW_TRY(Expression measured, c.copy(s.this_));
+    Expression start = make_binary<K::Add>(
+        make_binary<K::Sub>(character_count(std::move(measured), c), number(-*k)), number(1));
+    if (!at_first && target_row(c).substring_start_before_one_counts_length) {
+      s.start = std::move(start);
+      return node;
+    }
+    if (!at_first) return counted_before_text(s, std::move(start), -*k, c);
+    TW_TRY(Expression tested, c.copy(s.this_));
+    TW_TRY(Expression whole, c.copy(s.this_));
+    std::optional<Expression> whole_length;
+    if (s.length) {
+      TW_TRY(Expression l, c.copy(*s.length));
+      whole_length = std::move(l);
+    }
+    std::vector<std::tuple<Expression, Expression>> whens;
+    whens.emplace_back(make_binary<K::Lt>(character_count(std::move(tested), c), number(-*k)),
+                       make_substring(std::move(whole), number(1), std::move(whole_length)));
+    return searched_case(std::move(whens),
+                         make_substring(std::move(s.this_), std::move(start), std::move(s.length)));
+  }
+  changed = true;
+  // CASE [WHEN p < 0 AND LENGTH(s) + p < 0 THEN 1] WHEN p < 0 THEN LENGTH(s)
+  // + p + 1 [WHEN p = 0 THEN 1] ELSE p END.
+  std::vector<std::tuple<Expression, Expression>> whens;
+  if (at_first) {
+    TW_TRY(Expression p_short, c.copy(s.start));
+    TW_TRY(Expression p_sum, c.copy(s.start));
+    TW_TRY(Expression text_short, c.copy(s.this_));
+    whens.emplace_back(
+        make_and(
+            make_binary<K::Lt>(std::move(p_short), number(0)),
+            make_binary<K::Lt>(
+                make_binary<K::Add>(character_count(std::move(text_short), c), std::move(p_sum)), number(0))),
+        number(1));
+  }
+  TW_TRY(Expression p_end, c.copy(s.start));
+  TW_TRY(Expression p_from, c.copy(s.start));
+  TW_TRY(Expression text_end, c.copy(s.this_));
+  whens.emplace_back(
+      make_binary<K::Lt>(std::move(p_end), number(0)),
+      make_binary<K::Add>(make_binary<K::Add>(character_count(std::move(text_end), c), std::move(p_from)),
+                          number(1)));
+  if (zero_first) {
+    TW_TRY(Expression p_zero, c.copy(s.start));
+    whens.emplace_back(make_binary<K::Eq>(std::move(p_zero), number(0)), number(1));
+  }
+  s.start = searched_case(std::move(whens), std::move(s.start));
+  return node;
+}
+
+// ------------------------------------------------------------ search starts
+
+// Where the source and the target read a search from a start below 1 or
+// for the empty text otherwise.
+bool reads_search_starts(const NormalizationContext& c) {
+  const NormalizationFeatures& s = source_row(c);
+  const NormalizationFeatures& t = target_row(c);
+  if (s.search_from_low_start_from_first &&
+      (t.search_from_low_start_finds_nothing || t.search_from_negative_start_backwards))
+    return true;
+  if (s.search_from_negative_start_backwards && !t.search_from_negative_start_backwards) return true;
+  return s.empty_search != EmptySearch::Unknown && t.empty_search != EmptySearch::Unknown &&
+         s.empty_search != t.empty_search;
+}
+
+// A search (CHARINDEX, LOCATE, INSTR, POSITION) as the source reads it:
+// - from a start below 1 that runs from the first character, for a target
+//   whose search from there finds nothing or runs backwards: the start held
+//   at 1 (CASE WHEN p < 1 THEN 1 ELSE p END where it is known at run time);
+// - from a negative literal start that runs backwards from the end, for a
+//   target that reads it otherwise: reported;
+// - for the empty text, with no start, found at 1 where the target finds it
+//   nowhere (the target's 0, plus 1) or the other way round (times 0): a
+//   NULL text stays NULL.
+// T-SQL's CHARINDEX(sub, s[, start]) is a call until its target's form is
+// written: its start and its text are found here.
+bool is_charindex(const Expression& node) {
+  const auto* f = node.get_if<K::Function>();
+  return f && plain_call(*f) && word_equal(f->name, "CHARINDEX") &&
+         (f->args.size() == 2 || f->args.size() == 3);
+}
+
+Result<Expression> search_start(Expression node, const NormalizationContext& c, bool& changed) {
+  const NormalizationFeatures& s = source_row(c);
+  const NormalizationFeatures& t = target_row(c);
+  Expression* start = nullptr;
+  const Expression* sub = nullptr;
+  if (auto* p = node.get_if<K::StrPosition>()) {
+    if (p->position) start = &*p->position;
+    if (p->substr) sub = &*p->substr;
+  } else if (is_charindex(node)) {
+    auto& args = node.get<K::Function>().args;
+    if (args.size() == 3) start = &args[2];
+    sub = &args[0];
+  } else {
+    return node;
+  }
+  if (start) {
+    const std::optional<std::int64_t> k = literal_as_i64(*start);
+    if (s.search_from_low_start_from_first &&
+        (t.search_from_low_start_finds_nothing || t.search_from_negative_start_backwards)) {
+      if (k) {
+        if (*k >= 1) return node;
+        *start = number(1);
+      } else {
+        TW_TRY(Expression tested, c.copy(*start));
+        std::vector<std::tuple<Expression, Expression>> whens;
+        whens.emplace_back(make_binary<K::Lt>(std::move(tested), number(1)), number(1));
+        *start = searched_case(std::move(whens), std::move(*start));
+      }
+      changed = true;
+      return node;
+    }
+    if (s.search_from_negative_start_backwards && !t.search_from_negative_start_backwards && k && *k < 0)
+      return decline(std::move(node), c, "a search from a negative start, which runs backwards from the end");
+    return node;
+  }
+  const std::string* text = sub ? plain_string_text(*sub) : nullptr;
+  if (!text || !text->empty() || s.empty_search == EmptySearch::Unknown ||
+      t.empty_search == EmptySearch::Unknown || s.empty_search == t.empty_search)
+    return node;
+  changed = true;
+  if (s.empty_search == EmptySearch::Nothing) return make_binary<K::Mul>(std::move(node), number(0));
+  return make_binary<K::Add>(std::move(node), number(1));
+}
+
 }  // namespace
 
 KindSet source_argument_kinds(const NormalizationContext& c) {
   if (c.same_pair()) return {};
   KindSet kinds;
   if (reads_match_parameters(c)) kinds.add(K::Function);
+  if (reads_search_starts(c)) {
+    kinds.add(K::StrPosition);
+    kinds.add(K::Function);
+  }
+  if (reads_substring_starts(c)) kinds.add(K::Substring);
   if (reads_converted_literals(c)) {
     kinds.add(K::Function);
     kinds.add(K::StrPosition);
@@ -446,6 +659,7 @@ bool source_arguments_may_change(const Expression& node, const NormalizationCont
   if (!f) return true;
   // A call that no row of either step names comes back as it came.
   if (!plain_call(*f)) return false;
+  if (reads_search_starts(c) && is_charindex(node)) return true;
   if (reads_match_parameters(c)) {
     for (const ParameterPlace& place : kPlaces) {
       if (word_equal(f->name, place.name)) return true;
@@ -463,7 +677,12 @@ Result<Expression> read_source_arguments(Expression node, const NormalizationCon
   if (node.is(K::Function) && reads_match_parameters(c)) {
     TW_TRY(node, match_parameters(std::move(node), c, changed));
   }
-  if (reads_converted_literals(c)) return converted_literals(std::move(node), c, changed);
+  if (reads_converted_literals(c)) {
+    TW_TRY(node, converted_literals(std::move(node), c, changed));
+  }
+  if ((node.is(K::StrPosition) || is_charindex(node)) && reads_search_starts(c))
+    return search_start(std::move(node), c, changed);
+  if (node.is(K::Substring) && reads_substring_starts(c)) return substring_start(std::move(node), c, changed);
   return node;
 }
 

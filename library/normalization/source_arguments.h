@@ -1,8 +1,9 @@
 // The arguments of a call as the source reads them, settled by the driver
 // before any other step sees the node, so the rules after it read them in
 // the target's terms: the source's regular-expression match parameters in
-// the target's letters, and literals of the other type that the source's
-// string calls convert as they read them.
+// the target's letters, literals of the other type that the source's
+// string calls convert as they read them, the SUBSTRING starts it counts
+// from the end, and the start and the empty text of a search.
 #pragma once
 
 #include "error.h"

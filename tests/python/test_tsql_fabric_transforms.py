@@ -139,9 +139,9 @@ CASES = [
     # The transforms are the write side's: reading T-SQL or Fabric for another
     # target does not run them.
     ("SELECT LEN(x) FROM t WHERE a NOT IN (1, 2)", "tsql", "postgres",
-     "SELECT LENGTH(x) FROM t WHERE a NOT IN (1, 2)"),
+     "SELECT LENGTH(RTRIM(x)) FROM t WHERE a NOT IN (1, 2)"),
     ("SELECT LEN(x) FROM t WHERE a NOT IN (1, 2)", "fabric", "duckdb",
-     "SELECT LENGTH(x) FROM t WHERE NOT a IN (1, 2)"),
+     "SELECT LENGTH(RTRIM(x)) FROM t WHERE NOT a IN (1, 2)"),
     # Data types.
     ("CREATE TABLE t (a TEXT, b INT, c BOOLEAN, d DECIMAL(10, 2))", "generic", "tsql",
      "CREATE TABLE t (a VARCHAR(MAX), b INTEGER, c BIT, d NUMERIC(10, 2))"),

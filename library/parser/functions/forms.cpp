@@ -187,6 +187,11 @@ Result<Expression> parse_str_position(Parser& p, const CallName& name) {
   if (p.match(TT::Comma)) {
     TW_TRY(c, parse_expression_stacked(p));
   }
+  // INSTR(s, sub, position, occurrence): the occurrence-th match from there.
+  std::optional<Expression> occurrence;
+  if (c && name.canonical == "INSTR" && p.match(TT::Comma)) {
+    TW_TRY(occurrence, parse_expression_stacked(p));
+  }
   TW_CHECK(expect_rparen(p));
   ast::StrPosition s;
   if (locate) {
@@ -198,6 +203,7 @@ Result<Expression> parse_str_position(Parser& p, const CallName& name) {
     s.substr = std::move(b);
     if (name.canonical == "INSTR") {
       s.position = std::move(c);
+      s.occurrence = std::move(occurrence);
     } else {
       s.occurrence = std::move(c);
     }

@@ -1,7 +1,7 @@
-// Reading T-SQL for PostgreSQL, DuckDB, MySQL or SQLite: T-SQL's `+` joins
-// two strings, theirs only adds numbers (text + text does not exist in
-// PostgreSQL and DuckDB; MySQL and SQLite read both strings as numbers and
-// add them). An addition whose
+// Reading T-SQL for any other target: T-SQL's `+` joins two strings, theirs
+// only adds numbers (text + text does not exist in PostgreSQL and DuckDB;
+// MySQL, SQLite and Oracle read both strings as numbers and add them). An
+// addition whose
 // operand is known to be a string (a string literal, a cast to a string
 // type, a join made here, a column whose type the annotation gave) while the
 // other is not known to be something else becomes `||`. When neither type
@@ -12,6 +12,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
+#include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/tsql_text_types.h"
 #include "transforms/pass_row.h"
@@ -58,9 +59,8 @@ TW_PASS_ROW(read_tsql_string_plus_as_concat){
     .after = {"read_regexp_replace_flags_for_mysql",
               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
-    .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::MySQL,
-                        DialectType::SQLite},
+    .read = norm::kTsqlFamily,
+    .write = DialectSet::all().without(norm::kTsqlFamily | norm::kGeneric),
     .node = string_plus,
     .kinds = {Kind::Add},
 };

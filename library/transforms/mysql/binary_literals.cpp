@@ -17,9 +17,11 @@ std::optional<std::string> binary_literal_digits(const Expression& node) {
   } else if (const auto* quoted = std::get_if<ast::Literal::QuotedHexString>(&literal->value)) {
     text = &quoted->_0;
   } else if (const auto* bits = std::get_if<ast::Literal::BitString>(&literal->value)) {
+    // b'' is the empty string of bytes, as X'' is.
+    if (bits->_0.empty()) return std::string();
     return bit_string_hex_digits(bits->_0);
   }
-  if (!text || text->empty()) return std::nullopt;
+  if (!text) return std::nullopt;
   for (char c : *text) {
     if (!is_hex_digit(c)) return std::nullopt;
   }

@@ -64,6 +64,18 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
        &N::substring_positions_from_first,
        {D::PostgreSQL, D::DuckDB, D::TSQL, D::Fabric}},
       {"concat_ws_null_arguments_guarded", &N::concat_ws_null_arguments_guarded, {D::Trino}},
+      {"length_drops_trailing_spaces", &N::length_drops_trailing_spaces, {D::TSQL, D::Fabric}},
+      {"search_from_low_start_from_first", &N::search_from_low_start_from_first, {D::TSQL, D::Fabric}},
+      {"search_from_negative_start_backwards", &N::search_from_negative_start_backwards, {D::Oracle}},
+      {"concat_operator_skips_nulls", &N::concat_operator_skips_nulls, {D::Oracle}},
+      {"concat_of_two_only", &N::concat_of_two_only, {D::Oracle}},
+      {"substring_zero_start_is_first", &N::substring_zero_start_is_first, {D::BigQuery}},
+      // MySQL's CONCAT, and that of the engines that read MySQL's but for
+      // Doris and StarRocks, is NULL for a NULL operand.
+      {"concat_null_operand_gives_null",
+       &N::concat_null_operand_gives_null,
+       {D::MySQL, D::TiDB, D::SingleStore, D::Snowflake, D::BigQuery, D::Hive, D::Spark, D::Databricks,
+        D::Trino, D::Presto, D::Athena, D::Dune, D::ClickHouse}},
       {"concat_ws_varchar_operands", &N::concat_ws_varchar_operands, {D::Trino, D::Presto, D::Athena}},
       {"ascii_test_as_regex_match",
        &N::ascii_test_as_regex_match,
