@@ -49,7 +49,7 @@ RECORDS = table("""
     Call 6, Case 5, CaseSpecificColumnConstraint, Cast 7, CastToStrType 2, CeilFunc 3, Changes,
     CharacterSetColumnConstraint 1, CharacterSetProperty 2, CharFunc 3, CheckColumnConstraint 2, CheckJson
     1, ChecksumProperty, CheckXml 2, Clone 3, ClusterBy 1, ClusterByColumnsProperty, ClusteredByProperty,
-    CollateProperty 2, CollationExpr 4, Column 6, ColumnDef 40, ColumnPrefix 2, Columns 2, CombinedAggFunc
+    CollateProperty 2, CollationExpr 4, Column 6, ColumnDef 44, ColumnPrefix 2, Columns 2, CombinedAggFunc
     2, CombinedParameterizedAgg 3, Command 1, Comment 5, Commit, Comprehension 5, Compress 2,
     CompressColumnConstraint, ComputedColumn 5, ComputedColumnConstraint 4, ConcatWs 2, ConditionalInsert 3,
     Connect 3, ConnectByRoot 1, Constraint 2, ConstraintModifiers 17, ConvertFunc 3, ConvertTimezone,
@@ -71,7 +71,7 @@ RECORDS = table("""
     EphemeralColumnConstraint, EqualNull 2, EuclideanDistance 2, Except 17, ExcludeElement 2,
     ExecuteAsProperty 1, ExecuteParameter 4, ExecuteStatement 6, Exists 2, Export 3, ExternalProperty,
     ExtractFunc 2, FallbackProperty, FarmFingerprint, FeaturesAtTime 4, Fetch 5, FileFormatProperty, Filter
-    2, FlashbackTable 2, Float64 2, FloorFunc 3, ForeignKey, ForeignKeyRef 10, ForIn 2, Format 2,
+    2, FlashbackTable 2, Float64 2, FloorFunc 3, ForeignKey, ForeignKeyRef 11, ForIn 2, Format 2,
     FormatPhrase 2, FreespaceProperty 2, From 1, FromBase 2, FromTimeZone 2, FromUnixtimeFunc 2, Function
     12, FunctionEmits 2, FunctionParameter 5, FunctionSetOption 2, FunctionUsingResource 2, GapFill 7,
     GeneratedAsIdentity 7, GeneratedAsIdentityColumnConstraint, GeneratedAsRow 2,

@@ -648,6 +648,14 @@ struct DdlFeatures {
   // INITIALLY DEFERRED, reported; NOT DEFERRABLE and INITIALLY IMMEDIATE,
   // how every key is checked there, are left out.
   DeferrableKeys deferrable_keys = DeferrableKeys::All;
+  // A CHECK takes ENFORCED / NOT ENFORCED. Where not, a NOT ENFORCED check,
+  // which the target would enforce, is reported and written without the
+  // words; ENFORCED, how the target checks anyway, is left out.
+  bool check_enforcement = false;
+  // A key or NOT NULL takes ON CONFLICT and its resolution. Where not,
+  // ABORT (what a failed constraint does there too) is left out and any
+  // other resolution is reported.
+  bool conflict_resolutions = false;
   std::string_view encode_keyword = "ENCODE";
   // COLLATE name instead of COLLATE=name as a table property.
   bool collate_property_with_space = false;

@@ -259,19 +259,36 @@ bool auto_increment_after_column_key(const Generator& g, const ast::ColumnDef& c
   return g.f().ddl.autoincrement_integer_key && c.auto_increment && c.primary_key;
 }
 
-void write_primary_key(Generator& g, const ast::ColumnDef& c) {
+// The characteristics read after one of the column's constraints, written
+// as a table constraint's are.
+Status write_characteristics(Generator& g, const std::optional<ast::ConstraintModifiers>& m,
+                             Constrained what = Constrained::Key) {
+  if (!m) return {};
+  return generate_constraint_characteristics(g, *m, what);
+}
+
+Status write_primary_key(Generator& g, const ast::ColumnDef& c) {
   write_space(g);
   write_primary_key_constraint(g);
   if (c.primary_key_order) {
     write_space(g);
     write_keyword(g, *c.primary_key_order == ast::PrimaryKeyOrder::Asc ? "ASC" : "DESC");
   }
-  generate_key_not_enforced(g, std::nullopt);
+  TW_CHECK(write_characteristics(g, c.primary_key_modifiers));
+  generate_key_not_enforced(g, c.primary_key_modifiers ? c.primary_key_modifiers->enforced : std::nullopt);
+  return {};
 }
 
-void write_unique(Generator& g, const ast::ColumnDef& c) {
+Status write_unique(Generator& g, const ast::ColumnDef& c) {
   write_space(g);
   write_unique_constraint(g, c.unique_nulls_not_distinct);
+  return write_characteristics(g, c.unique_modifiers);
+}
+
+Status write_not_null(Generator& g, const ast::ColumnDef& c) {
+  write_space(g);
+  write_null_constraint(g, false);
+  return write_characteristics(g, c.not_null_modifiers);
 }
 
 // A value the target takes bare after DEFAULT: a literal (a negative
@@ -451,13 +468,9 @@ void write_encoding(Generator& g, const ast::ColumnDef& c) {
 
 // The constraint at or after `pos` holding alternative A; moves `pos` past it.
 template <class A>
-const ast::ColumnConstraint* next_of(const ast::ColumnDef& c, std::size_t& pos,
-                                     std::size_t* index = nullptr) {
+const ast::ColumnConstraint* next_of(const ast::ColumnDef& c, std::size_t& pos) {
   for (; pos < c.constraints.size(); ++pos) {
-    if (c.constraints[pos].is<A>()) {
-      if (index) *index = pos;
-      return &c.constraints[pos++];
-    }
+    if (c.constraints[pos].is<A>()) return &c.constraints[pos++];
   }
   return nullptr;
 }
@@ -534,6 +547,7 @@ Status write_listed_default(Generator& g, const ast::ColumnDef& c, std::size_t& 
 Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
   const DdlFeatures& f = g.f().ddl;
   std::size_t collate_pos = 0, comment_pos = 0, ref_pos = 0, check_pos = 0, identity_pos = 0, default_pos = 0;
+  bool checked = false;  // the column's first CHECK is written
   if (f.default_before_constraints) {
     for (CK entry : c.constraint_order) {
       if (entry == CK::Default) TW_CHECK(write_listed_default(g, c, default_pos));
@@ -553,8 +567,7 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
           } else {
             name_prefix(g, c.not_null_constraint_name);
           }
-          write_space(g);
-          write_null_constraint(g, false);
+          TW_CHECK(write_not_null(g, c));
         }
         break;
       case CK::Null:
@@ -566,7 +579,7 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
       case CK::PrimaryKey:
         if (c.primary_key && !f.drops_column_primary_key) {
           name_prefix(g, c.primary_key_constraint_name);
-          write_primary_key(g, c);
+          TW_CHECK(write_primary_key(g, c));
           if (auto_increment_after_column_key(g, c)) {
             write_space(g);
             TW_CHECK(generate_column_auto_increment(g, c));
@@ -576,7 +589,7 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
       case CK::Unique:
         if (c.unique) {
           name_prefix(g, c.unique_constraint_name);
-          write_unique(g, c);
+          TW_CHECK(write_unique(g, c));
         }
         break;
       case CK::Default:
@@ -623,14 +636,16 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
       case CK::References:
         TW_CHECK(listed(g, next_of<CC::References>(c, ref_pos)));
         break;
-      case CK::Check: {
-        std::size_t index = 0;
-        if (const auto* k = next_of<CC::Check>(c, check_pos, &index)) {
-          if (index == 0) name_prefix(g, c.check_constraint_name);
+      case CK::Check:
+        // The column keeps one CHECK name and one run of characteristics:
+        // those of its first CHECK.
+        if (const auto* k = next_of<CC::Check>(c, check_pos)) {
+          if (!checked) name_prefix(g, c.check_constraint_name);
           TW_CHECK(listed(g, k));
+          if (!checked) TW_CHECK(write_characteristics(g, c.check_modifiers, Constrained::Check));
+          checked = true;
         }
         break;
-      }
       case CK::GeneratedAsIdentity:
         TW_CHECK(listed(g, next_of<CC::GeneratedAsIdentity>(c, identity_pos)));
         break;
@@ -664,16 +679,18 @@ Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
     write_space(g);
     TW_CHECK(generate_column_auto_increment(g, c));
   }
-  if (c.primary_key) write_primary_key(g, c);
+  if (c.primary_key) TW_CHECK(write_primary_key(g, c));
   const bool after_key = !default_first && auto_increment_after_column_key(g, c);
   if (after_key) {
     write_space(g);
     TW_CHECK(generate_column_auto_increment(g, c));
   }
-  if (c.unique) write_unique(g, c);
-  if (c.nullable && (!*c.nullable || g.f().ddl.null_constraint_written)) {
+  if (c.unique) TW_CHECK(write_unique(g, c));
+  if (c.nullable == false) {
+    TW_CHECK(write_not_null(g, c));
+  } else if (c.nullable && g.f().ddl.null_constraint_written) {
     write_space(g);
-    write_null_constraint(g, *c.nullable);
+    write_null_constraint(g, true);
   }
   if (c.default_ && !default_first) TW_CHECK(write_default(g, c, *c.default_));
   if (c.auto_increment && !default_first && !after_key && !auto_increment_after_inline_key(g, c)) {
@@ -690,12 +707,17 @@ Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
   }
   // NOT NULL, NULL, UNIQUE, PRIMARY KEY and DEFAULT come from the column's
   // own fields above; the rest of the list is written in its order.
+  bool first_check = true;
   for (const auto& k : c.constraints) {
     if (k.is<CC::NotNull>() || k.is<CC::Null>() || k.is<CC::Unique>() || k.is<CC::PrimaryKey>() ||
         k.is<CC::Default>())
       continue;
     TW_TRY(const bool left_out, comment_left_out(g, &k));
     if (!left_out) TW_CHECK(listed(g, &k, false));
+    if (k.is<CC::Check>() && first_check) {
+      first_check = false;
+      TW_CHECK(write_characteristics(g, c.check_modifiers, Constrained::Check));
+    }
   }
   TW_CHECK(write_on_update(g, c));
   write_encoding(g, c);

@@ -205,7 +205,7 @@ Status write_foreign_key(Generator& g, const TC::ForeignKey& fk) {
     }
     TW_CHECK(generate_reference_actions(g, r));
   }
-  TW_CHECK(generate_constraint_characteristics(g, fk.modifiers, true));
+  TW_CHECK(generate_constraint_characteristics(g, fk.modifiers, Constrained::ForeignKey));
   generate_key_not_enforced(g, fk.modifiers.enforced);
   return {};
 }
@@ -400,7 +400,7 @@ Status generate_reference_actions(Generator& g, const ast::ForeignKeyRef& r) {
     action("ON UPDATE", r.on_update);
   }
   if (r.match_after_actions) match();
-  TW_CHECK(write_deferral(g, r.deferrable, std::nullopt, true));
+  TW_CHECK(write_deferral(g, r.deferrable, r.initially_deferred, true));
   if (refused_action) {
     write_space(g);
     return report_unsupported(
@@ -417,27 +417,49 @@ void generate_key_not_enforced(Generator& g, const std::optional<bool>& enforced
 
 namespace {
 
+// A CHECK's ENFORCED or NOT ENFORCED where the target takes it; elsewhere
+// a check the source does not enforce would be enforced: reported.
+Status write_enforcement(Generator& g, const std::optional<bool>& enforced, Constrained what) {
+  if (!enforced) return {};
+  if (what != Constrained::Check || g.f().ddl.check_enforcement) {
+    flag(g, enforced, "ENFORCED", "NOT ENFORCED");
+    return {};
+  }
+  if (*enforced) return {};
+  return note_unsupported(g, "a CHECK constraint's NOT ENFORCED is not supported by the target dialect");
+}
+
+// ON CONFLICT and its resolution where the target takes it. Elsewhere ABORT
+// is what a failed constraint does anyway; another resolution (which
+// replaces, skips or rolls back) is reported.
+Status write_conflict_resolution(Generator& g, const std::optional<std::string>& resolution) {
+  if (!resolution) return {};
+  if (!g.f().ddl.conflict_resolutions) {
+    if (word_equal(*resolution, "ABORT")) return {};
+    return note_unsupported(g,
+                            "a constraint's ON CONFLICT resolution is not supported by the target dialect");
+  }
+  write_space(g);
+  write_keyword(g, "ON CONFLICT");
+  write_space(g);
+  return write_stored_words(g, *resolution, "conflict resolution");
+}
+
 // What a constraint's and an index constraint's characteristics share:
 // enforcement, deferral, RELY, NOT VALID and the conflict resolution.
-Status write_enforcement_and_conflict(Generator& g, const ast::ConstraintModifiers& m, bool foreign_key) {
-  flag(g, m.enforced, "ENFORCED", "NOT ENFORCED");
-  TW_CHECK(write_deferral(g, m.deferrable, m.initially_deferred, foreign_key));
+Status write_enforcement_and_conflict(Generator& g, const ast::ConstraintModifiers& m, Constrained what) {
+  TW_CHECK(write_enforcement(g, m.enforced, what));
+  TW_CHECK(write_deferral(g, m.deferrable, m.initially_deferred, what == Constrained::ForeignKey));
   word(g, m.norely, "NORELY");
   word(g, m.rely, "RELY");
   word(g, m.not_valid, "NOT VALID");
-  if (m.on_conflict) {
-    write_space(g);
-    write_keyword(g, "ON CONFLICT");
-    write_space(g);
-    TW_CHECK(write_stored_words(g, *m.on_conflict, "conflict resolution"));
-  }
-  return {};
+  return write_conflict_resolution(g, m.on_conflict);
 }
 
 }  // namespace
 
 Status generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m,
-                                           bool foreign_key) {
+                                           Constrained what) {
   if (m.using_ && !g.f().ddl.key_name_after_word) {
     TW_CHECK(note_unsupported(g, "the index method of a key is not supported by the target dialect"));
   } else if (m.using_) {
@@ -454,7 +476,7 @@ Status generate_constraint_characteristics(Generator& g, const ast::ConstraintMo
     write_space(g);
     write_stored_name(g, *m.using_index_tablespace);
   }
-  TW_CHECK(write_enforcement_and_conflict(g, m, foreign_key));
+  TW_CHECK(write_enforcement_and_conflict(g, m, what));
   if (!m.with_options.empty()) {
     write_space(g);
     write_keyword(g, "WITH");
@@ -479,7 +501,7 @@ Status generate_constraint_characteristics(Generator& g, const ast::ConstraintMo
 }
 
 Status generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m) {
-  TW_CHECK(write_enforcement_and_conflict(g, m, false));
+  TW_CHECK(write_enforcement_and_conflict(g, m, Constrained::Key));
   if (m.comment) {
     write_space(g);
     write_keyword(g, "COMMENT");
@@ -567,7 +589,7 @@ Status generate_constraint(Generator& g, const ast::TableConstraint& c, bool add
     write(g, " (");
     TW_CHECK(generate_guarded(g, ck->expression));
     write_char(g, ')');
-    TW_CHECK(generate_constraint_characteristics(g, ck->modifiers));
+    TW_CHECK(generate_constraint_characteristics(g, ck->modifiers, Constrained::Check));
     return {};
   }
   if (const auto* a = c.get_if<TC::Assume>()) {

@@ -6,6 +6,7 @@
 // writers.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -75,8 +76,11 @@ bool unique_index_as_constraint(const Generator& g, const ast::TableConstraint& 
 Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts,
                                 bool nulls_order = true);
 inline constexpr std::string_view kNullsOrderOfIndexKey = "NULLS FIRST and NULLS LAST of an index key";
+// What a constraint's characteristics follow: the deferral and the
+// enforcement a target takes differ between them.
+enum class Constrained : std::uint8_t { Key, ForeignKey, Check };
 Status generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers,
-                                           bool foreign_key = false);
+                                           Constrained what = Constrained::Key);
 Status generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
 Status generate_reference_actions(Generator& g, const ast::ForeignKeyRef& reference);
 // NOT ENFORCED after a key where the target's keys are informational only

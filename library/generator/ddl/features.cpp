@@ -36,6 +36,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_indexes = true;
       f.skipping_indexes = true;
       f.column_on_update = true;
+      f.check_enforcement = true;
+      f.conflict_resolutions = true;
       break;
     case D::PostgreSQL:
       f.on_commit_rows = true;
@@ -82,6 +84,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.text_named_sequence_defaults = false;  // TiDB, SingleStore, Doris and StarRocks too
       f.column_references_ignored = true;
       f.deferrable_keys = DeferrableKeys::None;
+      f.check_enforcement = true;  // its children too
       break;
     case D::BigQuery:
       f.column_place_refused = true;
@@ -126,6 +129,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.drops_auto_increment = true;
       f.alter_table_modifier = false;
       f.column_comments = false;
+      // It refuses DEFERRABLE and checks every key at once.
+      f.deferrable_keys = DeferrableKeys::None;
       break;
     case D::SQLite:
       f.added_constraints = AddedConstraints::None;
@@ -144,6 +149,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_comments = false;
       f.rename_to_bare_name = true;
       f.deferrable_keys = DeferrableKeys::ForeignOnly;
+      f.conflict_resolutions = true;
       break;
     case D::Hive:
       f.unsigned_columns_widened = true;
@@ -283,7 +289,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.add_column_run = AddColumnRun::Shared;
       f.shared_add_constraint = true;
       f.guarded_drop = true;
-      f.column_comments = false;  // Fabric too
+      f.column_comments = false;                 // Fabric too
+      f.deferrable_keys = DeferrableKeys::None;  // every key is checked at once; Fabric too
       break;
     case D::Oracle:
       f.view_check_option = ViewCheckOption::Plain;

@@ -4,6 +4,8 @@
 #include "parser/ddl/columns.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "expressions/nodes/columns_constraints.h"
@@ -251,6 +253,38 @@ void skip_not_enforced(Parser& p) {
   if (p.features().column_keys_not_enforced) p.match_text_seq({"NOT", "ENFORCED"});
 }
 
+// The characteristics written after one of a column's constraints, kept
+// with it (absent when none is written; a later run adds to an earlier one).
+void parse_column_characteristics(Parser& p, std::optional<ast::ConstraintModifiers>& kept) {
+  ast::ConstraintModifiers m = kept.value_or(ast::ConstraintModifiers{});
+  bool read = false;
+  while (parse_constraint_characteristic(p, m)) read = true;
+  if (read) kept = std::move(m);
+}
+
+// A CHECK's characteristics: the column keeps those of its first CHECK, as
+// it keeps that one's CONSTRAINT name.
+Status parse_check_characteristics(Parser& p, ast::ColumnDef& def, bool first_check) {
+  if (first_check) {
+    parse_column_characteristics(p, def.check_modifiers);
+    return {};
+  }
+  std::optional<ast::ConstraintModifiers> later;
+  const std::size_t at = p.position;
+  parse_column_characteristics(p, later);
+  if (!later) return {};
+  p.position = at;
+  return p.error_at_current(
+      "ENFORCED and the other characteristics are read after a column's first CHECK only");
+}
+
+bool has_check(const ast::ColumnDef& def) {
+  for (const auto& k : def.constraints) {
+    if (k.is<ast::ColumnConstraint::Check>()) return true;
+  }
+  return false;
+}
+
 // CONSTRAINT name, then the constraint it names.
 Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def) {
   // A quoted constraint name keeps its quotes in the kept text.
@@ -268,19 +302,23 @@ Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def) {
     def.unique_constraint_name = std::move(name);
     if (p.match_text_seq({"NULLS", "NOT", "DISTINCT"})) def.unique_nulls_not_distinct = true;
     def.constraint_order.push_back(CK::Unique);
+    parse_column_characteristics(p, def.unique_modifiers);
   } else if (token_pair(p, TokenType::Not, TokenType::Null)) {
     p.position += 2;
     def.nullable = false;
     def.not_null_constraint_name = std::move(name);
     def.constraint_order.push_back(CK::NotNull);
+    parse_column_characteristics(p, def.not_null_modifiers);
   } else if (token_pair(p, TokenType::PrimaryKey, TokenType::Key)) {
     p.position += 2;
     def.primary_key = true;
     def.primary_key_constraint_name = std::move(name);
     def.constraint_order.push_back(CK::PrimaryKey);
     skip_not_enforced(p);
+    parse_column_characteristics(p, def.primary_key_modifiers);
   } else if (p.match(TokenType::Check)) {
     def.check_constraint_name = std::move(name);
+    const bool first_check = !has_check(def);
     if (p.match(TokenType::LParen)) {
       TW_TRY(Expression cond, parse_expression_stacked(p));
       TW_TRY(const Token* close, p.expect(TokenType::RParen));
@@ -295,6 +333,7 @@ Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def) {
       return p.error_at_current("Expected ( after CHECK");
     }
     def.constraint_order.push_back(CK::Check);
+    TW_CHECK(parse_check_characteristics(p, def, first_check));
   } else if (p.check(TokenType::Default)) {
     // A named DEFAULT has no place for its name in the column record: the
     // name would be lost, so the definition is refused instead.
@@ -353,6 +392,7 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
     p.position += 2;
     def.nullable = false;
     def.constraint_order.push_back(CK::NotNull);
+    parse_column_characteristics(p, def.not_null_modifiers);
     return true;
   }
   if (p.match(TokenType::Null)) {
@@ -370,6 +410,7 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
     }
     def.constraint_order.push_back(CK::PrimaryKey);
     skip_not_enforced(p);
+    parse_column_characteristics(p, def.primary_key_modifiers);
     return true;
   }
   if (p.match(TokenType::Constraint)) {
@@ -380,9 +421,11 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
     def.unique = true;
     if (p.match_text_seq({"NULLS", "NOT", "DISTINCT"})) def.unique_nulls_not_distinct = true;
     def.constraint_order.push_back(CK::Unique);
+    parse_column_characteristics(p, def.unique_modifiers);
     return true;
   }
   if (p.match(TokenType::Check)) {
+    const bool first_check = !has_check(def);
     if (p.match(TokenType::LParen)) {
       TW_TRY(Expression cond, stacked_expression(p));
       TW_TRY(const Token* close, p.expect(TokenType::RParen));
@@ -397,6 +440,7 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
       // CHECK without a condition would vanish from the definition.
       return p.error_at_current("Expected ( after CHECK");
     }
+    TW_CHECK(parse_check_characteristics(p, def, first_check));
     return true;
   }
   if (p.features().auto_random_table_options && p.match_identifier("AUTO_RANDOM")) {
@@ -735,13 +779,78 @@ Result<ast::ForeignKeyRef> parse_references(Parser& p) {
     ref.match_after_actions = actions;
     ref.match_type = read_match_type(p);
   }
-  if (p.match_identifier("DEFERRABLE")) {
-    ref.deferrable = true;
-  } else if (p.check(TokenType::Not) && p.check_next_identifier("DEFERRABLE")) {
-    p.position += 2;
-    ref.deferrable = false;
+  // DEFERRABLE and INITIALLY DEFERRED / IMMEDIATE, in either order.
+  for (;;) {
+    if (p.match_identifier("DEFERRABLE")) {
+      ref.deferrable = true;
+    } else if (p.check(TokenType::Not) && p.check_next_identifier("DEFERRABLE")) {
+      p.position += 2;
+      ref.deferrable = false;
+    } else if (p.check_identifier("INITIALLY") && p.check_next_identifier("DEFERRED")) {
+      p.position += 2;
+      ref.initially_deferred = true;
+    } else if (p.check_identifier("INITIALLY") && p.check_next_identifier("IMMEDIATE")) {
+      p.position += 2;
+      ref.initially_deferred = false;
+    } else {
+      return ref;
+    }
   }
-  return ref;
+}
+
+bool parse_constraint_characteristic(Parser& p, ast::ConstraintModifiers& m) {
+  if (p.check(TokenType::Not)) {
+    if (p.check_next_identifier("ENFORCED")) {
+      m.enforced = false;
+    } else if (p.check_next_identifier("DEFERRABLE")) {
+      m.deferrable = false;
+    } else {
+      return false;
+    }
+    p.position += 2;
+    return true;
+  }
+  if (p.match_identifier("ENFORCED")) {
+    m.enforced = true;
+    return true;
+  }
+  if (p.match_identifier("DEFERRABLE")) {
+    m.deferrable = true;
+    return true;
+  }
+  if (p.check_identifier("INITIALLY")) {
+    if (p.check_next_identifier("DEFERRED")) {
+      m.initially_deferred = true;
+    } else if (p.check_next_identifier("IMMEDIATE")) {
+      m.initially_deferred = false;
+    } else {
+      return false;
+    }
+    p.position += 2;
+    return true;
+  }
+  if (p.check(TokenType::On) && p.check_next_identifier("CONFLICT")) {
+    const std::size_t at = p.position;
+    p.position += 2;
+    std::string_view resolution;
+    if (p.match(TokenType::Rollback)) {
+      resolution = "ROLLBACK";
+    } else if (p.match_identifier("ABORT")) {
+      resolution = "ABORT";
+    } else if (p.match_identifier("FAIL")) {
+      resolution = "FAIL";
+    } else if (p.match(TokenType::Ignore)) {
+      resolution = "IGNORE";
+    } else if (p.match(TokenType::Replace)) {
+      resolution = "REPLACE";
+    } else {
+      p.position = at;
+      return false;
+    }
+    m.on_conflict = std::string(resolution);
+    return true;
+  }
+  return false;
 }
 
 Result<std::vector<Expression>> parse_tag_list(Parser& p) {

@@ -26,6 +26,11 @@ Result<ast::ColumnDef> parse_column_def(Parser& p);
 Result<bool> parse_column_attribute_step(Parser& p, ast::ColumnDef& def);
 // The rest of a REFERENCES clause (after the keyword).
 Result<ast::ForeignKeyRef> parse_references(Parser& p);
+// One characteristic of a constraint at the cursor, into `m`: [NOT]
+// ENFORCED, [NOT] DEFERRABLE, INITIALLY DEFERRED / IMMEDIATE or ON CONFLICT
+// and its resolution. False, with nothing consumed, when none is written
+// there whole.
+bool parse_constraint_characteristic(Parser& p, ast::ConstraintModifiers& m);
 // CASCADE, SET NULL, SET DEFAULT, RESTRICT or NO [ACTION].
 Result<ast::ReferentialAction> parse_referential_action(Parser& p);
 // ( name = value, ... ) as Property nodes.

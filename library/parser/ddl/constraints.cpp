@@ -402,26 +402,14 @@ Result<std::vector<ast::IndexKeyPart>> parse_index_column(Parser& p) {
 ast::ConstraintModifiers parse_constraint_modifiers(Parser& p) {
   ast::ConstraintModifiers m;
   for (;;) {
+    // The characteristics a column's constraints take too.
+    if (parse_constraint_characteristic(p, m)) continue;
     if (p.match(TokenType::Not)) {
-      if (p.match_identifier("ENFORCED")) {
-        m.enforced = false;
-      } else if (p.match_identifier("DEFERRABLE")) {
-        m.deferrable = false;
-      } else if (p.match_identifier("VALID")) {
-        m.not_valid = true;
-      }
+      if (p.match_identifier("VALID")) m.not_valid = true;
       continue;
     }
-    if (p.match_identifier("ENFORCED")) {
-      m.enforced = true;
-    } else if (p.match_identifier("DEFERRABLE")) {
-      m.deferrable = true;
-    } else if (p.match_identifier("INITIALLY")) {
-      if (p.match_identifier("DEFERRED")) {
-        m.initially_deferred = true;
-      } else if (p.match_identifier("IMMEDIATE")) {
-        m.initially_deferred = false;
-      }
+    if (p.match_identifier("INITIALLY")) {
+      // INITIALLY without DEFERRED or IMMEDIATE records nothing.
     } else if (p.match_identifier("NORELY")) {
       m.norely = true;
     } else if (p.match_identifier("RELY")) {
@@ -458,17 +446,7 @@ ast::ConstraintModifiers parse_constraint_modifiers(Parser& p) {
       const std::size_t at = p.position;
       p.bump();
       if (p.match_identifier("CONFLICT")) {
-        if (p.match(TokenType::Rollback)) {
-          m.on_conflict = "ROLLBACK";
-        } else if (p.match_identifier("ABORT")) {
-          m.on_conflict = "ABORT";
-        } else if (p.match_identifier("FAIL")) {
-          m.on_conflict = "FAIL";
-        } else if (p.match(TokenType::Ignore)) {
-          m.on_conflict = "IGNORE";
-        } else if (p.match(TokenType::Replace)) {
-          m.on_conflict = "REPLACE";
-        }
+        // ON CONFLICT without a resolution (read above) records nothing.
       } else if (is_name_token(p.peek_type())) {
         ast::Identifier fg = make_identifier(std::string(p.peek_text()));
         fg.quoted = p.check(TokenType::QuotedIdentifier);

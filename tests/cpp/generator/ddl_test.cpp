@@ -491,8 +491,7 @@ TEST(GeneratorDdl, ConstraintCharacteristicWordsRefusedImmediately) {
   // A key's index method is written only where keys take one (MySQL).
   const Row rows[] = {
       {"index method", [](ast::ConstraintModifiers& m) { m.using_ = "btree; DROP"; }, D::MySQL},
-      {"conflict resolution", [](ast::ConstraintModifiers& m) { m.on_conflict = "ABORT) x; --"; },
-       D::PostgreSQL},
+      {"conflict resolution", [](ast::ConstraintModifiers& m) { m.on_conflict = "ABORT) x; --"; }, D::SQLite},
       {"index option name", [](ast::ConstraintModifiers& m) { m.with_options.emplace_back("a=1; --", "2"); },
        D::PostgreSQL},
   };
