@@ -41,7 +41,7 @@ Status normalize_statement(Expression& statement, const NormalizationContext& c,
 // from it as it came (every statement may be edited where `any`).
 struct StatementKinds {
   bool any = false;
-  KindSet kinds;
+  KindSet kinds = {};
   std::uint32_t forms = 0;
 };
 StatementKinds statement_kinds_of_pair(const NormalizationContext& c);

@@ -788,7 +788,8 @@ Result<Expression> concat_of_null_as_empty(Expression node, const NormalizationC
       const std::string* text = plain_string_text(empty_null->expression);
       if (text && text->empty() && empty_null->this_.is(K::Concat)) return std::move(empty_null->this_);
     }
-    return make_coalesce(std::move(e), make_empty_string_literal());
+    // A number joined so is its text; COALESCE with '' needs a text.
+    return make_coalesce(cast_to_text_unless_textual(std::move(e)), make_empty_string_literal());
   };
   op.left = operand(std::move(op.left));
   op.right = operand(std::move(op.right));

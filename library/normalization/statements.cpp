@@ -81,6 +81,13 @@ Status hashed_names_apart(const Expression& statement, const NormalizationContex
     }
     return WalkStep::Continue;
   });
+  // The table an UPDATE, a DELETE or an INSERT changes is held in a field.
+  const ast::TableRef* changed = nullptr;
+  if (const auto* update = statement.get_if<K::Update>()) changed = &update->table;
+  if (const auto* del = statement.get_if<K::Delete>()) changed = &del->table;
+  if (const auto* insert = statement.get_if<K::Insert>()) changed = &insert->table;
+  if (changed && !changed->schema && !changed->catalog)
+    (starts_with_hash(changed->name.name) ? hashed : bare).push_back(changed->name.name);
   for (std::size_t i = 0; i < hashed.size(); ++i) {
     std::string name = hashed[i];
     strip_hashes(name);
@@ -336,7 +343,9 @@ Status unnest_series_projections(Expression& statement, const NormalizationConte
   return {};
 }
 
-bool select_into_makes_table(const NormalizationContext& c) { return source_row(c).select_into_creates_table; }
+bool select_into_makes_table(const NormalizationContext& c) {
+  return source_row(c).select_into_creates_table;
+}
 bool from_tsql_elsewhere(const NormalizationContext& c) { return c.from(kTsqlFamily) && !c.to(kTsqlFamily); }
 // A #table named like another table or CTE of the statement: the names
 // would meet once the mark is gone.

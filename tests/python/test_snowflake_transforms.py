@@ -49,7 +49,7 @@ CASES = [
     ("SELECT TO_TIMESTAMP(x, 'DD.MM.YYYY')", "generic", "SELECT TO_TIMESTAMP(x, 'DD.mm.yyyy')"),
     # Literal text of a format keeps its double quotes.
     ("SELECT TO_CHAR(CURRENT_DATE, 'DD \"of\" MON')", "generic", "SELECT TO_CHAR(CURRENT_DATE, 'DD \"of\" mon')"),
-    ("SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s')", "generic", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi:ss')"),
+    ("SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s')", "generic", "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS')"),
     ("SELECT DATE '2020-01-01', TIMESTAMP '2020-01-01 10:00:00'", "generic",
      "SELECT CAST('2020-01-01' AS DATE), CAST('2020-01-01 10:00:00' AS TIMESTAMPNTZ)"),
     # Types and casts.

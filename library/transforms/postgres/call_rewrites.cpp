@@ -315,7 +315,8 @@ constexpr std::string_view kNamesReadFirst[] = {"CURRENT_DATE", "DATE_PART", "FI
 
 std::uint64_t postgres_rewritten_call_classes() {
   static constexpr std::uint64_t kClasses = [] {
-    std::uint64_t out = call_name_classes(kNamesReadFirst);
+    // A name past ASCII may be any of them in upper case.
+    std::uint64_t out = call_name_classes(kNamesReadFirst) | kSpatialOrWideCallClass;
     for (const CallRow& row : kCalls) out |= call_name_class(row.name);
     return out;
   }();
