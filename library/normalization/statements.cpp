@@ -93,11 +93,12 @@ Status hashed_names_apart(const Expression& statement, const NormalizationContex
     strip_hashes(name);
     const bool taken =
         std::ranges::any_of(bare, [&](const std::string& other) { return word_equal(other, name); }) ||
-        std::ranges::any_of(hashed.begin() + i + 1, hashed.end(), [&](const std::string& other) {
-          std::string stripped = other;
-          strip_hashes(stripped);
-          return !word_equal(other, hashed[i]) && word_equal(stripped, name);
-        });
+        std::ranges::any_of(hashed.begin() + static_cast<std::ptrdiff_t>(i) + 1, hashed.end(),
+                            [&](const std::string& other) {
+                              std::string stripped = other;
+                              strip_hashes(stripped);
+                              return !word_equal(other, hashed[i]) && word_equal(stripped, name);
+                            });
     if (taken) {
       return declining(c, "the temporary table " + hashed[i] + " beside another table or CTE named " + name);
     }
