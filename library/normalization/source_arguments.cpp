@@ -90,6 +90,13 @@ Expression searched_case(std::vector<std::tuple<Expression, Expression>> whens,
 
 bool plain_call(const ast::Function& f) { return !f.quoted && f.qualified_name.empty(); }
 
+// A copy of an operand that may be absent (absent stays absent).
+Result<std::optional<Expression>> copy_of(const std::optional<Expression>& e, const NormalizationContext& c) {
+  if (!e) return std::optional<Expression>();
+  TW_TRY(Expression copy, c.copy(*e));
+  return std::optional<Expression>(std::move(copy));
+}
+
 // ------------------------------------------------------------ match parameters
 
 using L = RegexpFlagLetters;
@@ -333,11 +340,7 @@ Result<Expression> substring_at_run_time(ast::SubstringFunc& s, const Normalizat
   TW_TRY(Expression start_two, c.copy(s.start));
   TW_TRY(Expression start_test, c.copy(s.start));
   TW_TRY(Expression text_end, c.copy(s.this_));
-  std::optional<Expression> length_end;
-  if (s.length) {
-    TW_TRY(Expression l, c.copy(*s.length));
-    length_end = std::move(l);
-  }
+  TW_TRY(std::optional<Expression> length_end, copy_of(s.length, c));
   Expression from_end = make_binary<K::Add>(
       make_binary<K::Add>(character_count(std::move(text_two), c), std::move(start_two)), number(1));
   whens.emplace_back(make_binary<K::Lt>(std::move(start_test), number(0)),
@@ -517,11 +520,7 @@ Result<Expression> substring_start(Expression node, const NormalizationContext& 
     if (!at_first) return counted_before_text(s, std::move(start), -*k, c);
     TW_TRY(Expression tested, c.copy(s.this_));
     TW_TRY(Expression whole, c.copy(s.this_));
-    std::optional<Expression> whole_length;
-    if (s.length) {
-      TW_TRY(Expression l, c.copy(*s.length));
-      whole_length = std::move(l);
-    }
+    TW_TRY(std::optional<Expression> whole_length, copy_of(s.length, c));
     std::vector<std::tuple<Expression, Expression>> whens;
     whens.emplace_back(make_binary<K::Lt>(character_count(std::move(tested), c), number(-*k)),
                        make_substring(std::move(whole), number(1), std::move(whole_length)));
