@@ -2,8 +2,10 @@
 // characters.
 //
 // Input is scanned byte by byte and, on the parser road, words, operators,
-// numbers and plain strings become ranges of the shared text. In well-formed
-// UTF-8 with bytes >= 0x80 the same byte scanner runs: such bytes belong to
+// numbers and plain strings become ranges of the shared text. The byte
+// scanner reads well-formed UTF-8, ASCII or not (one copy of the scan loops
+// for both, so that a mix of ASCII texts and wider ones keeps one loop warm);
+// bytes >= 0x80 belong to
 // names, strings and comments, and a character is decoded only where a rule
 // asks what it is (a letter going on with a word, an extra blank, a curly
 // quote, an unexpected character). Offsets and columns of such a text count
@@ -27,12 +29,18 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// A check of UTF-8 on wider vectors, taken where the machine has them.
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define TW_UTF8_CHECK_AVX2 1
+#include <immintrin.h>
+#endif
 
 #include "text.h"
 #include "tokens/backslash_escapes.h"
 #include "tokens/token_buffer.h"
 #include "tokens/tokenizer_settings.h"
 #include "tokens/unicode.h"
+#include "tokens/utf8_check.h"
 
 namespace tarnwick {
 namespace {
@@ -102,12 +110,6 @@ inline std::uint32_t word_mask16(__m128i v) {
                    _mm_cmpeq_epi8(v, _mm_set1_epi8('@')));
   const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit), other);
   return static_cast<std::uint32_t>(_mm_movemask_epi8(word));
-}
-
-// The number of leading bytes of the 16 at `p` that are word bytes.
-inline std::uint32_t word_run16(const unsigned char* p) {
-  const unsigned mask = word_mask16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) ^ 0xFFFFu;
-  return mask == 0 ? 16u : static_cast<std::uint32_t>(__builtin_ctz(mask));
 }
 #endif
 
@@ -209,16 +211,15 @@ first_lead_not_letter(const unsigned char* s, std::uint32_t leads) {
 
 // The end of the run of word characters of `s` (`n` bytes) that starts at
 // `p`, stopping before `#-` and `#>`, and before every `#` when `hash_ends`
-// (where `#` opens a comment). With `kUtf8`, `s` is well-formed UTF-8 and
-// the letters and digits past ASCII go on with the word; without it every
-// byte past ASCII ends the word, and the ASCII text costs nothing more.
-template <bool kUtf8>
+// (where `#` opens a comment). `s` is well-formed UTF-8: the letters and
+// digits past ASCII go on with the word, and an ASCII run costs one test
+// more a sixteen bytes.
 TW_INLINE std::uint32_t word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p, bool hash_ends) {
   for (;;) {
 #if defined(__SSE2__)
-    // Sixteen bytes at a time while they are plain word bytes (or, in
-    // UTF-8, bytes past ASCII, whose characters that begin in the run are
-    // then asked in text order: the first that is no letter ends the word).
+    // Sixteen bytes at a time while they are plain word bytes or bytes past
+    // ASCII, whose characters that begin in the run are then asked in text
+    // order: the first that is no letter ends the word.
     // The last bytes of the input are tested from a zero-padded copy (a zero
     // byte ends a run), so a word at the end needs no byte loop.
     while (p < n) {
@@ -230,36 +231,27 @@ TW_INLINE std::uint32_t word_end(const unsigned char* s, std::uint32_t n, std::u
         std::memcpy(tail, s + p, n - p);
         v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail));
       }
-      std::uint32_t word = word_mask16(v);
-      [[maybe_unused]] std::uint32_t high = 0;
-      if constexpr (kUtf8) {
-        high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
-        word |= high;
-      }
-      const std::uint32_t stop = ~word & 0xFFFFu;
+      const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
+      const std::uint32_t stop = ~(word_mask16(v) | high) & 0xFFFFu;
       const std::uint32_t run = stop == 0 ? 16u : static_cast<std::uint32_t>(__builtin_ctz(stop));
-      if constexpr (kUtf8) {
-        // Lead bytes (0xC0 and up) within the run; a run of ASCII has none
-        // to ask.
-        const std::uint32_t past_ascii = high & ((1u << run) - 1);
-        if (past_ascii != 0) {
-          const auto cont = static_cast<std::uint32_t>(
-              _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
-                                               _mm_set1_epi8(static_cast<char>(0x80)))));
-          if (const std::uint32_t k = first_lead_not_letter(s + p, past_ascii & ~cont); k < 16) return p + k;
-        }
+      // Lead bytes (0xC0 and up) within the run; a run of ASCII has none to
+      // ask.
+      const std::uint32_t past_ascii = high & ((1u << run) - 1);
+      if (past_ascii != 0) {
+        const auto cont = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
+                                             _mm_set1_epi8(static_cast<char>(0x80)))));
+        if (const std::uint32_t k = first_lead_not_letter(s + p, past_ascii & ~cont); k < 16) return p + k;
       }
       p += run;
       if (run < 16) break;
     }
-    if constexpr (kUtf8) {
-      // At an ASCII byte that is no word byte, or `#`, which goes on with
-      // the word unless `-` or `>` follows or it opens a comment.
-      if (p >= n || s[p] != '#' || hash_ends || (p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>'))) return p;
-      ++p;
-      continue;
-    }
-#endif
+    // At an ASCII byte that is no word byte, or `#`, which goes on with the
+    // word unless `-` or `>` follows or it opens a comment.
+    if (p >= n || s[p] != '#' || hash_ends || (p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>'))) return p;
+    ++p;
+    continue;
+#else
     // ASCII word bytes one by one, and `#`, which goes on with the word
     // unless `-` or `>` follows or it opens a comment. Every byte value
     // indexes the class table directly.
@@ -269,19 +261,14 @@ TW_INLINE std::uint32_t word_end(const unsigned char* s, std::uint32_t n, std::u
       if ((cls & kHashSign) && (hash_ends || (p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>')))) return p;
       ++p;
     }
-    if constexpr (!kUtf8) {
-      return p;
-    } else {
-      if (p >= n || s[p] < 0x80) return p;
-#if !defined(__SSE2__)
-      // Characters past ASCII one after another, without going back to the
-      // ASCII run between them.
-      do {
-        if (!utf8_alphanumeric_at(s + p)) return p;
-        p += utf8_sequence_length(s[p]);
-      } while (p < n && s[p] >= 0x80);
+    if (p >= n || s[p] < 0x80) return p;
+    // Characters past ASCII one after another, without going back to the
+    // ASCII run between them.
+    do {
+      if (!utf8_alphanumeric_at(s + p)) return p;
+      p += utf8_sequence_length(s[p]);
+    } while (p < n && s[p] >= 0x80);
 #endif
-    }
   }
 }
 
@@ -426,6 +413,10 @@ class ContinuationCounts {
       total += static_cast<std::uint32_t>(_mm_extract_epi16(_mm_sub_epi8(before, cont), 7)) >> 8;
     }
   };
+  // A short text's table and count, for a check that writes them as it
+  // reads thirty-two bytes at a time (each block's entries, and the end's).
+  std::uint16_t* flat_table() { return flat_counts_; }
+  void set_total(std::uint32_t total) { total_ = total; }
   // The short text's counts as the check's tables.
   struct Flat {
     ContinuationCounts& counts;
@@ -582,7 +573,7 @@ class ContinuationCounts {
   std::uint32_t from_ = 0;  // a long text's tables: the first block counted
   bool flat_;
   std::uint32_t total_ = 0;
-  std::uint16_t flat_counts_[kFlatBytes + 16];  // room for the end's block
+  std::uint16_t flat_counts_[kFlatBytes + 32];  // room for the end's block
   std::uint32_t* block_ = nullptr;
   std::uint8_t* in_block_ = nullptr;
   std::unique_ptr<std::uint32_t[]> heap_block_;
@@ -918,15 +909,13 @@ struct SettingsView {
 
 // Ch: unsigned char (bytes) or char32_t (decoded characters).
 // kRanges: plain stretches of the input become range tokens (parser road).
-// kUtf8: the bytes are well-formed UTF-8 that may hold bytes >= 0x80
-// (otherwise every byte is ASCII).
-template <class Ch, bool kRanges, bool kUtf8 = false>
+template <class Ch, bool kRanges>
 class Scanner {
   static_assert(!kRanges || std::is_same_v<Ch, unsigned char>);
-  static_assert(!kUtf8 || std::is_same_v<Ch, unsigned char>);
   static constexpr bool kChars = std::is_same_v<Ch, char32_t>;
-  // Whether characters past ASCII can occur (decoded, or as UTF-8 bytes).
-  static constexpr bool kWide = kChars || kUtf8;
+  // The byte scanner reads well-formed UTF-8, which may hold bytes >= 0x80
+  // (an ASCII text is one with none, and no continuation bytes to count).
+  static constexpr bool kUtf8 = !kChars;
 
  public:
   // `characters`: the number of characters of the text (`length` but for
@@ -1116,7 +1105,7 @@ class Scanner {
       // A byte past ASCII belongs to no class and to no list of characters
       // below but for the lead of a character in UTF-8, which is tested as
       // the start of a word.
-      const std::uint8_t cls = kUtf8 ? kUtf8Starts[c] : kAscii[c];
+      const std::uint8_t cls = kUtf8Starts[c];
       if (cls & kBlank) {
         ++p;
         continue;
@@ -1158,7 +1147,7 @@ class Scanner {
         return true;
       };
       if (cls & kIdentStart) {
-        p = word_end<kUtf8>(s, n, p, st_.hash_comments);
+        p = word_end(s, n, p, st_.hash_comments);
         if (!word_token()) break;
       } else if ((v.plain_single[c >> 6] >> (c & 63)) & 1) {
         ++p;
@@ -1301,14 +1290,16 @@ class Scanner {
   // member rather than as return values: the hot paths return a bool.
   bool error(std::string message) {
     if constexpr (kUtf8) {
-      const auto chars = [&](std::uint32_t b) { return b - continuations_->through(s_, n_, b); };
-      const std::uint32_t line_start = chars(line_start_);
-      const std::uint32_t start = chars(start_);
-      const std::uint32_t end = chars(pos_);
-      error_ = Error::tokenize(std::move(message), line_, end - line_start + 1, start, end);
-    } else {
-      error_ = Error::tokenize(std::move(message), line_, column(), start_, pos_);
+      if (continuations_) {
+        const auto chars = [&](std::uint32_t b) { return b - continuations_->through(s_, n_, b); };
+        const std::uint32_t line_start = chars(line_start_);
+        const std::uint32_t start = chars(start_);
+        const std::uint32_t end = chars(pos_);
+        error_ = Error::tokenize(std::move(message), line_, end - line_start + 1, start, end);
+        return false;
+      }
     }
+    error_ = Error::tokenize(std::move(message), line_, column(), start_, pos_);
     return false;
   }
   // An unterminated form: reading stopped at the end of the input.
@@ -1679,20 +1670,18 @@ class Scanner {
     }
     std::uint32_t len = 1;
     const char32_t wide = kUtf8 ? char_at(pos_, len) : c;
-    if constexpr (kWide) {
-      if (wide == 0x2044 || wide == 0x2212) {
-        pos_ += len;
-        add_token(wide == 0x2044 ? TokenType::Slash : TokenType::Dash, range(start_, pos_));
-        return true;
-      }
-      if (wide == 0x2018 || wide == 0x2019) {
-        curly_string(len);
-        return true;
-      }
-      if (wide == 0x201C || wide == 0x201D) {
-        curly_identifier(len);
-        return true;
-      }
+    if (wide == 0x2044 || wide == 0x2212) {
+      pos_ += len;
+      add_token(wide == 0x2044 ? TokenType::Slash : TokenType::Dash, range(start_, pos_));
+      return true;
+    }
+    if (wide == 0x2018 || wide == 0x2019) {
+      curly_string(len);
+      return true;
+    }
+    if (wide == 0x201C || wide == 0x201D) {
+      curly_identifier(len);
+      return true;
     }
     if (is_ident_start(wide)) return word();
     if (len > 1) {
@@ -1815,7 +1804,7 @@ class Scanner {
   TW_INLINE void skip_word_chars() {
     std::uint32_t p = pos_;
     if constexpr (!kChars) {
-      pos_ = word_end<kUtf8>(s_, n_, p, st_.hash_comments);
+      pos_ = word_end(s_, n_, p, st_.hash_comments);
       return;
     }
     while (p < n_) {
@@ -2781,7 +2770,8 @@ class Scanner {
   std::uint32_t n_;
   const char* bytes_;  // the same text as bytes (byte scanners only)
   TokenizerGuardSummary* summary_;
-  // kUtf8: where the text's continuation bytes are.
+  // Where a text past ASCII has its continuation bytes (none for ASCII and
+  // decoded texts: offsets there count characters already).
   const ContinuationCounts* continuations_;
   std::uint32_t pos_ = 0;
   std::uint32_t start_ = 0;
@@ -2834,8 +2824,8 @@ template <bool kRanges>
   const auto n = static_cast<std::uint32_t>(sql.size());
   const auto* s = reinterpret_cast<const unsigned char*>(sql.data());
   const std::uint32_t characters = n - continuations.total();
-  Scanner<unsigned char, kRanges, true> scanner(view, s, n, characters, sql.data(), summary, token_budget,
-                                                &continuations);
+  Scanner<unsigned char, kRanges> scanner(view, s, n, characters, sql.data(), summary, token_budget,
+                                          &continuations);
   if (!scanner.run()) return scanner.take_error();
   std::vector<Token> tokens = scanner.take_tokens();
   const auto convert_summary = [&](auto convert) {
@@ -3074,6 +3064,103 @@ bool well_formed_utf8(std::string_view text, std::size_t from, [[maybe_unused]] 
   return true;
 }
 
+#if TW_UTF8_CHECK_AVX2
+// Whether the machine has AVX2 (and POPCNT, which every such machine has).
+bool have_avx2() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return has;
+}
+
+// Thirty-two copies of the byte `value`.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i byte(int value) {
+  return _mm256_set1_epi8(static_cast<char>(value));
+}
+
+// The thirty-two bytes at `p` (thirty-three readable) of a short text, by
+// the steps of `well_formed_utf8`'s blocks: false where they are not
+// well-formed UTF-8 (`carry`: bit k, byte k of the next block must
+// continue a sequence). Each byte's count of continuation bytes before it,
+// from `total` on, goes to `flat`.
+[[gnu::target("avx2,popcnt"), gnu::always_inline]] inline bool utf8_block32(const unsigned char* p,
+                                                                            std::uint16_t* flat,
+                                                                            std::uint64_t& carry,
+                                                                            std::uint32_t& total) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  // As signed bytes, continuation bytes (0x80-0xBF) are those below 0xC0,
+  // and the bytes below 0xC2 past ASCII are those and the leads of
+  // overlong forms only (0xC0, 0xC1).
+  const __m256i cont_bytes = _mm256_cmpgt_epi8(byte(0xC0), v);
+  const auto cont = static_cast<std::uint32_t>(_mm256_movemask_epi8(cont_bytes));
+  const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+  const auto below_c2 = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(byte(0xC2), v)));
+  const auto lead3 = static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(v, byte(0xE0)), byte(0xE0))));
+  const auto lead4 = static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(v, byte(0xF0)), byte(0xF0))));
+  // The counts: a prefix sum moved one byte on within each half, the second
+  // half's from the first half's continuation bytes on.
+  __m256i before = _mm256_slli_si256(_mm256_sub_epi8(_mm256_setzero_si256(), cont_bytes), 1);
+  before = _mm256_add_epi8(before, _mm256_slli_si256(before, 1));
+  before = _mm256_add_epi8(before, _mm256_slli_si256(before, 2));
+  before = _mm256_add_epi8(before, _mm256_slli_si256(before, 4));
+  before = _mm256_add_epi8(before, _mm256_slli_si256(before, 8));
+  const std::uint32_t first_half = static_cast<std::uint32_t>(__builtin_popcount(cont & 0xFFFFu));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(flat),
+                      _mm256_add_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(before)),
+                                       _mm256_set1_epi16(static_cast<short>(total))));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(flat + 16),
+                      _mm256_add_epi16(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(before, 1)),
+                                       _mm256_set1_epi16(static_cast<short>(total + first_half))));
+  total += static_cast<std::uint32_t>(__builtin_popcount(cont));
+  // The continuation bytes must be exactly those the leads expect.
+  const std::uint64_t expected =
+      (std::uint64_t{high & ~cont} << 1) | (std::uint64_t{lead3} << 2) | (std::uint64_t{lead4} << 3) | carry;
+  if (((static_cast<std::uint32_t>(expected) ^ cont) | (below_c2 ^ cont)) != 0) return false;
+  carry = expected >> 32;
+  // The byte after each lead whose second byte has a narrower range, and
+  // the bytes that lead nothing, asked where any of them may be.
+  const __m256i e0 = _mm256_cmpeq_epi8(v, byte(0xE0));
+  const __m256i ed = _mm256_cmpeq_epi8(v, byte(0xED));
+  if ((static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(e0, ed))) | lead4) == 0) return true;
+  // Unsigned order through signed compares, bytes moved down by 0x80.
+  const __m256i flip = byte(0x80);
+  const __m256i flipped = _mm256_xor_si256(v, flip);
+  const __m256i next = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)), flip);
+  const __m256i next_below_a0 = _mm256_cmpgt_epi8(byte(0xA0 - 0x80), next);
+  const __m256i next_below_90 = _mm256_cmpgt_epi8(byte(0x90 - 0x80), next);
+  const __m256i bad = _mm256_or_si256(
+      _mm256_or_si256(_mm256_cmpgt_epi8(flipped, byte(0x74)), _mm256_and_si256(e0, next_below_a0)),
+      _mm256_or_si256(_mm256_andnot_si256(next_below_a0, ed),
+                      _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(v, byte(0xF0)), next_below_90),
+                                      _mm256_andnot_si256(next_below_90, _mm256_cmpeq_epi8(v, byte(0xF4))))));
+  return _mm256_movemask_epi8(bad) == 0;
+}
+
+// `well_formed_utf8` of a short text (fewer than `kFlatBytes` bytes, those
+// before `from` ASCII) with AVX2, thirty-two bytes at a time, writing its
+// counts as it reads.
+[[gnu::target("avx2,popcnt")]] bool well_formed_short_utf8_avx2(std::string_view text, std::size_t from,
+                                                                ContinuationCounts& counts) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::uint16_t* const flat = counts.flat_table();
+  std::size_t i = from & ~std::size_t{15};
+  std::uint64_t carry = 0;
+  std::uint32_t total = 0;
+  for (; i + 33 <= n; i += 32) {
+    if (!utf8_block32(s + i, flat + i, carry, total)) return false;
+  }
+  // The last bytes (one to thirty-two) from a zero-padded copy: a sequence
+  // cut off by the end meets a zero byte, or runs on past the copy.
+  alignas(32) unsigned char tail[64] = {};
+  std::memcpy(tail, s + i, n - i);
+  if (!utf8_block32(tail, flat + i, carry, total) || carry != 0) return false;
+  flat[n] = static_cast<std::uint16_t>(total);
+  counts.set_total(total);
+  return true;
+}
+#endif
+
 // The length of the text when it is all ASCII; otherwise a length that
 // stops at or before its first byte past ASCII (the start of the stretch
 // of 64, 16 or 8 bytes it was found in).
@@ -3117,6 +3204,18 @@ std::size_t ascii_prefix(std::string_view text) {
   return n;
 }
 
+#if defined(__SSE2__)
+// `well_formed_utf8` of a short text, at the widest vector level the
+// machine has.
+bool well_formed_short_utf8(std::string_view text, std::size_t from, ContinuationCounts& counts) {
+#if TW_UTF8_CHECK_AVX2
+  if (have_avx2()) return well_formed_short_utf8_avx2(text, from, counts);
+#endif
+  ContinuationCounts::Flat tables{counts};
+  return well_formed_utf8(text, from, tables);
+}
+#endif
+
 // Whether well-formed UTF-8 may be scanned as bytes: the byte scanner
 // compares bytes past ASCII with nothing, so identifier quotes, escape
 // characters and number suffixes must all be ASCII. Asked only of texts past
@@ -3156,8 +3255,7 @@ bool utf8_bytes_scannable(const SettingsView& view) {
 #if defined(__SSE2__)
       // A short text's counts are kept as the check reads it.
       ContinuationCounts counts(n, static_cast<std::uint32_t>(from & ~std::size_t{15}), true);
-      ContinuationCounts::Flat tables{counts};
-      if (well_formed_utf8(sql, from, tables)) {
+      if (well_formed_short_utf8(sql, from, counts)) {
 #else
       NoCounts none;
       if (well_formed_utf8(sql, from, none)) {
@@ -3210,6 +3308,36 @@ Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_v
 }  // namespace
 
 bool is_ascii_text(std::string_view text) { return ascii_prefix(text) == text.size(); }
+
+bool utf8_check_levels_agree(std::string_view text) {
+#if defined(__SSE2__)
+  const auto n = static_cast<std::uint32_t>(text.size());
+  const std::size_t from = ascii_prefix(text);
+  if (n >= ContinuationCounts::kFlatBytes || from == n) return true;
+  const bool well_formed = !first_invalid_utf8(text);
+  const auto agrees = [&](const ContinuationCounts& counts, bool said) {
+    if (said != well_formed) return false;
+    if (!said) return true;
+    std::uint32_t before = 0;
+    for (std::uint32_t k = 0; k <= n; ++k) {
+      if (counts.flat_before(k) != before) return false;
+      if (k < n && (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) ++before;
+    }
+    return counts.total() == before;
+  };
+  const auto start = static_cast<std::uint32_t>(from & ~std::size_t{15});
+  ContinuationCounts narrow(n, start, true);
+  ContinuationCounts::Flat tables{narrow};
+  if (!agrees(narrow, well_formed_utf8(text, from, tables))) return false;
+#if TW_UTF8_CHECK_AVX2
+  if (have_avx2()) {
+    ContinuationCounts wide(n, start, true);
+    if (!agrees(wide, well_formed_short_utf8_avx2(text, from, wide))) return false;
+  }
+#endif
+#endif
+  return true;
+}
 
 bool token_before_paren_makes_call(TokenType t) {
   switch (t) {

@@ -16,6 +16,7 @@
 #include "dialects/mod.h"
 #include "support/support.h"
 #include "tokens/tokenizer.h"
+#include "tokens/utf8_check.h"
 
 namespace tarnwick {
 namespace {
@@ -287,6 +288,49 @@ TEST(Utf8Scan, TellsWellFormedTextFromStrayBytesAnywhere) {
     EXPECT_EQ((*r)[1].span.end, close);
     EXPECT_EQ((*r)[3].span.start, close + 4);
     EXPECT_EQ((*r)[3].span.column, 5u);
+  }
+}
+
+// The check of a short text reads sixteen or thirty-two bytes at a time,
+// as the machine allows: at every level it tells well-formed text from
+// stray bytes and counts the continuation bytes before each offset as a
+// byte-by-byte reading does, for pieces of every width and every form that
+// is not well-formed, after ASCII runs of every length, across and at the
+// blocks' edges and at the end.
+TEST(Utf8Scan, EveryVectorLevelOfTheCheckAgreesWithAByteReading) {
+  const std::vector<std::string> pieces = {
+      "a", " ", "\xC3\xA9", "\xDF\xBF", "\xE0\xA0\x80", "\xE2\x82\xAC", "\xED\x9F\xBF", "\xEF\xBF\xBF",
+      "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\xF3\xA0\x80\x81",
+      // Not well-formed on their own.
+      "\xC0\xAF", "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80",
+      "\xF5\x80\x80\x80", "\xFF", "\x80", "\xBF", "\xC3", "\xE2\x82", "\xF0\x9F\x98"};
+  constexpr std::size_t kWellFormed = 11;
+  std::uint32_t seed = 777;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(next() % 80, 'x');
+    const std::size_t count = 1 + next() % 30;
+    const bool stray = next() % 2 == 0;
+    const std::size_t at = next() % count;
+    for (std::size_t k = 0; k < count; ++k) {
+      text += pieces[stray && k == at ? kWellFormed + next() % (pieces.size() - kWellFormed)
+                                      : next() % kWellFormed];
+      if (next() % 4 == 0) text += std::string(next() % 20, 'y');
+    }
+    ASSERT_TRUE(utf8_check_levels_agree(text)) << test_support::case_label(DialectType::Generic, text);
+  }
+  // A piece right at the end of texts of every length up to past two
+  // blocks of thirty-two.
+  for (std::size_t length = 0; length < 80; ++length) {
+    for (const std::string& piece : pieces) {
+      const std::string text = std::string(length, 'z') + piece;
+      ASSERT_TRUE(utf8_check_levels_agree(text)) << test_support::case_label(DialectType::Generic, text);
+      const std::string wide = "\xC3\xA9" + std::string(length, 'z') + piece;
+      ASSERT_TRUE(utf8_check_levels_agree(wide)) << test_support::case_label(DialectType::Generic, wide);
+    }
   }
 }
 
