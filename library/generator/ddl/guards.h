@@ -9,7 +9,7 @@
 
 namespace tarnwick {
 
-class Generator;
+struct Generator;
 
 // Whether a statement's clauses are written as read whatever the target
 // reads: the tree was read in the target's own dialect, or in none known

@@ -358,7 +358,7 @@ struct SlotFiller {
     } else if constexpr (detail::IsTuple<U>::value) {
       std::apply([this](auto&... item) { (fill(item), ...); }, value);
     } else if constexpr (detail::VariantRecord<U>) {
-      std::visit([this](auto& alternative) { fill(alternative); }, value.value);
+      std::visit([&](auto& alternative) { fill(alternative); }, value.value);
     } else {
       ++depth;
       U::fields(value, [this](const FieldInfo& info, auto& member) {
