@@ -1247,6 +1247,10 @@ struct NormalizationFeatures {
   // CONCAT reads a NULL argument as '' (where || gives NULL): a CONCAT that
   // gives NULL for a NULL argument is written as a || chain.
   bool concat_skips_nulls = false;
+  // CONCAT skips NULL operands and no join gives NULL for one (T-SQL's +
+  // adds numbers, Oracle's || skips NULLs too): a CONCAT that gives NULL for
+  // a NULL operand is guarded by a test of its operands.
+  bool concat_guarded_for_null_operands = false;
   // CONCAT_WS of a source whose CONCAT_WS gives NULL for a NULL argument (the
   // generic rules) is guarded so that it still does.
   bool concat_ws_null_arguments_guarded = false;
