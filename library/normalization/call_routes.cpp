@@ -656,6 +656,13 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kDuckDB,
         .write = kSQLite,
         .route = rule(ScalarRule::DateFieldOfSqliteDate)},
+    // T-SQL's CHARINDEX from a start, for the targets whose search takes no
+    // start.
+    Row{.name = "CHARINDEX",
+        .args = exactly(3),
+        .read = kTsqlFamily,
+        .write_field = &NormalizationFeatures::search_from_start_by_position_form,
+        .route = rule(ScalarRule::CharindexFromStart)},
     // The readers whose CONCAT gives NULL for a NULL operand (two operands
     // are a || b by name; BigQuery's calls have their own arms).
     Row{.name = "CONCAT",

@@ -89,6 +89,7 @@ bool round_digits_written_half_even(const Expression& x, const Expression& digit
                                     const NormalizationContext&);
 Result<Expression> len_call(Expression, const NormalizationContext&);
 Result<Expression> locate_call(Expression, const NormalizationContext&);
+Result<Expression> charindex_from_start(Expression, const NormalizationContext&);
 Result<Expression> trim_side_call(Expression, const NormalizationContext&);
 Result<Expression> repeat_call(Expression, const NormalizationContext&);
 Result<Expression> replicate_call(Expression, const NormalizationContext&);

@@ -178,6 +178,16 @@ Result<Expression> locate_call(Expression node, const NormalizationContext& c) {
                      t.shifted_search.conditional, true, c);
 }
 
+// T-SQL's CHARINDEX(sub, s, start) for the targets whose search takes no
+// start: their position function over the rest of the text, shifted back to
+// a position in the whole (a start below 1 is held at 1 before this, as
+// T-SQL reads it: source_arguments).
+Result<Expression> charindex_from_start(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 3) return node;
+  auto& a = args_of(node);
+  return position_from(std::move(a[1]), std::move(a[0]), std::move(a[2]), false, c);
+}
+
 Result<Expression> trim_side_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2 || !target_row(c).side_trim_of_characters_as_trim) return node;
   auto& f = node.get<K::Function>();
