@@ -1150,6 +1150,7 @@ constexpr void edit_row(D d, F& f) {
       f.search_from_negative_start_backwards = true;
       f.concat_operator_skips_nulls = true;
       f.concat_guarded_for_null_operands = true;
+      f.empty_text_is_null = true;
       f.map_types = false;
       f.struct_types = false;
       f.varchar_column_length_limit = 4000;

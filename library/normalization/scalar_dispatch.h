@@ -269,6 +269,7 @@ enum class ScalarRule : std::uint16_t {
   LengthOfEveryCharacter,
   ConcatNullWhenAnyNull,
   CharindexFromStart,
+  LengthOfEmptyAsNull,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule
