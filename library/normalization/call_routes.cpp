@@ -316,9 +316,6 @@ constexpr DialectSet kEncodeCipherTargets{D::MySQL, D::TiDB};
 // REGEXP_REPLACE replaces the first match and whose ENCODE and DECODE
 // convert between texts and bytes, where MySQL's do otherwise.
 constexpr DialectSet kNullSkippingCallTargets{D::PostgreSQL, D::DuckDB};
-// The targets whose CONCAT skips NULL operands and that have no join that
-// gives NULL for one (T-SQL's + adds numbers, Oracle's || skips NULLs).
-constexpr DialectSet kNullSkippingConcatGuardTargets{D::TSQL, D::Fabric, D::Oracle};
 // The readers whose REGEXP_REPLACE replaces the first match unless its
 // flags hold 'g'; the targets whose REGEXP_REPLACE replaces every match and
 // has no occurrence to name the first (their patterns take an inline
@@ -659,6 +656,13 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kDuckDB,
         .write = kSQLite,
         .route = rule(ScalarRule::DateFieldOfSqliteDate)},
+    // T-SQL's CHARINDEX from a start, for the targets whose search takes no
+    // start.
+    Row{.name = "CHARINDEX",
+        .args = exactly(3),
+        .read = kTsqlFamily,
+        .write_field = &NormalizationFeatures::search_from_start_by_position_form,
+        .route = rule(ScalarRule::CharindexFromStart)},
     // The readers whose CONCAT gives NULL for a NULL operand (two operands
     // are a || b by name; BigQuery's calls have their own arms).
     Row{.name = "CONCAT",
@@ -679,8 +683,8 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
     Row{.name = "CONCAT",
         .args = at_least(2),
         .read = except(kBigQuery),
-        .write = kNullSkippingConcatGuardTargets,
         .read_field = &NormalizationFeatures::concat_null_operand_gives_null,
+        .write_field = &NormalizationFeatures::concat_guarded_for_null_operands,
         .route = rule(ScalarRule::ConcatNullWhenAnyNull)},
     Row{.name = "CONVERT",
         .read = kTsqlFamily,

@@ -1105,6 +1105,8 @@ constexpr void edit_row(D d, F& f) {
       // finds no empty text.
       f.search_from_low_start_from_first = true;
       f.empty_search = EmptySearch::Nothing;
+      // CONCAT skips NULLs and + adds numbers: no join gives NULL for one.
+      f.concat_guarded_for_null_operands = true;
       f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
       f.datediff_unit_first_call = true;
       f.date_sub_from_hive = true;
@@ -1147,6 +1149,8 @@ constexpr void edit_row(D d, F& f) {
       f.concat_of_two_only = true;
       f.search_from_negative_start_backwards = true;
       f.concat_operator_skips_nulls = true;
+      f.concat_guarded_for_null_operands = true;
+      f.empty_text_is_null = true;
       f.map_types = false;
       f.struct_types = false;
       f.varchar_column_length_limit = 4000;

@@ -1247,6 +1247,10 @@ struct NormalizationFeatures {
   // CONCAT reads a NULL argument as '' (where || gives NULL): a CONCAT that
   // gives NULL for a NULL argument is written as a || chain.
   bool concat_skips_nulls = false;
+  // CONCAT skips NULL operands and no join gives NULL for one (T-SQL's +
+  // adds numbers, Oracle's || skips NULLs too): a CONCAT that gives NULL for
+  // a NULL operand is guarded by a test of its operands.
+  bool concat_guarded_for_null_operands = false;
   // CONCAT_WS of a source whose CONCAT_WS gives NULL for a NULL argument (the
   // generic rules) is guarded so that it still does.
   bool concat_ws_null_arguments_guarded = false;
@@ -1412,6 +1416,11 @@ struct NormalizationFeatures {
   // read so (the length of RTRIM(s) for a target that counts them), and as
   // a target a count of every character is written LEN(s + 'x') - 1.
   bool length_drops_trailing_spaces = false;
+  // The empty text is NULL: a call that would give '' gives NULL, so a
+  // length is never 0. Read so (a length of 0 is NULL for a target with an
+  // empty text), and as a target a length of a source whose empty text has
+  // a length of 0 is written as 0 where the text is not NULL.
+  bool empty_text_is_null = false;
   // LIKE without ESCAPE takes a backslash as its escape character.
   bool like_escapes_with_backslash = false;
   // LIKE without ESCAPE has no escape character: a backslash in a pattern

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "expressions/nodes/collection_functions.h"
@@ -18,6 +19,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/walk.h"
 #include "normalization/features.h"
+#include "normalization/normalize.h"
 #include "parser/core/core.h"
 #include "text.h"
 #include "tree/budget.h"
@@ -482,6 +484,63 @@ Expression character_count(Expression x, const NormalizationContext& c) {
   // two a character in an NVARCHAR.
   Expression marked = make_length(make_binary<Kind::Concat>(std::move(x), make_string_literal("x")));
   return make_paren(make_binary<Kind::Sub>(std::move(marked), make_number_literal(std::int64_t{1})));
+}
+
+namespace {
+
+// CASE WHEN t THEN NULL ELSE x || y END, the guard of a join.
+bool guarded_join(const Expression& e) {
+  const auto* guard = e.get_if<Kind::Case>();
+  return guard && !guard->operand && guard->whens.size() == 1 &&
+         std::get<1>(guard->whens[0]).is(Kind::Null) && guard->else_ && guard->else_->is(Kind::Concat);
+}
+
+}  // namespace
+
+Result<OperandNullTest> operand_null_test(std::span<Expression* const> operands, bool joined,
+                                          const NormalizationContext& c) {
+  OperandNullTest test;
+  auto add = [&](Expression is_null) -> Status {
+    if (!test.any_null) {
+      test.any_null = std::move(is_null);
+      return {};
+    }
+    TW_TRY(test.any_null, normalize_node(make_or(std::move(*test.any_null), std::move(is_null)), c));
+    return {};
+  };
+  for (Expression* operand : operands) {
+    if (operand->is(Kind::Null)) {
+      test.null_operand = true;
+      test.any_null.reset();
+      return test;
+    }
+  }
+  for (Expression* operand : operands) {
+    Expression& e = *operand;
+    if (e.is(Kind::Literal) || e.is(Kind::Boolean)) continue;
+    if (joined && guarded_join(e)) {
+      auto& guard = e.get<Kind::Case>();
+      Expression lent = std::move(std::get<0>(guard.whens[0]));
+      Expression join = std::move(*guard.else_);
+      e = std::move(join);
+      TW_CHECK(add(std::move(lent)));
+      continue;
+    }
+    TW_TRY(Expression tested, c.copy(e));
+    TW_TRY(Expression is_null, normalize_node(make_is_null(std::move(tested)), c));
+    TW_CHECK(add(std::move(is_null)));
+  }
+  return test;
+}
+
+Result<Expression> null_guarded(OperandNullTest test, Expression value, const NormalizationContext& c) {
+  if (test.null_operand) return normalize_node(Expression::make<Kind::Null>(), c);
+  if (!test.any_null) return value;
+  TW_TRY(Expression null, normalize_node(Expression::make<Kind::Null>(), c));
+  ast::Case guard;
+  guard.whens.emplace_back(std::move(*test.any_null), std::move(null));
+  guard.else_ = std::move(value);
+  return normalize_node(Expression::make<Kind::Case>(std::move(guard)), c);
 }
 
 Result<Expression> make_array_length_call(const Expression& e, const NormalizationContext& c) {

@@ -106,6 +106,22 @@ Result<Expression> make_array_length_call(const Expression& e, const Normalizati
 // target's terms: its LENGTH, or, where the target's length leaves the
 // trailing spaces out, LEN(x + 'x') - 1 (NULL for NULL).
 Expression character_count(Expression x, const NormalizationContext& c);
+// The test that an operand of a call or a join is NULL, for a value the
+// target gives otherwise for a NULL operand (CONCAT and the joins that skip
+// NULLs, GREATEST and LEAST), and the value guarded by it:
+//   CASE WHEN a IS NULL OR b IS NULL ... THEN NULL ELSE value END
+// A literal or a truth value is never NULL and has no test (none when no
+// operand has one); a NULL literal operand makes the value NULL. With
+// `joined`, an operand guarded so already (CASE WHEN t THEN NULL ELSE x || y
+// END: the join of a chain) lends its test and stands as its join, so that
+// a chain has one guard. The nodes built are normalized as the walk would.
+struct OperandNullTest {
+  bool null_operand = false;
+  std::optional<Expression> any_null;
+};
+Result<OperandNullTest> operand_null_test(std::span<Expression* const> operands, bool joined,
+                                          const NormalizationContext& c);
+Result<Expression> null_guarded(OperandNullTest test, Expression value, const NormalizationContext& c);
 ast::Identifier identifier_with_quoting(const bool& quoted, std::string_view text);
 ast::DataType custom_type(std::string name);
 

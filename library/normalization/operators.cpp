@@ -802,36 +802,13 @@ Result<Expression> concat_of_null_as_empty(Expression node, const NormalizationC
 
 // a || b of a source whose || gives NULL for a NULL operand, for a target
 // whose || reads it as '': CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE
-// a || b END, with no test of a literal. An operand guarded so already (the
-// join of a chain) lends its test and its join, so a chain has one guard.
+// a || b END, through the one guard of operands (`operand_null_test`), the
+// CONCAT call's too: the join of a chain has one guard.
 Result<Expression> concat_null_when_any_null(Expression node, const NormalizationContext& c) {
   auto& op = node.get<K::Concat>();
-  std::optional<Expression> any_null;
-  auto add_test = [&](Expression test) {
-    any_null = any_null ? make_or(std::move(*any_null), std::move(test)) : std::move(test);
-  };
-  if (op.left.is(K::Null) || op.right.is(K::Null)) return Expression::make<K::Null>();
-  auto operand = [&](Expression& e) -> Status {
-    if (e.is(K::Literal)) return {};
-    if (auto* guard = e.get_if<K::Case>(); guard && !guard->operand && guard->whens.size() == 1 &&
-                                           std::get<1>(guard->whens[0]).is(K::Null) && guard->else_ &&
-                                           guard->else_->is(K::Concat)) {
-      add_test(std::move(std::get<0>(guard->whens[0])));
-      Expression joined = std::move(*guard->else_);
-      e = std::move(joined);
-      return {};
-    }
-    TW_TRY(Expression tested, c.copy(e));
-    add_test(make_is_null(std::move(tested)));
-    return {};
-  };
-  TW_CHECK(operand(op.left));
-  TW_CHECK(operand(op.right));
-  if (!any_null) return node;
-  ast::Case guard;
-  guard.whens.emplace_back(std::move(*any_null), Expression::make<K::Null>());
-  guard.else_ = std::move(node);
-  return Expression::make<K::Case>(std::move(guard));
+  const std::array<Expression*, 2> operands{&op.left, &op.right};
+  TW_TRY(OperandNullTest test, operand_null_test(operands, true, c));
+  return null_guarded(std::move(test), std::move(node), c);
 }
 
 }  // namespace

@@ -520,6 +520,10 @@ constexpr std::array kNodeRowsAsWritten{
       .write = except(kDuckDB),
       .when = length_of_shown_array,
       .route = rule(SR::LengthOfArray)},
+    // Oracle's empty text is NULL, so its length is never 0.
+    R{.kind = K::Length,
+      .source_only_field = &NormalizationFeatures::empty_text_is_null,
+      .route = rule(SR::LengthOfEmptyAsNull)},
     // T-SQL's LEN leaves out trailing spaces, where the others count them
     // (a length read with no dialect is written as read).
     R{.kind = K::Length,

@@ -655,6 +655,8 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::LengthOfEveryCharacter, "scalar.length_of_every_character", length_of_every_character,
      KindSet{K::Length}},
     {R::ConcatNullWhenAnyNull, "scalar.concat_null_when_any_null", concat_null_when_any_null},
+    {R::CharindexFromStart, "scalar.charindex_from_start", charindex_from_start},
+    {R::LengthOfEmptyAsNull, "scalar.length_of_empty_as_null", length_of_empty_as_null, KindSet{K::Length}},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -268,6 +268,8 @@ enum class ScalarRule : std::uint16_t {
   LengthWithoutTrailingSpaces,
   LengthOfEveryCharacter,
   ConcatNullWhenAnyNull,
+  CharindexFromStart,
+  LengthOfEmptyAsNull,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

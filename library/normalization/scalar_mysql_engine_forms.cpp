@@ -523,45 +523,12 @@ Result<Expression> concat_as_null_keeping_chain(Expression node, const Normaliza
 
 namespace {
 
-// The test that an argument of a call is NULL (none where each is a
-// literal; a NULL literal argument marked), and a value guarded by it:
-//   CASE WHEN a IS NULL OR b IS NULL ... THEN NULL ELSE value END
-// (NULL for a NULL literal argument).
-struct ArgumentNullTest {
-  bool null_literal = false;
-  std::optional<Expression> any_null;
-};
-
-Result<ArgumentNullTest> argument_null_test(const std::vector<Expression>& args,
-                                            const NormalizationContext& c) {
-  ArgumentNullTest test;
-  for (const Expression& arg : args) {
-    if (never_null(arg)) continue;
-    if (arg.is(K::Null)) {
-      test.null_literal = true;
-      test.any_null.reset();
-      return test;
-    }
-    ast::IsNull is;
-    TW_TRY(is.this_, c.copy(arg));
-    TW_TRY(Expression is_null, normalized(Expression::make<K::IsNull>(std::move(is)), c));
-    if (test.any_null) {
-      TW_TRY(test.any_null, normalized(make_or(std::move(*test.any_null), std::move(is_null)), c));
-    } else {
-      test.any_null = std::move(is_null);
-    }
-  }
-  return test;
-}
-
-Result<Expression> null_guarded(ArgumentNullTest test, Expression value, const NormalizationContext& c) {
-  if (test.null_literal) return normalized(Expression::make<K::Null>(), c);
-  if (!test.any_null) return value;
-  TW_TRY(Expression null, normalized(Expression::make<K::Null>(), c));
-  ast::Case guard;
-  guard.whens.emplace_back(std::move(*test.any_null), std::move(null));
-  guard.else_ = std::move(value);
-  return normalized(Expression::make<K::Case>(std::move(guard)), c);
+// The arguments of a call, as the operands of a null test.
+std::vector<Expression*> operands_of(std::vector<Expression>& args) {
+  std::vector<Expression*> operands;
+  operands.reserve(args.size());
+  for (Expression& a : args) operands.push_back(&a);
+  return operands;
 }
 
 }  // namespace
@@ -572,7 +539,7 @@ Result<Expression> null_guarded(ArgumentNullTest test, Expression value, const N
 // with no test of a literal argument, and NULL for a NULL literal.
 Result<Expression> extreme_null_when_any_null(Expression node, const NormalizationContext& c) {
   if (!plain_call(node) || arity(node) < 2) return node;
-  TW_TRY(ArgumentNullTest test, argument_null_test(args_of(node), c));
+  TW_TRY(OperandNullTest test, operand_null_test(operands_of(args_of(node)), false, c));
   return null_guarded(std::move(test), std::move(node), c);
 }
 
@@ -583,7 +550,7 @@ Result<Expression> extreme_null_when_any_null(Expression node, const Normalizati
 // CONCAT takes two.
 Result<Expression> concat_null_when_any_null(Expression node, const NormalizationContext& c) {
   if (!plain_call(node) || arity(node) < 2) return node;
-  TW_TRY(ArgumentNullTest test, argument_null_test(args_of(node), c));
+  TW_TRY(OperandNullTest test, operand_null_test(operands_of(args_of(node)), false, c));
   if (arity(node) == 2 || !target_row(c).concat_of_two_only)
     return null_guarded(std::move(test), std::move(node), c);
   auto& a = args_of(node);

@@ -89,6 +89,7 @@ bool round_digits_written_half_even(const Expression& x, const Expression& digit
                                     const NormalizationContext&);
 Result<Expression> len_call(Expression, const NormalizationContext&);
 Result<Expression> locate_call(Expression, const NormalizationContext&);
+Result<Expression> charindex_from_start(Expression, const NormalizationContext&);
 Result<Expression> trim_side_call(Expression, const NormalizationContext&);
 Result<Expression> repeat_call(Expression, const NormalizationContext&);
 Result<Expression> replicate_call(Expression, const NormalizationContext&);
@@ -546,6 +547,7 @@ Result<Expression> length_of_array(Expression node, const NormalizationContext& 
 // target that counts them (the length of RTRIM(s)), and the other way round.
 Result<Expression> length_without_trailing_spaces(Expression node, const NormalizationContext& c);
 Result<Expression> length_of_every_character(Expression node, const NormalizationContext& c);
+Result<Expression> length_of_empty_as_null(Expression node, const NormalizationContext& c);
 // A call of LEFT or RIGHT over characters (of two arguments) in the form of
 // a target without them.
 Result<Expression> character_left_right(Expression node, bool from_right, const NormalizationContext& c);

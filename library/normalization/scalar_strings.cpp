@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -151,16 +152,39 @@ Result<Expression> len_call(Expression node, const NormalizationContext& c) {
 
 // A character length of a source whose length leaves out trailing spaces,
 // for a target that counts them: the length of the text without them.
-Result<Expression> length_without_trailing_spaces(Expression node, const NormalizationContext&) {
+// Where the target's empty text is NULL, RTRIM of a text of spaces is NULL:
+// its length is 0 where the text is not NULL, CASE WHEN s IS NULL THEN NULL
+// ELSE COALESCE(LENGTH(RTRIM(s)), 0) END.
+Result<Expression> length_without_trailing_spaces(Expression node, const NormalizationContext& c) {
   auto& length = node.get<K::Length>();
+  if (!target_row(c).empty_text_is_null) {
+    length.this_ = call("RTRIM", exprs(std::move(length.this_)));
+    return node;
+  }
+  Expression* text = &length.this_;
+  TW_TRY(OperandNullTest test, operand_null_test(std::span<Expression* const>(&text, 1), false, c));
   length.this_ = call("RTRIM", exprs(std::move(length.this_)));
-  return node;
+  return null_guarded(std::move(test), make_coalesce(std::move(node), number(0)), c);
 }
 
 // A character length that counts trailing spaces, for a target whose length
 // leaves them out.
 Result<Expression> length_of_every_character(Expression node, const NormalizationContext& c) {
   return character_count(std::move(node.get<K::Length>().this_), c);
+}
+
+// A length of a source whose empty text is NULL (it is never 0), for a
+// target with an empty text: NULLIF(LENGTH(s), 0), every character counted
+// (character_count); a literal that is not '' is never empty.
+Result<Expression> length_of_empty_as_null(Expression node, const NormalizationContext& c) {
+  const std::string* t = plain_string_text(node.get<K::Length>().this_);
+  const bool never_empty = t && !t->empty();
+  Expression counted = character_count(std::move(node.get<K::Length>().this_), c);
+  if (never_empty) return counted;
+  ast::BinaryFunc nullif;
+  nullif.this_ = std::move(counted);
+  nullif.expression = number(0);
+  return Expression::make<K::NullIf>(std::move(nullif));
 }
 
 Result<Expression> locate_call(Expression node, const NormalizationContext& c) {
@@ -176,6 +200,16 @@ Result<Expression> locate_call(Expression node, const NormalizationContext& c) {
   // LOCATE(needle, haystack, start).
   return search_from(std::move(a[1]), std::move(a[0]), std::move(a[2]), std::nullopt, "STRPOS",
                      t.shifted_search.conditional, true, c);
+}
+
+// T-SQL's CHARINDEX(sub, s, start) for the targets whose search takes no
+// start: their position function over the rest of the text, shifted back to
+// a position in the whole (a start below 1 is held at 1 before this, as
+// T-SQL reads it: source_arguments).
+Result<Expression> charindex_from_start(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 3) return node;
+  auto& a = args_of(node);
+  return position_from(std::move(a[1]), std::move(a[0]), std::move(a[2]), false, c);
 }
 
 Result<Expression> trim_side_call(Expression node, const NormalizationContext& c) {

@@ -560,27 +560,53 @@ Result<Expression> substring_start(Expression node, const NormalizationContext& 
 // ------------------------------------------------------------ search starts
 
 // Where the source and the target read a search from a start below 1 or
-// for the empty text otherwise.
+// for the empty text otherwise. A target that writes a search from a start
+// over the rest of the text (`search_from_start_by_position_form`) shifts
+// the position found by the start, which must be 1 or more.
+bool low_start_held_at_first(const NormalizationContext& c) {
+  const NormalizationFeatures& t = target_row(c);
+  return source_row(c).search_from_low_start_from_first &&
+         (t.search_from_low_start_finds_nothing || t.search_from_negative_start_backwards ||
+          t.search_from_start_by_position_form);
+}
+
+// A source whose search from a start below 1 finds nothing, for a target
+// whose search from there runs from the first character.
+bool low_start_finds_nothing_there(const NormalizationContext& c) {
+  return source_row(c).search_from_low_start_finds_nothing && target_row(c).search_from_low_start_from_first;
+}
+
 bool reads_search_starts(const NormalizationContext& c) {
   const NormalizationFeatures& s = source_row(c);
   const NormalizationFeatures& t = target_row(c);
-  if (s.search_from_low_start_from_first &&
-      (t.search_from_low_start_finds_nothing || t.search_from_negative_start_backwards))
-    return true;
+  if (low_start_held_at_first(c) || low_start_finds_nothing_there(c)) return true;
   if (s.search_from_negative_start_backwards && !t.search_from_negative_start_backwards) return true;
+  if (s.empty_search == EmptySearch::AtFirst && t.empty_search == EmptySearch::AtFirst)
+    return t.search_from_start_by_position_form || t.search_from_start_by_strpos;
   return s.empty_search != EmptySearch::Unknown && t.empty_search != EmptySearch::Unknown &&
          s.empty_search != t.empty_search;
 }
 
 // A search (CHARINDEX, LOCATE, INSTR, POSITION) as the source reads it:
 // - from a start below 1 that runs from the first character, for a target
-//   whose search from there finds nothing or runs backwards: the start held
-//   at 1 (CASE WHEN p < 1 THEN 1 ELSE p END where it is known at run time);
+//   whose search from there finds nothing, runs backwards or is shifted by
+//   the start: the start held at 1 (CASE WHEN p < 1 THEN 1 ELSE p END where
+//   it is known at run time);
 // - from a negative literal start that runs backwards from the end, for a
 //   target that reads it otherwise: reported;
-// - for the empty text, with no start, found at 1 where the target finds it
-//   nowhere (the target's 0, plus 1) or the other way round (times 0): a
-//   NULL text stays NULL.
+// - from a start below 1 that finds nothing, for a target whose search runs
+//   from the first character: the search times 0 there (times CASE WHEN p <
+//   1 THEN 0 ELSE 1 END where p is known at run time), which keeps NULL;
+// - for the empty text, found at the start where the target finds it
+//   nowhere, or the other way round (a NULL text stays NULL):
+//   - with no start, found at 1: the target's 0, plus 1; or times 0;
+//   - from a start p, found at p where p is in the text or just after it
+//     (LOCATE('', s, 3) is 3 where s has 2 characters or more, and a start
+//     below 1 finds nothing): the target's 0 plus CASE WHEN p < 1 OR p >
+//     LENGTH(s) + 1 THEN 0 ELSE p END, the target's 0 being the search with
+//     no start times 0 where the target's search from a start, over the
+//     rest of the text, finds it past the end too; found nowhere (T-SQL's
+//     CHARINDEX('', s, 3) is 0): the search with no start, times 0.
 // T-SQL's CHARINDEX(sub, s[, start]) is a call until its target's form is
 // written: its start and its text are found here.
 bool is_charindex(const Expression& node) {
@@ -589,27 +615,46 @@ bool is_charindex(const Expression& node) {
          (f->args.size() == 2 || f->args.size() == 3);
 }
 
+// CASE WHEN p < 1 OR p > LENGTH(s) + 1 THEN 0 ELSE p END: where a search
+// from p finds the empty text (the test of p < 1 left out for a literal p).
+Result<Expression> empty_found_from(const Expression& text, const Expression& start,
+                                    const NormalizationContext& c) {
+  TW_TRY(Expression measured, c.copy(text));
+  TW_TRY(Expression past, c.copy(start));
+  TW_TRY(Expression found, c.copy(start));
+  Expression after_end = make_binary<K::Gt>(
+      std::move(past), make_binary<K::Add>(character_count(std::move(measured), c), number(1)));
+  if (!literal_as_i64(start)) {
+    TW_TRY(Expression low, c.copy(start));
+    after_end = make_or(make_binary<K::Lt>(std::move(low), number(1)), std::move(after_end));
+  }
+  std::vector<std::tuple<Expression, Expression>> whens;
+  whens.emplace_back(std::move(after_end), number(0));
+  return searched_case(std::move(whens), std::move(found));
+}
+
 Result<Expression> search_start(Expression node, const NormalizationContext& c, bool& changed) {
   const NormalizationFeatures& s = source_row(c);
   const NormalizationFeatures& t = target_row(c);
   Expression* start = nullptr;
   const Expression* sub = nullptr;
+  const Expression* text_searched = nullptr;
   if (auto* p = node.get_if<K::StrPosition>()) {
     if (p->position) start = &*p->position;
     if (p->substr) sub = &*p->substr;
+    text_searched = &p->this_;
   } else if (is_charindex(node)) {
     auto& args = node.get<K::Function>().args;
     if (args.size() == 3) start = &args[2];
     sub = &args[0];
+    text_searched = &args[1];
   } else {
     return node;
   }
   if (start) {
     const std::optional<std::int64_t> k = literal_as_i64(*start);
-    if (s.search_from_low_start_from_first &&
-        (t.search_from_low_start_finds_nothing || t.search_from_negative_start_backwards)) {
+    if (low_start_held_at_first(c) && !(k && *k >= 1)) {
       if (k) {
-        if (*k >= 1) return node;
         *start = number(1);
       } else {
         TW_TRY(Expression tested, c.copy(*start));
@@ -618,19 +663,58 @@ Result<Expression> search_start(Expression node, const NormalizationContext& c, 
         *start = searched_case(std::move(whens), std::move(*start));
       }
       changed = true;
-      return node;
-    }
-    if (s.search_from_negative_start_backwards && !t.search_from_negative_start_backwards && k && *k < 0)
+    } else if (s.search_from_negative_start_backwards && !t.search_from_negative_start_backwards && k &&
+               *k < 0) {
       return decline(std::move(node), c, "a search from a negative start, which runs backwards from the end");
-    return node;
+    }
   }
   const std::string* text = sub ? plain_string_text(*sub) : nullptr;
-  if (!text || !text->empty() || s.empty_search == EmptySearch::Unknown ||
-      t.empty_search == EmptySearch::Unknown || s.empty_search == t.empty_search)
-    return node;
+  const bool known = s.empty_search != EmptySearch::Unknown && t.empty_search != EmptySearch::Unknown;
+  // The targets whose search from a start runs over the rest of the text
+  // find the empty text at every start, past the end too.
+  const bool found_past_end = start && s.empty_search == EmptySearch::AtFirst &&
+                              t.empty_search == EmptySearch::AtFirst &&
+                              (t.search_from_start_by_position_form || t.search_from_start_by_strpos);
+  if (!text || !text->empty() || !known || (s.empty_search == t.empty_search && !found_past_end)) {
+    if (!start || !low_start_finds_nothing_there(c)) return node;
+    const std::optional<std::int64_t> k = literal_as_i64(*start);
+    if (k && *k >= 1) return node;
+    changed = true;
+    if (k) return make_binary<K::Mul>(std::move(node), number(0));
+    TW_TRY(Expression tested, c.copy(*start));
+    std::vector<std::tuple<Expression, Expression>> whens;
+    whens.emplace_back(make_binary<K::Lt>(std::move(tested), number(1)), number(0));
+    return make_binary<K::Mul>(std::move(node), searched_case(std::move(whens), number(1)));
+  }
+  // The search with no start: the same search from the first character.
+  auto without_start = [&](Expression search) {
+    if (auto* p = search.get_if<K::StrPosition>()) {
+      p->position.reset();
+    } else {
+      search.get<K::Function>().args.pop_back();
+    }
+    return make_binary<K::Mul>(std::move(search), number(0));
+  };
+  if (s.empty_search == EmptySearch::Nothing) {
+    changed = true;
+    if (start) return without_start(std::move(node));
+    return make_binary<K::Mul>(std::move(node), number(0));
+  }
+  if (!start) {
+    changed = true;
+    return make_binary<K::Add>(std::move(node), number(1));
+  }
+  const std::optional<std::int64_t> k = literal_as_i64(*start);
+  if (k && *k < 1) {
+    // Found nowhere from a literal start below 1.
+    if (!found_past_end) return node;
+    changed = true;
+    return without_start(std::move(node));
+  }
   changed = true;
-  if (s.empty_search == EmptySearch::Nothing) return make_binary<K::Mul>(std::move(node), number(0));
-  return make_binary<K::Add>(std::move(node), number(1));
+  TW_TRY(Expression found, empty_found_from(*text_searched, *start, c));
+  if (found_past_end) node = without_start(std::move(node));
+  return make_binary<K::Add>(std::move(node), std::move(found));
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ using S = mysql_family::Shape;
 constexpr std::array kMysqlCalls = std::to_array<CallRow>({
     {"ARRAY_AGG", 1, 1, S::RenameFirst, "GROUP_CONCAT"},
     {"CEIL", 1, 1, S::Rename, "CEILING"},
+    // T-SQL's CHARINDEX(sub, s[, start]) takes LOCATE's arguments in order.
+    {"CHARINDEX", 2, 3, S::Rename, "LOCATE"},
     {"CONVERT_TIMEZONE", 3, 3, S::ConvertTimezone, "CONVERT_TZ"},
     {"CURRENT_TIMESTAMP", 0, kAny, S::CurrentTimestampP, ""},
     {"CURTIME", 0, kAny, S::CurrentTime, ""},

@@ -242,6 +242,24 @@ Result<Expression> substring_first_call(Expression call) {
   return make_named_function("INSTR", std::move(args));
 }
 
+// REPEAT(s, n) (and T-SQL's REPLICATE, read as it): Oracle has no call of
+// its own. n characters 'x', each replaced by s: NULL for a count of 0 or
+// less (the empty text is NULL here) and for a NULL s or n, and counted in
+// characters, where RPAD(s, LENGTH(s) * n, s) would count display units.
+Result<Expression> repeat_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 2) return call;
+  std::vector<Expression> pad;
+  pad.push_back(make_string_literal("x"));
+  pad.push_back(std::move(a[1]));
+  pad.push_back(make_string_literal("x"));
+  std::vector<Expression> replaced;
+  replaced.push_back(make_named_function("RPAD", std::move(pad)));
+  replaced.push_back(make_string_literal("x"));
+  replaced.push_back(std::move(a[0]));
+  return make_named_function("REPLACE", std::move(replaced));
+}
+
 Result<Expression> position_call(Expression call) {
   if (fn(call).args.size() != 2) return call;
   return substring_first_call(std::move(call));
@@ -370,7 +388,7 @@ constexpr std::array<CallRename, 9> kRenames = {{
 }};
 static_assert(keys_ascending(kRenames));
 
-constexpr std::array<CallRule, 19> kRules = {{
+constexpr std::array<CallRule, 20> kRules = {{
     {"CEIL", ceil_call},
     {"CEILING", ceil_call},
     {"CHARINDEX", substring_first_call},
@@ -387,6 +405,7 @@ constexpr std::array<CallRule, 19> kRules = {{
     {"POSITION", position_call},
     {"RAND", random_call},
     {"RANDOM", random_call},
+    {"REPEAT", repeat_call},
     {"SPLIT", split_call},
     {"STRFTIME", strftime_call},
     {"TRUNC", trunc_call},

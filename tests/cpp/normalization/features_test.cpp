@@ -65,9 +65,13 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
        {D::PostgreSQL, D::DuckDB, D::TSQL, D::Fabric}},
       {"concat_ws_null_arguments_guarded", &N::concat_ws_null_arguments_guarded, {D::Trino}},
       {"length_drops_trailing_spaces", &N::length_drops_trailing_spaces, {D::TSQL, D::Fabric}},
+      {"empty_text_is_null", &N::empty_text_is_null, {D::Oracle}},
       {"search_from_low_start_from_first", &N::search_from_low_start_from_first, {D::TSQL, D::Fabric}},
       {"search_from_negative_start_backwards", &N::search_from_negative_start_backwards, {D::Oracle}},
       {"concat_operator_skips_nulls", &N::concat_operator_skips_nulls, {D::Oracle}},
+      {"concat_guarded_for_null_operands",
+       &N::concat_guarded_for_null_operands,
+       {D::TSQL, D::Fabric, D::Oracle}},
       {"concat_of_two_only", &N::concat_of_two_only, {D::Oracle}},
       {"substring_zero_start_is_first", &N::substring_zero_start_is_first, {D::BigQuery}},
       // MySQL's CONCAT, and that of the engines that read MySQL's but for
