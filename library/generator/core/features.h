@@ -534,6 +534,9 @@ struct DdlFeatures {
   TiDbOptionForm auto_random_options = TiDbOptionForm::Unsupported;
   // Session-scoped tables exist (CREATE TEMPORARY TABLE or the like).
   bool temporary_tables = true;
+  // A temporary table can be made of a query's rows (CREATE TEMPORARY
+  // TABLE ... AS SELECT); elsewhere that table is reported.
+  bool temporary_tables_of_queries = true;
   std::string_view temporary_keyword = "TEMPORARY";
   // A temporary table is a table whose name starts so (T-SQL's #t), with no
   // word before TABLE.
