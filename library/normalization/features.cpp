@@ -581,6 +581,7 @@ constexpr void edit_row(D d, F& f) {
       f.clock_diff_form = ClockDiffForm::Missing;
       return;
     case D::Materialize:
+      f.select_into_table_missing = true;  // not RisingWave
       f.type_name_meanings = kPostgresTypeNames;
       f.json_key_list_calls_kept = true;
       [[fallthrough]];
@@ -602,6 +603,9 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      // SELECT ... INTO names variables or a file: a new table of a query's
+      // rows is CREATE TABLE ... AS (SingleStore, Doris and StarRocks too).
+      f.select_into_as_create_table = true;
       f.date_format_pattern = DateFormatPattern::PercentCodes;
       f.map_types = false;
       f.interval_column_types = false;
@@ -755,6 +759,9 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::TiDB:  // from mysql
+      // No CREATE TABLE ... AS, and INTO names variables.
+      f.select_into_as_create_table = false;
+      f.select_into_table_missing = true;
       f.type_name_meanings = {};
       f.generate_date_array_kept = false;
       f.date_add_by_unit_interval = false;
@@ -784,6 +791,7 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::SQLite:
+      f.select_into_as_create_table = true;
       f.map_types = false;
       f.struct_types = false;
       f.text_array_json_paths_read_both_ways = true;
@@ -948,6 +956,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::BigQuery:
+      f.select_into_as_create_table = true;
       // SUBSTR from 0 is from 1, from -k the last k characters.
       f.negative_substring_start = NegativeSubstringStart::FromEndAtFirst;
       f.substring_zero_start_is_first = true;
@@ -1142,6 +1151,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = false;
       return;
     case D::Oracle:
+      f.select_into_as_create_table = true;  // INTO names variables
       // MySQL's codes, which the Oracle transform writes as its TO_CHAR
       // model (with FM around each unpadded element).
       f.moment_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
@@ -1434,6 +1444,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = false;
       return;
     case D::Drill:
+      f.select_into_as_create_table = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::PatternLetters};
       f.pattern_parse = PatternParse::SameLetters;
       f.nulls_placement = NullsPlacement::AlwaysLast;
@@ -1459,6 +1470,7 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"INSTR", false, true};
       return;
     case D::ClickHouse:
+      f.select_into_as_create_table = true;
       f.moment_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       f.date_diff_counts_boundaries = true;
       f.format_takes_a_template = true;  // format('{}', x)
@@ -1501,6 +1513,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_remove_node = true;
       return;
     case D::Exasol:
+      f.select_into_as_create_table = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template, false, true};
       f.pattern_parse = PatternParse::ModelCast;
       f.nulls_placement = NullsPlacement::AlwaysLast;
@@ -1518,6 +1531,7 @@ constexpr void edit_row(D d, F& f) {
       f.one_row_table = {"DUMMY", "HANA DUMMY"};
       return;
     case D::CockroachDB:
+      f.select_into_as_create_table = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.type_name_meanings = kPostgresTypeNames;
@@ -1547,6 +1561,7 @@ constexpr void edit_row(D d, F& f) {
       f.now_is_statement_timestamp = true;
       return;
     case D::Druid:
+      f.select_into_table_missing = true;
       f.moment_text_call = {"TIME_FORMAT", MomentPatternNotation::PatternLetters};
       return;
     case D::Tableau:
@@ -1554,6 +1569,7 @@ constexpr void edit_row(D d, F& f) {
       f.moment_text_call = {.none_known = true};
       return;
     case D::Dremio:
+      f.select_into_as_create_table = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template, false, true};
       f.pattern_parse = PatternParse::ModelCast;
       f.between_symmetric_kept = true;

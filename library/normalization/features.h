@@ -1029,6 +1029,9 @@ struct NormalizationFeatures {
   bool select_into_creates_table = false;
   // Target: such a SELECT ... INTO t is CREATE TABLE t AS SELECT ....
   bool select_into_as_create_table = false;
+  // Target: such a SELECT ... INTO t has no form here (INTO names
+  // variables or a file, and no query makes a table): it is reported.
+  bool select_into_table_missing = false;
   // SELECT ... INTO #t (a name that marks a temporary table) is SELECT ...
   // INTO TEMPORARY t.
   bool hashed_select_into_as_temporary = false;

@@ -126,9 +126,10 @@ Expression select_star_from(Expression source) {
 Expression table_of(ast::TableRef ref) { return Expression::make<K::Table>(std::move(ref)); }
 
 // SELECT ... INTO a new table (T-SQL, the PostgreSQL family): CREATE TABLE
-// ... AS for the targets that make a table of a query so (Snowflake, DuckDB,
-// the Trino and Hive families); T-SQL's #t, a temporary INTO for the
-// PostgreSQL family.
+// ... AS for the targets that make a table of a query so (those where INTO
+// names variables or a file among them: the MySQL family, Oracle, SQLite,
+// BigQuery, ClickHouse); T-SQL's #t, a temporary INTO for the PostgreSQL
+// family.
 Expression select_into(Expression statement, const NormalizationContext& c) {
   auto& select = *statement.get_if<K::Select>();
   auto& into = *select.into;
@@ -356,6 +357,8 @@ Status hashed_names_kept_apart(Expression& statement, const NormalizationContext
 
 Status select_into_new_table(Expression& statement, const NormalizationContext& c, bool& edited) {
   if (auto* select = statement.get_if<K::Select>(); select && select->into && !select->into->bulk_collect) {
+    // Written as read, the target would fill variables or fail.
+    if (target_row(c).select_into_table_missing) return declining(c, "SELECT ... INTO a new table");
     edited = true;
     statement = select_into(std::move(statement), c);
   }

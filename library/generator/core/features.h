@@ -534,6 +534,9 @@ struct DdlFeatures {
   TiDbOptionForm auto_random_options = TiDbOptionForm::Unsupported;
   // Session-scoped tables exist (CREATE TEMPORARY TABLE or the like).
   bool temporary_tables = true;
+  // A temporary table can be made of a query's rows (CREATE TEMPORARY
+  // TABLE ... AS SELECT); elsewhere that table is reported.
+  bool temporary_tables_of_queries = true;
   std::string_view temporary_keyword = "TEMPORARY";
   // A temporary table is a table whose name starts so (T-SQL's #t), with no
   // word before TABLE.
@@ -1756,6 +1759,12 @@ struct GeneratorFeatures {
   // UPDATE [LOW_PRIORITY] [IGNORE] and DELETE [LOW_PRIORITY] [QUICK]
   // [IGNORE] can be written; elsewhere each is reported.
   bool dml_priority_and_ignore = false;
+  // EXECUTE name runs a prepared statement, so a procedure's EXECUTE (T-SQL's
+  // EXEC p) has no form here but CALL: written CALL p() for a procedure
+  // without parameters where procedures are CALLed (`procedures_by_call`),
+  // reported otherwise.
+  bool execute_runs_prepared = false;
+  bool procedures_by_call = false;
   // UPDATE OR IGNORE (REPLACE, ABORT, FAIL, ROLLBACK) can be written.
   bool update_conflict_action = false;
   // DELETE t WHERE ... is written without FROM when the source had none.

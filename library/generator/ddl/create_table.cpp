@@ -288,12 +288,12 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
           g, "VOLATILE (session-scoped) table has no temporary-table form in this target"));
     }
   }
-  if (temporary && !f.temporary_tables) {
+  if (temporary && (!f.temporary_tables || (t.as_select && !f.temporary_tables_of_queries))) {
     // A permanent table in its place would outlive the session.
-    if (g.unsupported_level() >= ErrorLevel::Raise)
-      return unsupported_for_dialect_error(g, "a temporary table");
+    const char* feature = f.temporary_tables ? "a temporary table made from a query" : "a temporary table";
+    if (g.unsupported_level() >= ErrorLevel::Raise) return unsupported_for_dialect_error(g, feature);
     write_space(g);
-    TW_CHECK(report_unsupported(g, "a temporary table"));
+    TW_CHECK(report_unsupported(g, feature));
   } else if (temporary && !f.temporary_name_prefix.empty()) {
     name_prefix = f.temporary_name_prefix;
   } else if (temporary && !(f.temporary_word_as_written && m && m->find("TEMPORARY") != std::string::npos)) {

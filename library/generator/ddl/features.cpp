@@ -195,6 +195,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.options_meaning = OptionsMeaning::DataSourceOptions;
       f.index_on_table = false;
       f.temporary_using_parquet = true;
+      // CREATE TEMPORARY TABLE ... AS SELECT is refused (Databricks too);
+      // a temporary view in its place would run its query again at each
+      // read.
+      f.temporary_tables_of_queries = false;
       f.set_type_words = SetTypeWords::Type;
       f.alter_type_form = AlterTypeForm::Alter;
       f.change_column_form = ChangeColumnForm::None;  // written as ALTER COLUMN

@@ -1,5 +1,6 @@
 // EXECUTE: a procedure call with named or positional parameters, or the
 // execution of a prepared statement with its arguments.
+#include <string>
 #include <string_view>
 
 #include "expressions/nodes/statements.h"
@@ -25,9 +26,36 @@ Status write_variable(Generator& g, std::string_view name) {
   return {};
 }
 
+// A procedure's EXECUTE (or T-SQL's EXEC of a SQL text) for a target whose
+// EXECUTE runs a prepared statement: there EXECUTE p would run the
+// statement prepared as p. A procedure without parameters is CALL p()
+// where procedures are CALLed; anything else is reported (and written as
+// read). Says whether CALL was written.
+Result<bool> write_procedure_call(Generator& g, const Rec<Kind::Execute>& execute) {
+  const bool procedure = execute.this_.is(Kind::Table);
+  const bool bare = !execute.return_status && execute.parameters.empty() && !execute.suffix;
+  if (!procedure || !bare || !g.f().procedures_by_call) {
+    const std::string_view feature = !procedure ? "EXECUTE of a SQL text"
+                                     : bare     ? "EXECUTE of a procedure"
+                                                : "EXECUTE of a procedure with parameters";
+    if (g.unsupported_level() >= ErrorLevel::Raise)
+      return unsupported_for_dialect_error(g, std::string(feature));
+    TW_CHECK(report_unsupported_inline(g, feature));
+    return false;
+  }
+  write_keyword(g, "CALL ");
+  TW_CHECK(generate_guarded(g, execute.this_));
+  write(g, "()");
+  return true;
+}
+
 }  // namespace
 
 Status generate_execute(Generator& g, const Rec<Kind::Execute>& execute) {
+  if (!execute.prepared && g.f().execute_runs_prepared) {
+    TW_TRY(const bool called, write_procedure_call(g, execute));
+    if (called) return {};
+  }
   write_keyword(g, "EXECUTE ");
   if (execute.return_status) {
     TW_CHECK(write_variable(g, *execute.return_status));

@@ -14,12 +14,17 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.merge_strips_target_qualifier = true;
       f.update_set_columns_bare = true;
       f.grant_routine_name_upper = true;
+      f.execute_runs_prepared = true;  // Redshift too
+      f.procedures_by_call = true;
       break;
     case D::MySQL:
       f.dml_priority_and_ignore = true;
       f.update_from_as_joins = true;
       f.insert_with_inside_query = true;
       f.show_tables_scope_as_from = true;
+      // SingleStore too; TiDB, Doris and StarRocks have no procedures.
+      f.execute_runs_prepared = true;
+      f.procedures_by_call = true;
       break;
     case D::BigQuery:
       f.user_accounts_missing = true;
@@ -35,6 +40,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.set_variable_keyword = true;
       f.update_set_columns_bare = true;
       f.copy_options_in_parentheses = true;
+      f.execute_runs_prepared = true;  // no procedures: CALL runs a table function
       break;
     case D::SQLite:
       f.user_accounts_missing = true;
@@ -87,12 +93,14 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Doris:  // from mysql
       f.dml_priority_and_ignore = false;
+      f.procedures_by_call = false;
       f.update_from_as_joins = false;
       f.show_tables_scope_as_from = false;
       f.split_and_flashback_table_statements = false;
       break;
     case D::StarRocks:  // from mysql
       f.dml_priority_and_ignore = false;
+      f.procedures_by_call = false;
       f.update_from_as_joins = false;
       f.show_tables_scope_as_from = false;
       f.split_and_flashback_table_statements = false;
@@ -100,9 +108,11 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
     case D::Materialize:
       f.grant_routine_name_upper = true;
       f.insert_conflict_clause = false;
+      f.execute_runs_prepared = true;
       break;
     case D::RisingWave:
       f.grant_routine_name_upper = true;
+      f.execute_runs_prepared = true;
       break;
     case D::SingleStore:  // from mysql
       f.dml_priority_and_ignore = false;
@@ -112,11 +122,14 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::CockroachDB:
       f.grant_routine_name_upper = true;
+      f.execute_runs_prepared = true;
+      f.procedures_by_call = true;
       break;
     case D::TiDB:  // from mysql
       f.update_from_as_joins = false;
       f.show_tables_scope_as_from = false;
       f.split_and_flashback_table_statements = true;
+      f.procedures_by_call = false;
       break;
     case D::Dune:  // from trino
       f.merge_strips_target_qualifier = false;

@@ -71,6 +71,7 @@ constexpr void redshift(F& f) {
 
 constexpr void mysql(F& f) {
   f.rename_table_statement = true;
+  f.execute_prepared_statements = true;  // its children too: CALL runs a procedure
   f.format_rounds_and_groups_number = true;
   f.timestampdiff_counts_elapsed_units = true;
   f.intersect_binds_tighter = true;
@@ -200,6 +201,7 @@ constexpr void snowflake(F& f) {
 
 constexpr void duckdb(F& f) {
   f.char_without_length_is_text = true;
+  f.execute_prepared_statements = true;
   f.intersect_binds_tighter = true;
   f.dayofweek_from_sunday_zero = true;
   f.random_draws_fraction = true;

@@ -605,14 +605,6 @@ bool execute_beyond_prepared(const Expression& n) {
   const auto& e = n.get<K::Execute>();
   return !e.prepared || !e.arguments.empty() || e.return_status || !e.parameters.empty() || e.suffix;
 }
-// An EXECUTE of a procedure with parameters (T-SQL's EXEC p @a = 1, EXEC
-// sp_rename 't', 'u'), which the targets whose EXECUTE runs a prepared
-// statement cannot read. A bare EXECUTE p reads as the prepared statement
-// p there, as MySQL's does.
-bool execute_of_procedure(const Expression& n) {
-  const auto& e = n.get<K::Execute>();
-  return e.return_status || !e.parameters.empty() || e.suffix;
-}
 bool copy_grants(const Expression& n) {
   if (const auto* create = n.get_if<K::CreateTable>()) return create->copy_grants;
   return n.get<K::CreateView>().copy_grants;
@@ -1424,10 +1416,6 @@ const ConstructRow kConstructRows[] = {
     {"COPY statements", {K::Copy}, copy_from_or_to_file, DialectSet{D::Databricks}},
     {"EXECUTE statements", {K::Execute}, any_node, kHiveFamily | DialectSet{D::SQLite}},
     {"EXECUTE of a procedure or with arguments", {K::Execute}, execute_beyond_prepared, kTrinoLike},
-    {"EXECUTE of a procedure with parameters",
-     {K::Execute},
-     execute_of_procedure,
-     kPostgresLike | DialectSet{D::MySQL, D::DuckDB}},
     {"PARTITION BY table properties",
      {K::PartitionedByProperty, K::PartitionByProperty},
      any_node,
