@@ -638,6 +638,8 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"regexp_like_oracle_mysql_two_args", "REGEXP_LIKE(s, 'a')", D::Oracle, D::MySQL,
                   "scalar.by_name"},
         RouteCase{"power_mysql_sqlite", "POWER(x, y)", D::MySQL, D::SQLite, "scalar.power_of_numbers"},
+        RouteCase{"power_mysql_postgres", "POW(x, 2)", D::MySQL, D::PostgreSQL, "scalar.power_of_numbers"},
+        RouteCase{"power_tidb_duckdb", "POWER(x, y)", D::TiDB, D::DuckDB, "scalar.power_of_numbers"},
         RouteCase{"interval_doris_sqlite", "INTERVAL(n, 1, 2)", D::Doris, D::SQLite,
                   "scalar.bound_count_of_mysql"},
         RouteCase{"interval_mysql_trino", "INTERVAL(n, 1, 2)", D::MySQL, D::Trino,
