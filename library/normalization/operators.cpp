@@ -483,6 +483,28 @@ constexpr std::array kOperatorRowsAsWritten{
     R{.kind = K::All, .when = quantified_over_list_unread, .route = rule(A::QuantifiedListAsComparisons)},
     R{.kind = K::Any, .when = quantified_over_array_by_call, .route = rule(A::QuantifiedArrayAsCall)},
     R{.kind = K::All, .when = quantified_over_array_by_call, .route = rule(A::QuantifiedArrayAsCall)},
+    // A NULL array: DuckDB's comparison reads it as an empty one, the
+    // others' is NULL (for the targets that compare with an array).
+    R{.kind = K::Any,
+      .write_field = &NormalizationFeatures::array_quantified_comparisons,
+      .source_only_field = &NormalizationFeatures::quantified_null_array_as_empty,
+      .when = quantified_over_array_value,
+      .route = rule(A::QuantifiedNullArrayGuarded)},
+    R{.kind = K::All,
+      .write_field = &NormalizationFeatures::array_quantified_comparisons,
+      .source_only_field = &NormalizationFeatures::quantified_null_array_as_empty,
+      .when = quantified_over_array_value,
+      .route = rule(A::QuantifiedNullArrayGuarded)},
+    R{.kind = K::Any,
+      .write_field = &NormalizationFeatures::array_quantified_comparisons,
+      .target_only_field = &NormalizationFeatures::quantified_null_array_as_empty,
+      .when = quantified_over_array_value,
+      .route = rule(A::QuantifiedNullArrayGuarded)},
+    R{.kind = K::All,
+      .write_field = &NormalizationFeatures::array_quantified_comparisons,
+      .target_only_field = &NormalizationFeatures::quantified_null_array_as_empty,
+      .when = quantified_over_array_value,
+      .route = rule(A::QuantifiedNullArrayGuarded)},
     R{.kind = K::SimilarTo,
       .read = kPgCockroach,
       .write = kTsqlFamily,
@@ -1153,6 +1175,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::MomentMovedByDays, "operator.moment_moved_by_days", moment_moved_by_days},
     {A::ConcatOfNullAsEmpty, "operator.concat_of_null_as_empty", concat_of_null_as_empty},
     {A::ConcatNullWhenAnyNull, "operator.concat_null_when_any_null", concat_null_when_any_null},
+    {A::QuantifiedNullArrayGuarded, "operator.quantified_null_array_guarded", quantified_null_array_guarded},
 });
 
 static_assert(actions_in_order(kActions));
