@@ -1898,12 +1898,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
     Row{.name = "POW",
         .args = exactly(2),
         .read = kMySqlCompatible,
-        .write = kSQLite,
+        .write = kPostgres | kSQLite | kDuckDB,
         .route = rule(ScalarRule::PowerOfNumbers)},
     Row{.name = "POWER",
         .args = exactly(2),
         .read = kMySqlCompatible,
-        .write = kSQLite,
+        .write = kPostgres | kSQLite | kDuckDB,
         .route = rule(ScalarRule::PowerOfNumbers)},
     // SQLite doubles a quote, MySQL escapes it by a backslash; a number or
     // bytes are quoted otherwise, so the text must show a text.

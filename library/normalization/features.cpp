@@ -851,6 +851,7 @@ constexpr void edit_row(D d, F& f) {
     case D::DuckDB:
       f.pattern_parse = PatternParse::Strptime;
       f.array_quantified_comparisons = true;
+      f.quantified_null_array_as_empty = true;
       f.moment_difference = MomentDifference::Interval;
       f.to_date_moment_call = "TO_TIMESTAMP";  // STRPTIME(x, format), a TIMESTAMP
       f.text_array_json_paths_read_both_ways = true;

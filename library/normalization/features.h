@@ -699,6 +699,10 @@ struct NormalizationFeatures {
   // Target without those comparisons: the calls that write them over an
   // array that is no literal list.
   QuantifiedArrayCalls quantified_array_calls;
+  // Both sides: x op ANY / ALL (array) reads a NULL array as an empty one
+  // (ANY false, ALL true, whatever x is), where the others' comparison with
+  // a NULL array is NULL.
+  bool quantified_null_array_as_empty = false;
   // Target: ARRAY_REMOVE(arr, x) is the array-remove node, written in the
   // target's form.
   bool array_remove_node = false;

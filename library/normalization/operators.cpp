@@ -128,8 +128,16 @@ bool divisor_zero_or_unknown(Expression& node, const NormalizationContext&) {
   const std::uint8_t cls = numeric_literal_class(node.get<K::Div>().right).cls;
   return cls == 0 || cls == 3;
 }
-bool divisor_zero(Expression& node, const NormalizationContext&) {
-  return numeric_literal_class(node.get<K::Div>().right).cls == 0;
+// A divisor that may be zero: a number-literal zero, or no number literal
+// and no NULLIF(y, 0), whose zero is NULL.
+bool divisor_may_be_zero(Expression& node, const NormalizationContext&) {
+  const Expression* y = &node.get<K::Div>().right;
+  while (const auto* p = y->get_if<K::Paren>()) y = &p->this_;
+  const std::uint8_t cls = numeric_literal_class(*y).cls;
+  if (cls != 3) return cls == 0;
+  if (const auto* n = y->get_if<K::NullIf>()) return !is_number_literal(n->expression, "0");
+  const auto* f = y->get_if<K::Function>();
+  return !(f && word_equal(f->name, "NULLIF") && f->args.size() == 2 && is_number_literal(f->args[1], "0"));
 }
 // A DATE the text shows: a DATE literal, a cast to DATE, or a call whose
 // value is a DATE wherever a DATE less a DATE counts days (today's date, a
@@ -370,7 +378,7 @@ constexpr std::array kOperatorRowsAsWritten{
     R{.kind = K::Div,
       .read = kDuckDB,
       .write = kMySqlCompatible,
-      .when = divisor_zero,
+      .when = divisor_may_be_zero,
       .route = rule(A::ZeroDivisorReported)},
     R{.kind = K::Div,
       .read = kNullOnZeroSources,
@@ -475,6 +483,28 @@ constexpr std::array kOperatorRowsAsWritten{
     R{.kind = K::All, .when = quantified_over_list_unread, .route = rule(A::QuantifiedListAsComparisons)},
     R{.kind = K::Any, .when = quantified_over_array_by_call, .route = rule(A::QuantifiedArrayAsCall)},
     R{.kind = K::All, .when = quantified_over_array_by_call, .route = rule(A::QuantifiedArrayAsCall)},
+    // A NULL array: DuckDB's comparison reads it as an empty one, the
+    // others' is NULL (for the targets that compare with an array).
+    R{.kind = K::Any,
+      .write_field = &NormalizationFeatures::array_quantified_comparisons,
+      .source_only_field = &NormalizationFeatures::quantified_null_array_as_empty,
+      .when = quantified_over_array_value,
+      .route = rule(A::QuantifiedNullArrayGuarded)},
+    R{.kind = K::All,
+      .write_field = &NormalizationFeatures::array_quantified_comparisons,
+      .source_only_field = &NormalizationFeatures::quantified_null_array_as_empty,
+      .when = quantified_over_array_value,
+      .route = rule(A::QuantifiedNullArrayGuarded)},
+    R{.kind = K::Any,
+      .write_field = &NormalizationFeatures::array_quantified_comparisons,
+      .target_only_field = &NormalizationFeatures::quantified_null_array_as_empty,
+      .when = quantified_over_array_value,
+      .route = rule(A::QuantifiedNullArrayGuarded)},
+    R{.kind = K::All,
+      .write_field = &NormalizationFeatures::array_quantified_comparisons,
+      .target_only_field = &NormalizationFeatures::quantified_null_array_as_empty,
+      .when = quantified_over_array_value,
+      .route = rule(A::QuantifiedNullArrayGuarded)},
     R{.kind = K::SimilarTo,
       .read = kPgCockroach,
       .write = kTsqlFamily,
@@ -1122,6 +1152,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::MomentMovedByDays, "operator.moment_moved_by_days", moment_moved_by_days},
     {A::ConcatOfNullAsEmpty, "operator.concat_of_null_as_empty", concat_of_null_as_empty},
     {A::ConcatNullWhenAnyNull, "operator.concat_null_when_any_null", concat_null_when_any_null},
+    {A::QuantifiedNullArrayGuarded, "operator.quantified_null_array_guarded", quantified_null_array_guarded},
 });
 
 static_assert(actions_in_order(kActions));

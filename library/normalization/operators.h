@@ -77,6 +77,7 @@ enum class OperatorAction : std::uint8_t {
   MomentMovedByDays = 56,
   ConcatOfNullAsEmpty = 57,
   ConcatNullWhenAnyNull = 58,
+  QuantifiedNullArrayGuarded = 59,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

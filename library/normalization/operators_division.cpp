@@ -169,12 +169,18 @@ Result<Expression> infinity_on_zero_division(Expression node, const Normalizatio
 // DuckDB divides by zero to an infinity of the dividend's sign (NaN for 0 /
 // 0, NULL for a NULL dividend), where SQLite's quotient is NULL. SQLite
 // holds an infinity, which a REAL literal past its range (9e999) reads as:
-// a zero divisor gives x * 9e999 (0 * 9e999 is NaN, which SQLite holds as
-// NULL). A number-literal zero divisor is x * 9e999; a divisor that is no
-// number literal CASE WHEN y = 0 THEN x * 9e999 ELSE x / y END, the
-// division then written as the other readers' is.
+// a zero divisor gives x * 9e999. A number-literal zero divisor is
+// x * 9e999; a divisor that is no number literal CASE WHEN y = 0 THEN
+// x * 9e999 ELSE x / y END, the division then written as the other readers'
+// is. SQLite holds no NaN (0 * 9e999 is NULL there): a zero-literal
+// dividend, NaN wherever the divisor is zero, is reported (the form is
+// written below strict); a dividend that is zero only at run time is not
+// shown.
 Result<Expression> infinity_product_on_zero_division(Expression node, const NormalizationContext& c) {
   auto& d = node.get<K::Div>();
+  if (numeric_literal_class(d.left).cls == 0) {
+    TW_CHECK(declining(c, "a zero divided by a divisor that may be zero, which DuckDB gives as NaN"));
+  }
   auto times_infinity = [](Expression x) {
     return make_binary<K::Mul>(std::move(x), make_number_literal(std::string("9e999")));
   };
@@ -193,10 +199,14 @@ Result<Expression> infinity_product_on_zero_division(Expression node, const Norm
   return Expression::make<K::Case>(std::move(guard));
 }
 
-// A number-literal zero divisor of DuckDB's, an infinity no DOUBLE of the
-// target holds (its quotient is NULL), is reported.
+// A zero divisor of DuckDB's gives an infinity (NaN for 0 / 0) that no
+// DOUBLE of the target holds (its quotient is NULL): a number-literal zero,
+// or a divisor that may be zero when the query runs, is reported.
 Result<Expression> zero_divisor_reported(Expression node, const NormalizationContext& c) {
-  return decline(std::move(node), c, "a division by zero, which DuckDB gives as an infinity");
+  if (numeric_literal_class(node.get<K::Div>().right).cls == 0)
+    return decline(std::move(node), c, "a division by zero, which DuckDB gives as an infinity");
+  return decline(std::move(node), c,
+                 "a division by a divisor that may be zero, which DuckDB gives as an infinity or NaN");
 }
 
 Result<Expression> div_function(Expression node, const NormalizationContext& c) {

@@ -45,6 +45,15 @@ bool quantified_over_array_by_call(Expression& node, const NormalizationContext&
 // lambda y -> x op y: EXISTS / FORALL, ANY_MATCH / ALL_MATCH.
 Result<Expression> quantified_array_as_call(Expression node, const NormalizationContext& c);
 
+// Whether x op ANY / ALL compares with an array value that may be NULL: no
+// literal list and no query (the test of the rows of
+// QuantifiedNullArrayGuarded).
+bool quantified_over_array_value(Expression& node, const NormalizationContext& c);
+// The comparison with the source's answer for a NULL array:
+// CASE WHEN arr IS NULL THEN v ELSE x op ANY / ALL (arr) END, v NULL where
+// the source's comparison is NULL, else false for ANY and true for ALL.
+Result<Expression> quantified_null_array_guarded(Expression node, const NormalizationContext& c);
+
 // Where dialect `d` sorts NULLs in an element without NULLS FIRST/LAST:
 // true for first.
 bool default_nulls_first(DialectType d, bool desc);

@@ -2,7 +2,9 @@
 // with an array: over a literal list of elements IN, NOT IN or a chain of
 // comparisons; over any other array the target's call that tests a lambda
 // over the elements. A NULL element gives NULL where no element decides, as
-// it does in the quantified form.
+// it does in the quantified form. Between a reader of a NULL array as an
+// empty one and the others, the comparison is guarded by the source's answer
+// for a NULL array.
 #include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/constructors.h"
@@ -152,6 +154,25 @@ Result<Expression> quantified_array_as_call(Expression node, const Normalization
   args.push_back(std::move(q.subquery));
   args.push_back(Expression::make<K::Lambda>(std::move(lambda)));
   return make_named_function(is_any ? calls.any : calls.all, std::move(args));
+}
+
+bool quantified_over_array_value(Expression& node, const NormalizationContext&) {
+  const ast::QuantifiedExpr& q = quantified(node);
+  if (!q.op || is_array_literal(q.subquery)) return false;
+  const Expression* x = &q.subquery;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  return !is_query_or_subquery(*x);
+}
+
+Result<Expression> quantified_null_array_guarded(Expression node, const NormalizationContext& c) {
+  const bool is_any = node.is(K::Any);
+  TW_TRY(Expression array, c.copy(quantified(node).subquery));
+  Expression answer =
+      source_row(c).quantified_null_array_as_empty ? make_boolean(!is_any) : Expression::unit(K::Null);
+  ast::Case guard;
+  guard.whens.emplace_back(make_is_null(std::move(array)), std::move(answer));
+  guard.else_ = std::move(node);
+  return Expression::make<K::Case>(std::move(guard));
 }
 
 }  // namespace tarnwick

@@ -607,7 +607,10 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kClickHouse,
       .route = rule(SR::RoundForClickHouse)},
     // MySQL's POWER operands and SUBSTRING positions as SQLite reads them.
-    R{.kind = K::Power, .read = kMySqlCompatible, .write = kSQLite, .route = rule(SR::PowerOfNumbers)},
+    R{.kind = K::Power,
+      .read = kMySqlCompatible,
+      .write = kPostgres | kSQLite | kDuckDB,
+      .route = rule(SR::PowerOfNumbers)},
     R{.kind = K::Substring,
       .read = kMySqlCompatible,
       .write = kSQLite,

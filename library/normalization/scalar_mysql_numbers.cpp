@@ -3,7 +3,9 @@
 // - POWER(x, y) / POW(x, y): MySQL reads a text operand as the number it
 //   starts with ('Alice' as 0), SQLite's POWER gives NULL for text; each
 //   operand that is no number literal is written x + 0, SQLite's reading of
-//   text as a number.
+//   text as a number. A target whose POWER takes no text and which reads no
+//   text by its leading number (PostgreSQL, DuckDB: 'Alice' is refused) has
+//   no such form: an operand not known to be a number is reported there.
 // - INTERVAL(n, n1, n2, ...), the count of the ni (sorted ascending) that n
 //   reaches, -1 for a NULL n, a function SQLite does not have:
 //   CASE WHEN n IS NULL THEN -1 ELSE (n + 0 >= n1 + 0) + (n + 0 >= n2 + 0)
@@ -26,6 +28,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "expressions/nodes/text_functions.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
@@ -68,11 +71,36 @@ Result<Expression> empty_part(const ast::SubstringFunc& sub, const Normalization
 
 }  // namespace
 
-Result<Expression> power_of_numbers(Expression node, const NormalizationContext&) {
-  if (auto* p = node.get_if<K::Power>()) return power_of(std::move(p->this_), std::move(p->expression));
+namespace {
+
+// Whether MySQL's operand is a number whatever its columns hold: NULL,
+// arithmetic (a number in MySQL even of texts) or an operand whose class of
+// number the text shows.
+bool shown_number(const Expression& e) {
+  const Expression* p = &e;
+  while (const auto* inner = p->get_if<K::Paren>()) p = &inner->this_;
+  const Expression& x = *p;
+  if (x.is(K::Null) || x.is(K::Neg) || x.is(K::Add) || x.is(K::Sub) || x.is(K::Mul) || x.is(K::Div) ||
+      x.is(K::Mod) || x.is(K::IntDiv))
+    return true;
+  return infer_numeric_kind(x) != NumericKind::Unknown;
+}
+
+}  // namespace
+
+Result<Expression> power_of_numbers(Expression node, const NormalizationContext& c) {
+  auto* p = node.get_if<K::Power>();
   auto* f = node.get_if<K::Function>();
-  if (!f || f->args.size() != 2) return node;
-  return power_of(std::move(f->args[0]), std::move(f->args[1]));
+  if (!p && (!f || f->args.size() != 2)) return node;
+  Expression& x = p ? p->this_ : f->args[0];
+  Expression& y = p ? p->expression : f->args[1];
+  if (!target_row(c).text_numbers_read_by_prefix) {
+    if (!shown_number(x) || !shown_number(y)) {
+      TW_CHECK(declining(c, "POWER of an operand not known to be a number (MySQL reads a text as a number)"));
+    }
+    return node;
+  }
+  return power_of(std::move(x), std::move(y));
 }
 
 // INTERVAL(n, n1, ...): CASE WHEN n IS NULL THEN -1 ELSE (n + 0 >= n1 + 0)

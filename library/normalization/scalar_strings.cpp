@@ -22,6 +22,7 @@
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tree/build.h"
+#include "tree/node_queries.h"
 #include "tree/predicate_kinds.h"
 
 namespace tarnwick::scalar {
@@ -428,6 +429,20 @@ Result<Expression> decimal_operand_text(Expression e, const NormalizationContext
   return e;
 }
 
+// A one-argument CONCAT is the source's text of its operand: where the
+// target's text drops a DECIMAL's scale, an operand that may be a DECIMAL
+// (no text, literal, NULL or cast, whose type is not known to be another)
+// has no form that prints it as the source does.
+Status single_operand_text(const Expression& e, const NormalizationContext& c) {
+  const Expression* p = &e;
+  while (const auto* inner = p->get_if<K::Paren>()) p = &inner->this_;
+  const Expression& x = *p;
+  if (text_typed(x) || x.is(K::Literal) || x.is(K::Null) || cast_record(x) != nullptr) return {};
+  if (const ast::DataType* t = inferred_type_of(x); t && numeric_kind_of_type(*t) != NumericKind::Decimal)
+    return {};
+  return declining(c, "CONCAT of one operand that may be a DECIMAL (the target's text drops the scale)");
+}
+
 }  // namespace
 
 namespace {
@@ -525,6 +540,7 @@ Result<Expression> concat_call(Expression node, const NormalizationContext& c) {
     for (Expression& x : a) {
       TW_TRY(x, decimal_operand_text(std::move(x), c));
     }
+    if (n == 1) TW_CHECK(single_operand_text(a[0], c));
   }
   if (n == 2) {
     if (!(target_row(c).concat_of_two_as_pipe && source_row(c).concat_null_operand_gives_null)) return node;

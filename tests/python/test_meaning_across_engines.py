@@ -160,6 +160,10 @@ REPORTED = [
     ("duckdb", "postgresql", "SELECT time_bucket(INTERVAL '1 day', ts, TIMESTAMP '2024-01-01')", "TIME_BUCKET with an origin"),
     ("duckdb", "mysql", "SELECT a / 0", "a division by zero, which DuckDB gives as an infinity"),
     ("duckdb", "singlestore", "SELECT a / -0.0", "a division by zero, which DuckDB gives as an infinity"),
+    # A divisor zero only at run time: MySQL's quotient is NULL, DuckDB's an infinity or NaN.
+    ("duckdb", "mysql", "SELECT a / (b - 1)", "a division by a divisor that may be zero, which DuckDB gives as an"),
+    # SQLite holds DuckDB's infinity (9e999) but no NaN, which 0 / 0 is.
+    ("duckdb", "sqlite", "SELECT 0 / b", "a zero divided by a divisor that may be zero, which DuckDB gives as NaN"),
     # DuckDB's NaN for every row, which no DOUBLE of these targets holds.
     ("duckdb", "mysql", "SELECT acosh(0.5)", "ACOSH of a number below 1, which DuckDB gives as NaN"),
     ("duckdb", "sqlite", "SELECT acosh(-(2))", "ACOSH of a number below 1, which DuckDB gives as NaN"),
@@ -171,6 +175,8 @@ REPORTED = [
 # The same calls where the tree does not show a NaN: written with no report.
 NAN_NOT_SHOWN = [
     ("duckdb", "mysql", "SELECT acosh(1), acosh(x) FROM t"),
+    ("duckdb", "mysql", "SELECT a / 2, a / -0.5, a / NULLIF(b, 0), a / (NULLIF(b, 0)) FROM t"),
+    ("duckdb", "sqlite", "SELECT a / b, 5 / b, a / 0 FROM t"),
     ("duckdb", "sqlite", "SELECT corr(a, b), regr_slope(2, a) FROM t"),
 ]
 
