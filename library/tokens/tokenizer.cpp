@@ -213,7 +213,7 @@ first_lead_not_letter(const unsigned char* s, std::uint32_t leads) {
 // `p`, stopping before `#-` and `#>`, and before every `#` when `hash_ends`
 // (where `#` opens a comment). `s` is well-formed UTF-8: the letters and
 // digits past ASCII go on with the word, and an ASCII run costs one test
-// more a sixteen bytes.
+// more for each sixteen bytes.
 TW_INLINE std::uint32_t word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p, bool hash_ends) {
   for (;;) {
 #if defined(__SSE2__)
