@@ -288,7 +288,7 @@ Status write_unique(Generator& g, const ast::ColumnDef& c) {
 Status write_not_null(Generator& g, const ast::ColumnDef& c) {
   write_space(g);
   write_null_constraint(g, false);
-  return write_characteristics(g, c.not_null_modifiers);
+  return write_characteristics(g, c.not_null_modifiers, Constrained::NotNull);
 }
 
 // The CONSTRAINT name of the column's CHECK numbered `n` (from 0), or null.
