@@ -725,7 +725,7 @@ struct DdlFeatures {
   // What a column added by ALTER TABLE takes besides its type, where the
   // target reads less there than in CREATE TABLE; another is reported.
   struct AddedColumnTakes {
-    bool keys = true;  // PRIMARY KEY, UNIQUE, REFERENCES
+    bool keys = true;  // PRIMARY KEY, UNIQUE, REFERENCES, CHECK
     bool not_null = true;
     bool default_value = true;
   };

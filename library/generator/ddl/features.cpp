@@ -124,6 +124,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.iceberg_options_bare = true;
       // A key's properties: [NOT] ENFORCED, DEFERRABLE, INITIALLY DEFERRED.
       f.key_enforcement = KeyEnforcement::Either;
+      // Its constraints are keys and NOT NULL: no CHECK.
+      f.constraints_read.check = false;
+      f.constraints_read.check_added = false;
       break;
     case D::DuckDB:
       f.alter_actions_mix = AlterActionsMix::OneEach;
@@ -270,9 +273,12 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.identity_as_call = true;
       f.serial_as_identity = false;
       f.set_type_words = SetTypeWords::Type;
-      // Its keys are informational, and take no DEFERRABLE.
+      // Its keys are informational, and take no DEFERRABLE; it has no
+      // CHECK.
       f.key_enforcement = KeyEnforcement::Informational;
       f.deferrable_keys = DeferrableKeys::None;
+      f.constraints_read.check = false;
+      f.constraints_read.check_added = false;
       break;
     case D::TSQL:
       f.temporary_name_prefix = "#";  // Fabric too
