@@ -47,10 +47,29 @@ def test_reference_deferral_read_back():
         "CREATE TABLE c (p INT REFERENCES p (id) DEFERRABLE)"]
 
 
+def test_later_checks_keep_their_names_and_characteristics():
+    sql = ("CREATE TABLE t (a INT CONSTRAINT c1 CHECK (a > 0) CHECK (a < 9) NOT ENFORCED "
+           "CHECK (a <> 5) CONSTRAINT c4 CHECK (a <> 6))")
+    data = json.loads(json.dumps(tw.parse_one(sql, read="mysql").to_dict()))
+    col = column(data, 0)
+    assert col["check_constraint_name"] == "c1"
+    assert "check_modifiers" not in col
+    second, third, fourth = col["later_checks"]
+    assert second["modifiers"]["enforced"] is False and "name" not in second
+    assert third == {}
+    assert fourth == {"name": "c4"}
+    assert tw.generate(data, "mysql") == [sql]
+    # A column read before the field existed keeps its first CHECK's name.
+    del col["later_checks"]
+    assert tw.generate(data, "mysql") == [
+        "CREATE TABLE t (a INT CONSTRAINT c1 CHECK (a > 0) CHECK (a < 9) CHECK (a <> 5) CHECK (a <> 6))"]
+
+
 def test_columns_without_characteristics_leave_the_keys_out():
-    data = tw.parse_one("CREATE TABLE t (a INT PRIMARY KEY NOT NULL UNIQUE CHECK (a > 0))").to_dict()
+    data = tw.parse_one(
+        "CREATE TABLE t (a INT PRIMARY KEY NOT NULL UNIQUE CHECK (a > 0) CHECK (a < 9))").to_dict()
     keys = set(column(data, 0))
     assert not keys & {"primary_key_modifiers", "unique_modifiers", "not_null_modifiers",
-                       "check_modifiers"}
+                       "check_modifiers", "later_checks"}
     assert "initially_deferred" not in json.dumps(data)
 

@@ -459,6 +459,15 @@ enum class ChangeColumnForm : std::uint8_t { None, MySql, Hive };
 // moved to the end of the transaction).
 enum class DeferrableKeys : std::uint8_t { All, ForeignOnly, None };
 
+// Whether a target checks its keys (PRIMARY KEY, UNIQUE, FOREIGN KEY), and
+// which of ENFORCED and NOT ENFORCED it reads after one.
+enum class KeyEnforcement : std::uint8_t {
+  Checked,        // every key is checked; neither word is read
+  Informational,  // no key is checked; neither word is read
+  NotEnforced,    // no key is checked; NOT ENFORCED is read
+  Either,         // ENFORCED and NOT ENFORCED are both read
+};
+
 // How a run of ADD COLUMN actions is introduced.
 enum class AddColumnRun : std::uint8_t {
   Each,          // every action its own ADD [COLUMN]
@@ -651,6 +660,15 @@ struct DdlFeatures {
   // INITIALLY DEFERRED, reported; NOT DEFERRABLE and INITIALLY IMMEDIATE,
   // how every key is checked there, are left out.
   DeferrableKeys deferrable_keys = DeferrableKeys::All;
+  // A CHECK and a NOT NULL take DEFERRABLE and INITIALLY DEFERRED. Where
+  // not, those are reported and left out (the target checks at once), and
+  // NOT DEFERRABLE and INITIALLY IMMEDIATE, which say so, are left out.
+  bool deferrable_checks = false;
+  // A key's ENFORCED or NOT ENFORCED is written where the target reads the
+  // word. Elsewhere a word that says what the target does anyway is left
+  // out; one that says otherwise is reported (a key the source does not
+  // check would refuse rows there, one it checks would let rows through).
+  KeyEnforcement key_enforcement = KeyEnforcement::Checked;
   // A CHECK takes ENFORCED / NOT ENFORCED. Where not, a NOT ENFORCED check,
   // which the target would enforce, is reported and written without the
   // words; ENFORCED, how the target checks anyway, is left out.
@@ -710,7 +728,7 @@ struct DdlFeatures {
   // What a column added by ALTER TABLE takes besides its type, where the
   // target reads less there than in CREATE TABLE; another is reported.
   struct AddedColumnTakes {
-    bool keys = true;  // PRIMARY KEY, UNIQUE, REFERENCES
+    bool keys = true;  // PRIMARY KEY, UNIQUE, REFERENCES, CHECK
     bool not_null = true;
     bool default_value = true;
   };

@@ -182,6 +182,7 @@ Status check_added_column(Generator& g, const ast::ColumnDef& c) {
   if (!takes.keys && (c.primary_key || holds_constraint<CC::PrimaryKey>(c))) TW_CHECK(report("PRIMARY KEY"));
   if (!takes.keys && (c.unique || holds_constraint<CC::Unique>(c))) TW_CHECK(report("UNIQUE"));
   if (!takes.keys && holds_constraint<CC::References>(c)) TW_CHECK(report("REFERENCES"));
+  if (!takes.keys && holds_constraint<CC::Check>(c)) TW_CHECK(report("CHECK"));
   if (!takes.not_null && (c.nullable == false || holds_constraint<CC::NotNull>(c)))
     TW_CHECK(report("NOT NULL"));
   if (!takes.default_value && (c.default_.has_value() || holds_constraint<CC::Default>(c)))

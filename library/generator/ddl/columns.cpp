@@ -288,7 +288,20 @@ Status write_unique(Generator& g, const ast::ColumnDef& c) {
 Status write_not_null(Generator& g, const ast::ColumnDef& c) {
   write_space(g);
   write_null_constraint(g, false);
-  return write_characteristics(g, c.not_null_modifiers);
+  return write_characteristics(g, c.not_null_modifiers, Constrained::NotNull);
+}
+
+// The CONSTRAINT name of the column's CHECK numbered `n` (from 0), or null.
+const std::optional<std::string>* check_name(const ast::ColumnDef& c, std::size_t n) {
+  if (n == 0) return &c.check_constraint_name;
+  return n <= c.later_checks.size() ? &c.later_checks[n - 1].name : nullptr;
+}
+
+// The characteristics of the column's CHECK numbered `n` (from 0).
+Status write_check_characteristics(Generator& g, const ast::ColumnDef& c, std::size_t n) {
+  if (n == 0) return write_characteristics(g, c.check_modifiers, Constrained::Check);
+  if (n > c.later_checks.size()) return {};
+  return write_characteristics(g, c.later_checks[n - 1].modifiers, Constrained::Check);
 }
 
 // A value the target takes bare after DEFAULT: a literal (a negative
@@ -547,7 +560,7 @@ Status write_listed_default(Generator& g, const ast::ColumnDef& c, std::size_t& 
 Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
   const DdlFeatures& f = g.f().ddl;
   std::size_t collate_pos = 0, comment_pos = 0, ref_pos = 0, check_pos = 0, identity_pos = 0, default_pos = 0;
-  bool checked = false;  // the column's first CHECK is written
+  std::size_t checks = 0;  // the column's CHECKs written so far
   if (f.default_before_constraints) {
     for (CK entry : c.constraint_order) {
       if (entry == CK::Default) TW_CHECK(write_listed_default(g, c, default_pos));
@@ -637,13 +650,11 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         TW_CHECK(listed(g, next_of<CC::References>(c, ref_pos)));
         break;
       case CK::Check:
-        // The column keeps one CHECK name and one run of characteristics:
-        // those of its first CHECK.
         if (const auto* k = next_of<CC::Check>(c, check_pos)) {
-          if (!checked) name_prefix(g, c.check_constraint_name);
+          if (const auto* name = check_name(c, checks)) name_prefix(g, *name);
           TW_CHECK(listed(g, k));
-          if (!checked) TW_CHECK(write_characteristics(g, c.check_modifiers, Constrained::Check));
-          checked = true;
+          TW_CHECK(write_check_characteristics(g, c, checks));
+          ++checks;
         }
         break;
       case CK::GeneratedAsIdentity:
@@ -707,17 +718,14 @@ Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
   }
   // NOT NULL, NULL, UNIQUE, PRIMARY KEY and DEFAULT come from the column's
   // own fields above; the rest of the list is written in its order.
-  bool first_check = true;
+  std::size_t checks = 0;
   for (const auto& k : c.constraints) {
     if (k.is<CC::NotNull>() || k.is<CC::Null>() || k.is<CC::Unique>() || k.is<CC::PrimaryKey>() ||
         k.is<CC::Default>())
       continue;
     TW_TRY(const bool left_out, comment_left_out(g, &k));
     if (!left_out) TW_CHECK(listed(g, &k, false));
-    if (k.is<CC::Check>() && first_check) {
-      first_check = false;
-      TW_CHECK(write_characteristics(g, c.check_modifiers, Constrained::Check));
-    }
+    if (k.is<CC::Check>()) TW_CHECK(write_check_characteristics(g, c, checks++));
   }
   TW_CHECK(write_on_update(g, c));
   write_encoding(g, c);

@@ -40,30 +40,37 @@ void flag(Generator& g, const std::optional<bool>& v, std::string_view yes, std:
   write_keyword(g, *v ? yes : no);
 }
 
-bool key_deferred(const Generator& g, bool foreign_key) {
+bool is_key(Constrained what) { return what == Constrained::Key || what == Constrained::ForeignKey; }
+
+bool deferred_here(const Generator& g, Constrained what) {
+  if (!is_key(what)) return g.f().ddl.deferrable_checks;
   switch (g.f().ddl.deferrable_keys) {
     case DeferrableKeys::All:
       return true;
     case DeferrableKeys::ForeignOnly:
-      return foreign_key;
+      return what == Constrained::ForeignKey;
     case DeferrableKeys::None:
       return false;
   }
   return true;
 }
 
-// A key's DEFERRABLE and INITIALLY DEFERRED where the target defers it;
-// elsewhere a deferred check is reported and the key is checked at once.
+// A constraint's DEFERRABLE and INITIALLY DEFERRED where the target defers
+// it; elsewhere a deferred check is reported and the constraint is checked
+// at once.
 Status write_deferral(Generator& g, const std::optional<bool>& deferrable,
-                      const std::optional<bool>& deferred, bool foreign_key) {
-  if (key_deferred(g, foreign_key)) {
+                      const std::optional<bool>& deferred, Constrained what) {
+  if (deferred_here(g, what)) {
     flag(g, deferrable, "DEFERRABLE", "NOT DEFERRABLE");
     flag(g, deferred, "INITIALLY DEFERRED", "INITIALLY IMMEDIATE");
     return {};
   }
   if (!deferrable.value_or(false) && !deferred.value_or(false)) return {};
-  constexpr std::string_view message =
-      "a key's DEFERRABLE or INITIALLY DEFERRED is not supported by the target dialect";
+  const std::string_view message =
+      is_key(what)
+          ? "a key's DEFERRABLE or INITIALLY DEFERRED is not supported by the target dialect"
+          : "a CHECK or NOT NULL constraint's DEFERRABLE or INITIALLY DEFERRED is not supported by the "
+            "target dialect";
   // A foreign key's DEFERRABLE and its INITIALLY DEFERRED are read apart: one note for both.
   if (!g.unsupported_messages.empty() && g.unsupported_messages.back() == message) return {};
   return note_unsupported(g, message);
@@ -400,7 +407,7 @@ Status generate_reference_actions(Generator& g, const ast::ForeignKeyRef& r) {
     action("ON UPDATE", r.on_update);
   }
   if (r.match_after_actions) match();
-  TW_CHECK(write_deferral(g, r.deferrable, r.initially_deferred, true));
+  TW_CHECK(write_deferral(g, r.deferrable, r.initially_deferred, Constrained::ForeignKey));
   if (refused_action) {
     write_space(g);
     return report_unsupported(
@@ -410,23 +417,46 @@ Status generate_reference_actions(Generator& g, const ast::ForeignKeyRef& r) {
 }
 
 void generate_key_not_enforced(Generator& g, const std::optional<bool>& enforced) {
-  if (!g.f().ddl.keys_not_enforced || enforced) return;
+  // An ENFORCED key has been reported (no key is checked there) and is
+  // written as every other key is.
+  if (!g.f().ddl.keys_not_enforced || enforced == false) return;
   write_space(g);
   write_keyword(g, "NOT ENFORCED");
 }
 
 namespace {
 
-// A CHECK's ENFORCED or NOT ENFORCED where the target takes it; elsewhere
-// a check the source does not enforce would be enforced: reported.
+// A key's ENFORCED or NOT ENFORCED where the target reads the word. Where
+// not, the word is left out when the target's keys are so anyway, and
+// reported when they are not.
+Status write_key_enforcement(Generator& g, bool enforced) {
+  const KeyEnforcement form = g.f().ddl.key_enforcement;
+  if (form == KeyEnforcement::Either || (form == KeyEnforcement::NotEnforced && !enforced)) {
+    write_space(g);
+    write_keyword(g, enforced ? "ENFORCED" : "NOT ENFORCED");
+    return {};
+  }
+  // The word says what the target does with every key anyway.
+  if (enforced == (form == KeyEnforcement::Checked)) return {};
+  return note_unsupported(g, enforced ? "a key's ENFORCED is not supported by the target dialect"
+                                      : "a key's NOT ENFORCED is not supported by the target dialect");
+}
+
+// A constraint's ENFORCED or NOT ENFORCED where the target takes it;
+// elsewhere a check the source does not enforce would be enforced:
+// reported. No target reads the words after NOT NULL.
 Status write_enforcement(Generator& g, const std::optional<bool>& enforced, Constrained what) {
   if (!enforced) return {};
-  if (what != Constrained::Check || g.f().ddl.check_enforcement) {
+  if (is_key(what)) return write_key_enforcement(g, *enforced);
+  if (what == Constrained::Check && g.f().ddl.check_enforcement) {
     flag(g, enforced, "ENFORCED", "NOT ENFORCED");
     return {};
   }
   if (*enforced) return {};
-  return note_unsupported(g, "a CHECK constraint's NOT ENFORCED is not supported by the target dialect");
+  return note_unsupported(
+      g, what == Constrained::Check
+             ? "a CHECK constraint's NOT ENFORCED is not supported by the target dialect"
+             : "a NOT NULL constraint's NOT ENFORCED is not supported by the target dialect");
 }
 
 // ON CONFLICT and its resolution where the target takes it. Elsewhere ABORT
@@ -449,7 +479,7 @@ Status write_conflict_resolution(Generator& g, const std::optional<std::string>&
 // enforcement, deferral, RELY, NOT VALID and the conflict resolution.
 Status write_enforcement_and_conflict(Generator& g, const ast::ConstraintModifiers& m, Constrained what) {
   TW_CHECK(write_enforcement(g, m.enforced, what));
-  TW_CHECK(write_deferral(g, m.deferrable, m.initially_deferred, what == Constrained::ForeignKey));
+  TW_CHECK(write_deferral(g, m.deferrable, m.initially_deferred, what));
   word(g, m.norely, "NORELY");
   word(g, m.rely, "RELY");
   word(g, m.not_valid, "NOT VALID");

@@ -78,13 +78,13 @@ Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart>
 inline constexpr std::string_view kNullsOrderOfIndexKey = "NULLS FIRST and NULLS LAST of an index key";
 // What a constraint's characteristics follow: the deferral and the
 // enforcement a target takes differ between them.
-enum class Constrained : std::uint8_t { Key, ForeignKey, Check };
+enum class Constrained : std::uint8_t { Key, ForeignKey, Check, NotNull };
 Status generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers,
                                            Constrained what = Constrained::Key);
 Status generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
 Status generate_reference_actions(Generator& g, const ast::ForeignKeyRef& reference);
 // NOT ENFORCED after a key where the target's keys are informational only
-// and the source said nothing of enforcement.
+// and written so, unless the source said NOT ENFORCED itself.
 void generate_key_not_enforced(Generator& g, const std::optional<bool>& enforced);
 void generate_referential_action(Generator& g, ast::ReferentialAction action);
 Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& action);

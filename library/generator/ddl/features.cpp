@@ -38,6 +38,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_on_update = true;
       f.check_enforcement = true;
       f.conflict_resolutions = true;
+      f.deferrable_checks = true;
+      f.key_enforcement = KeyEnforcement::Either;
       break;
     case D::PostgreSQL:
       f.on_commit_rows = true;
@@ -99,6 +101,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.declare_default_keyword = true;
       f.column_comments = false;  // a column's description is an OPTIONS entry
       f.keys_not_enforced = true;
+      // A key reads NOT ENFORCED and nothing else.
+      f.key_enforcement = KeyEnforcement::NotEnforced;
+      f.deferrable_keys = DeferrableKeys::None;
       f.drops_auto_increment = true;  // no numbering column
       f.constraints_read.unique = false;
       f.constraints_read.check = false;
@@ -117,6 +122,11 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.identity_node_as_autoincrement = true;
       f.add_column_run = AddColumnRun::SharedAdd;
       f.iceberg_options_bare = true;
+      // A key's properties: [NOT] ENFORCED, DEFERRABLE, INITIALLY DEFERRED.
+      f.key_enforcement = KeyEnforcement::Either;
+      // Its constraints are keys and NOT NULL: no CHECK.
+      f.constraints_read.check = false;
+      f.constraints_read.check_added = false;
       break;
     case D::DuckDB:
       f.alter_actions_mix = AlterActionsMix::OneEach;
@@ -157,6 +167,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       // deferred.
       f.referential_actions = false;
       f.deferrable_keys = DeferrableKeys::None;
+      f.key_enforcement = KeyEnforcement::Informational;
       // Hive's table properties are those of Trino's Hive connector: the
       // property moves write STORED AS and PARTITIONED BY as its WITH pairs.
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
@@ -266,6 +277,12 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.identity_as_call = true;
       f.serial_as_identity = false;
       f.set_type_words = SetTypeWords::Type;
+      // Its keys are informational, and take no DEFERRABLE; it has no
+      // CHECK.
+      f.key_enforcement = KeyEnforcement::Informational;
+      f.deferrable_keys = DeferrableKeys::None;
+      f.constraints_read.check = false;
+      f.constraints_read.check_added = false;
       break;
     case D::TSQL:
       f.temporary_name_prefix = "#";  // Fabric too
@@ -313,6 +330,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.default_before_constraints = true;
       f.auto_increment = AutoIncrementForm::GeneratedIdentity;
       f.rename_to_bare_name = true;
+      f.deferrable_checks = true;  // a CHECK or NOT NULL is deferred as a key is
       break;
     case D::ClickHouse:
       f.on_cluster_refused = false;
@@ -337,6 +355,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.constraints_read.check_added = true;
       f.drop_constraint = true;
       f.deferrable_keys = DeferrableKeys::All;  // informational too
+      f.key_enforcement = KeyEnforcement::NotEnforced;
       break;
     case D::Athena:  // from trino
       f.set_properties_word = false;

@@ -262,28 +262,25 @@ void parse_column_characteristics(Parser& p, std::optional<ast::ConstraintModifi
   if (read) kept = std::move(m);
 }
 
-// A CHECK's characteristics: the column keeps those of its first CHECK, as
-// it keeps that one's CONSTRAINT name.
-Status parse_check_characteristics(Parser& p, ast::ColumnDef& def, bool first_check) {
-  if (first_check) {
+}  // namespace
+
+void keep_check_extras(Parser& p, ast::ColumnDef& def, std::optional<std::string> name) {
+  std::size_t checks = 0;
+  for (const auto& k : def.constraints) checks += k.is<ast::ColumnConstraint::Check>() ? 1 : 0;
+  if (checks <= 1) {
+    if (name) def.check_constraint_name = std::move(name);
     parse_column_characteristics(p, def.check_modifiers);
-    return {};
+    return;
   }
-  std::optional<ast::ConstraintModifiers> later;
-  const std::size_t at = p.position;
-  parse_column_characteristics(p, later);
-  if (!later) return {};
-  p.position = at;
-  return p.error_at_current(
-      "ENFORCED and the other characteristics are read after a column's first CHECK only");
+  std::optional<ast::ConstraintModifiers> modifiers;
+  parse_column_characteristics(p, modifiers);
+  if (!name && !modifiers) return;
+  def.later_checks.resize(checks - 1);
+  def.later_checks[checks - 2].name = std::move(name);
+  def.later_checks[checks - 2].modifiers = std::move(modifiers);
 }
 
-bool has_check(const ast::ColumnDef& def) {
-  for (const auto& k : def.constraints) {
-    if (k.is<ast::ColumnConstraint::Check>()) return true;
-  }
-  return false;
-}
+namespace {
 
 // CONSTRAINT name, then the constraint it names.
 Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def) {
@@ -317,8 +314,6 @@ Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def) {
     skip_not_enforced(p);
     parse_column_characteristics(p, def.primary_key_modifiers);
   } else if (p.match(TokenType::Check)) {
-    def.check_constraint_name = std::move(name);
-    const bool first_check = !has_check(def);
     if (p.match(TokenType::LParen)) {
       TW_TRY(Expression cond, parse_expression_stacked(p));
       TW_TRY(const Token* close, p.expect(TokenType::RParen));
@@ -333,7 +328,7 @@ Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def) {
       return p.error_at_current("Expected ( after CHECK");
     }
     def.constraint_order.push_back(CK::Check);
-    TW_CHECK(parse_check_characteristics(p, def, first_check));
+    keep_check_extras(p, def, std::move(name));
   } else if (p.check(TokenType::Default)) {
     // A named DEFAULT has no place for its name in the column record: the
     // name would be lost, so the definition is refused instead.
@@ -425,7 +420,6 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
     return true;
   }
   if (p.match(TokenType::Check)) {
-    const bool first_check = !has_check(def);
     if (p.match(TokenType::LParen)) {
       TW_TRY(Expression cond, stacked_expression(p));
       TW_TRY(const Token* close, p.expect(TokenType::RParen));
@@ -440,7 +434,7 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
       // CHECK without a condition would vanish from the definition.
       return p.error_at_current("Expected ( after CHECK");
     }
-    TW_CHECK(parse_check_characteristics(p, def, first_check));
+    keep_check_extras(p, def, std::nullopt);
     return true;
   }
   if (p.features().auto_random_table_options && p.match_identifier("AUTO_RANDOM")) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ Result<ast::ColumnDef> parse_column_def(Parser& p);
 // One attribute or inline constraint of a column; false when none starts
 // at the cursor.
 Result<bool> parse_column_attribute_step(Parser& p, ast::ColumnDef& def);
+// The CONSTRAINT name (if any) and the characteristics after the column's
+// CHECK just read: the first CHECK keeps them in the column's own fields, a
+// later one in its entry of `later_checks`.
+void keep_check_extras(Parser& p, ast::ColumnDef& def, std::optional<std::string> name);
 // The rest of a REFERENCES clause (after the keyword).
 Result<ast::ForeignKeyRef> parse_references(Parser& p);
 // One characteristic of a constraint at the cursor, into `m`: [NOT]

@@ -764,12 +764,12 @@ Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>
           def.nullable = true;
           def.constraint_order.push_back(ast::ColumnConstraintKind::Null);
         } else if (constraint_name && p.match(TokenType::Check)) {
-          def.check_constraint_name = std::move(constraint_name);
           TW_CHECK(expect_token(p, TokenType::LParen));
           TW_TRY(Expression cond, stacked_expression(p));
           TW_CHECK(expect_token(p, TokenType::RParen));
           def.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::Check{std::move(cond)}));
           def.constraint_order.push_back(ast::ColumnConstraintKind::Check);
+          keep_check_extras(p, def, std::move(constraint_name));
         } else {
           if (constraint_name) {
             p.position = at;

@@ -98,10 +98,10 @@ const ReadCase kCases[] = {
      "invalid length 28, expected struct Select with 44 elements"},
     // ColumnDef: the array needs twelve elements, the object six keys.
     {"column_short_array", R"({"column_def":[)" IDENT "," BOOL_TYPE R"(,null,null,false]})",
-     "invalid length 6, expected struct ColumnDef with 44 elements"},
+     "invalid length 6, expected struct ColumnDef with 45 elements"},
     {"column_eleven",
      R"({"column_def":[)" IDENT "," BOOL_TYPE R"(,null,null,false,null,false,false,false,null,null]})",
-     "invalid length 11, expected struct ColumnDef with 44 elements"},
+     "invalid length 11, expected struct ColumnDef with 45 elements"},
     {"column_twelve",
      R"({"column_def":[)" IDENT "," BOOL_TYPE R"(,null,null,false,null,false,false,false,null,null,[]]})",
      nullptr},

@@ -452,18 +452,18 @@ TEST(GeneratorDdl, TableConstraints) {
     pk.modifiers.enforced = false;
     pk.modifiers.with_options.emplace_back("fillfactor", "70");
     // PostgreSQL names a key by its CONSTRAINT name only; MySQL reads the
-    // name after the key's word.
-    cases.push_back(
-        {"named key without keyword", with(TC(pk)), D::PostgreSQL,
-         "CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a) NOT ENFORCED WITH (fillfactor=70))"});
+    // name after the key's word. Neither reads NOT ENFORCED after a key
+    // (reported, and left out).
+    cases.push_back({"named key without keyword", with(TC(pk)), D::PostgreSQL,
+                     "CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a) WITH (fillfactor=70))"});
     cases.push_back({"named key without keyword mysql", with(TC(pk)), D::MySQL,
-                     "CREATE TABLE t (a INT, PRIMARY KEY pk (a) NOT ENFORCED WITH (fillfactor=70))"});
+                     "CREATE TABLE t (a INT, PRIMARY KEY pk (a) WITH (fillfactor=70))"});
     pk.has_constraint_keyword = true;
     pk.modifiers.with_options.clear();
     pk.modifiers.clustered = "NONCLUSTERED; DROP";
     cases.push_back({"clustering word not plain", with(TC(pk)), D::TSQL,
                      "CREATE TABLE t (a INTEGER, CONSTRAINT pk PRIMARY KEY /* clustering word that is not a "
-                     "plain SQL word cannot be written */ (a) NOT ENFORCED)"});
+                     "plain SQL word cannot be written */ (a))"});
   }
   {
     TC::Index ix;
