@@ -153,12 +153,15 @@ bool day_count_of_dates(Expression& node, const NormalizationContext& c) {
   return source_row(c).date_difference_is_day_count && shown_date(d.left) && shown_date(d.right);
 }
 // A moment the text shows: a DATE or TIMESTAMP by its literal, cast or
-// call, or the clock read as SYSDATE, SYSTIMESTAMP or CURRENT_DATE.
+// call, or the clock read as SYSDATE, SYSTIMESTAMP or CURRENT_DATE (with the
+// zone a target's clock for SYSDATE is read in, CURRENT_TIMESTAMP AT TIME
+// ZONE 'UTC').
 bool shown_moment(const Expression& e) {
   const TemporalOperandClass cls = temporal_operand_class(e);
   if (cls == TemporalOperandClass::Date || cls == TemporalOperandClass::Timestamp) return true;
   const Expression* x = &e;
   while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (const auto* zoned = x->get_if<K::AtTimeZone>()) return shown_moment(zoned->this_);
   const auto* f = x->get_if<K::Function>();
   return f && f->args.empty() &&
          (word_equal(f->name, "SYSDATE") || word_equal(f->name, "SYSTIMESTAMP") ||
