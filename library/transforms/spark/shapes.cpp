@@ -133,6 +133,13 @@ Result<Expression> sorted_collection(Collected c, std::string_view name, std::st
   return Error::unsupported(std::string(name) + " with ORDER BY", std::string(dialect));
 }
 
+bool shown_timestamp(const Expression& e) {
+  if (e.is(Kind::CurrentTimestamp) || e.is(Kind::Localtimestamp) || e.is(Kind::CurrentDatetime)) return true;
+  if (const auto* lit = e.get_if<Kind::Literal>()) return lit->get_if<ast::Literal::Timestamp>() != nullptr;
+  const auto* cast = e.get_if<Kind::Cast>();
+  return cast && cast->to.is<ast::DataType::Timestamp>();
+}
+
 std::string_view unit_word(ast::IntervalUnit unit) {
   static constexpr std::array<std::string_view, 11> kUnitWords = {
       "YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",        "HOUR",
