@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
@@ -162,6 +163,13 @@ bool shown_moment(const Expression& e) {
   const Expression* x = &e;
   while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
   if (const auto* zoned = x->get_if<K::AtTimeZone>()) return shown_moment(zoned->this_);
+  // Oracle's own DATE and TIMESTAMP, CAST(x AS TIMESTAMP) as it reads it.
+  if (x->is(K::Cast)) {
+    const auto* oracle = shared_record<ast::Cast>(*x).to.get_if<DT::Oracle>();
+    if (oracle && (std::holds_alternative<ast::OracleDataType::Date>(oracle->oracle_type.value) ||
+                   std::holds_alternative<ast::OracleDataType::Timestamp>(oracle->oracle_type.value)))
+      return true;
+  }
   const auto* f = x->get_if<K::Function>();
   return f && f->args.empty() &&
          (word_equal(f->name, "SYSDATE") || word_equal(f->name, "SYSTIMESTAMP") ||

@@ -137,7 +137,12 @@ bool shown_timestamp(const Expression& e) {
   if (e.is(Kind::CurrentTimestamp) || e.is(Kind::Localtimestamp) || e.is(Kind::CurrentDatetime)) return true;
   if (const auto* lit = e.get_if<Kind::Literal>()) return lit->get_if<ast::Literal::Timestamp>() != nullptr;
   const auto* cast = e.get_if<Kind::Cast>();
-  return cast && cast->to.is<ast::DataType::Timestamp>();
+  if (!cast) return false;
+  if (cast->to.is<ast::DataType::Timestamp>()) return true;
+  // Oracle's DATE holds a time of day too.
+  const auto* oracle = cast->to.get_if<ast::DataType::Oracle>();
+  return oracle && (std::holds_alternative<ast::OracleDataType::Date>(oracle->oracle_type.value) ||
+                    std::holds_alternative<ast::OracleDataType::Timestamp>(oracle->oracle_type.value));
 }
 
 std::string_view unit_word(ast::IntervalUnit unit) {

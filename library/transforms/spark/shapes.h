@@ -82,7 +82,7 @@ Result<Expression> joined_collection(Collected c, std::optional<Expression> sepa
 // The word of an interval unit (YEAR, ..., NANOSECOND).
 std::string_view unit_word(ast::IntervalUnit unit);
 // A moment with a time of day the text shows (the clock, a TIMESTAMP
-// literal or a cast to TIMESTAMP), which a count of days moves by
+// literal or a cast to TIMESTAMP or to Oracle's DATE), which a count of days moves by
 // TIMESTAMPADD: DATE_ADD(x, n) gives a DATE.
 bool shown_timestamp(const Expression& e);
 // DuckDB's LIST(x) (NULLs kept, counted as one value under DISTINCT):
