@@ -163,12 +163,20 @@ bool shown_moment(const Expression& e) {
   const Expression* x = &e;
   while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
   if (const auto* zoned = x->get_if<K::AtTimeZone>()) return shown_moment(zoned->this_);
-  // Oracle's own DATE and TIMESTAMP, CAST(x AS TIMESTAMP) as it reads it.
+  // Oracle's own DATE and TIMESTAMP, CAST(x AS TIMESTAMP) as it reads it,
+  // and a TIMESTAMP literal cast to the target's named timestamp type
+  // (Spark's TIMESTAMP_NTZ, T-SQL's DATETIME2).
   if (x->is(K::Cast)) {
-    const auto* oracle = shared_record<ast::Cast>(*x).to.get_if<DT::Oracle>();
+    const DT& to = shared_record<ast::Cast>(*x).to;
+    const auto* oracle = to.get_if<DT::Oracle>();
     if (oracle && (std::holds_alternative<ast::OracleDataType::Date>(oracle->oracle_type.value) ||
                    std::holds_alternative<ast::OracleDataType::Timestamp>(oracle->oracle_type.value)))
       return true;
+    if (const auto* custom = to.get_if<DT::Custom>()) {
+      const std::string_view name = custom->name;
+      for (const std::string_view start : {std::string_view("TIMESTAMP"), std::string_view("DATETIME")})
+        if (name.size() >= start.size() && word_equal(name.substr(0, start.size()), start)) return true;
+    }
   }
   const auto* f = x->get_if<K::Function>();
   return f && f->args.empty() &&

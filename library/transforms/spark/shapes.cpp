@@ -139,6 +139,10 @@ bool shown_timestamp(const Expression& e) {
   const auto* cast = e.get_if<Kind::Cast>();
   if (!cast) return false;
   if (cast->to.is<ast::DataType::Timestamp>()) return true;
+  // TIMESTAMP_NTZ, the type of a timestamp literal's cast.
+  if (const auto* custom = cast->to.get_if<ast::DataType::Custom>();
+      custom && word_equal(custom->name, "TIMESTAMP_NTZ"))
+    return true;
   // Oracle's DATE holds a time of day too.
   const auto* oracle = cast->to.get_if<ast::DataType::Oracle>();
   return oracle && (std::holds_alternative<ast::OracleDataType::Date>(oracle->oracle_type.value) ||
