@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
@@ -161,12 +162,30 @@ bool day_count_of_dates(Expression& node, const NormalizationContext& c) {
   return source_row(c).date_difference_is_day_count && shown_date(d.left) && shown_date(d.right);
 }
 // A moment the text shows: a DATE or TIMESTAMP by its literal, cast or
-// call, or the clock read as SYSDATE, SYSTIMESTAMP or CURRENT_DATE.
+// call, or the clock read as SYSDATE, SYSTIMESTAMP or CURRENT_DATE (with the
+// zone a target's clock for SYSDATE is read in, CURRENT_TIMESTAMP AT TIME
+// ZONE 'UTC').
 bool shown_moment(const Expression& e) {
   const TemporalOperandClass cls = temporal_operand_class(e);
   if (cls == TemporalOperandClass::Date || cls == TemporalOperandClass::Timestamp) return true;
   const Expression* x = &e;
   while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (const auto* zoned = x->get_if<K::AtTimeZone>()) return shown_moment(zoned->this_);
+  // Oracle's own DATE and TIMESTAMP, CAST(x AS TIMESTAMP) as it reads it,
+  // and a TIMESTAMP literal cast to the target's named timestamp type
+  // (Spark's TIMESTAMP_NTZ, T-SQL's DATETIME2).
+  if (x->is(K::Cast)) {
+    const DT& to = shared_record<ast::Cast>(*x).to;
+    const auto* oracle = to.get_if<DT::Oracle>();
+    if (oracle && (std::holds_alternative<ast::OracleDataType::Date>(oracle->oracle_type.value) ||
+                   std::holds_alternative<ast::OracleDataType::Timestamp>(oracle->oracle_type.value)))
+      return true;
+    if (const auto* custom = to.get_if<DT::Custom>()) {
+      const std::string_view name = custom->name;
+      for (const std::string_view start : {std::string_view("TIMESTAMP"), std::string_view("DATETIME")})
+        if (name.size() >= start.size() && word_equal(name.substr(0, start.size()), start)) return true;
+    }
+  }
   const auto* f = x->get_if<K::Function>();
   return f && f->args.empty() &&
          (word_equal(f->name, "SYSDATE") || word_equal(f->name, "SYSTIMESTAMP") ||

@@ -15,6 +15,7 @@
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/scalar_rules.h"
 #include "normalization/temporal_internal.h"
 #include "text.h"
 #include "transforms/interval_text.h"
@@ -127,7 +128,8 @@ Expression clock_cut(Expression clock, ClockDigitsCut form, std::string_view tex
 // call cut to them where the source's precision cuts the clock's digits
 // and the target has a form that cuts to that many, else reported (rounded to fewer digits, or given more,
 // the value differs). A plain call of a source whose plain clock gives
-// whole seconds asks for none.
+// whole seconds asks for none; MySQL's SYSDATE() among them is cut as the
+// clock the target writes for it.
 Result<Expression> clock_without_precision(Expression node, const NormalizationContext& c) {
   ast::Function* f = call_of(node);
   if (f == nullptr || f->args.size() > 1) return node;
@@ -147,6 +149,10 @@ Result<Expression> clock_without_precision(Expression node, const NormalizationC
   if (source_row(c).clock_precision_cuts && asked && *asked >= 0 &&
       (digits == 0 ? *asked <= 3 : *asked < digits)) {
     if (std::string_view text = clock_cut_text(form, *asked); !text.empty()) {
+      if (plain && word_equal(f->name, "SYSDATE")) {
+        TW_TRY(Expression clock, scalar::sysdate_call(std::move(node), c));
+        return clock_cut(std::move(clock), form, text);
+      }
       f->args.clear();
       f->no_parens = true;
       return clock_cut(std::move(node), form, text);

@@ -543,6 +543,16 @@ std::optional<std::string> day_to_second_text(const ast::IntervalSpan& span,
   return out;
 }
 
+// An amount the target's INTERVAL reads only in parentheses: any but a
+// literal or a parenthesis, and a number with a sign (INTERVAL (-1) DAY).
+bool amount_in_parentheses(const Expression& amount) {
+  if (amount.is(Kind::Paren)) return false;
+  const auto* literal = amount.get_if<Kind::Literal>();
+  if (!literal) return true;
+  const auto* number = std::get_if<L::Number>(&literal->value);
+  return number && !number->_0.empty() && (number->_0.front() == '-' || number->_0.front() == '+');
+}
+
 }  // namespace
 
 Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
@@ -561,6 +571,31 @@ Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
           return {};
         }
         TW_CHECK(refuse_or_report(g, "INTERVAL spans other than YEAR TO MONTH and DAY TO SECOND"));
+      }
+    }
+  }
+  // A target whose spans are one word (DAY_SECOND) reads no fraction in a
+  // span to SECOND: the text's fraction goes in six digits to the span to
+  // MICROSECOND ('4 5:12:10.5' DAY_MICROSECOND is 4 5:12:10.500000); one
+  // finer than a microsecond cannot be kept. A source of such spans reads
+  // the text as the target does.
+  const auto source = g.source_dialect();
+  if (g.target() && parser_features(*g.target()).underscore_interval_spans && source &&
+      !parser_features(*source).underscore_interval_spans && interval.unit && interval.this_) {
+    const auto* span = std::get_if<ast::IntervalUnitSpec::Span>(&interval.unit->value);
+    const std::uint32_t digits = fraction_digits(&*interval.this_);
+    if (span && span->_0.expression == ast::IntervalUnit::Second && digits > 0) {
+      if (digits > 6) {
+        TW_CHECK(refuse_or_report(g, "an INTERVAL fraction finer than a microsecond"));
+      } else if (auto word = underscore_interval_word(span->_0.this_, ast::IntervalUnit::Microsecond)) {
+        std::string text = std::get<L::String>(interval.this_->get<Kind::Literal>().value)._0;
+        text.insert(text.rfind('.') + 1 + digits, 6 - digits, '0');
+        write_keyword(g, "INTERVAL");
+        write_space(g);
+        write_escaped_string(g, text);
+        write_space(g);
+        write_keyword(g, *word);
+        return {};
       }
     }
   }
@@ -590,7 +625,7 @@ Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
     const Expression& amount = *interval.this_;
     bool wrap = false;
     if (g.f().interval_amount_parenthesized) {
-      wrap = !amount.is(Kind::Literal) && !amount.is(Kind::Paren);
+      wrap = amount_in_parentheses(amount);
     } else if (interval.unit) {
       switch (amount.kind()) {
         case Kind::Add:
@@ -636,8 +671,7 @@ Status generate_date_add_sub(Generator& g, const Rec<Kind::DateAdd>& node, std::
     write(g, name == "DATE_SUB" ? " - " : " + ");
     write_keyword(g, "INTERVAL");
     write_space(g);
-    const bool wrap = g.f().interval_amount_parenthesized && !node.interval.is(Kind::Literal) &&
-                      !node.interval.is(Kind::Paren);
+    const bool wrap = g.f().interval_amount_parenthesized && amount_in_parentheses(node.interval);
     if (wrap) write_char(g, '(');
     TW_CHECK(generate_guarded(g, node.interval));
     if (wrap) write_char(g, ')');

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/call_forms.h"
@@ -429,13 +431,127 @@ std::optional<std::uint32_t> fraction_digits_of_text(const Expression& value) {
   return digits;
 }
 
+// The text of a day-time interval ending in SECOND with its fraction
+// rounded to `count` digits, half away from zero, as Oracle reads a
+// fraction longer than its count ('4 5:12:10.2225' DAY TO SECOND(3) is
+// 4 5:12:10.223). A carry goes up through the fields from `lead` to SECOND
+// ('4 23:59:59.9995' is 5 00:00:00.000); the leading field takes any
+// value. None for a text of another shape (one Oracle refuses).
+std::optional<std::string> fraction_rounded_text(std::string_view text, ast::IntervalUnit lead,
+                                                 std::uint32_t count) {
+  using U = ast::IntervalUnit;
+  std::size_t fields = 0;
+  switch (lead) {
+    case U::Day:
+      fields = 4;
+      break;
+    case U::Hour:
+      fields = 3;
+      break;
+    case U::Minute:
+      fields = 2;
+      break;
+    case U::Second:
+      fields = 1;
+      break;
+    default:
+      return std::nullopt;
+  }
+  const std::size_t point = text.rfind('.');
+  if (point == std::string_view::npos) return std::nullopt;
+  std::size_t end = point + 1;
+  while (end < text.size() && is_ascii_digit(text[end])) ++end;
+  for (std::size_t i = end; i < text.size(); ++i)
+    if (text[i] != ' ') return std::nullopt;
+  const std::string_view fraction = text.substr(point + 1, end - point - 1);
+  if (fraction.size() <= count) return std::nullopt;
+  // The digit runs before the point, the fields from `lead` to SECOND; only
+  // blanks and one sign may stand before the first.
+  struct Run {
+    std::size_t at;
+    std::size_t size;
+  };
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < point;) {
+    if (!is_ascii_digit(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t at = i;
+    while (i < point && is_ascii_digit(text[i])) ++i;
+    runs.push_back({at, i - at});
+  }
+  if (runs.size() != fields || runs.back().at + runs.back().size != point) return std::nullopt;
+  // A day is set off by blanks, the clock's fields by colons.
+  for (std::size_t i = 1; i < runs.size(); ++i) {
+    const std::size_t from = runs[i - 1].at + runs[i - 1].size;
+    const std::string_view gap = text.substr(from, runs[i].at - from);
+    const bool day = i == 1 && lead == U::Day;
+    if (day ? gap.find_first_not_of(' ') != std::string_view::npos : gap != ":") return std::nullopt;
+  }
+  bool sign = false;
+  for (std::size_t i = 0; i < runs.front().at; ++i) {
+    if (text[i] == ' ') continue;
+    if ((text[i] != '-' && text[i] != '+') || sign) return std::nullopt;
+    sign = true;
+  }
+  // Adds one to the decimal digits in `digits`; true when it carries out.
+  auto increment = [](std::string& digits) {
+    for (std::size_t i = digits.size(); i-- > 0;) {
+      if (digits[i] != '9') {
+        ++digits[i];
+        return false;
+      }
+      digits[i] = '0';
+    }
+    return true;
+  };
+  std::vector<std::string> values;
+  for (const Run& r : runs) values.emplace_back(text.substr(r.at, r.size));
+  // The fields after the leading one: two digits at most, seconds and
+  // minutes below 60, hours below 24.
+  auto limit = [fields](std::size_t i) { return fields - i == 3 ? 24U : 60U; };
+  auto value_of = [](std::string_view digits) {
+    unsigned v = 0;
+    for (const char d : digits) v = v * 10 + static_cast<unsigned>(d - '0');
+    return v;
+  };
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    if (values[i].size() > 2 || value_of(values[i]) >= limit(i)) return std::nullopt;
+  }
+  std::string kept(fraction.substr(0, count));
+  bool carry = fraction[count] >= '5' && increment(kept);
+  for (std::size_t i = values.size(); carry && i-- > 1;) {
+    unsigned v = value_of(values[i]) + 1;
+    carry = v == limit(i);
+    if (carry) v = 0;
+    std::string digits = std::to_string(v);
+    if (digits.size() < values[i].size())
+      digits.insert(digits.begin(), values[i].size() - digits.size(), '0');
+    values[i] = std::move(digits);
+  }
+  if (carry && increment(values[0])) values[0].insert(values[0].begin(), '1');
+  std::string out(text.substr(0, runs.front().at));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i > 0)
+      out += text.substr(runs[i - 1].at + runs[i - 1].size, runs[i].at - runs[i - 1].at - runs[i - 1].size);
+    out += values[i];
+  }
+  if (count > 0) {
+    out.push_back('.');
+    out += kept;
+  }
+  out += text.substr(end);
+  return out;
+}
+
 // INTERVAL '100' DAY(3), INTERVAL '400 5' DAY(3) TO HOUR and INTERVAL
 // '4 5:12:10.222' DAY TO SECOND(3), where the leading field takes its count
 // of digits and a last SECOND the count of its fraction's; none, with
-// nothing consumed, for another unit. A fraction's count is read only where
-// the text has no more digits than it (the value is then the text's);
-// with more, which the reader rounds, it is left to the general reading.
-std::optional<ast::IntervalUnitSpec> read_unit_of_counted_digits(Parser& p, const Expression& value) {
+// nothing consumed, for another unit. A text with more fraction digits than
+// the count is rounded to them, as the value the reader takes; one that
+// cannot be (no day-time text) is left to the general reading.
+std::optional<ast::IntervalUnitSpec> read_unit_of_counted_digits(Parser& p, Expression& value) {
   const std::size_t entry = p.position;
   auto give_up = [&p, entry] {
     p.position = entry;
@@ -458,7 +574,13 @@ std::optional<ast::IntervalUnitSpec> read_unit_of_counted_digits(Parser& p, cons
       return give_up();
     const auto count = parse_u32(p.token_at_offset(1)->text());
     const auto digits = fraction_digits_of_text(value);
-    if (!count || *count > 9 || !digits || *digits > *count) return give_up();
+    if (!count || *count > 9 || !digits) return give_up();
+    if (*digits > *count) {
+      auto& text = std::get<ast::Literal::String>(value.get<Kind::Literal>().value)._0;
+      std::optional<std::string> rounded = fraction_rounded_text(text, lead->unit, *count);
+      if (!rounded) return give_up();
+      text = std::move(*rounded);
+    }
     p.position += 3;
   } else if (!counted_lead) {
     return give_up();
@@ -470,7 +592,7 @@ std::optional<ast::IntervalUnitSpec> read_unit_of_counted_digits(Parser& p, cons
 }
 
 // The unit part after the value; none when no unit follows.
-Result<std::optional<ast::IntervalUnitSpec>> read_interval_unit(Parser& p, const Expression& value) {
+Result<std::optional<ast::IntervalUnitSpec>> read_interval_unit(Parser& p, Expression& value) {
   using R = std::optional<ast::IntervalUnitSpec>;
   if (p.features().interval_field_precision) {
     if (std::optional<ast::IntervalUnitSpec> counted = read_unit_of_counted_digits(p, value)) return counted;

@@ -32,10 +32,11 @@ namespace {
 using K = Kind;
 using Unit = ast::IntervalUnit;
 
-// DATE_ADD(d, n) for days, DATE_ADD(UNIT, n, d) for any other unit.
+// DATE_ADD(d, n) for days, DATE_ADD(UNIT, n, d) for any other unit and for
+// the days of a moment with a time of day, which DATE_ADD(d, n) makes a DATE.
 Expression date_add_call(Unit unit, Expression date, Expression amount) {
   std::vector<Expression> args;
-  if (unit == Unit::Day) {
+  if (unit == Unit::Day && !spark::shown_timestamp(date)) {
     args.push_back(std::move(date));
     args.push_back(std::move(amount));
   } else {

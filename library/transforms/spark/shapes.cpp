@@ -133,6 +133,22 @@ Result<Expression> sorted_collection(Collected c, std::string_view name, std::st
   return Error::unsupported(std::string(name) + " with ORDER BY", std::string(dialect));
 }
 
+bool shown_timestamp(const Expression& e) {
+  if (e.is(Kind::CurrentTimestamp) || e.is(Kind::Localtimestamp) || e.is(Kind::CurrentDatetime)) return true;
+  if (const auto* lit = e.get_if<Kind::Literal>()) return lit->get_if<ast::Literal::Timestamp>() != nullptr;
+  const auto* cast = e.get_if<Kind::Cast>();
+  if (!cast) return false;
+  if (cast->to.is<ast::DataType::Timestamp>()) return true;
+  // TIMESTAMP_NTZ, the type of a timestamp literal's cast.
+  if (const auto* custom = cast->to.get_if<ast::DataType::Custom>();
+      custom && word_equal(custom->name, "TIMESTAMP_NTZ"))
+    return true;
+  // Oracle's DATE holds a time of day too.
+  const auto* oracle = cast->to.get_if<ast::DataType::Oracle>();
+  return oracle && (std::holds_alternative<ast::OracleDataType::Date>(oracle->oracle_type.value) ||
+                    std::holds_alternative<ast::OracleDataType::Timestamp>(oracle->oracle_type.value));
+}
+
 std::string_view unit_word(ast::IntervalUnit unit) {
   static constexpr std::array<std::string_view, 11> kUnitWords = {
       "YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",        "HOUR",

@@ -81,6 +81,10 @@ Result<Expression> joined_collection(Collected c, std::optional<Expression> sepa
                                      std::string_view dialect);
 // The word of an interval unit (YEAR, ..., NANOSECOND).
 std::string_view unit_word(ast::IntervalUnit unit);
+// A moment with a time of day the text shows (the clock, a TIMESTAMP
+// literal or a cast to TIMESTAMP or to Oracle's DATE), which a count of days moves by
+// TIMESTAMPADD: DATE_ADD(x, n) gives a DATE.
+bool shown_timestamp(const Expression& e);
 // DuckDB's LIST(x) (NULLs kept, counted as one value under DISTINCT):
 // each value collected inside a one-field struct, which is never NULL, and
 // taken out again. An ORDER BY or a row limit is reported for `dialect`.

@@ -102,11 +102,12 @@ Result<Expression> check_joined_arrays(Expression node) {
 }
 
 // A date-time moved by a count of a unit: DATE_ADD and DATE_SUB take days
-// alone (a count, not an interval), TIMESTAMPADD takes the unit.
+// alone (a count, not an interval) and give a DATE, TIMESTAMPADD takes the
+// unit and keeps a TIMESTAMP's time of day.
 Expression moved_date(Expression node) {
   const bool back = node.is(K::DateSub);
   ast::DateAddFunc& d = back ? node.get<K::DateSub>() : node.get<K::DateAdd>();
-  if (d.unit == ast::IntervalUnit::Day) {
+  if (d.unit == ast::IntervalUnit::Day && !spark::shown_timestamp(d.this_)) {
     return make_named_function(back ? "DATE_SUB" : "DATE_ADD",
                                make_expression_list(std::move(d.this_), std::move(d.interval)));
   }
