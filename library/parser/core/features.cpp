@@ -533,6 +533,8 @@ constexpr void edit_row(DialectType d, F& f) {
     case DialectType::Trino:
       f.intersect_binds_tighter = true;
       f.day_of_week_is_iso = true;
+      // Its EXECUTE runs a prepared statement (procedures are CALLed).
+      f.execute_prepared_statements = true;
       return;
     case DialectType::Presto:
     case DialectType::Athena:
