@@ -1255,6 +1255,7 @@ constexpr void edit_row(D d, F& f) {
     case D::Spark:  // from hive
       // Since 3.0 both are three-valued (Databricks too); Hive has no lambdas.
       f.quantified_array_calls = {"EXISTS", "FORALL"};
+      f.quantified_subqueries_missing = true;
       f.interval_column_types = true;
       f.type_name_meanings = kSparkTypeNames;
       f.array_slice_as_slice = true;

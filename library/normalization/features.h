@@ -703,6 +703,10 @@ struct NormalizationFeatures {
   // (ANY false, ALL true, whatever x is), where the others' comparison with
   // a NULL array is NULL.
   bool quantified_null_array_as_empty = false;
+  // The target compares with a query's rows by IN and NOT IN only: x = ANY
+  // (query) is IN and x <> ALL (query) NOT IN there, and the other
+  // quantified comparisons with a query are reported.
+  bool quantified_subqueries_missing = false;
   // Target: ARRAY_REMOVE(arr, x) is the array-remove node, written in the
   // target's form.
   bool array_remove_node = false;

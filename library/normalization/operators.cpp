@@ -524,6 +524,15 @@ constexpr std::array kOperatorRowsAsWritten{
       .target_only_field = &NormalizationFeatures::quantified_null_array_as_empty,
       .when = quantified_over_array_value,
       .route = rule(A::QuantifiedNullArrayGuarded)},
+    // A query's rows for the targets that compare with them by IN only.
+    R{.kind = K::Any,
+      .target_only_field = &NormalizationFeatures::quantified_subqueries_missing,
+      .when = quantified_over_query,
+      .route = rule(A::QuantifiedQueryAsIn)},
+    R{.kind = K::All,
+      .target_only_field = &NormalizationFeatures::quantified_subqueries_missing,
+      .when = quantified_over_query,
+      .route = rule(A::QuantifiedQueryAsIn)},
     R{.kind = K::SimilarTo,
       .read = kPgCockroach,
       .write = kTsqlFamily,
@@ -1172,6 +1181,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::ConcatOfNullAsEmpty, "operator.concat_of_null_as_empty", concat_of_null_as_empty},
     {A::ConcatNullWhenAnyNull, "operator.concat_null_when_any_null", concat_null_when_any_null},
     {A::QuantifiedNullArrayGuarded, "operator.quantified_null_array_guarded", quantified_null_array_guarded},
+    {A::QuantifiedQueryAsIn, "operator.quantified_query_as_in", quantified_query_as_in},
 });
 
 static_assert(actions_in_order(kActions));

@@ -78,6 +78,7 @@ enum class OperatorAction : std::uint8_t {
   ConcatOfNullAsEmpty = 57,
   ConcatNullWhenAnyNull = 58,
   QuantifiedNullArrayGuarded = 59,
+  QuantifiedQueryAsIn = 60,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

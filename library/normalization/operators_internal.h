@@ -54,6 +54,13 @@ bool quantified_over_array_value(Expression& node, const NormalizationContext& c
 // the source's comparison is NULL, else false for ANY and true for ALL.
 Result<Expression> quantified_null_array_guarded(Expression node, const NormalizationContext& c);
 
+// Whether x op ANY / ALL compares with a query's rows (the test of the rows
+// of QuantifiedQueryAsIn).
+bool quantified_over_query(Expression& node, const NormalizationContext& c);
+// x = ANY (query) as x IN (query), x <> ALL (query) as x NOT IN (query),
+// which mean the same for NULLs too; the other operators reported.
+Result<Expression> quantified_query_as_in(Expression node, const NormalizationContext& c);
+
 // Where dialect `d` sorts NULLs in an element without NULLS FIRST/LAST:
 // true for first.
 bool default_nulls_first(DialectType d, bool desc);

@@ -11,6 +11,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 
@@ -162,6 +163,32 @@ bool quantified_over_array_value(Expression& node, const NormalizationContext&) 
   const Expression* x = &q.subquery;
   while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
   return !is_query_or_subquery(*x);
+}
+
+bool quantified_over_query(Expression& node, const NormalizationContext&) {
+  const ast::QuantifiedExpr& q = quantified(node);
+  const Expression* x = &q.subquery;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  return q.op && is_query_or_subquery(*x);
+}
+
+Result<Expression> quantified_query_as_in(Expression node, const NormalizationContext& c) {
+  const bool is_any = node.is(K::Any);
+  ast::QuantifiedExpr& q = is_any ? node.get<K::Any>() : node.get<K::All>();
+  const bool in = *q.op == ast::QuantifiedOp::Eq && is_any;
+  const bool not_in = *q.op == ast::QuantifiedOp::Neq && !is_any;
+  if (!in && !not_in) return decline(std::move(node), c, "a comparison with ANY or ALL of a query's rows");
+  // IN holds the query itself; a subquery with clauses of its own stays one.
+  Expression* query = &q.subquery;
+  if (auto* s = query->get_if<K::Subquery>();
+      s && is_query_kind(s->this_.kind()) && !s->alias && s->column_aliases.empty() && !s->order_by &&
+      !s->limit && !s->offset && !s->distribute_by && !s->sort_by && !s->cluster_by)
+    query = &s->this_;
+  ast::In out;
+  out.this_ = std::move(q.this_);
+  out.query = std::move(*query);
+  out.not_ = not_in;
+  return Expression::make<K::In>(std::move(out));
 }
 
 Result<Expression> quantified_null_array_guarded(Expression node, const NormalizationContext& c) {
