@@ -80,11 +80,21 @@ std::optional<std::string> dot_net_pattern(std::string_view letters) {
   return out;
 }
 
+// The notation of a dialect's own DATE_FORMAT pattern as the translator's
+// style.
+FormatStyle pattern_style(DateFormatPattern p) {
+  return p == DateFormatPattern::PercentCodes ? FormatStyle::MySQL : FormatStyle::Java;
+}
+
 // The notation of a target's pattern as the translator's style.
 FormatStyle style_of(MomentPatternNotation notation) {
   switch (notation) {
     case MomentPatternNotation::Template:
       return FormatStyle::Template;
+    case MomentPatternNotation::FillToggles:
+      return FormatStyle::FillToggles;
+    case MomentPatternNotation::FillToEnd:
+      return FormatStyle::FillToEnd;
     case MomentPatternNotation::Snowflake:
       return FormatStyle::Snowflake;
     case MomentPatternNotation::PatternLetters:
@@ -106,43 +116,34 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
   if (arity(node) < 2) return node;
   auto& a = args_of(node);
   const MomentTextCall& target = target_row(c).moment_text_call;
-  if (c.from(kTrinoFamily) && target_row(c).date_format_from_trino_codes) {
-    Expression value = std::move(a[0]);
-    Expression format = std::move(a[1]);
-    if (c.to(kTrinoFamily)) {
-      if (const std::string* t = plain_string_text(format))
-        format = make_string_literal(mysql_time_to_t_shorthand(*t));
-      return call("DATE_FORMAT", exprs(std::move(value), std::move(format)));
-    }
-    const FormatStyle to = c.to(kHiveFamily) ? FormatStyle::Java : FormatStyle::Strftime;
-    TW_TRY(Expression f, format_for(std::move(format), FormatStyle::MySQL, to, "DATE_FORMAT", c));
-    if (c.to(kHiveFamily)) return call("DATE_FORMAT", exprs(std::move(value), std::move(f)));
-    if (writes_date_calls(c, S::IntervalValueSums))
-      return call("STRFTIME", exprs(std::move(value), std::move(f)));
-    return call("FORMAT_DATE", exprs(std::move(f), std::move(value)));
-  }
   const DateFormatPattern ours = source_row(c).date_format_pattern;
-  const DateFormatPattern theirs = target_row(c).date_format_pattern;
-  if (ours != DateFormatPattern::None && theirs != DateFormatPattern::None && ours != theirs) {
-    // MySQL's codes (%Y-%m) as the pattern letters (yyyy-MM), or back.
-    const auto style = [](DateFormatPattern p) {
-      return p == DateFormatPattern::PercentCodes ? FormatStyle::MySQL : FormatStyle::Java;
-    };
-    TW_TRY(Expression f, format_for(std::move(a[1]), style(ours), style(theirs), "DATE_FORMAT", c));
+  if (target.none_known) return decline(std::move(node), c, "DATE_FORMAT (a moment as text by a pattern)");
+  if (target.name.empty()) {
+    // The target's own DATE_FORMAT, in a notation of its own: MySQL's codes
+    // (%Y-%m) as the pattern letters (yyyy-MM), or back; a pattern whose
+    // notation is not known is kept.
+    const DateFormatPattern theirs = target_row(c).date_format_pattern;
+    if (ours == DateFormatPattern::None || theirs == DateFormatPattern::None || ours == theirs) return node;
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), pattern_style(ours), pattern_style(theirs), "DATE_FORMAT", c));
     return call("DATE_FORMAT", exprs(std::move(a[0]), std::move(f)));
   }
-  if (target.none_known) return decline(std::move(node), c, "DATE_FORMAT (a moment as text by a pattern)");
-  if (target.name.empty()) return node;
   Expression value = std::move(a[0]);
   Expression format = std::move(a[1]);
-  const bool java = c.from(kHiveFamily);
+  const bool java = ours == DateFormatPattern::PatternLetters;
   const FormatStyle to = style_of(target.notation);
-  // Java-family sources write pattern letters, the MySQL and Trino families
-  // MySQL's codes; elsewhere a text with "%" is read as MySQL codes.
+  // A source of no notation of its own writes MySQL's codes in a pattern
+  // with "%", pattern letters in another.
   const std::string* format_text = plain_string_text(format);
-  const bool percent = c.from(kMySqlCompatible) || c.from(kTrinoFamily) ||
-                       (!java && format_text && format_text->find('%') != std::string::npos);
-  if (to == FormatStyle::MySQL && !java) return call(target.name, exprs(std::move(value), std::move(format)));
+  const bool percent =
+      ours == DateFormatPattern::PercentCodes ||
+      (ours == DateFormatPattern::None && format_text && format_text->find('%') != std::string::npos);
+  if (to == FormatStyle::MySQL && !java) {
+    // Within the Trino family the clock's %H:%i:%S is written %T.
+    if (format_text && c.from(kTrinoFamily) && c.to(kTrinoFamily))
+      format = make_string_literal(mysql_time_to_t_shorthand(*format_text));
+    return call(target.name, exprs(std::move(value), std::move(format)));
+  }
   if (is_string_literal(value)) {
     // The source reads a text as a moment; the target's call takes one.
     value =
@@ -167,10 +168,10 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
       TW_CHECK(declining(c, "DATE_FORMAT with a pattern that .NET's FORMAT spells otherwise"));
     }
   }
-  if (target.fill_mode_toggles) {
+  if (target.fill_mode_unknown) {
     if (const std::string* model = plain_string_text(f); model && model->find("FM") != std::string::npos)
       TW_CHECK(declining(
-          c, "DATE_FORMAT with an unpadded field, whose FM the target's TO_CHAR keeps on to the end"));
+          c, "DATE_FORMAT with an unpadded field, whose FM the target's TO_CHAR is not known to read"));
   }
   if (target.pattern_first) return call(target.name, exprs(std::move(f), std::move(value)));
   return call(target.name, exprs(std::move(value), std::move(f)));
