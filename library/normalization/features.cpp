@@ -985,7 +985,12 @@ constexpr void edit_row(D d, F& f) {
       f.array_remove_node = true;
       f.timestamp_millis_call = true;
       f.dateadd_needs_interval_unit = true;
-      f.moment_text_call = {"FORMAT_DATE", MomentPatternNotation::Strftime, true};
+      // FORMAT_DATE takes a DATE only.
+      f.moment_text_call = {.name = "FORMAT_DATETIME",
+                            .notation = MomentPatternNotation::Strftime,
+                            .pattern_first = true,
+                            .moment_type = "DATETIME",
+                            .date_name = "FORMAT_DATE"};
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:

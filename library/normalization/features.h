@@ -125,6 +125,11 @@ struct MomentTextCall {
   bool fill_mode_unknown = false;
   // The target has no call that writes a moment by a pattern.
   bool none_known = false;
+  // `name` takes a moment of this type only (a custom type name): the value
+  // is cast to it, unless it shows that type already or is a date that
+  // `date_name` writes (a pattern with no field of the clock).
+  std::string_view moment_type = {};
+  std::string_view date_name = {};
 };
 
 // How the length of an array is written.

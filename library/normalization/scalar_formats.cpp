@@ -108,6 +108,31 @@ FormatStyle style_of(MomentPatternNotation notation) {
   return FormatStyle::Strftime;
 }
 
+// Whether the value shows it is a date: a DATE literal, a cast to DATE or
+// the current date.
+bool shows_date(const Expression& value) {
+  if (value.is(K::CurrentDate)) return true;
+  if (const auto* cast = value.get_if<K::Cast>()) return cast->to == date_type();
+  const auto* lit = value.get_if<K::Literal>();
+  return lit && std::holds_alternative<ast::Literal::Date>(lit->value);
+}
+
+// Whether a strftime pattern holds a field of the clock (or of its zone).
+bool strftime_reads_clock(std::string_view pattern) {
+  for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+    if (pattern[i] != '%') continue;
+    std::size_t at = i + 1;
+    if (pattern[at] == '-' && at + 1 < pattern.size()) ++at;
+    if (pattern[at] == '%') {
+      i = at;
+      continue;
+    }
+    if (std::string_view("HIklMSfpPTRXrcsZzN").find(pattern[at]) != std::string_view::npos) return true;
+    i = at;
+  }
+  return false;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ formatting
@@ -144,11 +169,9 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
       format = make_string_literal(mysql_time_to_t_shorthand(*format_text));
     return call(target.name, exprs(std::move(value), std::move(format)));
   }
-  if (is_string_literal(value)) {
+  if (is_string_literal(value) && target.moment_type.empty()) {
     // The source reads a text as a moment; the target's call takes one.
-    value =
-        make_cast(std::move(value), writes_date_calls(c, S::DatetimeIntervalCalls) ? custom_type("DATETIME")
-                                                                                   : timestamp_type());
+    value = make_cast(std::move(value), timestamp_type());
   } else if (java) {
     if (c.to(kTrinoFamily)) {
       // A date reads as midnight: DATE_FORMAT needs a timestamp there.
@@ -157,7 +180,14 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
         value = make_cast(std::move(value), timestamp_type());
     }
   }
-  const FormatStyle from = percent ? FormatStyle::MySQL : FormatStyle::Java;
+  return moment_as_text(std::move(value), std::move(format), percent ? FormatStyle::MySQL : FormatStyle::Java,
+                        c);
+}
+
+Result<Expression> moment_as_text(Expression value, Expression format, FormatStyle from,
+                                  const NormalizationContext& c) {
+  const MomentTextCall& target = target_row(c).moment_text_call;
+  const FormatStyle to = style_of(target.notation);
   TW_TRY(Expression f, format_for(std::move(format), from, to, "DATE_FORMAT", c));
   if (target.notation == MomentPatternNotation::DotNet) {
     const std::string* letters = plain_string_text(f);
@@ -173,8 +203,19 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
       TW_CHECK(declining(
           c, "DATE_FORMAT with an unpadded field, whose FM the target's TO_CHAR is not known to read"));
   }
-  if (target.pattern_first) return call(target.name, exprs(std::move(f), std::move(value)));
-  return call(target.name, exprs(std::move(value), std::move(f)));
+  std::string_view name = target.name;
+  if (!target.moment_type.empty()) {
+    // A call of one type of moment: a date keeps the date's call where the
+    // pattern reads no clock, any other value is cast to the call's type.
+    const std::string* pattern = plain_string_text(f);
+    if (!target.date_name.empty() && shows_date(value) && pattern && !strftime_reads_clock(*pattern)) {
+      name = target.date_name;
+    } else {
+      value = ensure_cast(std::move(value), custom_type(std::string(target.moment_type)));
+    }
+  }
+  if (target.pattern_first) return call(name, exprs(std::move(f), std::move(value)));
+  return call(name, exprs(std::move(value), std::move(f)));
 }
 
 Result<Expression> date_parse_call(Expression node, const NormalizationContext& c) {
