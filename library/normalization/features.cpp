@@ -951,7 +951,6 @@ constexpr void edit_row(D d, F& f) {
       f.array_remove_node = true;
       f.dateadd_needs_interval_unit = true;
       f.months_between_call = true;
-      f.date_format_from_trino_codes = true;
       f.moment_text_call = {"STRFTIME", MomentPatternNotation::Strftime};
       f.date_parse_from_trino_codes = true;
       f.date_sub_from_hive = true;
@@ -996,8 +995,12 @@ constexpr void edit_row(D d, F& f) {
       f.array_remove_node = true;
       f.timestamp_millis_call = true;
       f.dateadd_needs_interval_unit = true;
-      f.date_format_from_trino_codes = true;
-      f.moment_text_call = {"FORMAT_DATE", MomentPatternNotation::Strftime, true};
+      // FORMAT_DATE takes a DATE only.
+      f.moment_text_call = {.name = "FORMAT_DATETIME",
+                            .notation = MomentPatternNotation::Strftime,
+                            .pattern_first = true,
+                            .moment_type = "DATETIME",
+                            .date_name = "FORMAT_DATE"};
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
@@ -1153,9 +1156,8 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Oracle:
       f.select_into_as_create_table = true;  // INTO names variables
-      // MySQL's codes, which the Oracle transform writes as its TO_CHAR
-      // model (with FM around each unpadded element).
-      f.moment_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
+      // FM turns the fill mode on and off again.
+      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::FillToggles};
       f.one_row_table = {"DUAL", "Oracle DUAL"};
       f.concat_of_two_only = true;
       f.search_from_negative_start_backwards = true;
@@ -1248,7 +1250,6 @@ constexpr void edit_row(D d, F& f) {
       f.date_add_as_day_and_month_calls = true;
       f.interval_move_form = IntervalMoveForm::DayAndMonthCallsOrSums;
       f.clock_diff_form = ClockDiffForm::Missing;
-      f.date_format_from_trino_codes = true;
       f.date_parse_from_trino_codes = true;
       f.null_column_mark_dropped = true;
       return;
@@ -1318,6 +1319,7 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      f.date_format_pattern = DateFormatPattern::PercentCodes;
       f.pattern_parse = PatternParse::DateParse;
       f.to_date_with_clock_keeps_clock = true;
       f.moment_difference = MomentDifference::Interval;
@@ -1370,7 +1372,6 @@ constexpr void edit_row(D d, F& f) {
       f.collect_set_as_distinct_array_agg = true;
       f.epoch_ms_as_from_unixtime = true;
       f.months_between_call = true;
-      f.date_format_from_trino_codes = true;
       f.moment_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       f.date_parse_from_trino_codes = true;
       f.date_sub_from_hive = true;
@@ -1441,7 +1442,6 @@ constexpr void edit_row(D d, F& f) {
       f.collect_set_as_distinct_array_agg = false;
       f.epoch_ms_as_from_unixtime = false;
       f.months_between_call = false;
-      f.date_format_from_trino_codes = false;
       f.date_parse_from_trino_codes = false;
       f.date_sub_from_hive = false;
       return;
@@ -1458,7 +1458,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::DateAddInterval;
       return;
     case D::Teradata:
-      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template, false, true};
+      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::FillToEnd};
       f.pattern_parse = PatternParse::ModelCast;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.to_char_date_format_models = true;
@@ -1516,7 +1516,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Exasol:
       f.select_into_as_create_table = true;
-      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template, false, true};
+      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::FillToEnd};
       f.pattern_parse = PatternParse::ModelCast;
       f.nulls_placement = NullsPlacement::AlwaysLast;
       f.to_char_date_format_models = true;

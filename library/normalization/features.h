@@ -102,7 +102,14 @@ enum class DateFormatPattern : std::uint8_t { None, PercentCodes, PatternLetters
 // (`moment_text_call`): its name, the notation of its pattern, and whether
 // the pattern is its first argument.
 enum class MomentPatternNotation : std::uint8_t {
-  Template,
+  Template,  // FM a prefix of the one element after it
+  // Template elements in a TO_CHAR whose FM is a switch: each FM turns the
+  // fill mode on or off.
+  FillToggles,
+  // Template elements in a TO_CHAR whose FM, once given, holds to the end of
+  // the model as far as one knows: a padded field after an unpadded one is
+  // reported (the same text reads alike where FM toggles).
+  FillToEnd,
   Snowflake,
   PatternLetters,
   PercentCodes,
@@ -113,11 +120,16 @@ struct MomentTextCall {
   std::string_view name = {};  // none: the call is kept as read, or reported
   MomentPatternNotation notation = MomentPatternNotation::Strftime;
   bool pattern_first = false;
-  // FM turns fill mode on for the rest of the model (not for the next
-  // element alone): a pattern that needs it is reported.
-  bool fill_mode_toggles = false;
+  // No fill mode of the target's pattern is known: a pattern with an
+  // unpadded field is reported.
+  bool fill_mode_unknown = false;
   // The target has no call that writes a moment by a pattern.
   bool none_known = false;
+  // `name` takes a moment of this type only (a custom type name): the value
+  // is cast to it, unless it shows that type already or is a date that
+  // `date_name` writes (a pattern with no field of the clock).
+  std::string_view moment_type = {};
+  std::string_view date_name = {};
 };
 
 // How the length of an array is written.
@@ -843,13 +855,13 @@ struct NormalizationFeatures {
   // Target: the MONTHS_BETWEEN node is the MONTHS_BETWEEN call.
   bool months_between_call = false;
   // Both sides: the notation of the pattern of the dialect's own
-  // DATE_FORMAT(value, pattern): MySQL's % codes, the Hive family's pattern
-  // letters (none: another call or another reading). Between two dialects
-  // of different notations only the pattern is translated.
+  // DATE_FORMAT(value, pattern): MySQL's % codes (the MySQL and Trino
+  // families), the Hive family's pattern letters (none: another call, or a
+  // source whose pattern with a "%" is read as MySQL's codes, another as
+  // pattern letters). A target with a notation and no `moment_text_call`
+  // takes the pattern of another known notation translated, and keeps the
+  // call from a source of none.
   DateFormatPattern date_format_pattern = DateFormatPattern::None;
-  // Target: a DATE_FORMAT read from the Trino family (MySQL's codes) is
-  // written with the target's codes (otherwise kept).
-  bool date_format_from_trino_codes = false;
   // Target: how a DATE_FORMAT read from another dialect is written (its
   // pattern translated to the call's notation); no name: kept as read.
   MomentTextCall moment_text_call = {};

@@ -13,6 +13,7 @@
 #include "normalization/helpers.h"
 #include "normalization/other_scalar.h"
 #include "normalization/other_scalar_arms.h"
+#include "normalization/scalar_dates.h"
 #include "transforms/snowflake/date_marker.h"
 #include "tree/build.h"
 
@@ -91,11 +92,26 @@ Result<Expression> parse_date_arm(ast::Function f, const NormalizationContext& c
   return fresh("PARSE_DATE", std::move(fmt), std::move(x));
 }
 
+// BigQuery's FORMAT_DATE takes a date (a moment with a clock is refused
+// there): the value is read as a date, and its strftime pattern written in
+// the target's own call of a moment as text.
 Result<Expression> format_date_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
-  if (!writes_date_calls(c, DateCallStyle::IntervalValueSums))
+  const MomentTextCall& target = target_row(c).moment_text_call;
+  if (target.none_known)
+    return decline(fresh_call("FORMAT_DATE", std::move(f.args)), c,
+                   "FORMAT_DATE (a date as text by a pattern)");
+  const DateFormatPattern own = target_row(c).date_format_pattern;
+  if (target.name.empty() && own == DateFormatPattern::None)
     return fresh_call("FORMAT_DATE", std::move(f.args));
-  return fresh("STRFTIME", make_cast(std::move(f.args[1]), date_type()), std::move(f.args[0]));
+  Expression date = scalar::ensure_cast(std::move(f.args[1]), date_type());
+  if (!target.name.empty())
+    return scalar::moment_as_text(std::move(date), std::move(f.args[0]), FormatStyle::Strftime, c);
+  // The target's own DATE_FORMAT, in its notation.
+  const FormatStyle to = own == DateFormatPattern::PercentCodes ? FormatStyle::MySQL : FormatStyle::Java;
+  TW_TRY(std::optional<Expression> pattern,
+         scalar::converted_format_arg(f.args[0], FormatStyle::Strftime, to, "FORMAT_DATE", c));
+  return fresh("DATE_FORMAT", std::move(date), pattern ? std::move(*pattern) : std::move(f.args[0]));
 }
 
 }  // namespace other_scalar

@@ -94,5 +94,10 @@ Expression try_cast(Expression e, ast::DataType t);
 Result<std::optional<Expression>> converted_format_arg(const Expression& format, FormatStyle from,
                                                        FormatStyle to, std::string_view function,
                                                        const NormalizationContext& c);
+// The moment `value` as text by `format` (a pattern in the notation `from`,
+// translated where it is a literal) in the target's call of
+// `moment_text_call`, which must have a name.
+Result<Expression> moment_as_text(Expression value, Expression format, FormatStyle from,
+                                  const NormalizationContext& c);
 
 }  // namespace tarnwick::scalar

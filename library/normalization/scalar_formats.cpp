@@ -80,11 +80,21 @@ std::optional<std::string> dot_net_pattern(std::string_view letters) {
   return out;
 }
 
+// The notation of a dialect's own DATE_FORMAT pattern as the translator's
+// style.
+FormatStyle pattern_style(DateFormatPattern p) {
+  return p == DateFormatPattern::PercentCodes ? FormatStyle::MySQL : FormatStyle::Java;
+}
+
 // The notation of a target's pattern as the translator's style.
 FormatStyle style_of(MomentPatternNotation notation) {
   switch (notation) {
     case MomentPatternNotation::Template:
       return FormatStyle::Template;
+    case MomentPatternNotation::FillToggles:
+      return FormatStyle::FillToggles;
+    case MomentPatternNotation::FillToEnd:
+      return FormatStyle::FillToEnd;
     case MomentPatternNotation::Snowflake:
       return FormatStyle::Snowflake;
     case MomentPatternNotation::PatternLetters:
@@ -98,6 +108,31 @@ FormatStyle style_of(MomentPatternNotation notation) {
   return FormatStyle::Strftime;
 }
 
+// Whether the value shows it is a date: a DATE literal, a cast to DATE or
+// the current date.
+bool shows_date(const Expression& value) {
+  if (value.is(K::CurrentDate)) return true;
+  if (const auto* cast = value.get_if<K::Cast>()) return cast->to == date_type();
+  const auto* lit = value.get_if<K::Literal>();
+  return lit && std::holds_alternative<ast::Literal::Date>(lit->value);
+}
+
+// Whether a strftime pattern holds a field of the clock (or of its zone).
+bool strftime_reads_clock(std::string_view pattern) {
+  for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+    if (pattern[i] != '%') continue;
+    std::size_t at = i + 1;
+    if (pattern[at] == '-' && at + 1 < pattern.size()) ++at;
+    if (pattern[at] == '%') {
+      i = at;
+      continue;
+    }
+    if (std::string_view("HIklMSfpPTRXrcsZzN").find(pattern[at]) != std::string_view::npos) return true;
+    i = at;
+  }
+  return false;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ formatting
@@ -106,48 +141,37 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
   if (arity(node) < 2) return node;
   auto& a = args_of(node);
   const MomentTextCall& target = target_row(c).moment_text_call;
-  if (c.from(kTrinoFamily) && target_row(c).date_format_from_trino_codes) {
-    Expression value = std::move(a[0]);
-    Expression format = std::move(a[1]);
-    if (c.to(kTrinoFamily)) {
-      if (const std::string* t = plain_string_text(format))
-        format = make_string_literal(mysql_time_to_t_shorthand(*t));
-      return call("DATE_FORMAT", exprs(std::move(value), std::move(format)));
-    }
-    const FormatStyle to = c.to(kHiveFamily) ? FormatStyle::Java : FormatStyle::Strftime;
-    TW_TRY(Expression f, format_for(std::move(format), FormatStyle::MySQL, to, "DATE_FORMAT", c));
-    if (c.to(kHiveFamily)) return call("DATE_FORMAT", exprs(std::move(value), std::move(f)));
-    if (writes_date_calls(c, S::IntervalValueSums))
-      return call("STRFTIME", exprs(std::move(value), std::move(f)));
-    return call("FORMAT_DATE", exprs(std::move(f), std::move(value)));
-  }
   const DateFormatPattern ours = source_row(c).date_format_pattern;
-  const DateFormatPattern theirs = target_row(c).date_format_pattern;
-  if (ours != DateFormatPattern::None && theirs != DateFormatPattern::None && ours != theirs) {
-    // MySQL's codes (%Y-%m) as the pattern letters (yyyy-MM), or back.
-    const auto style = [](DateFormatPattern p) {
-      return p == DateFormatPattern::PercentCodes ? FormatStyle::MySQL : FormatStyle::Java;
-    };
-    TW_TRY(Expression f, format_for(std::move(a[1]), style(ours), style(theirs), "DATE_FORMAT", c));
+  if (target.none_known) return decline(std::move(node), c, "DATE_FORMAT (a moment as text by a pattern)");
+  if (target.name.empty()) {
+    // The target's own DATE_FORMAT, in a notation of its own: MySQL's codes
+    // (%Y-%m) as the pattern letters (yyyy-MM), or back; a pattern whose
+    // notation is not known is kept.
+    const DateFormatPattern theirs = target_row(c).date_format_pattern;
+    if (ours == DateFormatPattern::None || theirs == DateFormatPattern::None || ours == theirs) return node;
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), pattern_style(ours), pattern_style(theirs), "DATE_FORMAT", c));
     return call("DATE_FORMAT", exprs(std::move(a[0]), std::move(f)));
   }
-  if (target.none_known) return decline(std::move(node), c, "DATE_FORMAT (a moment as text by a pattern)");
-  if (target.name.empty()) return node;
   Expression value = std::move(a[0]);
   Expression format = std::move(a[1]);
-  const bool java = c.from(kHiveFamily);
+  const bool java = ours == DateFormatPattern::PatternLetters;
   const FormatStyle to = style_of(target.notation);
-  // Java-family sources write pattern letters, the MySQL and Trino families
-  // MySQL's codes; elsewhere a text with "%" is read as MySQL codes.
+  // A source of no notation of its own writes MySQL's codes in a pattern
+  // with "%", pattern letters in another.
   const std::string* format_text = plain_string_text(format);
-  const bool percent = c.from(kMySqlCompatible) || c.from(kTrinoFamily) ||
-                       (!java && format_text && format_text->find('%') != std::string::npos);
-  if (to == FormatStyle::MySQL && !java) return call(target.name, exprs(std::move(value), std::move(format)));
-  if (is_string_literal(value)) {
+  const bool percent =
+      ours == DateFormatPattern::PercentCodes ||
+      (ours == DateFormatPattern::None && format_text && format_text->find('%') != std::string::npos);
+  if (to == FormatStyle::MySQL && !java) {
+    // Within the Trino family the clock's %H:%i:%S is written %T.
+    if (format_text && c.from(kTrinoFamily) && c.to(kTrinoFamily))
+      format = make_string_literal(mysql_time_to_t_shorthand(*format_text));
+    return call(target.name, exprs(std::move(value), std::move(format)));
+  }
+  if (is_string_literal(value) && target.moment_type.empty()) {
     // The source reads a text as a moment; the target's call takes one.
-    value =
-        make_cast(std::move(value), writes_date_calls(c, S::DatetimeIntervalCalls) ? custom_type("DATETIME")
-                                                                                   : timestamp_type());
+    value = make_cast(std::move(value), timestamp_type());
   } else if (java) {
     if (c.to(kTrinoFamily)) {
       // A date reads as midnight: DATE_FORMAT needs a timestamp there.
@@ -156,7 +180,14 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
         value = make_cast(std::move(value), timestamp_type());
     }
   }
-  const FormatStyle from = percent ? FormatStyle::MySQL : FormatStyle::Java;
+  return moment_as_text(std::move(value), std::move(format), percent ? FormatStyle::MySQL : FormatStyle::Java,
+                        c);
+}
+
+Result<Expression> moment_as_text(Expression value, Expression format, FormatStyle from,
+                                  const NormalizationContext& c) {
+  const MomentTextCall& target = target_row(c).moment_text_call;
+  const FormatStyle to = style_of(target.notation);
   TW_TRY(Expression f, format_for(std::move(format), from, to, "DATE_FORMAT", c));
   if (target.notation == MomentPatternNotation::DotNet) {
     const std::string* letters = plain_string_text(f);
@@ -167,13 +198,24 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
       TW_CHECK(declining(c, "DATE_FORMAT with a pattern that .NET's FORMAT spells otherwise"));
     }
   }
-  if (target.fill_mode_toggles) {
+  if (target.fill_mode_unknown) {
     if (const std::string* model = plain_string_text(f); model && model->find("FM") != std::string::npos)
       TW_CHECK(declining(
-          c, "DATE_FORMAT with an unpadded field, whose FM the target's TO_CHAR keeps on to the end"));
+          c, "DATE_FORMAT with an unpadded field, whose FM the target's TO_CHAR is not known to read"));
   }
-  if (target.pattern_first) return call(target.name, exprs(std::move(f), std::move(value)));
-  return call(target.name, exprs(std::move(value), std::move(f)));
+  std::string_view name = target.name;
+  if (!target.moment_type.empty()) {
+    // A call of one type of moment: a date keeps the date's call where the
+    // pattern reads no clock, any other value is cast to the call's type.
+    const std::string* pattern = plain_string_text(f);
+    if (!target.date_name.empty() && shows_date(value) && pattern && !strftime_reads_clock(*pattern)) {
+      name = target.date_name;
+    } else {
+      value = ensure_cast(std::move(value), custom_type(std::string(target.moment_type)));
+    }
+  }
+  if (target.pattern_first) return call(name, exprs(std::move(f), std::move(value)));
+  return call(name, exprs(std::move(value), std::move(f)));
 }
 
 Result<Expression> date_parse_call(Expression node, const NormalizationContext& c) {

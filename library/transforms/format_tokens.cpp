@@ -361,43 +361,44 @@ std::optional<PercentFormat> snowflake_format_to_percent(std::string_view format
 namespace {
 
 // One date or time field and its token in each notation (strftime, MySQL,
-// Java, template, Snowflake, the model elements of a parse); an empty token
-// has no counterpart. Rows after the first for a field are further
+// Java, template, Snowflake, the model elements of a parse, the model of a
+// TO_CHAR whose FM is a switch, FM marking the unpadded fields); an empty
+// token has no counterpart. Rows after the first for a field are further
 // spellings that are read but never written.
 struct FieldToken {
   std::uint8_t field;
-  std::string_view token[6];
+  std::string_view token[7];
 };
 constexpr FieldToken kFieldTokens[] = {
-    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY", "YYYY"}},
-    {1, {"%y", "%y", "yy", "YY", "YY", "YY"}},
-    {2, {"%m", "%m", "MM", "MM", "MM", "MM"}},
-    {3, {"%-m", "%c", "M", "FMMM", "", "MM"}},
-    {4, {"%B", "%M", "MMMM", "FMMonth", "MMMM", "MONTH"}},
-    {5, {"%b", "%b", "MMM", "Mon", "MON", "MON"}},
-    {6, {"%d", "%d", "dd", "DD", "DD", "DD"}},
-    {7, {"%-d", "%e", "d", "FMDD", "", "DD"}},
-    {8, {"%j", "%j", "DDD", "DDD", "", "DDD"}},
-    {9, {"%A", "%W", "EEEE", "FMDay", "", "DAY"}},
-    {10, {"%a", "%a", "EEE", "Dy", "DY", "DY"}},
-    {11, {"%H", "%H", "HH", "HH24", "HH24", "HH24"}},
-    {12, {"%-H", "%k", "H", "FMHH24", "", "HH24"}},
-    {13, {"%I", "%h", "hh", "HH12", "HH12", "HH12"}},
-    {14, {"%-I", "%l", "h", "FMHH12", "", "HH12"}},
-    {15, {"%M", "%i", "mm", "MI", "MI", "MI"}},
-    {16, {"%-M", "", "m", "FMMI", "", "MI"}},
-    {17, {"%S", "%S", "ss", "SS", "SS", "SS"}},
-    {18, {"%-S", "", "s", "FMSS", "", "SS"}},
-    {19, {"%f", "%f", "SSSSSS", "US", "FF6", "FF6"}},
-    {20, {"%p", "%p", "a", "AM", "AM", "AM"}},
-    {21, {"%Z", "", "z", "TZ", "", ""}},
-    {22, {"%z", "", "Z", "OF", "", ""}},
-    {23, {"%G", "%x", "", "IYYY", "", ""}},
-    {24, {"%V", "%v", "", "IW", "", ""}},
-    {25, {"", "%D", "", "FMDDth", "", ""}},
-    {17, {"", "%s", "", "", "", ""}},
-    {13, {"", "%I", "", "", "", ""}},
-    {7, {"%e", "", "", "", "", ""}},
+    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY", "YYYY", "YYYY"}},
+    {1, {"%y", "%y", "yy", "YY", "YY", "YY", "YY"}},
+    {2, {"%m", "%m", "MM", "MM", "MM", "MM", "MM"}},
+    {3, {"%-m", "%c", "M", "FMMM", "", "MM", "FMMM"}},
+    {4, {"%B", "%M", "MMMM", "FMMonth", "MMMM", "MONTH", "FMMonth"}},
+    {5, {"%b", "%b", "MMM", "Mon", "MON", "MON", "Mon"}},
+    {6, {"%d", "%d", "dd", "DD", "DD", "DD", "DD"}},
+    {7, {"%-d", "%e", "d", "FMDD", "", "DD", "FMDD"}},
+    {8, {"%j", "%j", "DDD", "DDD", "", "DDD", "DDD"}},
+    {9, {"%A", "%W", "EEEE", "FMDay", "", "DAY", "FMDay"}},
+    {10, {"%a", "%a", "EEE", "Dy", "DY", "DY", "Dy"}},
+    {11, {"%H", "%H", "HH", "HH24", "HH24", "HH24", "HH24"}},
+    {12, {"%-H", "%k", "H", "FMHH24", "", "HH24", "FMHH24"}},
+    {13, {"%I", "%h", "hh", "HH12", "HH12", "HH12", "HH12"}},
+    {14, {"%-I", "%l", "h", "FMHH12", "", "HH12", "FMHH12"}},
+    {15, {"%M", "%i", "mm", "MI", "MI", "MI", "MI"}},
+    {16, {"%-M", "", "m", "FMMI", "", "MI", "FMMI"}},
+    {17, {"%S", "%S", "ss", "SS", "SS", "SS", "SS"}},
+    {18, {"%-S", "", "s", "FMSS", "", "SS", "FMSS"}},
+    {19, {"%f", "%f", "SSSSSS", "US", "FF6", "FF6", "FF6"}},
+    {20, {"%p", "%p", "a", "AM", "AM", "AM", "AM"}},
+    {21, {"%Z", "", "z", "TZ", "", "", ""}},
+    {22, {"%z", "", "Z", "OF", "", "", ""}},
+    {23, {"%G", "%x", "", "IYYY", "", "", "IYYY"}},
+    {24, {"%V", "%v", "", "IW", "", "", "IW"}},
+    {25, {"", "%D", "", "FMDDth", "", "", "FMDDth"}},
+    {17, {"", "%s", "", "", "", "", ""}},
+    {13, {"", "%I", "", "", "", "", ""}},
+    {7, {"%e", "", "", "", "", "", ""}},
 };
 
 // Shorthands read as the tokens they stand for.
@@ -414,6 +415,9 @@ std::size_t index_of(FormatStyle s) {
       return index_of(FormatStyle::Java);
     case FormatStyle::Model:
       return 5;
+    case FormatStyle::FillToggles:
+    case FormatStyle::FillToEnd:
+      return 6;
     default:
       return static_cast<std::size_t>(s);
   }
@@ -451,7 +455,17 @@ std::string_view token_for_field(std::uint8_t field, FormatStyle to) {
   return {};
 }
 
-// Writes literal text in the target notation.
+bool is_fill_mode_style(FormatStyle s) {
+  return s == FormatStyle::FillToggles || s == FormatStyle::FillToEnd;
+}
+
+// The punctuation a format model copies as it stands; other literal text
+// goes in double quotes there.
+bool is_model_punctuation(char ch) {
+  return ch == '-' || ch == '/' || ch == ',' || ch == '.' || ch == ';' || ch == ':' || ch == ' ';
+}
+
+// Writes literal text and tokens in the target notation.
 class FormatWriter {
  public:
   explicit FormatWriter(FormatStyle to) : to_(to) {}
@@ -480,18 +494,59 @@ class FormatWriter {
         close();
         out_ += ch;
         return;
+      case FormatStyle::FillToggles:
+      case FormatStyle::FillToEnd:
+        if (is_model_punctuation(ch)) {
+          close();
+          out_ += ch;
+          return;
+        }
+        // A model's quoted text has no way to hold a double quote.
+        if (ch == '"') lost_ = true;
+        return quoted(ch, '"');
     }
   }
   void token(std::string_view t) {
     close();
+    if (is_fill_mode_style(to_)) return fill_mode_token(t);
     out_ += t;
   }
+  // Whether a token was written that the target reads otherwise.
+  bool lost() const { return lost_; }
   std::string finish() {
     close();
     return std::move(out_);
   }
 
  private:
+  // An unpadded field (FM in the token) in a model whose FM is a switch:
+  // FillToggles turns the fill mode on before it and off after it (one
+  // pair around fields that follow each other); FillToEnd turns it on
+  // once, and a padded field after that is lost.
+  void fill_mode_token(std::string_view t) {
+    const bool unpadded = t.starts_with("FM");
+    if (unpadded) t.remove_prefix(2);
+    if (to_ == FormatStyle::FillToEnd) {
+      if (unpadded && !fill_) out_ += "FM";
+      if (!unpadded && fill_) lost_ = true;
+      fill_ = fill_ || unpadded;
+      out_ += t;
+      return;
+    }
+    if (!unpadded) {
+      out_ += t;
+      return;
+    }
+    if (fill_ && out_.size() == fill_off_at_ + 2) {
+      out_.resize(fill_off_at_);  // the run goes on
+    } else {
+      out_ += "FM";
+    }
+    out_ += t;
+    fill_off_at_ = out_.size();
+    out_ += "FM";
+    fill_ = true;
+  }
   void quoted(char ch, char quote) {
     if (!open_) out_ += quote;
     open_ = quote;
@@ -504,6 +559,11 @@ class FormatWriter {
   FormatStyle to_;
   std::string out_;
   char open_ = 0;
+  bool lost_ = false;
+  // The fill mode: on (FillToEnd), or an FM closing the last unpadded run
+  // at fill_off_at_ (FillToggles).
+  bool fill_ = false;
+  std::size_t fill_off_at_ = 0;
 };
 
 void emit_token(std::string_view token, FormatStyle from, FormatStyle to, FormatWriter& w, bool& exact);
@@ -547,6 +607,7 @@ ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatSt
   bool exact = true;
   if (from != FormatStyle::Java) {
     emit_percent_text(text, from, to, w, exact);
+    exact = exact && !w.lost();
     return {w.finish(), exact};
   }
   for (std::size_t i = 0; i < text.size();) {
@@ -581,6 +642,7 @@ ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatSt
     emit_token(text.substr(i, end - i), from, to, w, exact);
     i = end;
   }
+  exact = exact && !w.lost();
   return {w.finish(), exact};
 }
 

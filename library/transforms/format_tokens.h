@@ -22,9 +22,25 @@ namespace tarnwick {
 // demand two. Model writes the elements a format model's parse reads
 // (Oracle's TO_TIMESTAMP: YYYY MM DD HH24 MI SS FF6 AM, names as MONTH and
 // DAY), with no fill mode: a padded element reads one digit or two there,
-// and it has no time zone. Strftime, MySQL and Java are read; every
-// notation is written.
-enum class FormatStyle : std::uint8_t { Strftime, MySQL, Java, Template, Snowflake, JavaParse, Model };
+// and it has no time zone. The two fill-mode styles write the model of a
+// TO_CHAR whose FM is no prefix of one element but a switch (Oracle's
+// notation: fractions as FF6, literal text other than punctuation in double
+// quotes): FillToggles for a TO_CHAR where each FM turns the fill mode on or
+// off, an unpadded run written between two FMs; FillToEnd for one whose
+// fill mode, once on, stays on, so one FM goes before the first unpadded
+// field and a padded field after it has no spelling. Strftime, MySQL and
+// Java are read; every notation is written.
+enum class FormatStyle : std::uint8_t {
+  Strftime,
+  MySQL,
+  Java,
+  Template,
+  Snowflake,
+  JavaParse,
+  Model,
+  FillToggles,
+  FillToEnd,
+};
 struct ConvertedFormat {
   std::string text;
   // False when a token had no equivalent in the target notation (it was

@@ -18,7 +18,6 @@ using mysql_family::kAny;
 using S = mysql_family::Shape;
 
 constexpr std::array kCalls = std::to_array<CallRow>({
-    {"DATE_FORMAT", 0, kAny, S::Rename, "to_char"},
     {"IFNULL", 0, kAny, S::Rename, "coalesce"},
     {"REGEXP_MATCHES", 0, kAny, S::Rename, "regexp_match"},
     {"SQUARE", 0, kAny, S::AppendTwo, "power"},

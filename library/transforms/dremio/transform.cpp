@@ -22,7 +22,6 @@ struct Rename {
 };
 
 constexpr std::array kCalls = std::to_array<Rename>({
-    {"DATE_FORMAT", "TO_CHAR"},
     {"GENERATE_SERIES", "ARRAY_GENERATE_RANGE"},
     {"REGEXP_MATCHES", "REGEXP_LIKE"},
     {"REPEATSTR", "REPEAT"},

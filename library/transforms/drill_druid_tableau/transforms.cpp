@@ -69,7 +69,6 @@ constexpr std::array kDrillCalls = {
     RenameRow{"CARDINALITY", "REPEATED_COUNT", 0},
     RenameRow{"CONTAINS", "REPEATED_CONTAINS", 0},
     RenameRow{"CURRENT_TIMESTAMP", "", 0},
-    RenameRow{"DATE_FORMAT", "TO_CHAR", 0},
     RenameRow{"LEVENSHTEIN", "LEVENSHTEIN_DISTANCE", 0},
     RenameRow{"POSITION", "STRPOS", 0},
     RenameRow{"POWER", "POW", 0},

@@ -26,6 +26,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
+#include "transforms/format_tokens.h"
 #include "transforms/interval_text.h"
 #include "transforms/oracle/datetime_values.h"
 #include "transforms/pass_row.h"
@@ -272,90 +273,11 @@ Result<Expression> getdate_call(Expression) {
   return Expression::make<K::Function>(std::move(f));
 }
 
-struct PercentCode {
-  char letter;
-  std::string_view element;
-};
-
-// The %-codes both spellings read alike, and those of strftime and of
-// MySQL's DATE_FORMAT that differ (%M is the minute to one, the month name
-// to the other). Names are spelled in the letter case they come out in,
-// and FM...FM drops the blank padding of month and day names for that
-// element only.
-constexpr std::array<PercentCode, 11> kSharedCodes = {{
-    {'Y', "YYYY"},
-    {'y', "YY"},
-    {'m', "MM"},
-    {'d', "DD"},
-    {'H', "HH24"},
-    {'S', "SS"},
-    {'j', "DDD"},
-    {'b', "Mon"},
-    {'a', "Dy"},
-    {'I', "HH12"},
-    {'p', "AM"},
-}};
-constexpr std::array<PercentCode, 3> kStrftimeCodes = {{{'M', "MI"}, {'B', "FMMonthFM"}, {'A', "FMDayFM"}}};
-constexpr std::array<PercentCode, 6> kMysqlCodes = {{
-    {'i', "MI"},
-    {'s', "SS"},
-    {'M', "FMMonthFM"},
-    {'W', "FMDayFM"},
-    {'h', "HH12"},
-    {'B', "FMMonthFM"},
-}};
-
-template <std::size_t N>
-std::string_view element_of(const std::array<PercentCode, N>& codes, char letter) {
-  for (const PercentCode& c : codes) {
-    if (c.letter == letter) return c.element;
-  }
-  return {};
-}
-
-bool is_format_punctuation(char c) {
-  return c == '-' || c == '/' || c == ',' || c == '.' || c == ';' || c == ':' || c == ' ';
-}
-
-// A %-code format as Oracle format elements: punctuation stays, other text
-// goes in double quotes so that TO_CHAR copies it; none for a code with no
-// element, or text holding a double quote.
-std::optional<std::string> percent_format_to_oracle(std::string_view format, bool mysql_codes) {
-  std::string out;
-  bool quoted = false;
-  auto close_quote = [&] {
-    if (quoted) out += '"';
-    quoted = false;
-  };
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    const char c = format[i];
-    if (c == '%') {
-      if (i + 1 == format.size()) return std::nullopt;
-      const char letter = format[++i];
-      std::string_view element = element_of(kSharedCodes, letter);
-      if (element.empty())
-        element = mysql_codes ? element_of(kMysqlCodes, letter) : element_of(kStrftimeCodes, letter);
-      if (element.empty()) return std::nullopt;
-      close_quote();
-      out += element;
-    } else if (is_format_punctuation(c)) {
-      close_quote();
-      out += c;
-    } else {
-      if (c == '"') return std::nullopt;
-      if (!quoted) out += '"';
-      quoted = true;
-      out += c;
-    }
-  }
-  close_quote();
-  return out;
-}
-
-// STRFTIME and DATE_FORMAT as TO_CHAR(value, format). A %-code format is
-// written in Oracle's format elements (the format first, as SQLite writes
-// it, moves behind the value); one TO_CHAR has no element for is reported.
-Result<Expression> to_char_call(Expression call, bool mysql_codes) {
+// STRFTIME as TO_CHAR(value, format): a %-code format is written as
+// Oracle's model, whose FM turns the fill mode on and off (the format
+// first, as SQLite writes it, moves behind the value); one TO_CHAR has no
+// element for is reported.
+Result<Expression> to_char_call(Expression call) {
   auto& a = fn(call).args;
   auto percent_text = [](const Expression& e) {
     const std::string* text = string_literal_text(e);
@@ -365,15 +287,14 @@ Result<Expression> to_char_call(Expression call, bool mysql_codes) {
   for (Expression& arg : a) {
     const std::string* text = percent_text(arg);
     if (!text) continue;
-    std::optional<std::string> oracle = percent_format_to_oracle(*text, mysql_codes);
-    if (!oracle) return Error::unsupported("the date format '" + *text + "'", std::string(kDialect));
-    arg = make_string_literal(std::move(*oracle));
+    ConvertedFormat model = convert_format(*text, FormatStyle::Strftime, FormatStyle::FillToggles);
+    if (!model.exact) return Error::unsupported("the date format '" + *text + "'", std::string(kDialect));
+    arg = make_string_literal(std::move(model.text));
   }
   return spark::rename_call("TO_CHAR", std::move(fn(call)));
 }
 
-Result<Expression> strftime_call(Expression call) { return to_char_call(std::move(call), false); }
-Result<Expression> date_format_call(Expression call) { return to_char_call(std::move(call), true); }
+Result<Expression> strftime_call(Expression call) { return to_char_call(std::move(call)); }
 
 constexpr std::array<CallRename, 9> kRenames = {{
     {"GROUP_CONCAT", "LISTAGG", 1},
@@ -388,13 +309,12 @@ constexpr std::array<CallRename, 9> kRenames = {{
 }};
 static_assert(keys_ascending(kRenames));
 
-constexpr std::array<CallRule, 20> kRules = {{
+constexpr std::array<CallRule, 19> kRules = {{
     {"CEIL", ceil_call},
     {"CEILING", ceil_call},
     {"CHARINDEX", substring_first_call},
     {"CURRENT_DATE", current_date_call},
     {"CURRENT_TIMESTAMP", current_timestamp_call},
-    {"DATE_FORMAT", date_format_call},
     {"DATE_TRUNC", date_trunc_call},
     {"GETDATE", getdate_call},
     {"IFNULL", nvl_call},

@@ -50,7 +50,6 @@ enum class Rule : std::uint8_t {
   Locate,
   Strftime,
   StringAgg,
-  DateFormat,
   JsonExtract,
   GetJsonObject,
   Rlike,
@@ -64,7 +63,6 @@ struct CallRow {
 
 constexpr std::array kCalls = {
     CallRow{"CHARINDEX", Rule::Locate, ""},
-    CallRow{"DATE_FORMAT", Rule::DateFormat, ""},
     CallRow{"GETDATE", Rule::Now, ""},
     CallRow{"GET_JSON_OBJECT", Rule::GetJsonObject, ""},
     CallRow{"GROUP_CONCAT", Rule::StringAgg, ","},
@@ -140,9 +138,6 @@ Result<Expression> rewrite_call(const FamilyNames& names, Expression node) {
         agg.distinct = f.distinct;
         return Expression::make<K::Function>(std::move(agg));
       }
-      break;
-    case Rule::DateFormat:
-      if (n >= 2) return call("TO_CHAR", std::move(a));
       break;
     case Rule::JsonExtract:
       if (n >= 2) return call(names.json_extract, std::move(a));

@@ -160,7 +160,6 @@ constexpr std::array kCalls = {
     CallRow{"DATEFROMPARTS", Rule::DateOfParts, 3, 3, ""},
     CallRow{"DATE_ADD", Rule::DateAdd, 0, kAny, "DATEADD"},
     CallRow{"DATE_DIFF", Rule::Rename, 0, kAny, "DATEDIFF"},
-    CallRow{"DATE_FORMAT", Rule::Rename, 2, kAny, "TO_CHAR"},
     CallRow{"FROM_BASE", Rule::Rename, 2, 2, "STRTOL"},
     CallRow{"GETDATE", Rule::GetDate, 0, kAny, ""},
     CallRow{"GET_JSON_OBJECT", Rule::Rename, 2, 2, "JSON_EXTRACT_PATH_TEXT"},

@@ -124,9 +124,8 @@ Result<Expression> strftime_call(Expression call) {
   return make_named_function("TO_CHAR", std::move(args));
 }
 
-constexpr std::array<CallRename, 4> kRenames = {{
+constexpr std::array<CallRename, 3> kRenames = {{
     {"ARRAY_LENGTH", "CARDINALITY", 1, 1},
-    {"DATE_FORMAT", "TO_CHAR", 2},
     {"SIZE", "CARDINALITY", 1, 1},
     {"SUBSTR", "SUBSTRING"},
 }};

@@ -104,7 +104,6 @@ constexpr NameRule kRules[] = {
     // STRING_SPLIT is a table function: it cannot stand for an array value.
     {"SPLIT", Rule::Refused, "SPLIT as an array value"},
     {"INSERT", Rule::Rename, "STUFF"},
-    {"DATE_FORMAT", Rule::Rename, "FORMAT"},
     {"TO_CHAR", Rule::ToChar},
     {"EXTRACT", Rule::Rename, "DATEPART"},
     {"REGEXP_LIKE", Rule::Rename, "PATINDEX"},

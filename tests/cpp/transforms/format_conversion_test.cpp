@@ -52,6 +52,18 @@ TEST(DateFormats, TranslateWholeTokensAndKeepLiteralText) {
        "DAY DD MONTH YYYY HH24:MI:SS.FF6", true},
       {"yyyy-MM-dd'T'HH:mm", FormatStyle::Java, FormatStyle::Model, "YYYY-MM-DD\"T\"HH24:MI", true},
       {"yyyy-MM-dd HH:mm z", FormatStyle::Java, FormatStyle::Model, "YYYY-MM-DD HH24:MI z", false},
+      // FM a switch: each unpadded run between two FMs, fields that follow
+      // one another in one run; literal text other than punctuation quoted.
+      {"%e.%m %H", FormatStyle::MySQL, FormatStyle::FillToggles, "FMDDFM.MM HH24", true},
+      {"%e%c/%Y", FormatStyle::MySQL, FormatStyle::FillToggles, "FMDDMMFM/YYYY", true},
+      {"%W %e %M %Y", FormatStyle::MySQL, FormatStyle::FillToggles, "FMDayFM FMDDFM FMMonthFM YYYY", true},
+      {"%Y 1st %f", FormatStyle::Strftime, FormatStyle::FillToggles, "YYYY \"1st\" FF6", true},
+      {"%Y \"%m\"", FormatStyle::Strftime, FormatStyle::FillToggles, "YYYY \"\"\"MM\"\"\"", false},
+      // FM on to the end: one FM before the first unpadded field, and a
+      // padded field after it has no spelling.
+      {"%Y-%m-%e %k", FormatStyle::MySQL, FormatStyle::FillToEnd, "YYYY-MM-FMDD HH24", true},
+      {"%e.%m", FormatStyle::MySQL, FormatStyle::FillToEnd, "FMDD.MM", false},
+      {"d.M.yyyy", FormatStyle::Java, FormatStyle::FillToEnd, "FMDD.MM.YYYY", false},
   };
   for (const Row& r : rows) {
     const auto out = convert_format(r.text, r.from, r.to);
