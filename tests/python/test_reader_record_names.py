@@ -49,7 +49,7 @@ RECORDS = table("""
     Call 6, Case 5, CaseSpecificColumnConstraint, Cast 7, CastToStrType 2, CeilFunc 3, Changes,
     CharacterSetColumnConstraint 1, CharacterSetProperty 2, CharFunc 3, CheckColumnConstraint 2, CheckJson
     1, ChecksumProperty, CheckXml 2, Clone 3, ClusterBy 1, ClusterByColumnsProperty, ClusteredByProperty,
-    CollateProperty 2, CollationExpr 4, Column 6, ColumnDef 44, ColumnPrefix 2, Columns 2, CombinedAggFunc
+    CollateProperty 2, CollationExpr 4, Column 6, ColumnDef 45, ColumnPrefix 2, Columns 2, CombinedAggFunc
     2, CombinedParameterizedAgg 3, Command 1, Comment 5, Commit, Comprehension 5, Compress 2,
     CompressColumnConstraint, ComputedColumn 5, ComputedColumnConstraint 4, ConcatWs 2, ConditionalInsert 3,
     Connect 3, ConnectByRoot 1, Constraint 2, ConstraintModifiers 17, ConvertFunc 3, ConvertTimezone,
@@ -92,7 +92,7 @@ RECORDS = table("""
     JsonOptions 3, JSONPath, JSONPathFilter 1, JsonPathFunc 3, JSONPathKey 1, JSONPathRecursive,
     JSONPathScript 1, JSONPathSelector 1, JSONPathSlice, JSONPathSubscript 1, JSONPathUnion, JSONRemove 2,
     JSONSchema, JSONSet 2, JSONStripNulls 4, JSONTable 7, JSONType 2, JSONValue 6, JSONValueArray 2, Keep 2,
-    Kill 2, LambdaExpr 4, LanguageProperty 1, LastDayFunc 2, Lateral 8, LateralView 4, LeadLagFunc 4,
+    Kill 2, LambdaExpr 4, LanguageProperty 1, LastDayFunc 2, Lateral 8, LateralView 4, LaterColumnCheck, LeadLagFunc 4,
     LeftRightFunc 2, LikeOp 5, LikeProperty 2, Limit 3, LimitOptions, List, ListAggFunc 9, LoadData 7,
     Localtime, Localtimestamp, LocationProperty 1, Lock, LockingProperty 5, LockingStatement 2, LockProperty
     1, LogFunc 2, LogProperty, MakeDateFunc 3, MakeInterval, MakeTimestampFunc 7, ManhattanDistance 2, Map,
@@ -163,7 +163,7 @@ KNOWN_DIFFERENCES = table("""
 
 
 def test_the_table_holds_every_record_once():
-    assert len(RECORDS) == 756
+    assert len(RECORDS) == 757
 
 
 def test_record_names_and_counts_match_the_declaration():
