@@ -500,6 +500,16 @@ constexpr std::array kOperatorRowsAsWritten{
     // lambda.
     R{.kind = K::Any, .when = quantified_over_list_unread, .route = rule(A::QuantifiedListAsComparisons)},
     R{.kind = K::All, .when = quantified_over_list_unread, .route = rule(A::QuantifiedListAsComparisons)},
+    // From a reader of a NULL array as an empty one, the call over the
+    // elements (NULL for a NULL array) goes inside the same guard as below.
+    R{.kind = K::Any,
+      .source_only_field = &NormalizationFeatures::quantified_null_array_as_empty,
+      .when = quantified_over_array_by_call,
+      .route = rule(A::QuantifiedNullArrayGuarded)},
+    R{.kind = K::All,
+      .source_only_field = &NormalizationFeatures::quantified_null_array_as_empty,
+      .when = quantified_over_array_by_call,
+      .route = rule(A::QuantifiedNullArrayGuarded)},
     R{.kind = K::Any, .when = quantified_over_array_by_call, .route = rule(A::QuantifiedArrayAsCall)},
     R{.kind = K::All, .when = quantified_over_array_by_call, .route = rule(A::QuantifiedArrayAsCall)},
     // A NULL array: DuckDB's comparison reads it as an empty one, the

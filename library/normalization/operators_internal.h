@@ -51,7 +51,8 @@ Result<Expression> quantified_array_as_call(Expression node, const Normalization
 bool quantified_over_array_value(Expression& node, const NormalizationContext& c);
 // The comparison with the source's answer for a NULL array:
 // CASE WHEN arr IS NULL THEN v ELSE x op ANY / ALL (arr) END, v NULL where
-// the source's comparison is NULL, else false for ANY and true for ALL.
+// the source's comparison is NULL, else false for ANY and true for ALL; the
+// comparison is the target's call over the elements where it has one.
 Result<Expression> quantified_null_array_guarded(Expression node, const NormalizationContext& c);
 
 // Whether x op ANY / ALL compares with a query's rows (the test of the rows

@@ -198,6 +198,9 @@ Result<Expression> quantified_null_array_guarded(Expression node, const Normaliz
       source_row(c).quantified_null_array_as_empty ? make_boolean(!is_any) : Expression::unit(K::Null);
   ast::Case guard;
   guard.whens.emplace_back(make_is_null(std::move(array)), std::move(answer));
+  if (quantified_over_array_by_call(node, c)) {
+    TW_TRY(node, quantified_array_as_call(std::move(node), c));
+  }
   guard.else_ = std::move(node);
   return Expression::make<K::Case>(std::move(guard));
 }
