@@ -356,7 +356,7 @@ struct SlotFiller {
     } else if constexpr (detail::IsBox<U>::value) {
       fill(*value);
     } else if constexpr (detail::IsTuple<U>::value) {
-      std::apply([this](auto&... item) { (fill(item), ...); }, value);
+      std::apply([&](auto&... item) { (fill(item), ...); }, value);
     } else if constexpr (detail::VariantRecord<U>) {
       std::visit([&](auto& alternative) { fill(alternative); }, value.value);
     } else {
