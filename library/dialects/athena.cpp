@@ -15,6 +15,10 @@ DialectRow dialect_row<DialectType::Athena>() {
   // Queries run on an engine without backslash escapes in strings.
   t.string_escapes = {U'\''};
   t.nested_comments = false;
+  // A `--` comment ends at a line feed or a carriage return: its query
+  // grammar is Trino's and its DDL grammar Hive's, both of which end a
+  // simple comment at either.
+  t.line_comment_ends = {U'\n', U'\r'};
   DialectSettings& s = row.settings;
   s.table_comment_with_equals = false;
   // Its queries' grammar is Trino's: LIMIT takes a number only.

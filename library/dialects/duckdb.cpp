@@ -9,6 +9,12 @@ DialectRow dialect_row<DialectType::DuckDB>() {
   TokenizerSettings& t = row.tokenizer;
   t.quotes.insert("$$", "$$");    // dollar-quoted strings
   t.escape_string_prefix = true;  // E'...' escape strings
+  // A `--` comment ends at a line feed or a carriage return (DuckDB's
+  // reader takes PostgreSQL's lexical rules; its statement extraction
+  // here finds two statements in `SELECT 1 -- x<CR>; SELECT 2`).
+  t.line_comment_ends = {U'\n', U'\r'};
+  // ‘ ’ “ ” are letters of a name to the engine, as to PostgreSQL.
+  t.curly_quotes = false;
   t.number_underscores_removed = true;
   t.double_slash_div = true;
   DialectSettings& s = row.settings;

@@ -35,6 +35,8 @@ inline void mysql_line_comments(TokenizerSettings& t) {
 inline DialectRow mysql_compatible_row() {
   DialectRow row;
   row.tokenizer.nested_comments = false;
+  // U+0080 to U+FFFF may stand in a name, as in MySQL: no curly quotes.
+  row.tokenizer.curly_quotes = false;
   mysql_strings(row.tokenizer);
   set_identifier_quotes(row.settings, U'`', U'`');
   return row;

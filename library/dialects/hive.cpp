@@ -16,6 +16,9 @@ DialectRow dialect_row<DialectType::Hive>() {
   t.string_escapes = {U'\'', U'\\'};
   // A comment ends at the first */: comments do not nest.
   t.nested_comments = false;
+  // A `--` comment ends at a line feed or a carriage return (the engine's
+  // published grammar: a comment holds neither).
+  t.line_comment_ends = {U'\n', U'\r'};
   t.number_suffixes.insert("L", "BIGINT");
   t.number_suffixes.insert("S", "SMALLINT");
   t.number_suffixes.insert("Y", "TINYINT");

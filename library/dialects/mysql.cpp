@@ -9,6 +9,10 @@ DialectRow dialect_row<DialectType::MySQL>() {
   TokenizerSettings& t = row.tokenizer;
   mysql_strings(t);
   mysql_line_comments(t);
+  // U+0080 to U+FFFF may stand in a name without quotes (the engine's
+  // documented identifier characters; MariaDB runs `SELECT 1 AS “a;
+  // SELECT 2` as two statements): no curly quotes.
+  t.curly_quotes = false;
   t.keywords.insert("XOR", TokenType::Xor);
   t.identifiers_can_start_with_digit = true;
   t.hex_number_literals = true;

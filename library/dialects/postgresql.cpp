@@ -9,6 +9,13 @@ DialectRow dialect_row<DialectType::PostgreSQL>() {
   TokenizerSettings& t = row.tokenizer;
   t.quotes.insert("$$", "$$");
   t.escape_string_prefix = true;  // E'...' escape strings
+  // A `--` comment ends at a line feed or a carriage return (the
+  // engine's lexical rules: a newline is either; PostgreSQL 15 here runs
+  // `SELECT 1 -- x<CR>; SELECT 2` as two statements).
+  t.line_comment_ends = {U'\n', U'\r'};
+  // ‘ ’ “ ” are letters of a name to the engine (`SELECT 1 AS “a; SELECT
+  // 2` runs two statements on PostgreSQL 15 here): no curly quotes.
+  t.curly_quotes = false;
   // 0x41 or 1d is trailing junk after a number to PostgreSQL (15; 16 reads
   // 0x41 as 65), never 0 AS x41.
   t.number_runs_into_word_refused = true;

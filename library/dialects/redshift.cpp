@@ -10,6 +10,11 @@ DialectRow dialect_row<DialectType::Redshift>() {
   t.quotes.insert("$$", "$$");  // dollar-quoted strings
   t.keywords.insert("MINUS", TokenType::Except);
   t.nested_comments = false;
+  // A `--` comment ends at a line feed or a carriage return: Redshift's
+  // reader keeps PostgreSQL's lexical rules, where a newline is either.
+  t.line_comment_ends = {U'\n', U'\r'};
+  // ‘ ’ “ ” are letters of a name to PostgreSQL's lexical rules.
+  t.curly_quotes = false;
   // Backslash escapes in strings (the generator doubles a backslash).
   t.string_escapes = {U'\'', U'\\'};
   t.escape_follow_chars = {U'b', U'f', U'n', U'r', U't'};

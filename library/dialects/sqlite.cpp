@@ -9,6 +9,9 @@ DialectRow dialect_row<DialectType::SQLite>() {
   TokenizerSettings& t = row.tokenizer;
   t.identifier_quotes.insert(U'[', U']');
   t.nested_comments = false;
+  // Every character past ASCII is a letter of a name to the engine
+  // (checked here): no curly quotes.
+  t.curly_quotes = false;
   t.hex_number_literals = true;
   // 0x41 is the integer 65; X'41' is the blob.
   t.hex_literal_is_number = true;

@@ -9,6 +9,9 @@ DialectRow dialect_row<DialectType::Trino>() {
   TokenizerSettings& t = row.tokenizer;
   t.keywords.erase("QUALIFY");
   t.nested_comments = false;
+  // A `--` comment ends at a line feed or a carriage return (the engine's
+  // published grammar: a simple comment holds no \r or \n).
+  t.line_comment_ends = {U'\n', U'\r'};
   DialectSettings& s = row.settings;
   s.fold_constant_limit = true;
   s.explode_unnest_form = ExplodeUnnestForm::SequenceOrdinalities;

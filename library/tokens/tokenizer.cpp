@@ -828,6 +828,17 @@ struct SettingsView {
       const std::string& c = entry.first;
       comments_double_slash |= c.size() == 2 && c[0] == '/' && c[1] == '/';
     }
+    // A bit for each byte that may end a line comment: an ASCII end, or the
+    // lead byte of an end past ASCII (whose character is then asked).
+    line_ends_feed_only = s.line_comment_ends.size() == 1 && s.line_comment_ends[0] == U'\n';
+    for (char32_t c : s.line_comment_ends) {
+      std::uint32_t lead = c;
+      if (c >= 0x80) {
+        lead = c < 0x800 ? 0xC0 | (c >> 6) : c < 0x10000 ? 0xE0 | (c >> 12) : 0xF0 | (c >> 18);
+        line_ends_wide = true;
+      }
+      if (lead < 256) line_end_bits[lead >> 6] |= std::uint64_t{1} << (lead & 63);
+    }
     std::uint64_t open_bits[2] = {0, 0};
     for (const auto& [open, close] : s.identifier_quotes.entries()) {
       if (open < 128) {
@@ -867,6 +878,15 @@ struct SettingsView {
     return st.identifier_quotes.find(c);
   }
 
+  // Whether `c` ends a line comment.
+  bool ends_line_comment(char32_t c) const {
+    if (c < 128) return (line_end_bits[c >> 6] >> (c & 63)) & 1;
+    if (!line_ends_wide) return false;
+    for (char32_t e : st.line_comment_ends)
+      if (e == c) return true;
+    return false;
+  }
+
   bool follow_listed(char32_t c) const {
     for (char32_t f : st.escape_follow_chars)
       if (f == c) return true;
@@ -887,6 +907,12 @@ struct SettingsView {
   bool quotes_triple_double = false;
   bool quotes_triple_single = false;
   bool comments_double_slash = false;
+  // Line comments end at a line feed alone (the search is then memchr's).
+  bool line_ends_feed_only = true;
+  // Some character past ASCII ends a line comment.
+  bool line_ends_wide = false;
+  // Bit b is set when byte b may end a line comment (see above).
+  std::uint64_t line_end_bits[4] = {0, 0, 0, 0};
   bool dollar_quotes = false;
   // The keyword or one-character map may give an Eof token.
   bool fast_eof_possible = false;
@@ -951,11 +977,19 @@ class Scanner {
     // and without the raw-data rule.
     bool fast = false;
     if constexpr (kRanges) fast = summary_ && !budgeted_ && !raw_data_ && v_.words_first;
-    while (pos_ < n_) {
+    while (true) {
+      if (pos_ >= n_) {
+        if (!in_executable_comment_) break;
+        // The end of an executable comment's body: its `*/` closes it.
+        n_ = text_end_;
+        pos_ += 2;
+        in_executable_comment_ = false;
+        continue;
+      }
       if constexpr (kRanges) {
         if (fast && pending_.empty() && !in_executable_comment_) {
           fast_scan();
-          if (pos_ >= n_) break;
+          if (pos_ >= n_) continue;
         }
       }
       // Blanks and line feeds, with the position in a register.
@@ -976,7 +1010,7 @@ class Scanner {
         c = s_[p];
       }
       pos_ = p;
-      if (p >= n_) break;
+      if (p >= n_) continue;
       if constexpr (kChars) {
         if (is_extra_blank(c)) {
           ++pos_;
@@ -1010,11 +1044,6 @@ class Scanner {
           continue;
         }
       }
-      if (in_executable_comment_ && c == '*' && at(pos_ + 1) == '/') {
-        pos_ += 2;
-        in_executable_comment_ = false;
-        continue;
-      }
       if (c == '#' && st_.hash_comments) {
         hash_comment(1);
         continue;
@@ -1045,10 +1074,6 @@ class Scanner {
       }
       if (!scan_token()) return false;
       if (raw_data_) capture_raw_data();
-    }
-    if (in_executable_comment_) {
-      start_ = executable_comment_start_;
-      return error_at_end("Unterminated block comment");
     }
     if (!pending_.empty() && !tokens_.empty()) {
       auto& trailing = tokens_.back().mutable_trailing_comments();
@@ -1514,13 +1539,24 @@ class Scanner {
     }
   }
 
+  // Where a line comment whose text starts at `from` ends: at the first of
+  // the row's `line_comment_ends`, or at the end of the text.
   std::uint32_t find_line_end(std::uint32_t from) const {
     if constexpr (!kChars) {
-      const void* hit = std::memchr(bytes_ + from, '\n', n_ - from);
-      return hit ? static_cast<std::uint32_t>(static_cast<const char*>(hit) - bytes_) : n_;
+      if (v_.line_ends_feed_only) {
+        const void* hit = std::memchr(bytes_ + from, '\n', n_ - from);
+        return hit ? static_cast<std::uint32_t>(static_cast<const char*>(hit) - bytes_) : n_;
+      }
+      for (std::uint32_t i = from; i < n_; ++i) {
+        const unsigned char b = s_[i];
+        if (((v_.line_end_bits[b >> 6] >> (b & 63)) & 1) == 0) continue;
+        // Well-formed UTF-8 here: a marked lead byte starts a whole character.
+        if (b < 0x80 || v_.ends_line_comment(decode_utf8_at(s_ + i, utf8_sequence_length(b)))) return i;
+      }
+      return n_;
     } else {
       std::uint32_t i = from;
-      while (i < n_ && s_[i] != '\n') ++i;
+      while (i < n_ && !v_.ends_line_comment(s_[i])) ++i;
       return i;
     }
   }
@@ -1541,7 +1577,7 @@ class Scanner {
     return c == kNone || c <= 0x20 || c == 0x7F;
   }
 
-  // `--` or `//`: the text after the opener up to the line feed, unchanged.
+  // `--` or `//`: the text after the opener up to the line's end, unchanged.
   void line_comment() {
     const std::uint32_t from = pos_ + 2;
     const std::uint32_t end = find_line_end(from);
@@ -1572,7 +1608,13 @@ class Scanner {
 
   // At `/*`: `/*!` or `/*M!`, each with an optional version number of five
   // or six digits, opens a comment whose body the engine runs as code. The
-  // opener is skipped and the body is read as tokens up to its `*/`.
+  // opener is skipped and the body is read as tokens up to its first `*/`,
+  // as if the text ended there: whether the engine runs the body depends on
+  // its version (one above the server's makes it a plain comment, which
+  // ends at the first `*/`), so a string, name or comment of the body that
+  // would reach past that `*/` is refused as unterminated, never read as
+  // hiding it. False (nothing consumed) where no executable comment opens
+  // or it is not closed.
   bool executable_comment_opens() {
     std::uint32_t i = pos_ + 2;
     if (at(i) == 'M' && at(i + 1) == '!') {
@@ -1585,10 +1627,26 @@ class Scanner {
     std::uint32_t digits = 0;
     while (digits < 6 && at(i + digits) >= '0' && at(i + digits) <= '9') ++digits;
     if (digits >= 5) i += digits;
-    executable_comment_start_ = pos_;
+    const std::uint32_t close = find_comment_close(i);
+    // Unclosed: read as a block comment, which is refused as unterminated.
+    if (close >= n_) return false;
     pos_ = i;
+    text_end_ = n_;
+    n_ = close;
     in_executable_comment_ = true;
     return true;
+  }
+
+  // The first `*/` from `p` on, or the end of the text.
+  std::uint32_t find_comment_close(std::uint32_t p) const {
+    if constexpr (!kChars) {
+      const std::size_t at = std::string_view(bytes_ + p, n_ - p).find("*/");
+      return at == std::string_view::npos ? n_ : p + static_cast<std::uint32_t>(at);
+    } else {
+      for (; p + 1 < n_; ++p)
+        if (s_[p] == '*' && s_[p + 1] == '/') return p;
+      return n_;
+    }
   }
 
   // The first place from `p` on that holds `*`, `/` or a line feed, or the
@@ -1675,11 +1733,11 @@ class Scanner {
       add_token(wide == 0x2044 ? TokenType::Slash : TokenType::Dash, range(start_, pos_));
       return true;
     }
-    if (wide == 0x2018 || wide == 0x2019) {
+    if ((wide == 0x2018 || wide == 0x2019) && st_.curly_quotes) {
       curly_string(len);
       return true;
     }
-    if (wide == 0x201C || wide == 0x201D) {
+    if ((wide == 0x201C || wide == 0x201D) && st_.curly_quotes) {
       curly_identifier(len);
       return true;
     }
@@ -2778,9 +2836,10 @@ class Scanner {
   std::uint32_t line_ = 1;
   std::uint32_t line_start_ = 0;
   bool newline_ = false;
-  // Inside the body of an executable comment; its `*/` is skipped.
+  // Inside the body of an executable comment, whose `*/` is then `n_`
+  // (the text's own end is kept in `text_end_`).
   bool in_executable_comment_ = false;
-  std::uint32_t executable_comment_start_ = 0;
+  std::uint32_t text_end_ = 0;
   bool raw_data_ = false;  // the settings' format_raw_data
   bool last_quote_known_ = false;
   std::uint32_t last_quote_ = 0;

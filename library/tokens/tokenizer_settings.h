@@ -142,6 +142,18 @@ struct TokenizerSettings {
   // Upper-case suffix of one or two characters after a number -> type name.
   SmallTextMap<std::string> number_suffixes;
 
+  // The characters that end a line comment (`--`, `#`, `//`), before which
+  // its text stops: where the engine's reader ends one, since a statement
+  // after a comment the engine has ended is one it runs. A line feed
+  // everywhere; each dialect file names its source where it adds others.
+  std::vector<char32_t> line_comment_ends = {U'\n'};
+
+  // `‘...’` is a string and `“...”` a quoted name (text pasted from a
+  // word processor). Off where the engine takes the marks for letters of a
+  // name, so that a `;` between them ends a statement it runs: the reader
+  // then refuses them rather than hide that statement.
+  bool curly_quotes = true;
+
   bool identifier_backslash_escapes = false;
   bool nested_comments = true;
   // `/*! ... */` (and `/*M! ... */`, optionally with a version number) is

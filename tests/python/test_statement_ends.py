@@ -390,3 +390,63 @@ def test_statements_written_for_every_target_keep_their_ends():
                         if back != 1:
                             faults.append(f"{read} -> {target} {sql!r}: {out!r} reads back as {back} statements")
     assert faults == []
+
+
+# Where a line comment ends: the characters each engine ends one at (checked
+# on PostgreSQL 15, DuckDB, MariaDB and SQLite; the others as their grammars
+# or documentation give them). A caller guarding what it runs must see the
+# statement after a comment that the engine has ended.
+LINE_ENDS = {"LF": "\n", "CR": "\r", "CRLF": "\r\n", "VT": "\x0b", "FF": "\x0c", "NEL": "\x85", "LS": "\u2028",
+             "NUL": "\x00"}
+RETURN_ENDS_COMMENT = {"postgresql", "duckdb", "redshift", "trino", "presto", "athena", "dune", "hive", "spark",
+                       "databricks"}
+LINE_COMMENT_OPENERS = {"--": DIALECTS, "#": sorted(HASH_COMMENTS | {"clickhouse"}),
+                        "//": ["snowflake", "bigquery", "clickhouse"]}
+
+
+@pytest.mark.parametrize("opener", sorted(LINE_COMMENT_OPENERS))
+@pytest.mark.parametrize("end", sorted(LINE_ENDS))
+def test_line_comments_end_where_the_engine_ends_them(opener, end):
+    faults = {}
+    for dialect in LINE_COMMENT_OPENERS[opener]:
+        text = LINE_ENDS[end]
+        ends = "\n" in text or (text == "\r" and dialect in RETURN_ENDS_COMMENT)
+        sql = f"SELECT 1 AS a {opener} x{text}; SELECT 2"
+        got = len(tw.parse(sql, read=dialect))
+        if got != (2 if ends else 1):
+            faults[dialect] = got
+    assert faults == {}
+
+
+def test_a_statement_after_a_carriage_return_is_seen_by_parse_validate_and_analyze_query():
+    sql = "SELECT 1 AS a -- x\r; SELECT 2"
+    assert [s.sql("postgres") for s in tw.parse(sql, read="postgres")] == ["SELECT 1 AS a /* x */", "SELECT 2"]
+    # The second statement is read, so that its fault is found.
+    assert tw.validate("SELECT 1 AS a -- x\r; SELECT (2", "postgres").valid is False
+    assert tw.validate("SELECT 1 AS a -- x\r; SELECT 2", "postgres").valid is True
+    with pytest.raises(tw.ParseError, match="Expected 1 statement, found 2"):
+        tw.analyze_query(sql, {"dialect": "postgresql"})
+    # MariaDB and SQLite read the carriage return as text of the comment.
+    for dialect in ("mysql", "sqlite"):
+        assert len(tw.parse(sql, read=dialect)) == 1
+        assert tw.validate("SELECT 1 AS a -- x\r; SELECT (2", dialect).valid is True
+
+
+# MariaDB runs `SELECT 2` here: a version above the server's makes the body
+# a plain comment, which ends at the first `*/`. The reader ends the body
+# there too, so the string that would hide that `*/` is refused.
+@pytest.mark.parametrize("dialect", ["mysql", "tidb"])
+@pytest.mark.parametrize("sql", ["SELECT 1 /*!99999 '*/ ; SELECT 2; -- ' */", "SELECT 1 /*M! `*/ ; SELECT 2; -- ` */"])
+def test_an_executable_comment_ends_at_its_first_close(dialect, sql):
+    with pytest.raises(tw.TarnwickError, match="Unterminated"):
+        tw.parse(sql, read=dialect)
+    assert tw.validate(sql, dialect).valid is False
+
+
+# Curly quotes are letters of a name to these engines: `SELECT 1 AS “a;
+# SELECT 2; --”` runs two statements there, and their readers refuse it.
+@pytest.mark.parametrize("dialect", ["postgresql", "duckdb", "sqlite", "mysql", "tidb", "redshift"])
+@pytest.mark.parametrize("sql", ["SELECT 1 AS \u201ca; SELECT 2; --\u201d", "SELECT \u2018; SELECT 2; --\u2019"])
+def test_curly_quotes_hide_no_statement(dialect, sql):
+    with pytest.raises(tw.TarnwickError, match="Unexpected character"):
+        tw.parse(sql, read=dialect)
