@@ -9,7 +9,9 @@
 #   2. engines: the real-engine harness over the release leg's module
 #      (tests/engines/run.py): transpiled SQL runs on PostgreSQL, MariaDB,
 #      SQLite and DuckDB, which the leg starts and stops itself, and must
-#      return the source's rows, cells that fail today being recorded; beside
+#      return the source's rows, cells that fail today being recorded, and
+#      the reader counts the statements each engine runs
+#      (tests/engines/statement_ends.py); beside
 #      it the outside checks (tests/outside/run.py): the text written for
 #      targets without an engine here is read by their grammars and calls
 #      only names of their built-in function lists, findings recorded;
@@ -95,6 +97,9 @@ for l in $legs; do
       outside=$!
       engines_rc=0
       /usr/bin/python3 tests/engines/run.py --build build || engines_rc=$?
+      # Where a statement ends: the reader counts the statements each engine
+      # runs (tests/engines/statement_ends.py, a few seconds).
+      /usr/bin/python3 tests/engines/statement_ends.py --build build || engines_rc=$?
       outside_rc=0
       wait "$outside" || outside_rc=$?
       cat build/outside-checks.log

@@ -1,6 +1,8 @@
 // Runs SQL on an in-memory DuckDB for the engine harness: one JSON request
 // per input line ({"sql": "..."}), one JSON answer per output line, either
-// {"types": [...], "rows": [[...], ...]} or {"error": "..."}. A BLOB column's
+// {"types": [...], "rows": [[...], ...]} or {"error": "..."}; a request
+// {"extract": "..."} is answered with the number of statements DuckDB's
+// parser finds in the text, {"count": n}, without running them. A BLOB column's
 // values are handed over as the hex of their bytes (the JSON form of a BLOB
 // is its escaped text, which reads as other text than the bytes it holds).
 import { createInterface } from 'node:readline';
@@ -17,7 +19,12 @@ function hex(blob) {
 for await (const line of lines) {
   let answer;
   try {
-    const { sql } = JSON.parse(line);
+    const { sql, extract } = JSON.parse(line);
+    if (extract !== undefined) {
+      const statements = await connection.extractStatements(extract);
+      process.stdout.write(JSON.stringify({ count: statements.count }) + '\n');
+      continue;
+    }
     const reader = await connection.runAndReadAll(sql);
     const types = reader.columnTypes().map((t) => t.toString());
     const rows = reader.getRowsJson();
