@@ -3,8 +3,9 @@
 # after two quick checks: that the C++ files follow .clang-format (the format
 # leg) and that no include between folders closes a new cycle (the layering
 # leg, scripts/check-layering.py, between leaf folders and between top-level
-# folders, and scripts/check-dialect-sets.py: no new one-member dialect set
-# outside the dialect rows). Then, in five legs:
+# folders, scripts/check-dialect-sets.py: no new one-member dialect set
+# outside the dialect rows, and scripts/check-pass-homes.py: no new pass row
+# for one pair of dialects nor source-side meaning). Then, in five legs:
 #   1. release: GCC, Release (build/), as shipped, with a benchmark smoke run;
 #   2. engines: the real-engine harness over the release leg's module
 #      (tests/engines/run.py): transpiled SQL runs on PostgreSQL, MariaDB,
@@ -68,7 +69,8 @@ for l in $legs; do
       echo "== layering leg"
       python3 scripts/check-layering.py
       python3 scripts/check-layering.py --top
-      python3 scripts/check-dialect-sets.py ;;
+      python3 scripts/check-dialect-sets.py
+      python3 scripts/check-pass-homes.py ;;
     tidy)
       echo "== tidy leg"
       bash scripts/tidy.sh ;;

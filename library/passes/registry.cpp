@@ -4,7 +4,13 @@
 #include <array>
 #include <vector>
 
+// The test that breaks the ties of the order the other way compiles this
+// file again over the other list (tests/pass_order/).
+#ifdef TW_PASS_ROWS_TIES_REVERSED
+#include "passes/pass_rows_ties_reversed.inc"
+#else
 #include "passes/pass_rows.inc"
+#endif
 #include "transforms/statement_context.h"
 
 namespace tarnwick {

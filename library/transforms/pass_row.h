@@ -16,10 +16,14 @@
 // (passes/gen_registry.py), so a new pass is one file holding the pass and
 // its row, and no shared file changes. The collector orders the rows of each
 // stage by their `after` and `before` (ties by name) and fails the build on a
-// name no row has, a row of another stage or a cycle.
+// name no row has, a row of another stage, a cycle, or two rows that can
+// both run on one statement left unordered.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -99,13 +103,37 @@ struct RowOrder {
   std::string_view why;
 };
 
+// The constraints of one side of a row: none, one (`{"row", "why"}`) or a
+// few (`{{"row", "why"}, {"other", "why"}}`).
+class RowOrders {
+ public:
+  static constexpr std::size_t kMost = 4;
+
+  constexpr RowOrders() = default;
+  constexpr RowOrders(std::string_view row, std::string_view why) : items_{RowOrder{row, why}}, count_(1) {}
+  constexpr RowOrders(std::initializer_list<RowOrder> orders) {
+    if (orders.size() > kMost) throw "a row names at most kMost rows on one side";
+    for (const RowOrder& order : orders) items_[count_++] = order;
+  }
+
+  constexpr const RowOrder* begin() const { return items_.data(); }
+  constexpr const RowOrder* end() const { return items_.data() + count_; }
+  constexpr std::size_t size() const { return count_; }
+  constexpr bool empty() const { return count_ == 0; }
+
+ private:
+  std::array<RowOrder, kMost> items_{};
+  std::size_t count_ = 0;
+};
+
 struct PassRow {
   std::string_view name;
   Stage stage;
-  // Its place inside the stage: written as `{"other_row", "the reason"}` on
-  // one row (the collector reads them from the source).
-  RowOrder after = {};
-  RowOrder before = {};
+  // Its place inside the stage: the rows it runs after and before, each
+  // written as `{"other_row", "the reason"}` (the collector reads them from
+  // the source). Two rows that can both run on one statement are ordered.
+  RowOrders after = {};
+  RowOrders before = {};
   Action action;
   bool pending = false;
 

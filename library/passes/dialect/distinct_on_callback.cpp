@@ -24,7 +24,6 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(distinct_on_callback){
     .name = "distinct_on_callback",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_delete_for_starrocks", "a dialect's pass list runs in this order"},
     .action = Action::Node,
     .dialects = DialectSet{D::StarRocks},
     .node = node_row,

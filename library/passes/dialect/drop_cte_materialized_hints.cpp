@@ -75,7 +75,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(drop_cte_materialized_hints){
     .name = "drop_cte_materialized_hints",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_generate_date_array_sources", "a dialect's pass list runs in this order"},
+    .after = {"rewrite_boolean_predicates", "both can change a With in the pipeline of fabric, tsql"},
     .action = Action::Statement,
     .write = DialectSet::all().without(kHintReaders),
     .dialects = DialectSet::all().without(kHintReaders),

@@ -46,7 +46,9 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(expand_group_by_distinct){
     .name = "expand_group_by_distinct",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_grouping_constructs_for_tsql", "a dialect's pass list runs in this order"},
+    .after = {{"rewrite_generate_subscripts", "both can change a Function in the pipeline of duckdb"},
+              {"rewrite_grouping_constructs_for_tsql",
+               "both can change a Cube, Function or 2 other kinds in the pipeline of fabric, tsql"}},
     .action = Action::Statement,
     .dialects = DialectSet{D::TSQL, D::Fabric, D::DuckDB, D::Spark, D::Databricks},
     .statement = statement_row,

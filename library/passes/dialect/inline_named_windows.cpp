@@ -129,7 +129,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(inline_named_windows){
     .name = "inline_named_windows",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_ctes_for_bigquery", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::Snowflake, D::Presto, D::Redshift, D::Spark, D::Databricks},
     .statement = statement_row,

@@ -36,7 +36,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(name_aliased_derived_tables){
     .name = "name_aliased_derived_tables",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_duckdb_operator_grouping", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::Spark, D::Databricks},
     .statement = statement_row,

@@ -87,7 +87,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(name_unaliased_derived_tables){
     .name = "name_unaliased_derived_tables",
     .stage = Stage::DialectPasses,
-    .after = {"name_aliased_derived_tables", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .write = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL, D::Hive},
     .dialects = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL, D::Hive},

@@ -25,7 +25,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(postgres_create_function_set_options){
     .name = "postgres_create_function_set_options",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_semi_anti_joins", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{DialectType::PostgreSQL},
     .statement = statement_row,

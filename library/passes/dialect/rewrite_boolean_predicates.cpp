@@ -31,7 +31,10 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_boolean_predicates){
     .name = "rewrite_boolean_predicates",
     .stage = Stage::DialectPasses,
-    .after = {"expand_group_by_distinct", "a dialect's pass list runs in this order"},
+    .after = {{"eliminate_qualify", "both can change a Qualify in the pipeline of tsql"},
+              {"expand_group_by_distinct",
+               "both can change a Cube, Function or 2 other kinds in the pipeline of fabric, tsql"},
+              {"rewrite_semi_anti_joins", "both can change a Join in the pipeline of tsql"}},
     .action = Action::Statement,
     .dialects = DialectSet{D::TSQL, D::Fabric},
     .statement = statement_row,

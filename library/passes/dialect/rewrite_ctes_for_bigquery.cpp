@@ -115,7 +115,6 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_ctes_for_bigquery){
     .name = "rewrite_ctes_for_bigquery",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_generate_series_unnest", "a dialect's pass list runs in this order"},
     .action = Action::Node,
     .dialects = DialectSet{D::BigQuery},
     .node = node_row,

@@ -80,7 +80,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_delete_for_starrocks){
     .name = "rewrite_delete_for_starrocks",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_boolean_predicates", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::StarRocks},
     .statement = statement_row,

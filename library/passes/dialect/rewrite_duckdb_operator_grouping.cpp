@@ -66,7 +66,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_duckdb_operator_grouping){
     .name = "rewrite_duckdb_operator_grouping",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_generate_subscripts", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::DuckDB},
     .statement = statement_row,

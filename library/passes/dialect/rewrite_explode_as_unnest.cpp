@@ -20,7 +20,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_explode_as_unnest){
     .name = "rewrite_explode_as_unnest",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_unnest_for_snowflake", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::BigQuery, D::Trino, D::Presto, D::Athena},
     .statement = statement_row,

@@ -163,7 +163,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_full_outer_join_for_mysql){
     .name = "rewrite_full_outer_join_for_mysql",
     .stage = Stage::DialectPasses,
-    .after = {"eliminate_qualify", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::MySQL},
     .statement = statement_row,

@@ -24,7 +24,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_generate_date_array_sources){
     .name = "rewrite_generate_date_array_sources",
     .stage = Stage::DialectPasses,
-    .after = {"distinct_on_callback", "a dialect's pass list runs in this order"},
+    .after = {"rewrite_boolean_predicates", "both can change an Unnest in the pipeline of tsql"},
     .action = Action::Statement,
     .dialects = DialectSet{D::MySQL, D::Redshift, D::TSQL, D::StarRocks},
     .statement = statement_row,

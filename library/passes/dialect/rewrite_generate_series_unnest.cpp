@@ -40,7 +40,6 @@ constexpr KindSet kUnnests{Kind::Unnest};
 TW_PASS_ROW(rewrite_generate_series_unnest){
     .name = "rewrite_generate_series_unnest",
     .stage = Stage::DialectPasses,
-    .after = {"postgres_create_function_set_options", "a dialect's pass list runs in this order"},
     .action = Action::Node,
     .dialects = DialectSet{D::PostgreSQL},
     .node = node_row,

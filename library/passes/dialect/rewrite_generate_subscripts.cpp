@@ -21,7 +21,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_generate_subscripts){
     .name = "rewrite_generate_subscripts",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_explode_as_unnest", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::DuckDB},
     .statement = statement_row,

@@ -45,7 +45,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_grouping_constructs_for_tsql){
     .name = "rewrite_grouping_constructs_for_tsql",
     .stage = Stage::DialectPasses,
-    .after = {"unwrap_values_parentheses", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::TSQL, D::Fabric},
     .statement = statement_row,

@@ -42,7 +42,10 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_projection_names_for_tsql){
     .name = "rewrite_projection_names_for_tsql",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_with_clause_ctes", "a dialect's pass list runs in this order"},
+    .after =
+        {{"rewrite_boolean_predicates", "both can change a Subquery in the pipeline of tsql"},
+         {"rewrite_generate_date_array_sources",
+          "the derived table that row makes of a date series has a projection to name here (SELECT d AS d)"}},
     .action = Action::Statement,
     .dialects = DialectSet{D::TSQL},
     .statement = statement_row,

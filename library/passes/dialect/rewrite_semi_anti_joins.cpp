@@ -113,7 +113,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_semi_anti_joins){
     .name = "rewrite_semi_anti_joins",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_full_outer_join_for_mysql", "a dialect's pass list runs in this order"},
+    .after = {"rewrite_full_outer_join_for_mysql", "both can change a Join in the pipeline of mysql"},
     .action = Action::Statement,
     .dialects = DialectSet{D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::TSQL, D::Vertica,
                            D::SQLite},

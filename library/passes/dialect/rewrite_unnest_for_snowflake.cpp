@@ -20,7 +20,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_unnest_for_snowflake){
     .name = "rewrite_unnest_for_snowflake",
     .stage = Stage::DialectPasses,
-    .after = {"inline_named_windows", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::Snowflake},
     .statement = statement_row,

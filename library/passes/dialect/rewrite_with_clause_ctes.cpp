@@ -192,7 +192,8 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_with_clause_ctes){
     .name = "rewrite_with_clause_ctes",
     .stage = Stage::DialectPasses,
-    .after = {"drop_cte_materialized_hints", "a dialect's pass list runs in this order"},
+    .after = {"drop_cte_materialized_hints",
+              "both can change a With in the pipeline of databricks, fabric, hive, spark, tsql"},
     .action = Action::Statement,
     .dialects = DialectSet{D::Hive, D::Spark, D::TSQL, D::Databricks, D::Fabric},
     .statement = statement_row,

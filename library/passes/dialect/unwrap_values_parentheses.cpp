@@ -19,7 +19,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(unwrap_values_parentheses){
     .name = "unwrap_values_parentheses",
     .stage = Stage::DialectPasses,
-    .after = {"name_unaliased_derived_tables", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::Spark, D::Databricks},
     .statement = statement_row,

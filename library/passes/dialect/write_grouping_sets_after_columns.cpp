@@ -82,7 +82,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(write_grouping_sets_after_columns){
     .name = "write_grouping_sets_after_columns",
     .stage = Stage::DialectPasses,
-    .after = {"hoist_union_order_limit", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .write = DialectSet{D::Hive},  // the write side only: Hive's reader takes the sets alone
     .dialects = DialectSet{D::Hive},

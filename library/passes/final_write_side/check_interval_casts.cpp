@@ -32,8 +32,6 @@ Status check_interval_casts(const Expression& statement, DialectType write, cons
 TW_PASS_ROW(check_interval_casts){
     .name = "check_interval_casts",
     .stage = Stage::FinalWriteSide,
-    .after = {"rewrite_grouping_sets_as_unions",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Check,
     .write = kTsqlFamily,
     .least_level = ErrorLevel::Raise,

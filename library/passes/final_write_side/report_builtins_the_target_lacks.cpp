@@ -168,8 +168,10 @@ constexpr DialectSet kCuratedLists{D::BigQuery, D::Snowflake,  D::Spark, D::Data
 TW_PASS_ROW(report_builtins_the_target_lacks){
     .name = "report_builtins_the_target_lacks",
     .stage = Stage::FinalWriteSide,
-    .after = {"write_regexp_match_types_for_mysql",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {{"rewrite_range_projections",
+               "both can change a Function, from any dialect but duckdb to duckdb"},
+              {"write_regexp_match_types_for_mysql",
+               "both can change a Function, from any dialect but mysql to mysql"}},
     .action = Action::Node,
     .write = kEngineCatalogues,
     .relation = Relation::Different,
@@ -197,8 +199,6 @@ TW_PASS_ROW(report_keyword_constructs_the_target_lacks){
 TW_PASS_ROW(report_script_transforms_the_target_lacks){
     .name = "report_script_transforms_the_target_lacks",
     .stage = Stage::FinalWriteSide,
-    .after = {"report_keyword_constructs_the_target_lacks",
-              "a check of the finished tree, beside the one before"},
     .action = Action::Node,
     .write = kCuratedLists.without(kHiveFamily),
     .relation = Relation::Different,

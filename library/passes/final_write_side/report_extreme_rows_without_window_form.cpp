@@ -34,8 +34,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(report_extreme_rows_without_window_form){
     .name = "report_extreme_rows_without_window_form",
     .stage = Stage::FinalWriteSide,
-    .after = {"report_script_transforms_the_target_lacks",
-              "the extreme rows with a window form are rewritten by then"},
+    .after = {"rewrite_null_skipping_aggregate_filters",
+              "both can change an AggregateFunction, from any dialect to mysql"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
     .node = node_row,

@@ -58,7 +58,8 @@ Result<Expression> options(Expression node, const StatementContext&) {
 TW_PASS_ROW(report_regexp_option_columns_for_duckdb){
     .name = "report_regexp_option_columns_for_duckdb",
     .stage = Stage::FinalWriteSide,
-    .after = {"write_current_date_calls_as_keyword", "shares the walk of the node rows before it"},
+    .after = {"report_builtins_the_target_lacks",
+              "both can change a Function, from any dialect but duckdb to duckdb"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .relation = Relation::Different,

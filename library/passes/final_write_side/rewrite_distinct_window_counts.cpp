@@ -85,7 +85,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_distinct_window_counts){
     .name = "rewrite_distinct_window_counts",
     .stage = Stage::FinalWriteSide,
-    .after = {"report_regexp_option_columns_for_duckdb", "the window rewrites before it are done"},
     .action = Action::Node,
     .write = DialectSet{D::PostgreSQL, D::MySQL, D::SQLite},
     .relation = Relation::Different,

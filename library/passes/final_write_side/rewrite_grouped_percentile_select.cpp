@@ -19,8 +19,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_grouped_percentile_select){
     .name = "rewrite_grouped_percentile_select",
     .stage = Stage::FinalWriteSide,
-    .after = {"rewrite_null_skipping_aggregate_filters",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = kTsqlFamily,

@@ -21,7 +21,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_grouping_sets_as_unions){
     .name = "rewrite_grouping_sets_as_unions",
     .stage = Stage::FinalWriteSide,
-    .after = {"rewrite_range_projections", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_ungrouped_percentile_select", "both can change a Select, from any dialect to mysql"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite, DialectType::MySQL},
     .node = node_row,

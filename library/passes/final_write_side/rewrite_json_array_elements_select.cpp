@@ -67,7 +67,6 @@ Expression rewrite_json_array_elements_select(Expression statement) {
 TW_PASS_ROW(rewrite_json_array_elements_select){
     .name = "rewrite_json_array_elements_select",
     .stage = Stage::FinalWriteSide,
-    .after = {"rewrite_trim_for_tsql", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Statement,
     .read = kPostgresFamily,
     .write = kTsqlFamily,

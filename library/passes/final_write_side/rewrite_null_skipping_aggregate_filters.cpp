@@ -11,7 +11,6 @@ namespace tarnwick {
 TW_PASS_ROW(rewrite_null_skipping_aggregate_filters){
     .name = "rewrite_null_skipping_aggregate_filters",
     .stage = Stage::FinalWriteSide,
-    .after = {"rewrite_aggregate_filters", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .node = node_only<null_skipping_aggregate_filter_to_case_callback>,

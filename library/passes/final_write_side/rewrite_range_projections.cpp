@@ -44,8 +44,6 @@ Expression rewrite_range_projections(Expression statement) {
 TW_PASS_ROW(rewrite_range_projections){
     .name = "rewrite_range_projections",
     .stage = Stage::FinalWriteSide,
-    .after = {"rewrite_ungrouped_percentile_select",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Statement,
     .write = DialectSet{DialectType::DuckDB},
     .statement = statement_row,

@@ -18,8 +18,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_trim_for_tsql){
     .name = "rewrite_trim_for_tsql",
     .stage = Stage::FinalWriteSide,
-    .after = {"rewrite_grouped_percentile_select",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = kTsqlFamily,

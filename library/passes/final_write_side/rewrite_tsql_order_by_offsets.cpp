@@ -129,7 +129,6 @@ Result<Expression> rewrite_tsql_order_by_offsets(Expression statement, const Tre
 TW_PASS_ROW(rewrite_tsql_order_by_offsets){
     .name = "rewrite_tsql_order_by_offsets",
     .stage = Stage::FinalWriteSide,
-    .after = {"cast_text_to_varchar_max", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Statement,
     .write = kTsqlFamily,
     .statement = statement_row,

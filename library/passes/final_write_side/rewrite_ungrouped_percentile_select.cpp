@@ -28,8 +28,10 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_ungrouped_percentile_select){
     .name = "rewrite_ungrouped_percentile_select",
     .stage = Stage::FinalWriteSide,
-    .after = {"rewrite_json_array_elements_select",
-              "the recorded outcomes were made with the rows in this order"},
+    .after =
+        {"rewrite_null_skipping_aggregate_filters",
+         "a percentile with a FILTER is one to this row once that row has moved the FILTER into its sort "
+         "key; before it, the percentile is left an ordered aggregate MySQL lacks"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .node = node_row,

@@ -26,7 +26,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(spread_windows_over_joined_aggregates){
     .name = "spread_windows_over_joined_aggregates",
     .stage = Stage::FinalWriteSide,
-    .after = {"report_ordered_aggregates_for_sqlite", "the dialect transforms have joined the aggregates"},
     .action = Action::Node,
     .write = DialectSet{D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena, D::Dune},
     .node = node_row,

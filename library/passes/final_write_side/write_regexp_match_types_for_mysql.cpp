@@ -146,7 +146,6 @@ Result<Expression> match_types(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_regexp_match_types_for_mysql){
     .name = "write_regexp_match_types_for_mysql",
     .stage = Stage::FinalWriteSide,
-    .after = {"rewrite_tsql_order_by_offsets", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .relation = Relation::Different,

@@ -68,8 +68,9 @@ Status check_json_agg_modifiers(const Expression& statement, DialectType source,
 TW_PASS_ROW(check_json_agg_modifiers){
     .name = "check_json_agg_modifiers",
     .stage = Stage::Portability,
-    .after = {"check_json_constructor_returning",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"check_regexp_predicates_for_tsql",
+              "both can change an AggregateFunction or Function, from postgresql or cockroachdb to tsql or "
+              "fabric"},
     .action = Action::Check,
     .read = kPostgresFamily,
     .write = kTsqlFamily,

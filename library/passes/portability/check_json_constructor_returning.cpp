@@ -172,7 +172,8 @@ Status check_json_constructor_returning(const Expression& statement, DialectType
 TW_PASS_ROW(check_json_constructor_returning){
     .name = "check_json_constructor_returning",
     .stage = Stage::Portability,
-    .after = {"check_mysql_format_codes", "the recorded outcomes were made with the rows in this order"},
+    .after = {"check_vertica_constructs",
+              "both can change a JSONArray, JSONArrayAgg or 3 other kinds, from vertica to tsql or fabric"},
     .action = Action::Check,
     .write = kTsqlFamily,
     .relation = Relation::Different,

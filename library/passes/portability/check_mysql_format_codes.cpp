@@ -55,8 +55,6 @@ Status check_row(const Expression& statement, const StatementContext& c) {
 TW_PASS_ROW(check_mysql_format_codes){
     .name = "check_mysql_format_codes",
     .stage = Stage::Portability,
-    .after = {"check_regexp_predicates_for_tsql",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Check,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},

@@ -158,7 +158,6 @@ Status check_row(const Expression& statement, const StatementContext& c) {
 TW_PASS_ROW(check_mysql_unsigned_bitwise_for_sqlite){
     .name = "check_mysql_unsigned_bitwise_for_sqlite",
     .stage = Stage::Portability,
-    .after = {"rewrite_windowed_first_last_as_value_functions", "a check of the tree as read"},
     .action = Action::Check,
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::SQLite},

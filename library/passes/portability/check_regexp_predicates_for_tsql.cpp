@@ -50,7 +50,6 @@ Status check_regexp_predicates_for_tsql(const Expression& statement, DialectType
 TW_PASS_ROW(check_regexp_predicates_for_tsql){
     .name = "check_regexp_predicates_for_tsql",
     .stage = Stage::Portability,
-    .after = {"clickhouse_semantic_notes", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Check,
     .read = kPostgresFamily,
     .write = kTsqlFamily,

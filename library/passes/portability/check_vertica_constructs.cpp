@@ -121,7 +121,8 @@ Status check_vertica_constructs(const Expression& statement, DialectType read, D
 TW_PASS_ROW(check_vertica_constructs){
     .name = "check_vertica_constructs",
     .stage = Stage::Portability,
-    .after = {"check_vertica_locks", "the recorded outcomes were made with the rows in this order"},
+    .after = {{"check_vertica_locks", "both can change a Select, from any dialect to any dialect"},
+              {"rewrite_countif_for_vertica", "both can change a CountIf, from bigquery to vertica"}},
     .action = Action::Check,
     .read = DialectSet{DialectType::Vertica},
     .write = DialectSet{DialectType::Vertica},

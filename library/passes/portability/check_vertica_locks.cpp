@@ -38,7 +38,9 @@ Status check_vertica_locks(const Expression& statement, DialectType read, Dialec
 TW_PASS_ROW(check_vertica_locks){
     .name = "check_vertica_locks",
     .stage = Stage::Portability,
-    .after = {"rewrite_countif_for_vertica", "the recorded outcomes were made with the rows in this order"},
+    .after = {{"hana_source_check", "both can change a Select, from hana to vertica"},
+              {"normalize_vertica_source",
+               "both can change a Select, from vertica to any dialect but vertica"}},
     .action = Action::Check,
     .read = DialectSet{DialectType::Vertica},
     .write = DialectSet{DialectType::Vertica},

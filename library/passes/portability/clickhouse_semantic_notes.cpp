@@ -166,7 +166,11 @@ Status collect_clickhouse_semantic_notes(const Expression& statement, DialectTyp
 TW_PASS_ROW(clickhouse_semantic_notes){
     .name = "clickhouse_semantic_notes",
     .stage = Stage::Portability,
-    .after = {"target_rewrite", "the recorded outcomes were made with the rows in this order"},
+    .after = {{"rewrite_duckdb_integer_division",
+               "both can change a Function or IntDiv, from duckdb to clickhouse"},
+              {"target_rewrite",
+               "both can change a DataType or OrderBy, from snowflake, duckdb, spark or databricks to "
+               "clickhouse"}},
     .action = Action::Check,
     .write = DialectSet{DialectType::ClickHouse},
     .relation = Relation::Different,

@@ -75,7 +75,6 @@ Result<Expression> normalize_vertica_null_ordering(Expression node, const Statem
 TW_PASS_ROW(normalize_vertica_source){
     .name = "normalize_vertica_source",
     .stage = Stage::Portability,
-    .after = {"hana_source_check", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::Vertica},
     .relation = Relation::Different,

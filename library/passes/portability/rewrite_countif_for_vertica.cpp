@@ -40,7 +40,6 @@ Result<Expression> rewrite_countif_for_vertica(Expression node, const StatementC
 TW_PASS_ROW(rewrite_countif_for_vertica){
     .name = "rewrite_countif_for_vertica",
     .stage = Stage::Portability,
-    .after = {"normalize_vertica_source", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::BigQuery},
     .write = DialectSet{D::Vertica},

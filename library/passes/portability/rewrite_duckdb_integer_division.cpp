@@ -167,7 +167,7 @@ Result<Expression> rewrite_duckdb_integer_division(Expression statement, Dialect
 TW_PASS_ROW(rewrite_duckdb_integer_division){
     .name = "rewrite_duckdb_integer_division",
     .stage = Stage::Portability,
-    .after = {"check_vertica_constructs", "the recorded outcomes were made with the rows in this order"},
+    .after = {"check_vertica_constructs", "both can change a Function or IntDiv, from duckdb to vertica"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .relation = Relation::Different,

@@ -46,7 +46,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_windowed_first_last_as_value_functions){
     .name = "rewrite_windowed_first_last_as_value_functions",
     .stage = Stage::Portability,
-    .after = {"check_json_agg_modifiers", "it reads the tree as the portability rewrites leave it"},
+    .after = {"check_vertica_constructs",
+              "both can change a WindowFunction, from vertica to bigquery, snowflake, hive and 3 more"},
     .action = Action::Node,
     .write = DialectSet{D::Trino, D::Presto, D::Athena, D::BigQuery, D::Snowflake, D::Hive},
     .relation = Relation::Different,

@@ -33,8 +33,8 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(target_rewrite){
     .name = "target_rewrite",
     .stage = Stage::Portability,
-    .after = {"rewrite_duckdb_integer_division",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"check_vertica_constructs",
+              "both can change a DataType or OrderBy, from snowflake, duckdb, spark and 2 more to vertica"},
     .action = Action::Statement,
     .read = kTargetRewriteSources,
     .statement = statement_row,

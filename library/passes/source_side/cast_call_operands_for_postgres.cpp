@@ -82,7 +82,8 @@ Result<Expression> cast_operands(Expression node, const StatementContext& c) {
 TW_PASS_ROW(cast_call_operands_for_postgres){
     .name = "cast_call_operands_for_postgres",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_snowflake_random_values", "shares the walk of the node rows before it"},
+    .after = {"read_synonym_calls_as_their_nodes",
+              "both can change a Function, from mysql or duckdb to postgresql"},
     .action = Action::Node,
     .write = DialectSet{DialectType::PostgreSQL},
     .relation = Relation::Different,

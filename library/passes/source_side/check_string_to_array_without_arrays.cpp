@@ -24,8 +24,9 @@ Result<Expression> reported(Expression node, const StatementContext& c) {
 TW_PASS_ROW(check_string_to_array_without_arrays){
     .name = "check_string_to_array_without_arrays",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_try_cast_literals_for_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {{"keep_postgres_to_hex_of_negative_integers",
+               "both can change a Function, from postgresql to mysql"},
+              {"round_integer_casts_for_sqlite", "both can change a Function, from postgresql to sqlite"}},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite},

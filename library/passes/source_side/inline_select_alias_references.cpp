@@ -318,7 +318,10 @@ PairWork clauses_read_apart(DialectType read_dialect, DialectType write_dialect)
 TW_PASS_ROW(inline_select_alias_references){
     .name = "inline_select_alias_references",
     .stage = Stage::SourceSide,
-    .after = {"write_duckdb_union_by_name", "a new row takes its place after the stage's last row"},
+    .after = {{"count_duckdb_table_series_from_zero",
+               "both can change a Select, from duckdb to mysql or sqlite"},
+              {"mark_self_naming_ctes_recursive",
+               "both can change a Select, from sqlite to any dialect but sqlite"}},
     .action = Action::Node,
     // The sources whose rows read a select alias in some clause.
     .read = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite, DialectType::DuckDB,

@@ -41,8 +41,7 @@ Result<Expression> unsigned_word(Expression node, const StatementContext&) {
 TW_PASS_ROW(keep_postgres_to_hex_of_negative_integers){
     .name = "keep_postgres_to_hex_of_negative_integers",
     .stage = Stage::SourceSide,
-    .after = {"refuse_tsql_try_casts_for_postgres",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"read_regexp_replace_flags_for_mysql", "both can change a Function, from postgresql to mysql"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::DuckDB, DialectType::MySQL},

@@ -54,7 +54,6 @@ Result<Expression> recursive_with(Expression node, const StatementContext&) {
 TW_PASS_ROW(mark_self_naming_ctes_recursive){
     .name = "mark_self_naming_ctes_recursive",
     .stage = Stage::SourceSide,
-    .after = {"read_empty_count", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

@@ -73,7 +73,6 @@ Result<Expression> name_columns(Expression node, const StatementContext&) {
 TW_PASS_ROW(name_duckdb_table_function_columns){
     .name = "name_duckdb_table_function_columns",
     .stage = Stage::SourceSide,
-    .after = {"read_mysql_nulls_of_bad_input", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     // The targets whose series and arrays are written as derived tables or

@@ -66,7 +66,8 @@ Result<Expression> like_call(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_duckdb_like_escape_calls){
     .name = "read_duckdb_like_escape_calls",
     .stage = Stage::SourceSide,
-    .after = {"inline_select_alias_references", "a new row takes its place after the stage's last row"},
+    .after = {"rewrite_duckdb_full_regex_match",
+              "both can change a Function, from duckdb to any dialect but duckdb"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .relation = Relation::Different,

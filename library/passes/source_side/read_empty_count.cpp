@@ -28,7 +28,6 @@ Result<Expression> count_rows(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_empty_count){
     .name = "read_empty_count",
     .stage = Stage::SourceSide,
-    .after = {"read_mysql_hex_by_value_type", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kEmptyCountCountsRows,
     .write = DialectSet::all().without(kEmptyCountCountsRows),

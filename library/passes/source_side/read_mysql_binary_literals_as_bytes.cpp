@@ -45,9 +45,10 @@ Result<Expression> read_bytes(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_mysql_binary_literals_as_bytes){
     .name = "read_mysql_binary_literals_as_bytes",
     .stage = Stage::SourceSide,
-    .after = {"read_sqlite_text_positions",
-              "a literal read as a number or a text in its context (read_mysql_binary_literals_in_context, "
-              "earlier) is not then taken for bytes; the rows between see the literal as MySQL wrote it"},
+    .after =
+        {"read_mysql_binary_literals_in_context",
+         "the literals that row reads by the operator over them go first: taken as bytes here, X'41' * 2 "
+         "would be written as a number the source may not read, where that row refuses it"},
     .action = Action::Node,
     .read = norm::kMySqlCompatible,
     .write = DialectSet::all().without(norm::kMySqlCompatible | norm::kGeneric),

@@ -469,8 +469,15 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_mysql_binary_literals_in_context){
     .name = "read_mysql_binary_literals_in_context",
     .stage = Stage::SourceSide,
-    .after = {"read_postgres_boolean_words",
-              "the domain guards of the math functions, next, see the number a literal is read as"},
+    .after = {{"read_mysql_hex_by_value_type",
+               "both can change a Function, from mysql or tidb to postgresql or duckdb"},
+              {"rewrite_integer_division_for_fractional_targets",
+               "both can change a Div, from mysql, doris, starrocks and 2 more to postgresql, bigquery, "
+               "snowflake and 27 more"},
+              {"rewrite_whole_unit_diffs_for_clickhouse",
+               "both can change a Function, from mysql or tidb to clickhouse"},
+              {"rewrite_whole_unit_diffs_for_snowflake",
+               "both can change a Function, from mysql or tidb to snowflake"}},
     .action = Action::Node,
     .read = norm::kMySqlCompatible,
     .write = DialectSet::all().without(norm::kMySqlCompatible | norm::kGeneric),

@@ -56,8 +56,6 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_mysql_char_of_character_set){
     .name = "read_mysql_char_of_character_set",
     .stage = Stage::SourceSide,
-    .after = {"report_sqlite_nocase_collations",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize,

@@ -96,7 +96,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_mysql_datetime_as_civil_timestamp){
     .name = "read_mysql_datetime_as_civil_timestamp",
     .stage = Stage::SourceSide,
-    .after = {"report_postgres_bit_strings", "it reads the tree the other rows of the stage leave"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL, D::TiDB, D::SingleStore},
     // MySQL's family reads DATETIME(p) as MySQL does.

@@ -28,8 +28,7 @@ Result<Expression> json_extract_as_text(Expression node, const StatementContext&
 TW_PASS_ROW(read_mysql_json_extract_as_text){
     .name = "read_mysql_json_extract_as_text",
     .stage = Stage::SourceSide,
-    .after = {"read_sqlite_json_path_labels_for_mysql",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"report_mysql_number_json_paths", "both can change a JsonExtract, from mysql to postgresql"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::PostgreSQL},

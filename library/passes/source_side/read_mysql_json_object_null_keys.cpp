@@ -42,7 +42,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_mysql_json_object_null_keys){
     .name = "read_mysql_json_object_null_keys",
     .stage = Stage::SourceSide,
-    .after = {"report_postgres_run_time_json_paths", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::SQLite},

@@ -54,7 +54,8 @@ Result<Expression> null_of_bad_input(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_mysql_nulls_of_bad_input){
     .name = "read_mysql_nulls_of_bad_input",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_postgres_cot_at_zero", "shares the walk of the node rows before it"},
+    .after = {"rewrite_math_domains_as_nulls",
+              "both can change a Function, from mysql to postgresql or duckdb"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},

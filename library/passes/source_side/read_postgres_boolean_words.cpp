@@ -57,8 +57,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_postgres_boolean_words){
     .name = "read_postgres_boolean_words",
     .stage = Stage::SourceSide,
-    .after = {"check_string_to_array_without_arrays",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"round_integer_casts_for_sqlite",
+              "both can change a Cast, from postgresql or cockroachdb to sqlite"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = DialectSet::all().without(kPostgresFamily),

@@ -155,7 +155,6 @@ Result<Expression> arrows_as_quoted_path(Expression node, const StatementContext
 TW_PASS_ROW(read_postgres_json_arrows_as_paths){
     .name = "read_postgres_json_arrows_as_paths",
     .stage = Stage::SourceSide,
-    .after = {"read_mysql_json_arrow_paths", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::BigQuery},
@@ -166,7 +165,6 @@ TW_PASS_ROW(read_postgres_json_arrows_as_paths){
 TW_PASS_ROW(read_postgres_json_arrows_as_oracle_paths){
     .name = "read_postgres_json_arrows_as_oracle_paths",
     .stage = Stage::SourceSide,
-    .after = {"read_postgres_json_arrows_as_paths", "the same reading for another target, beside it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::Oracle},

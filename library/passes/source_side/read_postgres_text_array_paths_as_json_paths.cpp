@@ -257,8 +257,11 @@ Result<Expression> text_array_as_json_path(Expression node, const StatementConte
 TW_PASS_ROW(read_postgres_text_array_paths_as_json_paths){
     .name = "read_postgres_text_array_paths_as_json_paths",
     .stage = Stage::SourceSide,
-    .after = {"report_postgres_run_time_json_paths", "the PostgreSQL JSON path readings stand together"},
-    .before = {"read_mysql_json_object_null_keys", "shares the walk of the node rows around it"},
+    .after = {{"cast_call_operands_for_postgres",
+               "both can change a Function, from cockroachdb to postgresql"},
+              {"report_postgres_run_time_json_paths", "the PostgreSQL JSON path readings stand together"},
+              {"rewrite_postgres_cot_at_zero",
+               "both can change a Function, from postgresql to mysql, duckdb or sqlite"}},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = written_for(),

@@ -111,8 +111,7 @@ Result<Expression> read_flags(Expression node, const StatementContext& context) 
 TW_PASS_ROW(read_regexp_replace_flags_for_mysql){
     .name = "read_regexp_replace_flags_for_mysql",
     .stage = Stage::SourceSide,
-    .after = {"cast_call_operands_for_postgres",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"read_synonym_calls_as_their_nodes", "both can change a Function, from duckdb to mysql"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
     .write = DialectSet{DialectType::MySQL},

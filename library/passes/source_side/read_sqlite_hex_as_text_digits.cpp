@@ -57,8 +57,7 @@ Result<Expression> read_hex(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_sqlite_hex_as_text_digits){
     .name = "read_sqlite_hex_as_text_digits",
     .stage = Stage::SourceSide,
-    .after = {"count_duckdb_table_series_from_zero",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_math_domains_as_nulls", "both can change a Function, from sqlite to duckdb"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::MySQL, DialectType::DuckDB},

@@ -29,8 +29,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_sqlite_is_as_null_safe_equality){
     .name = "read_sqlite_is_as_null_safe_equality",
     .stage = Stage::SourceSide,
-    .after = {"read_mysql_binary_literals_as_bytes",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet::all().without(DialectSet{DialectType::SQLite}),

@@ -47,8 +47,6 @@ Result<Expression> json_extract_as_value(Expression node, const StatementContext
 TW_PASS_ROW(read_sqlite_json_extract_as_value){
     .name = "read_sqlite_json_extract_as_value",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_whole_unit_diffs_for_snowflake",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::SQLite, DialectType::PostgreSQL, DialectType::MySQL,

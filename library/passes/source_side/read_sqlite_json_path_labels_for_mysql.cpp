@@ -53,8 +53,7 @@ Result<Expression> labels_for_mysql(Expression node, const StatementContext& c) 
 TW_PASS_ROW(read_sqlite_json_path_labels_for_mysql){
     .name = "read_sqlite_json_path_labels_for_mysql",
     .stage = Stage::SourceSide,
-    .after = {"read_sqlite_json_star_labels_as_pointers",
-              "reads SQLite's paths after the rows that read json_extract"},
+    .after = {"read_sqlite_json_extract_as_value", "both can change a JsonExtract, from sqlite to mysql"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::MySQL},

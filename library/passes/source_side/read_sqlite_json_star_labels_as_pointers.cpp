@@ -56,7 +56,7 @@ Result<Expression> star_labels_as_pointer(Expression node, const StatementContex
 TW_PASS_ROW(read_sqlite_json_star_labels_as_pointers){
     .name = "read_sqlite_json_star_labels_as_pointers",
     .stage = Stage::SourceSide,
-    .after = {"read_sqlite_json_paths_as_keys", "reads SQLite's paths after the rows that read json_extract"},
+    .after = {"read_sqlite_json_extract_as_value", "both can change a JsonExtract, from sqlite to duckdb"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::DuckDB},

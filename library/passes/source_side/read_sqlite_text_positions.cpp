@@ -187,7 +187,6 @@ Result<Expression> read_positions(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_sqlite_text_positions){
     .name = "read_sqlite_text_positions",
     .stage = Stage::SourceSide,
-    .after = {"write_postgres_row_null_tests", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::SQLite},
     .write = DialectSet::all().without(DialectSet{D::SQLite}),

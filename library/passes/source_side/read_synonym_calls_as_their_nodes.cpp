@@ -84,7 +84,8 @@ constexpr std::uint64_t synonym_classes() {
 TW_PASS_ROW(read_synonym_calls_as_their_nodes){
     .name = "read_synonym_calls_as_their_nodes",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_snowflake_repeat_space", "the node rows after it take the nodes it reads"},
+    .after = {"report_json_remove_keys_matched_as_spelled",
+              "both can change a Function, from mysql or duckdb to any dialect"},
     .action = Action::Node,
     // The sources of the synonyms of kSynonyms.
     .read = DialectSet{DialectType::DuckDB, DialectType::MySQL},

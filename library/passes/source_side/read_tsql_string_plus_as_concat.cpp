@@ -56,8 +56,6 @@ Result<Expression> string_plus(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_tsql_string_plus_as_concat){
     .name = "read_tsql_string_plus_as_concat",
     .stage = Stage::SourceSide,
-    .after = {"read_regexp_replace_flags_for_mysql",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = norm::kTsqlFamily,
     .write = DialectSet::all().without(norm::kTsqlFamily | norm::kGeneric),

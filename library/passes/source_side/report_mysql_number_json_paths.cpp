@@ -82,8 +82,6 @@ Result<Expression> report(Expression node, const StatementContext& context) {
 TW_PASS_ROW(report_mysql_number_json_paths){
     .name = "report_mysql_number_json_paths",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_snowflake_current_time",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kMySQLFamily,
     .write = DialectSet{DialectType::SQLite, DialectType::PostgreSQL, DialectType::DuckDB},

@@ -41,7 +41,6 @@ bool writes_no_bit_strings(DialectType, DialectType write) {
 TW_PASS_ROW(report_postgres_bit_strings){
     .name = "report_postgres_bit_strings",
     .stage = Stage::SourceSide,
-    .after = {"report_duckdb_nan_results", "a report of the literal as the source wrote it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet::all().without(norm::kGeneric),

@@ -31,8 +31,10 @@ Result<Expression> report_run_time_path(Expression node, const StatementContext&
 TW_PASS_ROW(report_postgres_run_time_json_paths){
     .name = "report_postgres_run_time_json_paths",
     .stage = Stage::SourceSide,
-    .after = {"read_sqlite_hex_as_text_digits",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {{"read_postgres_json_arrows_as_oracle_paths",
+               "both can change a JsonExtractPath or JsonExtractScalar, from postgresql to oracle"},
+              {"read_postgres_json_arrows_as_paths",
+               "both can change a JsonExtractPath or JsonExtractScalar, from postgresql to bigquery"}},
     .action = Action::Node,
     .read = kPostgresFamily,
     .relation = Relation::Different,

@@ -19,8 +19,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_bigquery_array_functions){
     .name = "rewrite_bigquery_array_functions",
     .stage = Stage::SourceSide,
-    .after = {"read_synonym_calls_as_their_nodes",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::BigQuery},
     .relation = Relation::Different,

@@ -48,7 +48,9 @@ Result<Expression> full_match(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_duckdb_full_regex_match){
     .name = "rewrite_duckdb_full_regex_match",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_sqlite_like_as_ilike", "shares the walk of the node rows before it"},
+    .after = {{"read_regexp_replace_flags_for_mysql", "both can change a Function, from duckdb to mysql"},
+              {"rewrite_duckdb_series_for_postgres", "both can change a Function, from duckdb to postgresql"},
+              {"round_integer_casts_for_sqlite", "both can change a Function, from duckdb to sqlite"}},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .relation = Relation::Different,

@@ -110,8 +110,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_duckdb_series_for_postgres){
     .name = "rewrite_duckdb_series_for_postgres",
     .stage = Stage::SourceSide,
-    .after = {"round_integer_casts_for_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"cast_call_operands_for_postgres", "both can change a Function, from duckdb to postgresql"},
     .action = Action::Statement,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL},

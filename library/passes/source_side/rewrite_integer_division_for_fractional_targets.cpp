@@ -77,8 +77,6 @@ bool truncating_reader_for_fractional_target(DialectType read, DialectType write
 TW_PASS_ROW(rewrite_integer_division_for_fractional_targets){
     .name = "rewrite_integer_division_for_fractional_targets",
     .stage = Stage::SourceSide,
-    .after = {"mark_self_naming_ctes_recursive",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .pair = truncating_reader_for_fractional_target,
     .node = integer_division,

@@ -132,7 +132,9 @@ Result<Expression> guard_domain(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_math_domains_as_nulls){
     .name = "rewrite_math_domains_as_nulls",
     .stage = Stage::SourceSide,
-    .after = {"read_mysql_binary_literals_in_context", "shares the walk of the node rows before it"},
+    .after = {{"read_mysql_binary_literals_in_context", "shares the walk of the node rows before it"},
+              {"rewrite_sqlite_like_as_ilike",
+               "both can change a Function, from sqlite to postgresql or duckdb"}},
     .action = Action::Node,
     .read = DialectSet{D::SQLite, D::MySQL},
     .write = DialectSet{D::PostgreSQL, D::DuckDB},

@@ -33,8 +33,6 @@ Result<Expression> whole_decimal(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_mysql_decimal_default){
     .name = "rewrite_mysql_decimal_default",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_snowflake_random_values",
-              "the rows of this stage form one chain; this one takes its place before the row below"},
     .before = {"cast_call_operands_for_postgres",
                "only the casts of the statement as read take the default; that row adds casts of its own"},
     .action = Action::Node,

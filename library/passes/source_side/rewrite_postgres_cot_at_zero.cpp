@@ -89,7 +89,8 @@ Result<Expression> cot_at_zero(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_postgres_cot_at_zero){
     .name = "rewrite_postgres_cot_at_zero",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_math_domains_as_nulls", "the recorded outcomes were made with the rows in this order"},
+    .after = {"check_string_to_array_without_arrays",
+              "both can change a Function, from postgresql to mysql or sqlite"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet{D::MySQL, D::DuckDB, D::SQLite},

@@ -46,8 +46,7 @@ Result<Expression> null_propagating(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_scalar_max_min_nulls){
     .name = "rewrite_scalar_max_min_nulls",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_integer_division_for_fractional_targets",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"cast_call_operands_for_postgres", "both can change a Function, from sqlite to postgresql"},
     .action = Action::Node,
     .read = DialectSet{D::SQLite},
     .write = DialectSet{D::PostgreSQL, D::DuckDB, D::Redshift},

@@ -20,7 +20,6 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_snowflake_current_time){
     .name = "rewrite_snowflake_current_time",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_isnull_json_value", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::Snowflake},
     .relation = Relation::Different,

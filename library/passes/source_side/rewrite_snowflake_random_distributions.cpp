@@ -18,8 +18,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_snowflake_random_distributions){
     .name = "rewrite_snowflake_random_distributions",
     .stage = Stage::SourceSide,
-    .after = {"read_postgres_json_arrows_as_oracle_paths",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_snowflake_repeat_space", "both can change a Function, from snowflake to duckdb"},
     .action = Action::Node,
     .read = DialectSet{D::Snowflake},
     .write = DialectSet{D::DuckDB},

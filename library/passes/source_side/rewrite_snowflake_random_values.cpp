@@ -20,7 +20,7 @@ TW_PASS_ROW(rewrite_snowflake_random_values){
     .name = "rewrite_snowflake_random_values",
     .stage = Stage::SourceSide,
     .after = {"rewrite_snowflake_random_distributions",
-              "the recorded outcomes were made with the rows in this order"},
+              "both can change a Function, from snowflake to duckdb"},
     .action = Action::Node,
     .read = DialectSet{D::Snowflake},
     .write = DialectSet{D::DuckDB},

@@ -18,8 +18,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_snowflake_repeat_space){
     .name = "rewrite_snowflake_repeat_space",
     .stage = Stage::SourceSide,
-    .after = {"report_mysql_number_json_paths",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::Snowflake},
     .write = DialectSet{D::DuckDB},

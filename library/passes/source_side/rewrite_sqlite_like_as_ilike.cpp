@@ -101,8 +101,8 @@ Result<Expression> case_insensitive(Expression node, const StatementContext& c) 
 TW_PASS_ROW(rewrite_sqlite_like_as_ilike){
     .name = "rewrite_sqlite_like_as_ilike",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_truncating_integer_casts_from_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_scalar_max_min_nulls",
+              "both can change a Function, from sqlite to postgresql, duckdb or redshift"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet::all().without(DialectSet{DialectType::SQLite, DialectType::Drill}),

@@ -43,7 +43,8 @@ Result<Expression> truncate_first(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_truncating_integer_casts_from_sqlite){
     .name = "rewrite_truncating_integer_casts_from_sqlite",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_scalar_max_min_nulls", "the recorded outcomes were made with the rows in this order"},
+    .after = {"refuse_tsql_try_casts_for_postgres",
+              "both can change a TryCast, from tsql or fabric to postgresql"},
     .action = Action::Node,
     .read = kTruncatingIntegerCasts,
     .write = DialectSet{D::PostgreSQL, D::MySQL, D::TiDB, D::DuckDB, D::Redshift},

@@ -94,8 +94,10 @@ Result<Expression> decided_literal(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_try_cast_literals_for_sqlite){
     .name = "rewrite_try_cast_literals_for_sqlite",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_try_casts_for_targets_without_them",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {{"read_tsql_text_try_casts_to_integers",
+               "both can change a TryCast, from tsql or fabric to sqlite"},
+              {"round_integer_casts_for_sqlite",
+               "both can change a TryCast, from snowflake, duckdb, trino and 2 more to sqlite"}},
     .action = Action::Node,
     .read = DialectSet{D::DuckDB, D::Snowflake, D::TSQL, D::Fabric, D::Trino, D::Presto, D::Athena, D::Spark,
                        D::Databricks},

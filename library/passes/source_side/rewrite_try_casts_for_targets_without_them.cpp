@@ -92,8 +92,9 @@ Result<Expression> null_on_failure(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_try_casts_for_targets_without_them){
     .name = "rewrite_try_casts_for_targets_without_them",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_duckdb_full_regex_match",
-              "the recorded outcomes were made with the rows in this order"},
+    .after =
+        {"rewrite_truncating_integer_casts_from_sqlite",
+         "both can change a TryCast, from spark, tsql, databricks or fabric to postgresql, mysql or tidb"},
     .action = Action::Node,
     .read = DialectSet{D::DuckDB, D::Snowflake, D::TSQL, D::Fabric, D::Trino, D::Presto, D::Athena, D::Spark,
                        D::Databricks},

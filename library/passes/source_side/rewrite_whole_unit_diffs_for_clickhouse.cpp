@@ -54,7 +54,7 @@ Result<Expression> whole_unit_diff(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_whole_unit_diffs_for_clickhouse){
     .name = "rewrite_whole_unit_diffs_for_clickhouse",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_whole_unit_diffs_for_duckdb", "the whole-unit counts of each target stand together"},
+    .after = {"read_synonym_calls_as_their_nodes", "both can change a Function, from mysql to clickhouse"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::ClickHouse},

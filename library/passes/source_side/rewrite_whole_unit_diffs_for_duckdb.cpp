@@ -83,8 +83,7 @@ Result<Expression> whole_unit_diff(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_whole_unit_diffs_for_duckdb){
     .name = "rewrite_whole_unit_diffs_for_duckdb",
     .stage = Stage::SourceSide,
-    .after = {"rewrite_bigquery_array_functions",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"read_synonym_calls_as_their_nodes", "both can change a Function, from mysql to duckdb"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::DuckDB},

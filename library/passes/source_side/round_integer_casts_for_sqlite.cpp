@@ -125,7 +125,12 @@ Result<Expression> round_fraction_cast(Expression node, const StatementContext& 
 TW_PASS_ROW(round_integer_casts_for_sqlite){
     .name = "round_integer_casts_for_sqlite",
     .stage = Stage::SourceSide,
-    .after = {"spell_clickhouse_date_calls", "the recorded outcomes were made with the rows in this order"},
+    .after = {{"read_synonym_calls_as_their_nodes",
+               "both can change a Function, from mysql or duckdb to sqlite"},
+              {"rewrite_mysql_decimal_default",
+               "both can change a Cast or TryCast, from mysql or singlestore to sqlite"}},
+    .before = {"read_mysql_binary_literals_in_context",
+               "both can change a Cast or Function, from mysql, doris, starrocks and 2 more to sqlite"},
     .action = Action::Node,
     .read = DialectSet::all().without(kTruncatingIntegerCasts),
     .write = DialectSet{D::SQLite},

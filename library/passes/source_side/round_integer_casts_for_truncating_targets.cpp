@@ -73,7 +73,11 @@ Result<Expression> round_exact_fraction(Expression node, const StatementContext&
 TW_PASS_ROW(round_integer_casts_for_truncating_targets){
     .name = "round_integer_casts_for_truncating_targets",
     .stage = Stage::SourceSide,
-    .after = {"read_mysql_json_object_null_keys", "the two touch no pair in common"},
+    .after =
+        {{"read_mysql_binary_literals_in_context",
+          "both can change a Cast, from mysql, doris, starrocks and 2 more to hive, spark, tsql and 2 more"},
+         {"read_postgres_boolean_words",
+          "both can change a Cast, from postgresql or cockroachdb to hive, spark, tsql and 2 more"}},
     .action = Action::Node,
     .read = DialectSet::all().without(kTruncatingIntegerCasts),
     .write = DialectSet{D::Hive, D::Spark, D::Databricks, D::TSQL, D::Fabric},

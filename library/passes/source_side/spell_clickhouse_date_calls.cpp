@@ -40,8 +40,7 @@ Result<Expression> spell_date_call(Expression node, const StatementContext&) {
 TW_PASS_ROW(spell_clickhouse_date_calls){
     .name = "spell_clickhouse_date_calls",
     .stage = Stage::SourceSide,
-    .after = {"keep_postgres_to_hex_of_negative_integers",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"cast_call_operands_for_postgres", "both can change a Function, from clickhouse to postgresql"},
     .action = Action::Node,
     .read = DialectSet{DialectType::ClickHouse},
     .write = DialectSet::all().without(DialectSet{DialectType::ClickHouse}),

@@ -115,8 +115,6 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(write_duckdb_union_by_name){
     .name = "write_duckdb_union_by_name",
     .stage = Stage::SourceSide,
-    .after = {"read_mysql_char_of_character_set",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite, DialectType::Hive,

@@ -54,8 +54,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_postgres_row_null_tests){
     .name = "write_postgres_row_null_tests",
     .stage = Stage::SourceSide,
-    .after = {"report_postgres_json_object_of_arrays",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = DialectSet::all().without(kPostgresFamily),

@@ -147,7 +147,7 @@ Status check_row(const Expression& statement, const StatementContext& c) {
 TW_PASS_ROW(report_interval_values){
     .name = "report_interval_values",
     .stage = Stage::TargetSupport,
-    .after = {"check_target_support", "the recorded outcomes were made with the rows in this order"},
+    .after = {"check_target_support", "both can change an Interval, from any dialect to any dialect"},
     .action = Action::Check,
     .relation = Relation::Different,
     .least_level = ErrorLevel::Raise,

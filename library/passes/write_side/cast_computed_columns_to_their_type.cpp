@@ -65,8 +65,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(cast_computed_columns_to_their_type){
     .name = "cast_computed_columns_to_their_type",
     .stage = Stage::WriteSide,
-    .after = {"write_number_like_operands_as_text_for_duckdb",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_sqlite_create_table",
+              "both can change a ColumnDef or CreateTable, from sqlite to tsql"},
     .action = Action::Node,
     .write = DialectSet{DialectType::TSQL},  // the targets whose computed form takes no type
     .node = node_row,

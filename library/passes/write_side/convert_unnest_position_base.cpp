@@ -202,7 +202,7 @@ TW_PASS_ROW(convert_unnest_position_base){
     .name = "convert_unnest_position_base",
     .stage = Stage::WriteSide,
     .after = {"rewrite_generate_date_array_for_snowflake",
-              "the recorded outcomes were made with the rows in this order"},
+              "both can change a Select, from any dialect but snowflake to snowflake"},
     .before = {"rewrite_unnest_for_hive_family",
                "that rewrite writes the zero-based offset this leaves as POSEXPLODE"},
     .action = Action::Node,

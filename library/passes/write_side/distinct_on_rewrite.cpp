@@ -49,7 +49,10 @@ Result<Expression> rewrite_distinct_on_node(Expression node, const StatementCont
 TW_PASS_ROW(distinct_on_rewrite){
     .name = "distinct_on_rewrite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_unnest_joins_for_trino", "shares the walk of the node rows before it"},
+    .after = {{"rewrite_bigquery_select_for_redshift", "both can change a Select, from bigquery to redshift"},
+              {"rewrite_bigquery_unnest_select",
+               "both can change a Select, from bigquery to spark, trino, presto and 2 more"},
+              {"rewrite_unnest_joins_for_trino", "shares the walk of the node rows before it"}},
     .action = Action::Node,
     // T-SQL's SELECT rewrite hands its SELECTs over (rewrite_date_bucket_for_tsql).
     .write = DialectSet::all().without(DialectSet{D::PostgreSQL, D::DuckDB}).without(kTsqlFamily),

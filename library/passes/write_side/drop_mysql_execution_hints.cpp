@@ -138,7 +138,9 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(drop_mysql_execution_hints){
     .name = "drop_mysql_execution_hints",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_rollup_as_with_rollup", "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_truth_values_as_numbers",
+              "both can change an IndexTableHint, from mysql, doris, starrocks and 2 more to tsql, oracle or "
+              "fabric"},
     .action = Action::Statement,
     .read = kHintSources,
     .write = DialectSet::all().without(kHintsKept),

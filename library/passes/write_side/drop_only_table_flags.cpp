@@ -24,8 +24,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(drop_only_table_flags){
     .name = "drop_only_table_flags",
     .stage = Stage::WriteSide,
-    .after = {"write_json_arrayagg_for_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"drop_sqlite_index_hints",
+              "both can change a Table, from postgresql to hive, spark, tsql and 2 more"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = kTsqlFamily | kHiveFamily,

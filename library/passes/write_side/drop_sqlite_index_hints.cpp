@@ -61,8 +61,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(drop_sqlite_index_hints){
     .name = "drop_sqlite_index_hints",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_string_split_sources_for_tsql",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_truth_values_as_numbers",
+              "both can change a Table, from any dialect but tsql, fabric to tsql, oracle or fabric"},
     .action = Action::Node,
     .write = DialectSet::all().without(kHintsKept),
     .node = node_row,

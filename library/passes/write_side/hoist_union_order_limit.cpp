@@ -66,8 +66,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(hoist_union_order_limit){
     .name = "hoist_union_order_limit",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_unnest_for_hive_family",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Statement,
     .write = DialectSet{D::TSQL, D::ClickHouse},
     .statement = statement_row,
@@ -77,7 +75,6 @@ TW_PASS_ROW(hoist_union_order_limit){
 TW_PASS_ROW(hoist_union_order_limit_in_pipeline){
     .name = "hoist_union_order_limit",
     .stage = Stage::DialectPasses,
-    .after = {"rewrite_projection_names_for_tsql", "a dialect's pass list runs in this order"},
     .action = Action::Statement,
     .dialects = DialectSet{D::ClickHouse},
     .statement = statement_row,

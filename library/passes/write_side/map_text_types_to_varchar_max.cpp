@@ -18,7 +18,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(map_text_types_to_varchar_max){
     .name = "map_text_types_to_varchar_max",
     .stage = Stage::WriteSide,
-    .after = {"map_postgres_types_for_sqlite", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet{D::Fabric},

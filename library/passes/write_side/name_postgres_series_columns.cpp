@@ -62,7 +62,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(name_postgres_series_columns){
     .name = "name_postgres_series_columns",
     .stage = Stage::WriteSide,
-    .after = {"drop_mysql_execution_hints", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_rollup_as_with_rollup",
+              "both can change a Select, from postgresql or cockroachdb to mysql"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = DialectSet{DialectType::DuckDB, DialectType::SQLite, DialectType::MySQL},

@@ -91,7 +91,7 @@ TW_PASS_ROW(report_sqlite_missing_aggregates_and_regex){
     .name = "report_sqlite_missing_aggregates_and_regex",
     .stage = Stage::WriteSide,
     .after = {"report_array_aggregates_without_arrays",
-              "the recorded outcomes were made with the rows in this order"},
+              "both can change an AggregateFunction or Function, from any dialect but sqlite to sqlite"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

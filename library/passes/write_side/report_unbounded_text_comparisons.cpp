@@ -215,9 +215,14 @@ Result<Expression> report(Expression node, const StatementContext& c) {
 TW_PASS_ROW(report_unbounded_text_comparisons){
     .name = "report_unbounded_text_comparisons",
     .stage = Stage::WriteSide,
-    .after = {"report_unbounded_text_key_columns", "the reports of text of any length stand together"},
-    .before = {"rewrite_postgres_date_arithmetic_for_sqlite",
-               "the recorded outcomes were made with the rows in this order"},
+    .after =
+        {{"rewrite_count_distinct_rows", "both can change a Count, from any dialect to mysql or sqlite"},
+         {"rewrite_hive_sort_by_as_order_by",
+          "both can change a Select, from hive, spark or databricks to postgresql, mysql, duckdb or sqlite"},
+         {"rewrite_range_sources_as_sequences",
+          "both can change a Select, from duckdb to trino, presto or athena"},
+         {"rewrite_unnest_for_hive_family",
+          "both can change a Select, from any dialect to hive, spark or databricks"}},
     .action = Action::Node,
     .relation = Relation::Different,
     .pair = text_not_compared,

@@ -34,9 +34,8 @@ Result<Expression> report_key_columns(Expression node, const StatementContext& c
 TW_PASS_ROW(report_unbounded_text_key_columns){
     .name = "report_unbounded_text_key_columns",
     .stage = Stage::WriteSide,
-    .after = {"size_mysql_text_key_columns", "a key column's type is settled by the writer's rows before it"},
-    .before = {"rewrite_postgres_date_arithmetic_for_sqlite",
-               "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_truth_values_as_numbers",
+              "both can change a CreateTable, from any dialect but tsql, fabric to tsql or oracle"},
     .action = Action::Node,
     .write = DialectSet{DialectType::TSQL, DialectType::Oracle},
     .relation = Relation::Different,

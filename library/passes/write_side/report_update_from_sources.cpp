@@ -39,7 +39,6 @@ TW_PASS_ROW(report_update_from_sources){
     .name = "report_update_from_sources",
     .stage = Stage::WriteSide,
     .after = {"rewrite_mysql_joined_dml", "the joined forms are rewritten or reported first"},
-    .before = {"write_default_values_row_for_mysql", "the rows of the UPDATE's other tables stand together"},
     .action = Action::Node,
     .relation = Relation::Different,
     .pair = other_tables_refused,

@@ -59,8 +59,6 @@ Result<Expression> add_months(Expression node, const StatementContext& context) 
 TW_PASS_ROW(rewrite_add_months_for_sqlite){
     .name = "rewrite_add_months_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"write_unsigned_literal_casts_for_postgres",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{D::SQLite},
     .relation = Relation::Different,

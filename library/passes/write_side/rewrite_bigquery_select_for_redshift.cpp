@@ -19,7 +19,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_bigquery_select_for_redshift){
     .name = "rewrite_bigquery_select_for_redshift",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_bigquery_unnest_alias", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_bigquery_unnest_alias", "both can change a Select, from bigquery to redshift"},
     .action = Action::Node,
     .read = DialectSet{D::BigQuery},
     .write = DialectSet{D::Redshift},

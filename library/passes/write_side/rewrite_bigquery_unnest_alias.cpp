@@ -18,8 +18,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_bigquery_unnest_alias){
     .name = "rewrite_bigquery_unnest_alias",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_glob_classes_for_duckdb",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::BigQuery},
     .write = DialectSet{D::BigQuery, D::Redshift},

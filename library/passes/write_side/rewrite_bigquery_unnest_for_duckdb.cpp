@@ -19,8 +19,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_bigquery_unnest_for_duckdb){
     .name = "rewrite_bigquery_unnest_for_duckdb",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_overlaps_as_comparisons",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::BigQuery},
     .write = DialectSet{D::DuckDB},

@@ -20,7 +20,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_bigquery_unnest_select){
     .name = "rewrite_bigquery_unnest_select",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_glob_as_regex_match", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_bigquery_unnest_for_duckdb", "both can change a Select, from bigquery to duckdb"},
     .action = Action::Node,
     .read = DialectSet{D::BigQuery},
     .write = DialectSet{D::DuckDB, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena},

@@ -17,8 +17,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_boolean_literals_for_tsql){
     .name = "rewrite_boolean_literals_for_tsql",
     .stage = Stage::WriteSide,
-    .after = {"write_text_array_json_paths_for_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_postgres_functions",
+              "both can change a Function, from postgresql or cockroachdb to tsql or fabric"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = kTsqlFamily,

@@ -25,7 +25,6 @@ Result<Expression> binary_collation(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_c_collation_for_sqlite){
     .name = "rewrite_c_collation_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_number_series_sources", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::SQLite},

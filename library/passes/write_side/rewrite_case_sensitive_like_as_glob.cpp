@@ -86,8 +86,6 @@ Result<Expression> as_glob(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_case_sensitive_like_as_glob){
     .name = "rewrite_case_sensitive_like_as_glob",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_json_text_casts_for_bigquery",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL, D::DuckDB, D::Redshift, D::Snowflake, D::BigQuery, D::Trino, D::Presto,
                        D::Oracle, D::Spark, D::Databricks, D::Hive, D::ClickHouse},

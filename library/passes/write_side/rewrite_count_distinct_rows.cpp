@@ -57,7 +57,6 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_count_distinct_rows){
     .name = "rewrite_count_distinct_rows",
     .stage = Stage::WriteSide,
-    .after = {"hoist_union_order_limit", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite, DialectType::MySQL},
     .node = node_row,

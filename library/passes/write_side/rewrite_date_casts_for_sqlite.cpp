@@ -88,8 +88,14 @@ Result<Expression> date_call(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_date_casts_for_sqlite){
     .name = "rewrite_date_casts_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_case_sensitive_like_as_glob",
-              "the recorded outcomes were made with the rows in this order"},
+    .after =
+        {{"write_json_casts_for_sqlite", "both can change a Cast, from any dialect but sqlite to sqlite"},
+         {"rewrite_dateadd_for_sqlite",
+          "DATEADD reads a date literal's type from its cast: after this row writes the cast as DATE(...), "
+          "it no longer knows a DATE from a DATETIME and tests the text's length at run time"},
+         {"rewrite_number_series_sources",
+          "a series between dates reads its bounds as date casts: written as DATETIME(...) first, they are "
+          "no date literal to that row, and the series is refused"}},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

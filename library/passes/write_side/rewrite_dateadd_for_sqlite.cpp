@@ -156,8 +156,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_dateadd_for_sqlite){
     .name = "rewrite_dateadd_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_range_sources_as_sequences",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_make_interval_for_sqlite", "both can change a Function, from postgresql to sqlite"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

@@ -22,8 +22,8 @@ Result<Expression> rewrite(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_extreme_rows_for_mysql){
     .name = "rewrite_extreme_rows_for_mysql",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_spark_percent_sample_as_bernoulli",
-              "the normalization has written the extreme rows' calls by then"},
+    .after = {"widen_recursive_cte_anchor_strings",
+              "both can change a Select, from any dialect but mysql to mysql"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .relation = Relation::Different,

@@ -19,7 +19,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_generate_date_array_for_snowflake){
     .name = "rewrite_generate_date_array_for_snowflake",
     .stage = Stage::WriteSide,
-    .after = {"distinct_on_rewrite", "the recorded outcomes were made with the rows in this order"},
+    .after = {"distinct_on_rewrite", "both can change a Select, from any dialect to snowflake"},
     .action = Action::Node,
     .write = DialectSet{D::Snowflake},
     .node = node_row,

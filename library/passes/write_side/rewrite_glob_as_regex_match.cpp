@@ -96,8 +96,6 @@ Result<Expression> glob_as_regex(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_glob_as_regex_match){
     .name = "rewrite_glob_as_regex_match",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_bigquery_unnest_for_duckdb",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     // SQLite's GLOB; DuckDB's own negates a class with [!, not [^.
     .read = DialectSet{DialectType::SQLite},

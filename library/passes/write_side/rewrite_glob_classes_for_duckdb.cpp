@@ -60,8 +60,6 @@ Result<Expression> glob_for_duckdb(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_glob_classes_for_duckdb){
     .name = "rewrite_glob_classes_for_duckdb",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_bigquery_unnest_select",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::DuckDB},

@@ -46,8 +46,8 @@ Result<Expression> as_order_by(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_hive_sort_by_as_order_by){
     .name = "rewrite_hive_sort_by_as_order_by",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_c_collation_for_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_number_series_sources",
+              "both can change a Select, from hive, spark or databricks to mysql or sqlite"},
     .action = Action::Node,
     .read = kHiveFamily,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite,

@@ -44,8 +44,6 @@ Result<Expression> json_text_cast(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_json_text_casts_for_bigquery){
     .name = "rewrite_json_text_casts_for_bigquery",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_mysql_date_arithmetic_as_dates",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::BigQuery},
     .relation = Relation::Different,

@@ -194,7 +194,8 @@ Result<Expression> literal_array_reads(Expression node, const StatementContext& 
 TW_PASS_ROW(rewrite_literal_array_reads){
     .name = "rewrite_literal_array_reads",
     .stage = Stage::WriteSide,
-    .after = {"drop_only_table_flags", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_dateadd_for_sqlite",
+              "both can change a Function, from any dialect but sqlite to sqlite"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
     .node = literal_array_reads,

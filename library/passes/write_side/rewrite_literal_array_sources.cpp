@@ -172,11 +172,11 @@ Result<Expression> literal_array_sources(Expression node, const StatementContext
 TW_PASS_ROW(rewrite_literal_array_sources){
     .name = "rewrite_literal_array_sources",
     .stage = Stage::WriteSide,
-    // It runs after convert_unnest_position_base too, which moves the
-    // position base of BigQuery's offsets.
-    .after = {"write_json_arrayagg_for_mysql", "the recorded outcomes were made with the rows in this order"},
-    .before = {"rewrite_values_sources_as_unions",
-               "the VALUES lists it makes are written out there (and the number series after them)"},
+    .after = {{"rewrite_ordered_group_concat_for_sqlite",
+               "both can change a Select, from any dialect but sqlite to sqlite"},
+              {"rewrite_range_sources_as_series", "both can change a Select, from duckdb to mysql"},
+              {"convert_unnest_position_base",
+               "it reads BigQuery's offsets at the position base that row moves"}},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
     .node = literal_array_sources,

@@ -91,8 +91,8 @@ Result<Expression> interval_literal(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_make_interval_for_sqlite){
     .name = "rewrite_make_interval_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_table_column_alias_lists",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_statistical_aggregates_for_sqlite",
+              "both can change a Function, from postgresql to sqlite"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL},
     .write = DialectSet{DialectType::SQLite},

@@ -31,8 +31,12 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_mysql_date_arithmetic_for_sqlite){
     .name = "rewrite_mysql_date_arithmetic_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_postgres_date_arithmetic_for_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_literal_array_reads", "both can change a Function, from generic or mysql to sqlite"},
+    .before =
+        {"rewrite_date_casts_for_sqlite",
+         "the arithmetic reads a literal's type from its cast (a TIMESTAMP plus an INTERVAL is DATETIME(...) "
+         "alone): written as DATE(...) or DATETIME(...) first, the type is lost and the text's length "
+         "is tested at run time"},
     .action = Action::Node,
     .read = kMySQLDateSources,
     .write = DialectSet{D::SQLite},

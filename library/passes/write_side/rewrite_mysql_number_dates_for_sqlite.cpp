@@ -165,8 +165,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) { return d
 TW_PASS_ROW(rewrite_mysql_number_dates_for_sqlite){
     .name = "rewrite_mysql_number_dates_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"write_json_escapes_in_upper_case",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kMySQLDateSources,
     .write = DialectSet{DialectType::SQLite},

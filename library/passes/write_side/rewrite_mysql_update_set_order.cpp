@@ -131,8 +131,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_mysql_update_set_order){
     .name = "rewrite_mysql_update_set_order",
     .stage = Stage::WriteSide,
-    .after = {"write_null_skipping_extremes_for_mysql",
-              "a new row takes its place after the stage's last row"},
+    .after = {"write_truth_values_as_numbers",
+              "both can change an Update, from mysql to tsql, oracle or fabric"},
     .action = Action::Node,
     // MySQL on one side of the pair: the other pairs agree on the order.
     .read = DialectSet{D::MySQL},

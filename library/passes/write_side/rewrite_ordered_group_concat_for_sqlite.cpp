@@ -22,7 +22,8 @@ Result<Expression> rewrite(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_ordered_group_concat_for_sqlite){
     .name = "rewrite_ordered_group_concat_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"write_json_casts_for_sqlite", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_series_projections_over_rows",
+              "both can change a Select, from postgresql, materialize, risingwave or cockroachdb to sqlite"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

@@ -20,7 +20,10 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_overlaps_as_comparisons){
     .name = "rewrite_overlaps_as_comparisons",
     .stage = Stage::WriteSide,
-    .after = {"map_text_types_to_varchar_max", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_date_bucket_for_tsql",
+              "both can change an Overlaps, from any dialect to tsql or fabric"},
+    .before = {"write_truth_values_as_numbers",
+               "both can change an Overlaps, from any dialect but tsql, fabric to tsql, oracle or fabric"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::DuckDB, DialectType::SQLite, DialectType::Trino,
                         DialectType::Presto, DialectType::Athena, DialectType::Dune} |

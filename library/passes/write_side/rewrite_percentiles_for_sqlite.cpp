@@ -262,7 +262,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_percentiles_for_sqlite){
     .name = "rewrite_percentiles_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_dateadd_for_sqlite", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_table_column_alias_lists",
+              "both can change a Select, from any dialect but sqlite to sqlite"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

@@ -18,7 +18,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_postgres_functions){
     .name = "rewrite_postgres_functions",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_date_bucket_for_tsql", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_date_bucket_for_tsql",
+              "both can change a Function, from postgresql or cockroachdb to tsql or fabric"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = DialectSet::all().without(kPostgresFamily),

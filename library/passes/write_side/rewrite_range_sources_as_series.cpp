@@ -188,7 +188,7 @@ Result<Expression> range_sources_as_sequences(Expression node, const StatementCo
 TW_PASS_ROW(rewrite_range_sources_as_series){
     .name = "rewrite_range_sources_as_series",
     .stage = Stage::WriteSide,
-    .after = {"write_truth_values_as_numbers", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_table_column_alias_lists", "both can change a Select, from duckdb to mysql"},
     .before = {"rewrite_number_series_sources", "the series it makes are written out for MySQL there"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
@@ -200,7 +200,8 @@ TW_PASS_ROW(rewrite_range_sources_as_series){
 TW_PASS_ROW(rewrite_range_sources_as_sequences){
     .name = "rewrite_range_sources_as_sequences",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_range_sources_as_series", "the same reading for other targets, beside it"},
+    .after = {"rewrite_rollup_markers_as_constructs",
+              "both can change a Select, from duckdb to trino, presto or athena"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::Trino, DialectType::Presto, DialectType::Athena},

@@ -58,8 +58,7 @@ Result<Expression> with_rollup(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_rollup_as_with_rollup){
     .name = "rewrite_rollup_as_with_rollup",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_postgres_intervals_for_mysql",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_literal_array_sources", "both can change a Select, from any dialect to mysql"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .node = with_rollup,

@@ -49,8 +49,8 @@ constexpr KindSet kMarkers{K::Rollup, K::Cube};
 TW_PASS_ROW(rewrite_rollup_markers_as_constructs){
     .name = "rewrite_rollup_markers_as_constructs",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_boolean_literals_for_tsql",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_snowflake_flatten_as_unnest",
+              "both can change a Select, from snowflake to duckdb, trino, presto or athena"},
     .action = Action::Node,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::SQLite, DialectType::Trino,
                         DialectType::Presto, DialectType::Athena},

@@ -20,8 +20,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_row_comparisons_for_tsql){
     .name = "rewrite_row_comparisons_for_tsql",
     .stage = Stage::WriteSide,
-    .after = {"write_ascii_case_calls_for_postgres",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = kTsqlFamily,

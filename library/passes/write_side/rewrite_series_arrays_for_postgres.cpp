@@ -20,8 +20,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
 TW_PASS_ROW(rewrite_series_arrays_for_postgres){
     .name = "rewrite_series_arrays_for_postgres",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_bigquery_select_for_redshift",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Statement,
     .read = DialectSet{D::BigQuery},
     .write = DialectSet{D::PostgreSQL},

@@ -63,7 +63,8 @@ Result<Expression> series_projection(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_series_projections_as_sources){
     .name = "rewrite_series_projections_as_sources",
     .stage = Stage::WriteSide,
-    .after = {"drop_sqlite_index_hints", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_percentiles_for_sqlite",
+              "both can change a Select, from postgresql, materialize, risingwave or cockroachdb to sqlite"},
     .before = {"rewrite_number_series_sources", "the series it moves into FROM are written out there"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize,

@@ -285,7 +285,6 @@ TW_PASS_ROW(rewrite_series_projections_over_rows){
     .after = {"rewrite_series_projections_as_sources", "the same reading for a query with FROM, beside it"},
     // and so before rewrite_number_series_sources, which writes out the
     // series it joins to the rows
-    .before = {"write_json_casts_for_sqlite", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize,
                        DialectType::RisingWave},

@@ -83,7 +83,9 @@ Result<Expression> regex_full_match(Expression node, const StatementContext& c) 
 TW_PASS_ROW(rewrite_similar_to_as_regex_match){
     .name = "rewrite_similar_to_as_regex_match",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_date_casts_for_sqlite", "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_truth_values_as_numbers",
+              "both can change a SimilarTo, from generic, postgresql, redshift and 2 more to tsql, oracle or "
+              "fabric"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::Redshift, DialectType::Materialize,
                        DialectType::RisingWave, DialectType::Generic},

@@ -30,7 +30,8 @@ Result<Expression> as_bernoulli(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_spark_percent_sample_as_bernoulli){
     .name = "rewrite_spark_percent_sample_as_bernoulli",
     .stage = Stage::WriteSide,
-    .after = {"widen_recursive_cte_anchor_strings", "a new row takes its place after the stage's last row"},
+    .after = {"drop_sqlite_index_hints",
+              "both can change a Table, from spark or databricks to trino, presto or athena"},
     .action = Action::Node,
     .read = DialectSet{DialectType::Spark, DialectType::Databricks},
     .write = DialectSet{DialectType::Trino, DialectType::Presto, DialectType::Athena},

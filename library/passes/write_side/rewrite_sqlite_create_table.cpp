@@ -11,7 +11,6 @@ using D = DialectType;
 TW_PASS_ROW(rewrite_sqlite_create_table){
     .name = "rewrite_sqlite_create_table",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_postgres_functions", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::SQLite},
     .relation = Relation::Different,

@@ -45,8 +45,8 @@ Result<Expression> format_first(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_strftime_for_sqlite){
     .name = "rewrite_strftime_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_similar_to_as_regex_match",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_interval_date_arithmetic_for_sqlite",
+              "both can change a Function, from postgresql or duckdb to sqlite"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL, D::Redshift, D::DuckDB},
     .write = DialectSet{D::SQLite},

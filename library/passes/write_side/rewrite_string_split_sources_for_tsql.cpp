@@ -163,8 +163,7 @@ Result<Expression> statement_row(Expression statement, const StatementContext& c
 TW_PASS_ROW(rewrite_string_split_sources_for_tsql){
     .name = "rewrite_string_split_sources_for_tsql",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_percentiles_for_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_truth_values_as_numbers", "both can change a Function, from duckdb to tsql or fabric"},
     .action = Action::Statement,
     .read = DialectSet{DialectType::DuckDB},
     .write = kTsqlFamily,

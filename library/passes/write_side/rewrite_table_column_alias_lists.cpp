@@ -113,8 +113,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_table_column_alias_lists){
     .name = "rewrite_table_column_alias_lists",
     .stage = Stage::WriteSide,
-    .after = {"expand_row_value_comparisons_for_tsql",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_rollup_markers_as_constructs", "both can change a Select, from any dialect to sqlite"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite, DialectType::MySQL},
     .node = node_row,

@@ -19,8 +19,11 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_trim_functions_for_tsql){
     .name = "rewrite_trim_functions_for_tsql",
     .stage = Stage::WriteSide,
-    .after = {"write_character_codes_for_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_boolean_literals_for_tsql",
+              "both can change a Function, from postgresql or cockroachdb to tsql or fabric"},
+    .before = {"write_truth_values_as_numbers",
+               "both can change a Function, ILike or 4 other kinds, from postgresql or cockroachdb to tsql "
+               "or fabric"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = kTsqlFamily,

@@ -20,8 +20,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_unnest_joins_for_trino){
     .name = "rewrite_unnest_joins_for_trino",
     .stage = Stage::WriteSide,
-    .after = {"write_foreign_calls_for_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL, D::Redshift},
     .write = DialectSet{D::Trino, D::Presto, D::Athena},

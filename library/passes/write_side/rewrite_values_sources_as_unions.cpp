@@ -126,7 +126,9 @@ Result<Expression> values_as_union(Expression node, const StatementContext& c) {
 TW_PASS_ROW(rewrite_values_sources_as_unions){
     .name = "rewrite_values_sources_as_unions",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_literal_array_sources", "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_literal_array_sources",
+              "the VALUES sources that row makes of literal arrays are written as UNIONs here; before it, "
+              "they stay VALUES lists with column aliases, which MySQL and SQLite do not read"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite, DialectType::BigQuery, DialectType::Hive},
     .node = values_as_union,

@@ -42,8 +42,7 @@ Result<Expression> size_key_columns(Expression node, const StatementContext&) {
 TW_PASS_ROW(size_mysql_text_key_columns){
     .name = "size_mysql_text_key_columns",
     .stage = Stage::WriteSide,
-    .after = {"write_mysql_bitwise_aggregates_unsigned",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_sqlite_create_table", "both can change a CreateTable, from sqlite to mysql"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .relation = Relation::Different,

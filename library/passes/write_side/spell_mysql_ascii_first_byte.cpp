@@ -66,7 +66,8 @@ Result<Expression> first_byte(Expression node, const StatementContext& context) 
 TW_PASS_ROW(spell_mysql_ascii_first_byte){
     .name = "spell_mysql_ascii_first_byte",
     .stage = Stage::WriteSide,
-    .after = {"write_hyperbolic_functions_for_mysql", "shares the walk of the node rows before it"},
+    .after = {"rewrite_mysql_date_arithmetic_as_dates",
+              "both can change a Function, from mysql or tidb to postgresql or duckdb"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},

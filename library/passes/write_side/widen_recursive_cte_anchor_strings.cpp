@@ -186,8 +186,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(widen_recursive_cte_anchor_strings){
     .name = "widen_recursive_cte_anchor_strings",
     .stage = Stage::WriteSide,
-    .after = {"write_empty_values_row_as_default_values",
-              "a new row takes its place after the stage's last row"},
+    .after = {"report_unbounded_text_comparisons",
+              "both can change a Select or Union, from any dialect to postgresql, mysql, doris and 3 more"},
     .action = Action::Node,
     // The targets whose recursive CTEs take their types from the anchor, or
     // want the anchor's type exactly.

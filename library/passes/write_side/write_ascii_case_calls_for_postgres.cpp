@@ -35,7 +35,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_ascii_case_calls_for_postgres){
     .name = "write_ascii_case_calls_for_postgres",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_add_months_for_sqlite", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::PostgreSQL},

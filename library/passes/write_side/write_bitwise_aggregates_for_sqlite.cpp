@@ -165,8 +165,6 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(write_bitwise_aggregates_for_sqlite){
     .name = "write_bitwise_aggregates_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_trim_functions_for_tsql",
-              "the recorded outcomes were made with the rows in this order"},
     .before = {"write_statistical_aggregates_for_sqlite",
                "that row refuses a window over a written form, where this one puts the window on each bit"},
     .action = Action::Node,

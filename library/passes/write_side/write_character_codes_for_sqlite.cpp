@@ -104,8 +104,8 @@ Result<Expression> write_code(Expression node, const StatementContext& context) 
 TW_PASS_ROW(write_character_codes_for_sqlite){
     .name = "write_character_codes_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_pivot_as_case_aggregates",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_hex_of_numbers_for_sqlite",
+              "both can change a Function, from postgresql, mysql, duckdb and 7 more to sqlite"},
     .action = Action::Node,
     .read = kRead,
     .write = DialectSet{DialectType::SQLite},

@@ -27,7 +27,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_default_values_row_for_mysql){
     .name = "write_default_values_row_for_mysql",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_mysql_joined_dml", "the statement rows of MySQL stand together"},
     .action = Action::Node,
     .write = DialectSet{D::MySQL},
     .node = node_row,

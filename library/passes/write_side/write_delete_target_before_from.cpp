@@ -80,7 +80,7 @@ Result<Expression> name_before_from(Expression node, const StatementContext& c) 
 TW_PASS_ROW(write_delete_target_before_from){
     .name = "write_delete_target_before_from",
     .stage = Stage::WriteSide,
-    .after = {"write_update_target_alias_in_from", "the rows naming a DML target by its FROM stand together"},
+    .after = {"write_dml_limit_as_row_query", "both can change a Delete, from any dialect to any dialect"},
     .before = {"write_returning_as_output",
                "an OUTPUT list is placed by the DELETE's form, its FROM list among them"},
     .action = Action::Node,

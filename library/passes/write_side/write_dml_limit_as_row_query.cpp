@@ -115,9 +115,9 @@ Result<Expression> limit_as_row_query(Expression node, const StatementContext& c
 TW_PASS_ROW(write_dml_limit_as_row_query){
     .name = "write_dml_limit_as_row_query",
     .stage = Stage::WriteSide,
-    .after = {"write_empty_values_row_as_default_values",
-              "MySQL's joined statement is one table's before it"},
-    .before = {"widen_recursive_cte_anchor_strings", "the statement rows of DML stand together"},
+    .after = {{"report_update_from_sources", "both can change an Update, from any dialect to any dialect"},
+              {"write_empty_values_row_as_default_values",
+               "MySQL's joined statement is one table's before it"}},
     .action = Action::Node,
     .relation = Relation::Different,
     .pair = limit_not_read,

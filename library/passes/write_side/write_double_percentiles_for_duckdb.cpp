@@ -51,8 +51,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_double_percentiles_for_duckdb){
     .name = "write_double_percentiles_for_duckdb",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_make_interval_for_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = DialectSet{DialectType::DuckDB},

@@ -27,7 +27,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_empty_values_row_as_default_values){
     .name = "write_empty_values_row_as_default_values",
     .stage = Stage::WriteSide,
-    .after = {"write_default_values_row_for_mysql", "the statement rows of MySQL stand together"},
+    .after = {"write_truth_values_as_numbers",
+              "both can change an Insert, from mysql to tsql, oracle or fabric"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL},
     .relation = Relation::Different,

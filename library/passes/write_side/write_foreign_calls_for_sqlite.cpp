@@ -199,8 +199,8 @@ Result<Expression> write_call(Expression node, const StatementContext& c) {
 TW_PASS_ROW(write_foreign_calls_for_sqlite){
     .name = "write_foreign_calls_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_series_arrays_for_postgres",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_postgres_functions",
+              "both can change a Function, from postgresql or cockroachdb to sqlite"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

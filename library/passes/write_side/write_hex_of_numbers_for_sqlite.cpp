@@ -117,8 +117,8 @@ Result<Expression> write_hex(Expression node, const StatementContext& context) {
 TW_PASS_ROW(write_hex_of_numbers_for_sqlite){
     .name = "write_hex_of_numbers_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_rollup_markers_as_constructs",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_foreign_calls_for_sqlite",
+              "both can change a Function, from postgresql, mysql, duckdb and 10 more to sqlite"},
     .action = Action::Node,
     .read = kRead,
     .write = DialectSet{DialectType::SQLite},

@@ -113,8 +113,8 @@ Result<Expression> write_hyperbolic(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_hyperbolic_functions_for_mysql){
     .name = "write_hyperbolic_functions_for_mysql",
     .stage = Stage::WriteSide,
-    .after = {"write_json_constructors_for_postgres",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_json_escapes_in_lower_case",
+              "both can change a Function, from postgresql or sqlite to mysql"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .node = write_hyperbolic,

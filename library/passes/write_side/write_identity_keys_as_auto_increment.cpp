@@ -137,9 +137,9 @@ Result<Expression> write_identity_keys(Expression node, const StatementContext& 
 TW_PASS_ROW(write_identity_keys_as_auto_increment){
     .name = "write_identity_keys_as_auto_increment",
     .stage = Stage::WriteSide,
-    .after = {"size_mysql_text_key_columns", "the recorded outcomes were made with the rows in this order"},
-    .before = {"report_unbounded_text_key_columns",
-               "the recorded outcomes were made with the rows in this order"},
+    .after = {{"map_postgres_types_for_sqlite", "both can change a CreateTable, from postgresql to sqlite"},
+              {"size_mysql_text_key_columns",
+               "both can change a CreateTable, from any dialect but mysql to mysql"}},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
     .relation = Relation::Different,

@@ -60,7 +60,6 @@ Result<Expression> rewrite(Expression node, const StatementContext& context) {
 TW_PASS_ROW(write_json_arrayagg_for_sqlite){
     .name = "write_json_arrayagg_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"write_make_interval_for_duckdb", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .node = rewrite,

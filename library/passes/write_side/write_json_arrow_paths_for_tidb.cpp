@@ -36,7 +36,6 @@ Result<Expression> text_array_as_mysql_path(Expression node, const StatementCont
 TW_PASS_ROW(write_json_arrow_paths_for_tidb){
     .name = "write_json_arrow_paths_for_tidb",
     .stage = Stage::WriteSide,
-    .after = {"write_sample_stddev_for_mysql", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::TiDB},
     .relation = Relation::Different,

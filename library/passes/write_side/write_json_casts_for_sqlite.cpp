@@ -34,8 +34,8 @@ Result<Expression> json_call(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_json_casts_for_sqlite){
     .name = "write_json_casts_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_series_projections_as_sources",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_foreign_calls_for_sqlite",
+              "both can change a Cast, from any dialect but sqlite to sqlite"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

@@ -42,7 +42,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_json_constructors_for_postgres){
     .name = "write_json_constructors_for_postgres",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_strftime_for_sqlite", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL, D::TiDB, D::SQLite, D::DuckDB},
     .write = DialectSet{D::PostgreSQL},

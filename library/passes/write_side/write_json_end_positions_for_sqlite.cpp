@@ -36,7 +36,8 @@ Result<Expression> end_position(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_json_end_positions_for_sqlite){
     .name = "write_json_end_positions_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_literal_array_reads", "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_text_array_json_paths_for_sqlite",
+              "both can change a JsonExtract or JsonExtractScalar, from postgresql to sqlite"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
     .write = DialectSet{DialectType::SQLite},

@@ -24,8 +24,10 @@ Result<Expression> escapes_in_lower_case(Expression node, const StatementContext
 TW_PASS_ROW(write_json_escapes_in_lower_case){
     .name = "write_json_escapes_in_lower_case",
     .stage = Stage::WriteSide,
-    .after = {"write_json_end_positions_for_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {{"rewrite_literal_array_reads",
+               "both can change a Function, from postgresql or sqlite to mysql"},
+              {"write_make_interval_for_duckdb",
+               "both can change a Function, from postgresql or sqlite to duckdb"}},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::SQLite},
     .write = DialectSet{DialectType::DuckDB, DialectType::MySQL},

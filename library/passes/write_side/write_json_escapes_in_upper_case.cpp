@@ -29,8 +29,7 @@ Result<Expression> escapes_in_upper_case(Expression node, const StatementContext
 TW_PASS_ROW(write_json_escapes_in_upper_case){
     .name = "write_json_escapes_in_upper_case",
     .stage = Stage::WriteSide,
-    .after = {"write_json_escapes_in_lower_case",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_literal_array_reads", "both can change a Function, from duckdb to sqlite"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite},

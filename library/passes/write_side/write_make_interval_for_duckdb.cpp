@@ -90,8 +90,8 @@ Result<Expression> write_make_interval(Expression node, const StatementContext& 
 TW_PASS_ROW(write_make_interval_for_duckdb){
     .name = "write_make_interval_for_duckdb",
     .stage = Stage::WriteSide,
-    .after = {"write_nan_statistics_for_duckdb",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"rewrite_postgres_functions",
+              "both can change a Function, from postgresql or cockroachdb to duckdb"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .node = write_make_interval,

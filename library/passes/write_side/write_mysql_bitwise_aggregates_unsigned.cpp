@@ -100,8 +100,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(write_mysql_bitwise_aggregates_unsigned){
     .name = "write_mysql_bitwise_aggregates_unsigned",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_hive_sort_by_as_order_by",
-              "the recorded outcomes were made with the rows in this order"},
+    .before = {"report_unbounded_text_comparisons",
+               "both can change a WindowFunction, from mysql or tidb to postgresql or duckdb"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},

@@ -115,7 +115,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(write_mysql_chr_codes){
     .name = "write_mysql_chr_codes",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_rownum_as_limit", "the date arithmetic after it shares its walk"},
+    .after = {{"rewrite_rownum_as_limit", "the date arithmetic after it shares its walk"},
+              {"write_make_interval_for_duckdb", "both can change a Function, from mysql or tidb to duckdb"}},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::SQLite, DialectType::DuckDB, DialectType::PostgreSQL},

@@ -69,8 +69,6 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(write_mysql_json_type_names){
     .name = "write_mysql_json_type_names",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_ordered_group_concat_for_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::SQLite, DialectType::DuckDB},

@@ -62,8 +62,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_nan_statistics_for_duckdb){
     .name = "write_nan_statistics_for_duckdb",
     .stage = Stage::WriteSide,
-    .after = {"write_postgres_json_array_nulls",
-              "the recorded outcomes were made with the rows in this order"},
+    .before = {"report_unbounded_text_comparisons",
+               "both can change a WindowFunction, from postgresql or cockroachdb to duckdb"},
     .action = Action::Node,
     .read = kPostgresFamily,
     .write = DialectSet{DialectType::DuckDB},

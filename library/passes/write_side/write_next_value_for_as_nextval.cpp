@@ -80,7 +80,6 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(write_next_value_for_as_nextval){
     .name = "write_next_value_for_as_nextval",
     .stage = Stage::WriteSide,
-    .after = {"write_json_arrow_paths_for_tidb", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .write = DialectSet{D::PostgreSQL, D::DuckDB, D::SQLite},
     .node = node_row,

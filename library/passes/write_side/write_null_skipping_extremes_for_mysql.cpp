@@ -81,8 +81,8 @@ bool reader_skips_nulls(DialectType read, DialectType) {
 TW_PASS_ROW(write_null_skipping_extremes_for_mysql){
     .name = "write_null_skipping_extremes_for_mysql",
     .stage = Stage::WriteSide,
-    .after = {"write_text_array_paths_for_mysql_family",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"report_array_aggregates_without_arrays",
+              "both can change a Function, from any dialect but mysql to mysql"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .pair = reader_skips_nulls,

@@ -33,8 +33,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_number_like_operands_as_text_for_duckdb){
     .name = "write_number_like_operands_as_text_for_duckdb",
     .stage = Stage::WriteSide,
-    .after = {"write_double_percentiles_for_duckdb",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .relation = Relation::Different,

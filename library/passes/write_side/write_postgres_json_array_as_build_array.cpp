@@ -51,8 +51,6 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(write_postgres_json_array_as_build_array){
     .name = "write_postgres_json_array_as_build_array",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_mysql_number_dates_for_sqlite",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet{D::PostgreSQL},

@@ -46,7 +46,6 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(write_postgres_json_array_nulls){
     .name = "write_postgres_json_array_nulls",
     .stage = Stage::WriteSide,
-    .after = {"write_mysql_json_type_names", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet{D::MySQL, D::TiDB, D::SQLite, D::DuckDB},

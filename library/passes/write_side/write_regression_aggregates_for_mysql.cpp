@@ -173,8 +173,8 @@ Result<Expression> write_statistic(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_regression_aggregates_for_mysql){
     .name = "write_regression_aggregates_for_mysql",
     .stage = Stage::WriteSide,
-    .after = {"write_postgres_json_array_as_build_array",
-              "the recorded outcomes were made with the rows in this order"},
+    .before = {"report_unbounded_text_comparisons",
+               "both can change a WindowFunction, from any dialect but mysql to mysql"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .node = write_statistic,

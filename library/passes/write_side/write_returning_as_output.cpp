@@ -128,8 +128,9 @@ Result<Expression> returning_as_output(Expression node, const StatementContext&)
 TW_PASS_ROW(write_returning_as_output){
     .name = "write_returning_as_output",
     .stage = Stage::WriteSide,
-    .after = {"write_update_target_alias_in_from",
-              "an UPDATE target's alias is settled first: an aliased target reads its FROM"},
+    .after = {{"write_default_values_row_for_mysql", "both can change an Insert, from any dialect to mysql"},
+              {"write_update_target_alias_in_from",
+               "an UPDATE target's alias is settled first: an aliased target reads its FROM"}},
     .action = Action::Node,
     .pair = rows_by_output,
     .node = returning_as_output,

@@ -24,7 +24,6 @@ Result<Expression> sample_stddev(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_sample_stddev_for_mysql){
     .name = "write_sample_stddev_for_mysql",
     .stage = Stage::WriteSide,
-    .after = {"spell_mysql_ascii_first_byte", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet::all().without(kPopulationStddev),
     .write = kPopulationStddev,

@@ -293,8 +293,10 @@ Result<Expression> write_statistic(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_statistical_aggregates_for_sqlite){
     .name = "write_statistical_aggregates_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_trim_functions_for_tsql",
-              "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_character_codes_for_sqlite",
+              "both can change a Function, from postgresql, mysql, duckdb and 7 more to sqlite"},
+    .before = {"report_unbounded_text_comparisons",
+               "both can change a WindowFunction, from any dialect but sqlite to sqlite"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,

@@ -197,7 +197,6 @@ Result<Expression> write_path(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_text_array_json_paths_for_sqlite){
     .name = "write_text_array_json_paths_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_count_distinct_rows", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = kTextArrayPaths,
     .write = DialectSet{DialectType::SQLite},

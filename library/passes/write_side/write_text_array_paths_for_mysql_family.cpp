@@ -60,8 +60,6 @@ Result<Expression> text_array_as_json_path(Expression node, const StatementConte
 TW_PASS_ROW(write_text_array_paths_for_mysql_family){
     .name = "write_text_array_paths_for_mysql_family",
     .stage = Stage::WriteSide,
-    .after = {"report_sqlite_missing_aggregates_and_regex",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::TiDB, DialectType::SingleStore, DialectType::StarRocks,
                         DialectType::Doris},

@@ -70,9 +70,8 @@ Result<Expression> as_delete(Expression node, const StatementContext& c) {
 TW_PASS_ROW(write_truncate_as_delete){
     .name = "write_truncate_as_delete",
     .stage = Stage::WriteSide,
-    .after = {"report_update_from_sources", "the rows of UPDATE, DELETE and TRUNCATE stand together"},
-    .before = {"write_default_values_row_for_mysql",
-               "the rows of UPDATE, DELETE and TRUNCATE stand together"},
+    .after = {"drop_only_table_flags",
+              "both can change a Truncate, from postgresql to hive, spark, tsql and 2 more"},
     .action = Action::Node,
     .relation = Relation::Different,
     .pair = truncate_missing,

@@ -60,7 +60,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_unsigned_literal_casts_for_postgres){
     .name = "write_unsigned_literal_casts_for_postgres",
     .stage = Stage::WriteSide,
-    .after = {"write_statistical_aggregates_for_sqlite", "shares the walk of the node rows before it"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB, DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -47,8 +47,9 @@ Result<Expression> alias_in_from(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_update_target_alias_in_from){
     .name = "write_update_target_alias_in_from",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_extreme_rows_for_mysql",
-              "it follows the statement rows of the stage, MySQL's joins made a FROM list among them"},
+    .after = {{"rewrite_extreme_rows_for_mysql",
+               "it follows the statement rows of the stage, MySQL's joins made a FROM list among them"},
+              {"write_dml_limit_as_row_query", "both can change an Update, from any dialect to any dialect"}},
     .action = Action::Node,
     .pair = aliases_named_in_from,
     .node = alias_in_from,

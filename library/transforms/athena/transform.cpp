@@ -8,7 +8,6 @@ namespace tarnwick {
 TW_PASS_ROW(transform_for_athena){
     .name = "transform_for_athena",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_databricks", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Athena},
     .dialects = DialectSet{DialectType::Athena},

@@ -518,7 +518,9 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(bigquery_function_calls){
     .name = "bigquery_function_calls",
     .stage = Stage::DialectNodes,
-    .after = {"starrocks_transform", "the per-node transforms stand in the order of their dialects"},
+    .after = {"bigquery_node_calls",
+              "the per-node rows of bigquery share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::BigQuery},
     .dialects = DialectSet{DialectType::BigQuery},

@@ -334,7 +334,6 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(bigquery_node_calls){
     .name = "bigquery_node_calls",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_trino", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::BigQuery},
     .dialects = DialectSet{DialectType::BigQuery},

@@ -319,7 +319,9 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(bigquery_query_shapes){
     .name = "bigquery_query_shapes",
     .stage = Stage::DialectNodes,
-    .after = {"vertica_calls_nodes", "the per-node transforms stand in the order of their dialects"},
+    .after = {"bigquery_types_and_casts",
+              "the per-node rows of bigquery share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::BigQuery},
     .dialects = DialectSet{DialectType::BigQuery},

@@ -116,7 +116,9 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(bigquery_types_and_casts){
     .name = "bigquery_types_and_casts",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_fabric", "the per-node transforms stand in the order of their dialects"},
+    .after = {"bigquery_function_calls",
+              "the per-node rows of bigquery share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::BigQuery},
     .dialects = DialectSet{DialectType::BigQuery},

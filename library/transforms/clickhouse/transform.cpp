@@ -235,7 +235,6 @@ Result<Expression> transform_for_clickhouse(Expression node) {
 TW_PASS_ROW(transform_for_clickhouse){
     .name = "transform_for_clickhouse",
     .stage = Stage::DialectNodes,
-    .after = {"oracle_calls_nodes", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::ClickHouse},  // the write side only: not when ClickHouse is read
     .dialects = DialectSet{DialectType::ClickHouse},

@@ -188,7 +188,6 @@ Result<Expression> transform_for_databricks(Expression node) {
 TW_PASS_ROW(transform_for_databricks){
     .name = "transform_for_databricks",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_clickhouse", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Databricks},  // the write side only: not when Databricks is read
     .dialects = DialectSet{DialectType::Databricks},

@@ -47,7 +47,6 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(datafusion_transform){
     .name = "datafusion_transform",
     .stage = Stage::DialectNodes,
-    .after = {"exasol_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DataFusion},
     .dialects = DialectSet{DialectType::DataFusion},

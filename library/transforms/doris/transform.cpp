@@ -81,7 +81,6 @@ Expression make_day_interval(Expression amount) {
 TW_PASS_ROW(doris_transform){
     .name = "doris_transform",
     .stage = Stage::DialectNodes,
-    .after = {"teradata_calls_nodes", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Doris},
     .dialects = DialectSet{DialectType::Doris},

@@ -68,7 +68,6 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(dremio_transform){
     .name = "dremio_transform",
     .stage = Stage::DialectNodes,
-    .after = {"bigquery_types_and_casts", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Dremio},
     .dialects = DialectSet{DialectType::Dremio},

@@ -197,7 +197,6 @@ Result<Expression> transform_for_tableau(Expression node) {
 TW_PASS_ROW(transform_for_druid){
     .name = "transform_for_druid",
     .stage = Stage::DialectNodes,
-    .after = {"tidb_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Druid},
     .dialects = DialectSet{DialectType::Druid},
@@ -208,7 +207,6 @@ TW_PASS_ROW(transform_for_druid){
 TW_PASS_ROW(transform_for_tableau){
     .name = "transform_for_tableau",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_solr", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Tableau},
     .dialects = DialectSet{DialectType::Tableau},
@@ -219,7 +217,6 @@ TW_PASS_ROW(transform_for_tableau){
 TW_PASS_ROW(transform_for_drill){
     .name = "transform_for_drill",
     .stage = Stage::DialectNodes,
-    .after = {"materialize_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Drill},
     .dialects = DialectSet{DialectType::Drill},

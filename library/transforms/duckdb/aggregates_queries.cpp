@@ -446,7 +446,9 @@ Result<Expression> rewrite_shapes(Expression node) {
 TW_PASS_ROW(duckdb_aggregates){
     .name = "duckdb_aggregates",
     .stage = Stage::DialectNodes,
-    .after = {"duckdb_function_calls", "the per-node transforms stand in the order of their dialects"},
+    .after = {"duckdb_function_calls",
+              "the per-node rows of duckdb share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},
@@ -457,7 +459,9 @@ TW_PASS_ROW(duckdb_aggregates){
 TW_PASS_ROW(duckdb_aggregate_kinds){
     .name = "duckdb_aggregate_kinds",
     .stage = Stage::DialectNodes,
-    .after = {"duckdb_aggregates", "the per-node transforms stand in the order of their dialects"},
+    .after = {"duckdb_aggregates",
+              "the per-node rows of duckdb share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},
@@ -469,7 +473,9 @@ TW_PASS_ROW(duckdb_aggregate_kinds){
 TW_PASS_ROW(duckdb_query_shapes){
     .name = "duckdb_query_shapes",
     .stage = Stage::DialectNodes,
-    .after = {"duckdb_aggregate_kinds", "the per-node transforms stand in the order of their dialects"},
+    .after = {"duckdb_aggregate_kinds",
+              "the per-node rows of duckdb share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},

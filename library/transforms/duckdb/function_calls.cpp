@@ -157,7 +157,9 @@ Result<Expression> rewrite_call(Expression node) { return rewrite_duckdb_functio
 TW_PASS_ROW(duckdb_function_calls){
     .name = "duckdb_function_calls",
     .stage = Stage::DialectNodes,
-    .after = {"duckdb_types_and_intervals", "the per-node transforms stand in the order of their dialects"},
+    .after = {"duckdb_types_and_intervals",
+              "the per-node rows of duckdb share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},

@@ -361,7 +361,6 @@ Expression rewrite_arrow_json_extract(Expression e) {
 TW_PASS_ROW(duckdb_node_kinds){
     .name = "duckdb_node_kinds",
     .stage = Stage::DialectNodes,
-    .after = {"bigquery_query_shapes", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},
@@ -423,7 +422,9 @@ TW_PASS_ROW(duckdb_node_kinds){
 TW_PASS_ROW(duckdb_arrow_operands){
     .name = "duckdb_arrow_operands",
     .stage = Stage::DialectNodes,
-    .after = {"duckdb_node_kinds", "the per-node transforms stand in the order of their dialects"},
+    .after = {"duckdb_node_kinds",
+              "the per-node rows of duckdb share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},

@@ -237,7 +237,9 @@ Expression normalize_duckdb_interval(Expression node) {
 TW_PASS_ROW(duckdb_types_and_intervals){
     .name = "duckdb_types_and_intervals",
     .stage = Stage::DialectNodes,
-    .after = {"duckdb_arrow_operands", "the per-node transforms stand in the order of their dialects"},
+    .after = {"duckdb_arrow_operands",
+              "the per-node rows of duckdb share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},

@@ -381,7 +381,6 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(exasol_transform){
     .name = "exasol_transform",
     .stage = Stage::DialectNodes,
-    .after = {"dremio_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Exasol},
     .dialects = DialectSet{DialectType::Exasol},

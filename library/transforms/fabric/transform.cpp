@@ -223,7 +223,6 @@ Result<Expression> transform_for_fabric(Expression node) {
 TW_PASS_ROW(transform_for_fabric){
     .name = "transform_for_fabric",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_tableau", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Fabric},  // the write side only: not when Fabric is read
     .dialects = DialectSet{DialectType::Fabric},

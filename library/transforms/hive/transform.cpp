@@ -353,7 +353,6 @@ Result<Expression> transform_for_hive(Expression node) {
 TW_PASS_ROW(transform_for_hive){
     .name = "transform_for_hive",
     .stage = Stage::DialectNodes,
-    .after = {"sqlite_calls_nodes", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Hive},  // the write side only: not when Hive is read
     .dialects = DialectSet{DialectType::Hive},

@@ -55,10 +55,6 @@ Result<Expression> rewrite(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_duckdb_date_intervals_for_mysql){
     .name = "rewrite_duckdb_date_intervals_for_mysql",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_postgres_intervals_for_mysql",
-              "both keep the date arithmetic's type; one reads each source"},
-    .before = {"rewrite_rollup_as_with_rollup",
-               "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::DuckDB},
     .write = DialectSet{D::MySQL},

@@ -115,8 +115,6 @@ Result<Expression> rewrite(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_postgres_intervals_for_mysql){
     .name = "rewrite_postgres_intervals_for_mysql",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_values_sources_as_unions",
-              "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet{D::MySQL},

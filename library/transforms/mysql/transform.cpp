@@ -291,7 +291,6 @@ Result<Expression> rewrite_in(Expression node, const StatementContext& c) {
 TW_PASS_ROW(mysql_calls_casts_intervals){
     .name = "mysql_calls_casts_intervals",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_postgresql", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .dialects = DialectSet{DialectType::MySQL},

@@ -711,7 +711,6 @@ Result<Expression> rewrite(Expression node, const StatementContext& context) {
 TW_PASS_ROW(oracle_calls_nodes){
     .name = "oracle_calls_nodes",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_tsql", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Oracle},
     .dialects = DialectSet{DialectType::Oracle},

@@ -209,7 +209,6 @@ Result<Expression> transform_for_materialize(Expression node) {
 TW_PASS_ROW(risingwave_transform){
     .name = "risingwave_transform",
     .stage = Stage::DialectNodes,
-    .after = {"snowflake_table_ddl", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::RisingWave},
     .dialects = DialectSet{DialectType::RisingWave},
@@ -220,7 +219,6 @@ TW_PASS_ROW(risingwave_transform){
 TW_PASS_ROW(cockroachdb_transform){
     .name = "cockroachdb_transform",
     .stage = Stage::DialectNodes,
-    .after = {"risingwave_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::CockroachDB},
     .dialects = DialectSet{DialectType::CockroachDB},
@@ -231,7 +229,6 @@ TW_PASS_ROW(cockroachdb_transform){
 TW_PASS_ROW(materialize_transform){
     .name = "materialize_transform",
     .stage = Stage::DialectNodes,
-    .after = {"cockroachdb_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Materialize},
     .dialects = DialectSet{DialectType::Materialize},

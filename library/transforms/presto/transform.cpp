@@ -143,7 +143,6 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(transform_for_presto){
     .name = "transform_for_presto",
     .stage = Stage::DialectNodes,
-    .after = {"duckdb_query_shapes", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Presto},
     .dialects = DialectSet{DialectType::Presto},

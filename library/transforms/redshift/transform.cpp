@@ -316,7 +316,6 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(transform_for_redshift){
     .name = "transform_for_redshift",
     .stage = Stage::DialectNodes,
-    .after = {"bigquery_node_calls", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Redshift},
     .dialects = DialectSet{DialectType::Redshift},

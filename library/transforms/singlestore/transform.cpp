@@ -211,7 +211,6 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(singlestore_transform){
     .name = "singlestore_transform",
     .stage = Stage::DialectNodes,
-    .after = {"bigquery_function_calls", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SingleStore},
     .dialects = DialectSet{DialectType::SingleStore},

@@ -131,7 +131,9 @@ Result<Expression> snowflake_aggregate(Expression node) {
 TW_PASS_ROW(snowflake_aggregates){
     .name = "snowflake_aggregates",
     .stage = Stage::DialectNodes,
-    .after = {"snowflake_casts_and_types", "the per-node transforms stand in the order of their dialects"},
+    .after = {"snowflake_casts_and_types",
+              "the per-node rows of snowflake share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_aggregate>,

@@ -84,7 +84,9 @@ Result<Expression> snowflake_cast_or_type(Expression node) {
 TW_PASS_ROW(snowflake_casts_and_types){
     .name = "snowflake_casts_and_types",
     .stage = Stage::DialectNodes,
-    .after = {"snowflake_date_nodes", "the per-node transforms stand in the order of their dialects"},
+    .after = {"snowflake_date_nodes",
+              "the per-node rows of snowflake share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_cast_or_type>,

@@ -186,7 +186,9 @@ Result<Expression> snowflake_date_node(Expression node) {
 TW_PASS_ROW(snowflake_date_nodes){
     .name = "snowflake_date_nodes",
     .stage = Stage::DialectNodes,
-    .after = {"snowflake_node_forms", "the per-node transforms stand in the order of their dialects"},
+    .after = {"snowflake_node_forms",
+              "the per-node rows of snowflake share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_date_node>,

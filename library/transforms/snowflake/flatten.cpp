@@ -212,7 +212,9 @@ Result<Expression> snowflake_flatten(Expression node) {
 TW_PASS_ROW(snowflake_flatten){
     .name = "snowflake_flatten",
     .stage = Stage::DialectNodes,
-    .after = {"snowflake_function_calls", "the per-node transforms stand in the order of their dialects"},
+    .after = {"snowflake_function_calls",
+              "the per-node rows of snowflake share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_flatten>,

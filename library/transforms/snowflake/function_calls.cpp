@@ -995,7 +995,9 @@ namespace tarnwick {
 TW_PASS_ROW(snowflake_function_calls){
     .name = "snowflake_function_calls",
     .stage = Stage::DialectNodes,
-    .after = {"snowflake_aggregates", "the per-node transforms stand in the order of their dialects"},
+    .after = {"snowflake_aggregates",
+              "the per-node rows of snowflake share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake::snowflake_function_call>,

@@ -132,7 +132,9 @@ Result<Expression> snowflake_node_form(Expression node) {
 TW_PASS_ROW(snowflake_node_forms){
     .name = "snowflake_node_forms",
     .stage = Stage::DialectNodes,
-    .after = {"snowflake_plain_calls", "the per-node transforms stand in the order of their dialects"},
+    .after = {"snowflake_plain_calls",
+              "the per-node rows of snowflake share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_node_form>,

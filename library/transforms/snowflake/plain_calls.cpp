@@ -166,7 +166,6 @@ Result<Expression> snowflake_plain_call(Expression node) {
 TW_PASS_ROW(snowflake_plain_calls){
     .name = "snowflake_plain_calls",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_presto", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_plain_call>,

@@ -131,7 +131,9 @@ Result<Expression> snowflake_table_ddl(Expression node) {
 TW_PASS_ROW(snowflake_table_ddl){
     .name = "snowflake_table_ddl",
     .stage = Stage::DialectNodes,
-    .after = {"snowflake_flatten", "the per-node transforms stand in the order of their dialects"},
+    .after = {"snowflake_flatten",
+              "the per-node rows of snowflake share one walk on kinds of their own; the trace names them in "
+              "this order"},
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
     .node = snowflake::when_written<snowflake_table_ddl>,

@@ -25,7 +25,6 @@ Result<Expression> transform_for_solr(Expression node) {
 TW_PASS_ROW(transform_for_solr){
     .name = "transform_for_solr",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_druid", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Solr},  // the write side only: not when Solr is read
     .dialects = DialectSet{DialectType::Solr},

@@ -193,7 +193,6 @@ Result<Expression> transform_for_spark(Expression node) {
 TW_PASS_ROW(transform_for_spark){
     .name = "transform_for_spark",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_hive", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Spark},  // the write side only: not when Spark is read
     .dialects = DialectSet{DialectType::Spark},

@@ -21,7 +21,6 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(map_postgres_types_for_sqlite){
     .name = "map_postgres_types_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_sqlite_create_table", "the recorded outcomes were made with the rows in this order"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet{D::SQLite},

@@ -1314,7 +1314,6 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(sqlite_calls_nodes){
     .name = "sqlite_calls_nodes",
     .stage = Stage::DialectNodes,
-    .after = {"mysql_calls_casts_intervals", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .dialects = DialectSet{DialectType::SQLite},

@@ -129,7 +129,6 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(starrocks_transform){
     .name = "starrocks_transform",
     .stage = Stage::DialectNodes,
-    .after = {"doris_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::StarRocks},
     .dialects = DialectSet{DialectType::StarRocks},

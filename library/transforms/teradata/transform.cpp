@@ -199,7 +199,6 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(teradata_calls_nodes){
     .name = "teradata_calls_nodes",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_athena", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Teradata},
     .dialects = DialectSet{DialectType::Teradata},

@@ -55,7 +55,6 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(tidb_transform){
     .name = "tidb_transform",
     .stage = Stage::DialectNodes,
-    .after = {"singlestore_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::TiDB},
     .dialects = DialectSet{DialectType::TiDB},

@@ -361,7 +361,6 @@ Result<Expression> rewrite_athena_node(Expression node) { return rewrite_node(kA
 TW_PASS_ROW(transform_for_trino){
     .name = "transform_for_trino",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_spark", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = kTrinoTransformDialects,
     .dialects = kTrinoTransformDialects,

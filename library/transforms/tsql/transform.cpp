@@ -511,7 +511,6 @@ Result<Expression> transform_tsql_row(Expression node, const StatementContext& c
 TW_PASS_ROW(transform_for_tsql){
     .name = "transform_for_tsql",
     .stage = Stage::DialectNodes,
-    .after = {"transform_for_redshift", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::TSQL},  // the write side only: not when T-SQL is read
     .dialects = DialectSet{DialectType::TSQL},

@@ -199,7 +199,6 @@ Result<Expression> rewrite(Expression node) {
 TW_PASS_ROW(vertica_calls_nodes){
     .name = "vertica_calls_nodes",
     .stage = Stage::DialectNodes,
-    .after = {"datafusion_transform", "the per-node transforms stand in the order of their dialects"},
     .action = Action::Node,
     .write = DialectSet{DialectType::Vertica},
     .dialects = DialectSet{DialectType::Vertica},

@@ -130,9 +130,7 @@ TEST(PassRegistry, EveryRowIsWellFormed) {
 }
 
 // Every `after` and `before` of a row names a row of its stage, gives its
-// reason, and holds in the running order. And the order is the only one the
-// constraints allow: each two neighbours of a stage are tied by one, so no
-// place hangs on how the build takes rows that name nothing of each other.
+// reason, and holds in the running order.
 TEST(PassRegistry, OrderConstraintsHold) {
   const auto rows = pass_rows();
   const auto place = [&](Stage stage, std::string_view name) -> std::optional<std::size_t> {
@@ -144,16 +142,76 @@ TEST(PassRegistry, OrderConstraintsHold) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const PassRow& row = *rows[i];
     SCOPED_TRACE(std::string(row.name));
-    if (i > 0 && rows[i - 1]->stage == row.stage) {
-      EXPECT_TRUE(row.after.row == rows[i - 1]->name || rows[i - 1]->before.row == row.name)
-          << "not tied to the row before it, " << rows[i - 1]->name;
+    for (const auto& [orders, later] : {std::pair{row.after, true}, std::pair{row.before, false}}) {
+      for (const RowOrder& order : orders) {
+        EXPECT_FALSE(order.why.empty());
+        const std::optional<std::size_t> other = place(row.stage, order.row);
+        ASSERT_TRUE(other.has_value()) << order.row;
+        EXPECT_EQ(later, *other < i) << order.row;
+      }
     }
-    for (const auto& [order, later] : {std::pair{row.after, true}, std::pair{row.before, false}}) {
-      if (order.row.empty()) continue;
-      EXPECT_FALSE(order.why.empty());
-      const std::optional<std::size_t> other = place(row.stage, order.row);
-      ASSERT_TRUE(other.has_value()) << order.row;
-      EXPECT_EQ(later, *other < i) << order.row;
+  }
+}
+
+// Two rows of a stage that can both run on one statement (a pair both apply
+// to, for a dialect pipeline's rows a pipeline both are in, and a kind both
+// look at) are ordered by their constraints, directly or through others, so
+// no place of theirs hangs on how the build breaks ties. The build checks it
+// on the rows' text; this checks it on their values.
+TEST(PassRegistry, RowsThatMeetAreOrdered) {
+  const auto rows = pass_rows();
+  const std::size_t n = rows.size();
+  std::vector<std::vector<bool>> pairs(n, std::vector<bool>(kDialectCount * kDialectCount));
+  for (std::size_t i = 0; i < n; ++i) {
+    const PassRow& row = *rows[i];
+    for (std::size_t r = 0; r < kDialectCount; ++r) {
+      for (std::size_t w = 0; w < kDialectCount; ++w) {
+        const bool in_read = row.read.contains(static_cast<D>(r));
+        const bool in_write = row.write.contains(static_cast<D>(w));
+        bool runs = row.match == Match::Both ? in_read && in_write : in_read || in_write;
+        if (row.relation == Relation::Same && r != w) runs = false;
+        if (row.relation == Relation::Different && r == w) runs = false;
+        pairs[i][r * kDialectCount + w] = runs;
+      }
+    }
+  }
+  // later[i][j]: row j runs after row i by the constraints.
+  std::vector<std::vector<bool>> later(n, std::vector<bool>(n));
+  const auto index = [&](Stage stage, std::string_view name) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (rows[i]->stage == stage && rows[i]->name == name) return i;
+    }
+    return n;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    for (const RowOrder& order : rows[i]->after) later[index(rows[i]->stage, order.row)][i] = true;
+    for (const RowOrder& order : rows[i]->before) later[i][index(rows[i]->stage, order.row)] = true;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!later[i][k]) continue;
+      for (std::size_t j = 0; j < n; ++j) {
+        if (later[k][j]) later[i][j] = true;
+      }
+    }
+  }
+  const auto meet = [&](std::size_t a, std::size_t b) {
+    const PassRow& x = *rows[a];
+    const PassRow& y = *rows[b];
+    if (x.stage == Stage::DialectPasses || x.stage == Stage::DialectNodes) {
+      if (x.dialects.without(y.dialects) == x.dialects) return false;
+    }
+    if (!x.kinds.empty() && !y.kinds.empty() && !x.kinds.intersects(y.kinds)) return false;
+    for (std::size_t p = 0; p < pairs[a].size(); ++p) {
+      if (pairs[a][p] && pairs[b][p]) return true;
+    }
+    return false;
+  };
+  for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t b = a + 1; b < n && rows[b]->stage == rows[a]->stage; ++b) {
+      if (meet(a, b)) {
+        EXPECT_TRUE(later[a][b]) << rows[a]->name << " and " << rows[b]->name << " meet, unordered";
+      }
     }
   }
 }

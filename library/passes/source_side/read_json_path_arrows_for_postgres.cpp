@@ -107,8 +107,8 @@ Result<Expression> arrow_path(Expression node, const StatementContext& c) {
 
 }  // namespace
 
-TW_PASS_ROW(read_mysql_json_arrow_paths){
-    .name = "read_mysql_json_arrow_paths",
+TW_PASS_ROW(read_json_path_arrows_for_postgres){
+    .name = "read_json_path_arrows_for_postgres",
     .stage = Stage::SourceSide,
     .after = {"read_mysql_json_extract_as_text", "shares the walk of the node rows before it"},
     .action = Action::Node,

@@ -27,10 +27,15 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 
 }  // namespace
 
-TW_PASS_ROW(rewrite_postgres_date_arithmetic_for_sqlite){
-    .name = "rewrite_postgres_date_arithmetic_for_sqlite",
+TW_PASS_ROW(rewrite_interval_date_arithmetic_for_sqlite){
+    .name = "rewrite_interval_date_arithmetic_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"size_mysql_text_key_columns", "the recorded outcomes were made with the rows in this order"},
+    .after = {"write_json_escapes_in_upper_case", "both can change a Function, from duckdb to sqlite"},
+    .before =
+        {"rewrite_date_casts_for_sqlite",
+         "the arithmetic reads a literal's type from its cast (a TIMESTAMP plus an interval is DATETIME(...) "
+         "alone): written as DATE(...) or DATETIME(...) first, the type is lost and the text's length "
+         "is tested at run time"},
     .action = Action::Node,
     .read = kIntervalGivesTimestamp,
     .write = DialectSet{D::SQLite},
