@@ -33,11 +33,30 @@ is a row and not a search; the shared named groups of `dialect_sets.h` and
 `dialect_groups.h` (families, pairs) are not counted, nor a group that only
 fills the dialect fields of rows.
 
+A third count is the private table keyed by dialect in behaviour code
+outside the row builders: a constant table with a row for a named dialect
+(`{D::MySQL, ...},`, `{kDuckDB, "STR_SPLIT"},`, a one-member set naming the
+dialect) or an entry placed by a dialect's number
+(`rows[static_cast<std::size_t>(DialectType::SQLite)] = ...`), or an array
+of one entry per dialect written out. Such data is a field of the rows, which
+a new dialect finds (record `dialect-keyed-tables.txt`, one per table).
+
+A fourth count is the field line of a dialect row that sets a field back to
+the value it had where the dialect's start started (`f.x = false;` in Dune's
+edit, undoing Trino's `f.x = true;`): the row starts at the wrong place
+(record `set-back-field-lines.txt`). It reads the layers' edit functions
+(`void edit...(D d, Row& f)`, a `switch` with `case D::X:` blocks of
+`f.field = value;` lines), the start of each dialect from `kDialectParents`
+(library/dialect_type.h) and a field's value at the root from its
+initializer in the row's struct; values are compared as written, so a line
+counts when it spells the value alike.
+
 Each record holds, per file, how many such sets it has; it may only shrink: a
 file with more than its count fails, and so does a file whose count fell
 until the record is rewritten (--update, which only ever lowers counts).
 
-Usage: check-dialect-sets.py [--update] [--show] [--root DIR]
+Usage: check-dialect-sets.py [--update] [--show] [--root DIR] [--write-records]
+(--write-records writes every record from the tree as it is: for a new count.)
 (--show lists every counted line; --update writes lower counts only.)
 """
 
@@ -48,6 +67,9 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 RECORD_NAME = os.path.join("scripts", "one-member-dialect-sets.txt")
 INLINE_RECORD_NAME = os.path.join("scripts", "inline-dialect-sets.txt")
+KEYED_RECORD_NAME = os.path.join("scripts", "dialect-keyed-tables.txt")
+SET_BACK_RECORD_NAME = os.path.join("scripts", "set-back-field-lines.txt")
+DIALECT_TREE = os.path.join("library", "dialect_type.h")
 TOPS = ("library", "python")
 ROW_FOLDERS = (os.path.join("library", "dialects") + os.sep,)
 # The shared named groups (families and the like) the rules may test.
@@ -130,6 +152,167 @@ def inline_tests(lines, groups):
     return sorted(found)
 
 
+# A constant table: `kName[] = {`, `kName{{`, `kName = [] {`.
+TABLE = re.compile(r"(?<!DialectSet )\b(k[A-Z]\w*)\s*(?:\[\s*\w*\s*\])?\s*(?:=\s*)?(?=\{|\[\]|\[&\])")
+NUMBER_INDEX = re.compile(r"\[\s*static_cast<(?:std::)?size_t>\(\s*(?:\w+::)*(?:D|DialectType)::\w+\s*\)\s*\]")
+PER_DIALECT = re.compile(r"std::array<[^;<>]*,\s*kDialectCount\s*>\s*$")
+
+
+def statement_end(text, i):
+    depth = 0
+    while i < len(text):
+        c = text[i]
+        if c in "{([":
+            depth += 1
+        elif c in "})]":
+            depth -= 1
+        elif c == ";" and depth <= 0:
+            return i
+        i += 1
+    return i
+
+
+def keyed_tables(files, one_member):
+    """Per file of library/ outside the rows and their builders, the line
+    and name of each table keyed by dialect."""
+    named = r"(?:\w+::)*(?:(?:D|DialectType)::\w+" + "".join("|" + re.escape(n) for n in sorted(one_member)) + ")"
+    keyed_row = re.compile(r"(?:^|[{,(=\[\n])\s*\{\s*" + named + r"\s*,")
+    out = {}
+    for path, lines in files:
+        if not path.startswith("library" + os.sep) or path.startswith(ROW_FOLDERS) or path == DIALECT_TREE:
+            continue
+        text = joined(lines)
+        if "build_dialect_rows" in text:
+            continue
+        found, until = [], -1
+        for m in TABLE.finditer(text):
+            if m.start() < until:
+                continue
+            end = statement_end(text, m.end())
+            body = text[m.end():end]
+            per_dialect = PER_DIALECT.search(text[max(0, m.start() - 120):m.start()]) and \
+                re.match(r"\s*\{\s*[^\s}]", body)
+            if keyed_row.search(body) or NUMBER_INDEX.search(body) or per_dialect:
+                found.append((text.count("\n", 0, m.start()) + 1, m.group(1)))
+                until = end
+        if found:
+            out[path] = found
+    return out
+
+
+EDIT = re.compile(r"\bvoid\s+edit\w*\s*\(\s*(?:D|DialectType)\s+\w+\s*,\s*(\w+)\s*&\s*(\w+)\s*\)")
+CASE = re.compile(r"\bcase\s+(?:D|DialectType)::(\w+)\s*:")
+STRUCT_MEMBER = re.compile(r"^\s*(.+?)\s+(\w+)\s*(?:=\s*(.*?)|\{(.*)\})?\s*;\s*$", re.S)
+
+
+def spelled(value):
+    return re.sub(r"\s+", "", value)
+
+
+def struct_defaults(files, name):
+    """The written initial value of each member of struct `name` (false for
+    a bool without one, {} for any other)."""
+    for path, lines in files:
+        if not path.endswith(".h"):
+            continue
+        for i, (_, line) in enumerate(lines):
+            if not re.match(r"\s*struct\s+%s\s*\{" % re.escape(name), line):
+                continue
+            out, depth, statement = {}, 0, ""
+            for _, member in lines[i:]:
+                depth += member.count("{") - member.count("}")
+                if depth <= 0:
+                    return out
+                if not statement and re.match(r"\s*struct\s+%s\b" % re.escape(name), member):
+                    continue
+                statement += " " + member
+                if ";" in member and statement.count("{") == statement.count("}"):
+                    m = STRUCT_MEMBER.match(statement)
+                    if m and "(" not in m.group(1):
+                        value = m.group(3) if m.group(3) is not None else m.group(4)
+                        if value is None:
+                            value = "false" if m.group(1).strip() == "bool" else "{}"
+                        out[m.group(2)] = spelled(value)
+                    statement = ""
+            return out
+    return {}
+
+
+def row_assignments(files):
+    """Per row type, each field line of a layer's edit functions: (path,
+    line, the dialects of its case block, field, value as written)."""
+    out = {}
+    for path, lines in files:
+        if not path.startswith("library" + os.sep):
+            continue
+        text = joined(lines)
+        row_type = var = None
+        labels, in_labels = [], False
+        i = 0
+        while i < len(lines):
+            n, line = lines[i]
+            edit = EDIT.search(line)
+            if edit:
+                row_type, var = edit.group(1), edit.group(2)
+                alias = re.search(r"\busing\s+%s\s*=\s*(\w+)\s*;" % re.escape(row_type), text)
+                row_type = alias.group(1) if alias else row_type
+                labels, in_labels = [], False
+            elif row_type and re.match(r"^\}", line):
+                row_type = None
+            elif row_type:
+                cases = CASE.findall(line)
+                if cases:
+                    labels = (labels if in_labels else []) + cases
+                    in_labels = True
+                elif re.match(r"\s*default\s*:", line):
+                    labels, in_labels = [], False
+                else:
+                    in_labels = False
+                    m = re.match(r"^\s*%s\.([\w.]+)\s*=\s*(.*)$" % re.escape(var), line)
+                    if labels and m:
+                        statement = m.group(2)
+                        while ";" not in statement and i + 1 < len(lines):
+                            i += 1
+                            statement += " " + lines[i][1]
+                        value = spelled(statement[:statement.rindex(";")])
+                        out.setdefault(row_type, []).append((path, n, tuple(labels), m.group(1), value))
+                    elif re.match(r"\s*(?:break|return)\s*;", line):
+                        labels = []
+            i += 1
+    return out
+
+
+def set_back_lines(root, files):
+    """Per file, the field lines that set a field of a child's row back to
+    the value it had where the child's start started."""
+    tree = os.path.join(root, DIALECT_TREE)
+    if not os.path.exists(tree):
+        return {}
+    with open(tree, encoding="utf-8") as fh:
+        parents = dict(re.findall(r"\{\s*DialectType::(\w+)\s*,\s*DialectType::(\w+)\s*\}", fh.read()))
+    out = {}
+    for row_type, rows in row_assignments(files).items():
+        defaults = struct_defaults(files, row_type)
+        set_by = {}
+        for _, _, dialects, field, value in rows:
+            for d in dialects:
+                set_by.setdefault(d, {})[field] = value
+
+        def value_at(d, field):
+            while d is not None:
+                if field in set_by.get(d, {}):
+                    return set_by[d][field]
+                d = parents.get(d)
+            return defaults.get(field)
+
+        for path, n, dialects, field, value in rows:
+            back = [d for d in dialects if d in parents and value_at(parents[d], field) != value
+                    and value_at(parents.get(parents[d]), field) == value]
+            if back:
+                out.setdefault(path, []).append((n, f"{field} = {value} ({', '.join(back)})"))
+    return out
+
+
 def counts(root):
     """Per file, the counted lines of the one-member sets and of the inline
     sets in pair tests."""
@@ -150,7 +333,7 @@ def counts(root):
             found[path] = hits
         if sets:
             inline[path] = sets
-    return found, inline
+    return found, inline, keyed_tables(files, one_member), set_back_lines(root, files)
 
 
 def read_record(path):
@@ -183,6 +366,23 @@ KINDS = (
         "An inline group of dialects in a rule stands for a behaviour: add a field that names it to\n"
         "the dialect rows (library/dialects/) and read it instead.",
     ),
+    (
+        "tables keyed by dialect",
+        KEYED_RECORD_NAME,
+        "# Private tables keyed by dialect in behaviour code, per file (scripts/check-dialect-sets.py).\n"
+        "# This list may only shrink: what a table says of a dialect is a field of the dialect's row.\n",
+        "A table keyed by dialect hides dialect data where a new dialect cannot find it: add a field\n"
+        "to the rows of the layer that reads it and read the row instead.",
+    ),
+    (
+        "field lines set back to the start's value",
+        SET_BACK_RECORD_NAME,
+        "# Field lines of a dialect's row that set a field back to the value it had where the dialect's\n"
+        "# start started, per file (scripts/check-dialect-sets.py). This list may only shrink: start the\n"
+        "# row where the dialect's behaviour starts instead.\n",
+        "A child row that undoes its start's change starts at the wrong place: start it from the row\n"
+        "its behaviour shares (kDialectParents, row_start) instead of setting fields back.",
+    ),
 )
 
 
@@ -205,7 +405,7 @@ def check(root, what, record_name, head, advice, found, argv):
                 print(f"{path}:{n}: {text}")
     grown = sorted(p for p in now if now[p] > record.get(p, 0))
     if grown:
-        print(f"{what[0].upper() + what[1:]} outside the dialect rows, more than recorded:", file=sys.stderr)
+        print(f"{what[0].upper() + what[1:]}, more than {record_name} records:", file=sys.stderr)
         for path in grown:
             print(f"  {path}: {now[path]} (recorded {record.get(path, 0)})", file=sys.stderr)
             for n, text in found[path]:
@@ -229,6 +429,10 @@ def check(root, what, record_name, head, advice, found, argv):
 
 def main(argv):
     root = os.path.abspath(argv[argv.index("--root") + 1]) if "--root" in argv else ROOT
+    if "--write-records" in argv:
+        for (_, record_name, head, _), found in zip(KINDS, counts(root)):
+            write_record(os.path.join(root, record_name), {p: len(h) for p, h in found.items()}, head)
+        return 0
     failed = 0
     for (what, record_name, head, advice), found in zip(KINDS, counts(root)):
         failed |= check(root, what, record_name, head, advice, found, argv)

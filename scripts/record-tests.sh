@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Rewrites the records of known outcomes that the tests check against
 # (tests/data/records/*.txt: the known round-trip differences of each corpus,
-# the parser feature rows; tests/data/type_names.txt), from a build of this
+# the parser feature rows, the reader's record names; tests/data/type_names.txt), from a build of this
 # tree, then shows which records changed. Review that diff before committing:
 # every line added is a difference the change introduces.
 #
@@ -20,5 +20,7 @@ if [[ ! -f "$dir/build.ninja" && ! -f "$dir/Makefile" ]]; then
 fi
 cmake --build "$dir" --target tarnwick_tests -j"${TW_JOBS:-$(nproc)}"
 TW_RECORD=1 "$dir/tarnwick_tests" --gtest_filter='*MatchesTheRecord*' --gtest_brief=1
+# The records written from the catalogue alone (no build needed).
+TW_RECORD=1 /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/python/test_reader_record_names.py
 git --no-pager diff --stat -- tests/data
 git status --short -- tests/data | grep '^??' || true

@@ -1404,11 +1404,30 @@ class Emitter:
         return "\n".join(out)
 
     def emit_family_cpp(self, fam: str) -> str:
-        """The equality of a family's types, compiled once: defined in the
-        header, it would instantiate the members' comparisons in every file
-        that includes the header."""
+        """The equality of a family's types and the checks of their field
+        lists, compiled once: in the header, they would be instantiated by
+        every file that includes it."""
         cat = self.cat
-        out = [BANNER, f'#include "{self.family_header(fam)}"', "", "namespace tarnwick::ast {", ""]
+        out = [BANNER, f'#include "{self.family_header(fam)}"', "", "#include <tuple>", "",
+               "namespace tarnwick::ast {", ""]
+        # `fields()` and `FieldTable<R>` read the one field list of each
+        # record; what could set them apart is a column of it one entry
+        # short, checked here, once per record, rather than in every file
+        # that includes the header.
+        checked = []
+        for name in self.order:
+            d = cat.decls[name]
+            if self.family_of[name] != fam:
+                continue
+            if d.kind == "record":
+                checked.append(name)
+            elif d.kind == "variant":
+                checked += [f"{name}_{a.cpp_name}" for a in d.alts]
+        for name in checked:
+            out.append(f"static_assert(std::tuple_size_v<decltype(FieldTable<{name}>::kMembers)> == {name}::kFieldInfo.size(),")
+            out.append('              "a record lists one member for each field description");')
+        if checked:
+            out.append("")
         for name in self.order:
             d = cat.decls[name]
             if self.family_of[name] != fam:

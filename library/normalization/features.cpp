@@ -412,6 +412,9 @@ constexpr void edit_row(D d, F& f) {
       f.array_quantified_comparisons = true;
       return;
     case D::PostgreSQL:
+      f.character_of_code_call = "CHR";
+      f.character_code_integer_only = true;
+      f.text_lacks_character_zero = true;
       f.map_types = false;
       f.struct_types = false;
       f.array_quantified_comparisons = true;
@@ -791,6 +794,7 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::SQLite:
+      f.character_of_code_call = "CHAR";
       f.select_into_as_create_table = true;
       f.map_types = false;
       f.struct_types = false;
@@ -849,6 +853,9 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.character_of_code_call = "CHR";
+      f.character_code_integer_only = true;
+      f.unsigned_64_in_hugeint = true;
       f.pattern_parse = PatternParse::Strptime;
       f.array_quantified_comparisons = true;
       f.quantified_null_array_as_empty = true;

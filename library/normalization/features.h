@@ -1791,6 +1791,17 @@ struct NormalizationFeatures {
   // Target: UNNEST WITH ORDINALITY is written through POSEXPLODE, whose
   // positions count from zero.
   bool ordinality_through_posexplode = false;
+  // Target: the call that gives the character of a code, which MySQL's CHR
+  // is written as (SQLite's CHAR, the CHR of DuckDB and PostgreSQL); empty:
+  // none is written.
+  std::string_view character_of_code_call;
+  // Target: that call takes an INTEGER code only.
+  bool character_code_integer_only = false;
+  // Target: a text cannot hold the character 0 (CHR(0) is an error).
+  bool text_lacks_character_zero = false;
+  // Target: an unsigned 64-bit result (MySQL's bitwise aggregates) is read
+  // modulo 2^64 in HUGEINT; otherwise in NUMERIC.
+  bool unsigned_64_in_hugeint = false;
 };
 
 // The row of a dialect.

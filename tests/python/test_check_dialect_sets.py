@@ -1,6 +1,7 @@
 """scripts/check-dialect-sets.py: one-member dialect sets outside the dialect
-rows, and inline sets of any size tested in rule bodies, may not grow in
-number, per file, and each record may only shrink."""
+rows, inline sets of any size tested in rule bodies, tables keyed by dialect
+and row field lines set back to the start's start may not grow in number,
+per file, and each record may only shrink."""
 
 import os
 import subprocess
@@ -156,4 +157,42 @@ def test_an_inline_count_that_fell_asks_for_the_update(tmp_path):
     assert code == 1 and "fewer inline dialect sets" in out
     assert check(root, "--update")[0] == 0
     assert "gone.cpp" not in (root / "scripts" / "inline-dialect-sets.txt").read_text()
+    assert check(root)[0] == 0
+
+
+# A table keyed by dialect: rows for named dialects (by name or by a
+# one-member set) and entries placed by a dialect's number, one per table;
+# a registry row's own dialect list is not one.
+KEYED = ("constexpr Row kTargets[] = {\n    {D::MySQL, 1},\n    {kSQLite, 2},\n};\n"
+         "TW_PASS_ROW(x){\n    .write = DialectSet{D::MySQL, D::TiDB},\n};\n"
+         "constexpr std::array<W, kDialectCount> kWide = [] {\n  std::array<W, kDialectCount> rows{};\n"
+         "  rows[static_cast<std::size_t>(DialectType::DuckDB)] = W::Huge;\n  return rows;\n}();\n"
+         "constexpr Row kPlain[] = {\n    {1, 2},\n};\n")
+
+
+def test_tables_keyed_by_dialect(tmp_path):
+    extra = {SETS_H: SETS, "library/p/pass.cpp": KEYED}
+    root = tree(tmp_path, {"library/x/rules.cpp": 2, SETS_H: 1}, extra)
+    code, out = check(root)
+    assert code == 1 and "library/p/pass.cpp: 2 (recorded 0)" in out
+    (root / "scripts" / "dialect-keyed-tables.txt").write_text("# tables\nlibrary/p/pass.cpp 2\n")
+    assert check(root)[0] == 0
+
+
+# A child's field line that undoes its start's change counts; one that
+# changes the field otherwise, or repeats the start's value, does not.
+TREE = "inline constexpr DialectParent kDialectParents[] = {\n    {DialectType::Dune, DialectType::Trino},\n};\n"
+ROW_H = "struct Row {\n  bool a = false;\n  int b = 1;\n  bool c;\n};\n"
+ROW_EDITS = ("void edit_row(D d, Row& f) {\n  switch (d) {\n    case D::Trino:\n      f.a = true;\n      f.b = 2;\n"
+             "      f.c = true;\n      break;\n    case D::Dune:  // from trino\n      f.a = false;\n      f.b = 3;\n"
+             "      f.c = true;\n      break;\n  }\n}\n")
+
+
+def test_field_lines_set_back_to_the_start(tmp_path):
+    extra = {"library/dialect_type.h": TREE, "library/l/features.h": ROW_H, "library/l/features.cpp": ROW_EDITS}
+    root = tree(tmp_path, {"library/x/rules.cpp": 2}, extra)
+    code, out = check(root, "--show")
+    assert code == 1 and "library/l/features.cpp: 1 (recorded 0)" in out
+    assert "a = false (Dune)" in out
+    (root / "scripts" / "set-back-field-lines.txt").write_text("# lines\nlibrary/l/features.cpp 1\n")
     assert check(root)[0] == 0

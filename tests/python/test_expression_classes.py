@@ -1,10 +1,21 @@
 """Expression objects: the classes, parse functions, equality and sql()."""
 
+import os
+import sys
 import threading
 
 import pytest
 
 import _tarnwick_sql as tw
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "library", "expressions"))
+import gen_nodes  # noqa: E402
+
+# The kind names of the catalogue, in kind order.
+KIND_NAMES = [k.name for k in sorted(gen_nodes.load(os.path.join(HERE, "..", "..", "library", "expressions",
+                                                                 "catalogue")).kinds.values(),
+                                     key=lambda k: k.number)]
 
 GUARD_KEYS = ["maxParserDepth", "maxInputBytes", "maxTokens", "maxAstNodes", "maxAstDepth",
               "maxParenthesisDepth", "maxFunctionCallDepth"]
@@ -16,7 +27,7 @@ EXCEPTIONS = ["TarnwickError", "ParseError", "GenerateError", "TranspileError",
 
 def node_classes():
     start = tw.__all__.index("Expression") + 1
-    return tw.__all__[start:start + 932]
+    return tw.__all__[start:start + len(KIND_NAMES)]
 
 
 # ------------------------------------------------------------------ classes
@@ -26,7 +37,8 @@ def test_node_classes_are_registered_after_expression_in_kind_order():
     after_exceptions = names.index("UnsupportedWarning") + 1
     assert names[after_exceptions] == "Expression"
     kinds = node_classes()
-    assert len(kinds) == len(set(kinds)) == 932
+    assert len(kinds) == len(set(kinds))
+    assert sorted(kinds) == sorted(KIND_NAMES)
     assert kinds[:4] == ["Vertica", "Literal", "Boolean", "Null"]
     assert kinds[-3:] == ["ReturnStmt", "CreateSynonym", "CreateTask"]
     for name in kinds:

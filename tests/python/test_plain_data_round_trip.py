@@ -2,11 +2,18 @@
 dicts: in the object form (dicts) and in the test-only array form (lists of
 fields in declaration order)."""
 
+import os
+import sys
+
 import pytest
 
 import _tarnwick_sql_probe as probe
 
-KINDS = 932
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "library", "expressions"))
+import gen_nodes  # noqa: E402
+
+KINDS = len(gen_nodes.load(os.path.join(HERE, "..", "..", "library", "expressions", "catalogue")).kinds)
 SHARDS = 8
 
 

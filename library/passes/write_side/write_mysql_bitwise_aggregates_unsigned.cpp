@@ -8,8 +8,6 @@
 // Under OVER the window call is wrapped whole. MySQL reads the operand as a
 // 64-bit integer, a decimal rounded half away from zero: the operand is
 // rounded so by the rewrites of MySQL's number operands for each target.
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -22,6 +20,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -40,18 +39,8 @@ constexpr char kTwoTo64[] = "18446744073709551616";
 constexpr char kAllBits[] = "18446744073709551615";
 
 // The type, wide enough for 2^64, that a target reads the aggregate in.
-enum class Wide : std::uint8_t { Numeric, HugeInt };
-
-// One entry per dialect, read by the write dialect's number.
-constexpr std::array<Wide, kDialectCount> kWide = [] {
-  std::array<Wide, kDialectCount> rows{};
-  rows[static_cast<std::size_t>(DialectType::PostgreSQL)] = Wide::Numeric;
-  rows[static_cast<std::size_t>(DialectType::DuckDB)] = Wide::HugeInt;
-  return rows;
-}();
-
 DT wide_type(DialectType dialect) {
-  return kWide[static_cast<std::size_t>(dialect)] == Wide::HugeInt ? DT{DT::Int128{}} : DT{DT::Decimal{}};
+  return normalization_features(dialect).unsigned_64_in_hugeint ? DT{DT::Int128{}} : DT{DT::Decimal{}};
 }
 
 bool is_bitwise_aggregate(const Expression& e) {

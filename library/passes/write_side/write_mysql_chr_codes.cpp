@@ -13,10 +13,8 @@
 // is an error) writes a code of a number literal, negated or not, and
 // reports the code 0 and a code known only at run time, which may be 0 (a
 // NULL code stays as written: its character is NULL everywhere).
-#include <array>
 #include <charconv>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +28,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
+#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"
@@ -43,21 +42,6 @@ namespace tarnwick {
 namespace {
 
 using K = Kind;
-
-struct Target {
-  std::string_view call;   // the character of a code; empty for a dialect the row does not write
-  bool integer_code;       // the code is cast to INTEGER
-  bool no_character_zero;  // the target's text holds no character 0
-};
-
-// One row per dialect, read by the write dialect's number.
-constexpr std::array<Target, kDialectCount> kTargets = [] {
-  std::array<Target, kDialectCount> rows{};
-  rows[static_cast<std::size_t>(DialectType::SQLite)] = {"CHAR", false, false};
-  rows[static_cast<std::size_t>(DialectType::DuckDB)] = {"CHR", true, false};
-  rows[static_cast<std::size_t>(DialectType::PostgreSQL)] = {"CHR", true, true};
-  return rows;
-}();
 
 // The code of a number literal, or of a negated one, rounded half away from
 // zero as MySQL rounds it; none for any other code.
@@ -82,13 +66,13 @@ std::optional<double> constant_code(const Expression& e) {
 Expression rounded(Expression e) { return make_named_function("ROUND", make_expression_list(std::move(e))); }
 
 Result<Expression> node_row(Expression node, const StatementContext& context) {
-  const Target& target = kTargets[static_cast<std::size_t>(context.write_kind())];
-  if (target.call.empty()) return untouched(std::move(node));
+  const NormalizationFeatures& target = normalization_features(context.write_kind());
+  if (target.character_of_code_call.empty()) return untouched(std::move(node));
   auto& call = node.get<K::Function>();
   if (call.quoted || !call.qualified_name.empty() || call.args.size() != 1) return untouched(std::move(node));
   if (UpperKey(call.name).view() != "CHR") return untouched(std::move(node));
   Expression& code = call.args[0];
-  if (target.no_character_zero) {
+  if (target.text_lacks_character_zero) {
     if (code.is(K::Null)) return untouched(std::move(node));
     const std::optional<double> known = constant_code(code);
     if (!known || *known == 0) {
@@ -99,12 +83,14 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
     }
   }
   if (const auto n = number_literal_value(code); n && *n >= 0)
-    return make_named_function(target.call, make_expression_list(std::move(code)));
+    return make_named_function(target.character_of_code_call, make_expression_list(std::move(code)));
   Expression not_negative =
       make_binary<K::Gte>(rounded(Expression(code)), make_number_literal(std::int64_t{0}));
   Expression whole = rounded(std::move(code));
-  if (target.integer_code) whole = make_cast(std::move(whole), ast::DataType{ast::DataType::Int{}});
-  Expression character = make_named_function(target.call, make_expression_list(std::move(whole)));
+  if (target.character_code_integer_only)
+    whole = make_cast(std::move(whole), ast::DataType{ast::DataType::Int{}});
+  Expression character =
+      make_named_function(target.character_of_code_call, make_expression_list(std::move(whole)));
   ast::Case c;
   c.whens.emplace_back(std::move(not_negative), std::move(character));
   return Expression::make<K::Case>(std::move(c));

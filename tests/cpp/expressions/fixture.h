@@ -42,6 +42,10 @@ struct FixtureInfo {
   // the walk passes over.
   std::vector<std::string> walked_labels;
   std::vector<std::string> unwalked_labels;
+  // The field path of each walked label, in the same order: the names of
+  // the fields from the node's record down to the leaf, joined by dots
+  // (list indexes and positional members add none).
+  std::vector<std::string> walked_paths;
   // The largest number of alternatives of the variants met while filling,
   // at the outermost variant level (variants not inside another variant)
   // and at the level below.

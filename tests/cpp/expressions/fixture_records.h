@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "ast_json/write_rules.h"
 #include "expressions/nodes/data_type.h"
@@ -27,11 +28,6 @@
 #include "text.h"
 
 namespace tw_test::fixture_detail {
-
-namespace tw = tarnwick;
-namespace ast = tarnwick::ast;
-namespace dt = tarnwick::detail;
-using tarnwick::FieldInfo;
 
 namespace tw = tarnwick;
 namespace ast = tarnwick::ast;
@@ -100,6 +96,8 @@ struct Filler {
   int unwalked = 0;
   int variant_level = 0;
   std::vector<const void*> stack;
+  // The field path of the value being filled (see FixtureInfo).
+  std::string path;
 
   long repeats(const void* tag) const { return std::count(stack.begin(), stack.end(), tag); }
 
@@ -117,7 +115,12 @@ struct Filler {
 
   Expression next_leaf() {
     std::string label = tw::concat("e", std::to_string(++counter));
-    (unwalked > 0 ? info.unwalked_labels : info.walked_labels).push_back(label);
+    if (unwalked > 0) {
+      info.unwalked_labels.push_back(label);
+    } else {
+      info.walked_labels.push_back(label);
+      info.walked_paths.push_back(path);
+    }
     return leaf(std::move(label));
   }
 
@@ -198,6 +201,11 @@ struct Filler {
     std::size_t i = 0;
     R::fields(r, [this, &i](FieldInfo fi, auto& member) {
       if (!fi.walk) ++unwalked;
+      const std::size_t outer = path.size();
+      if (!fi.is_positional()) {
+        if (!path.empty()) path += '.';
+        path += fi.name;
+      }
       if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, std::string>) {
         // A text declared as one character holds one.
         if (tw::ast_json::PlainForm<R>::kFields[i].scalar == tw::ast_json::Scalar::Char) {
@@ -219,6 +227,7 @@ struct Filler {
       } else {
         fill(member);
       }
+      path.resize(outer);
       if (!fi.walk) --unwalked;
       ++i;
     });

@@ -4,20 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "dialects/mod.h"
-#include "expressions/field_list.h"
+#include "expressions/fixture.h"
 #include "expressions/nodes.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/dml.h"
@@ -25,7 +22,6 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/record_traits.h"
 #include "generator/core/generator.h"
 #include "parser/parse.h"
 #include "support/records.h"
@@ -316,96 +312,40 @@ TEST(TransformEngine, TableOfAStatementIsRunForItsClausesAndForCallbacksOnTables
   }
 }
 
-// Fills every expression slot that a walk reaches in a value (an absent
-// optional made present, one item in each list, the alternative a variant
-// holds) with a column of a name of its own, and lists the names. Records
-// that hold their own kind (a partition spec in a partition spec) are
-// filled three deep.
-struct SlotFiller {
-  static constexpr int kDepth = 3;
-  std::vector<std::string> names;
-  // The field path of each column put in (list indexes and tuple positions
-  // do not count).
-  std::vector<std::string> paths;
-  std::string path;
-  int depth = 0;
-
-  Expression column() {
-    ast::KindRecord<Kind::Column>::type c;
-    c.name.name = "c" + std::to_string(names.size());
-    names.push_back(c.name.name);
-    paths.push_back(path);
-    return Expression::make<Kind::Column>(std::move(c));
+// Sees every node and keeps its kind and its label (the name of a
+// fixture's leaf, the kind name of any other node; tests/cpp/expressions/fixture.h).
+struct LeafRecorder final : NodeCallback {
+  std::vector<Kind> kinds;
+  std::vector<std::string> labels;
+  Result<Expression> operator()(Expression node) override {
+    kinds.push_back(node.kind());
+    labels.push_back(tw_test::label_of(node));
+    return node;
   }
-
-  template <class T>
-  void fill(T& value) {
-    using U = std::remove_cvref_t<T>;
-    if constexpr (!detail::holds_expr<U>()) {
-      return;
-    } else if constexpr (std::is_same_v<U, Expression>) {
-      value = column();
-    } else if constexpr (detail::IsOptional<U>::value) {
-      if (depth >= kDepth) return;
-      if (!value) value = typename U::value_type{};
-      fill(*value);
-    } else if constexpr (detail::IsVector<U>::value) {
-      if (depth >= kDepth) return;
-      value.emplace_back();
-      fill(value.back());
-    } else if constexpr (detail::IsBox<U>::value) {
-      fill(*value);
-    } else if constexpr (detail::IsTuple<U>::value) {
-      std::apply([&](auto&... item) { (fill(item), ...); }, value);
-    } else if constexpr (detail::VariantRecord<U>) {
-      std::visit([&](auto& alternative) { fill(alternative); }, value.value);
-    } else {
-      ++depth;
-      U::fields(value, [this](const FieldInfo& info, auto& member) {
-        if (!info.walk) return;
-        const std::size_t size = path.size();
-        if (!info.is_positional()) path += (path.empty() ? "" : ".") + std::string(info.name);
-        fill(member);
-        path.resize(size);
-      });
-      --depth;
+  // The labels of the leaves below the root, which the walk hands over last.
+  std::vector<std::string> leaves() const {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i + 1 < kinds.size(); ++i) {
+      if (kinds[i] == Kind::Identifier) out.push_back(labels[i]);
     }
+    return out;
   }
 };
 
-// A node of kind K with every child slot filled (nothing for a kind whose
-// record holds no child), and the names of the columns put in.
+// A node of kind K with every child slot filled with a leaf of its own
+// (every optional present, two items in each list, each variant holding an
+// alternative with children), the labels of the leaves the walk must reach
+// and the field path of each.
 struct FilledNode {
   Expression node;
-  std::vector<std::string> names;
-  std::vector<std::string> paths;
+  tw_test::FixtureInfo info;
 };
 
-template <Kind K>
-std::optional<FilledNode> filled_node() {
-  using R = typename ast::KindRecord<K>::type;
-  if constexpr (std::is_void_v<R>) {
-    return std::nullopt;
-  } else if constexpr (!detail::holds_expr<R>()) {
-    return std::nullopt;
-  } else {
-    SlotFiller filler;
-    if constexpr (std::is_same_v<R, Expression>) {
-      Expression node = Expression::boxed(K, filler.column());
-      return FilledNode{std::move(node), filler.names, filler.paths};
-    } else {
-      R record{};
-      filler.fill(record);
-      return FilledNode{Expression::make<K>(std::move(record)), filler.names, filler.paths};
-    }
-  }
+FilledNode filled_node(Kind kind) {
+  FilledNode out;
+  out.node = tw_test::build_fixture(kind, 0, tw_test::FillMode::Rich, &out.info);
+  return out;
 }
-
-using FilledNodeFn = std::optional<FilledNode> (*)();
-constexpr auto kFilledNodes = []<std::size_t... I>(std::index_sequence<I...>) {
-  return std::array<FilledNodeFn, sizeof...(I)>{&filled_node<static_cast<Kind>(I)>...};
-}
-(std::make_index_sequence<kKindCount>{});
 
 // Every kind of the catalogue, each child slot filled with a column of its
 // own: the walk hands every one of those columns to the callback, and then
@@ -417,17 +357,16 @@ TEST(TransformEngine, EveryKindOfTheCatalogueHasEachChildVisited) {
   std::size_t walked = 0;
   for (std::size_t k = 0; k < kKindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
-    auto filled = kFilledNodes[k]();
-    if (!filled) continue;
-    auto& [node, names, paths] = *filled;
-    Recorder rec;
+    auto [node, info] = filled_node(kind);
+    const std::vector<std::string>& names = info.walked_labels;
+    LeafRecorder rec;
     auto r = transform(std::move(node), rec);
     if (!r.ok()) {
       missed.push_back(std::string(kind_name(kind)) + ": " + r.error().to_string());
       continue;
     }
-    ++walked;
-    const std::vector<std::string> seen = rec.columns();
+    if (!names.empty()) ++walked;
+    const std::vector<std::string> seen = rec.leaves();
     std::string gone;
     for (const std::string& name : names) {
       if (std::find(seen.begin(), seen.end(), name) == seen.end()) gone += " " + name;
@@ -437,7 +376,7 @@ TEST(TransformEngine, EveryKindOfTheCatalogueHasEachChildVisited) {
     if (!has_transform_row(kind) && (!gone.empty() || seen.size() != names.size()))
       missed.push_back(std::string(kind_name(kind)) + " misses" + gone + " of " +
                        std::to_string(names.size()));
-    if (rec.seen.empty() || rec.seen.back() != kind_name(kind))
+    if (rec.kinds.empty() || rec.kinds.back() != kind)
       missed.push_back(std::string(kind_name(kind)) + ": not handed to the callback last");
   }
   EXPECT_GT(walked, 500u);
@@ -457,13 +396,13 @@ TEST(TransformEngine, TheUnvisitedSlotListMatchesTheRecord) {
   for (std::size_t k = 0; k < kKindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
     if (!has_transform_row(kind) || !transform_reaches_children(kind)) continue;
-    auto filled = kFilledNodes[k]();
-    if (!filled) continue;
-    auto& [node, names, paths] = *filled;
-    Recorder rec;
+    auto [node, info] = filled_node(kind);
+    const std::vector<std::string>& names = info.walked_labels;
+    const std::vector<std::string>& paths = info.walked_paths;
+    LeafRecorder rec;
     auto r = transform(std::move(node), rec);
     ASSERT_TRUE(r.ok()) << kind_name(kind) << ": " << r.error().to_string();
-    const std::vector<std::string> seen = rec.columns();
+    const std::vector<std::string> seen = rec.leaves();
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (std::find(seen.begin(), seen.end(), names[i]) != seen.end()) continue;
       found.entries[std::string(kind_name(kind)) + "\t" + test_support::record_field(paths[i])] =
