@@ -108,6 +108,9 @@ Result<Expression> geometric_mean_of_logarithms(Expression, const NormalizationC
 // Whether `e` is the form shape_moments_* or geometric_mean_* writes.
 bool is_shape_moments_form(const Expression& e);
 Result<Expression> any_to_any_value(Expression, const NormalizationContext&);
+// ClickHouse's countIf(x, c), sumIf, avgIf, minIf and maxIf as the
+// aggregate of CASE WHEN c THEN x END (aggregate_values).
+Result<Expression> if_combinator_as_case(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ FILTER for Snowflake
 Result<Expression> filter_to_iff(Expression, const NormalizationContext&);

@@ -1,8 +1,8 @@
 // Value-picking aggregates (ANY_VALUE with HAVING MAX/MIN, FIRST, MAX_BY
-// and MIN_BY, ClickHouse's any), approximate distinct counts, COUNT of
-// DISTINCT rows of values, sample statistics for ClickHouse, the bitwise
-// aggregates for Snowflake and Snowflake's CORR, which gives NULL where
-// DuckDB's gives NaN.
+// and MIN_BY, ClickHouse's any), ClickHouse's -If aggregates, approximate
+// distinct counts, COUNT of DISTINCT rows of values, sample statistics for
+// ClickHouse, the bitwise aggregates for Snowflake and Snowflake's CORR,
+// which gives NULL where DuckDB's gives NaN.
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -307,6 +307,47 @@ Result<Expression> uniq_to_approx_count_distinct(Expression node, const Normaliz
 
 Result<Expression> any_to_any_value(Expression node, const NormalizationContext&) {
   return make_named_function("ANY_VALUE", std::move(node.get<K::Function>().args));
+}
+
+// ClickHouse's -If combinator: countIf(x, c), sumIf, avgIf, minIf and
+// maxIf aggregate x over the rows where c holds. The standard aggregate of
+// CASE WHEN c THEN x END does the same: a row whose condition is false or
+// NULL gives NULL, which the aggregate skips as it skips a NULL x (so
+// countIf counts the rows where c holds and x is not NULL).
+Result<Expression> if_combinator_as_case(Expression node, const NormalizationContext&) {
+  std::string_view name;
+  std::vector<Expression>* args = nullptr;
+  if (auto* f = node.get_if<K::Function>()) {
+    if (f->distinct || f->quoted || !f->qualified_name.empty()) return node;
+    name = f->name;
+    args = &f->args;
+  } else if (auto* a = node.get_if<K::AggregateFunction>()) {
+    if (a->distinct || a->filter || !a->order_by.empty() || a->limit) return node;
+    name = a->name;
+    args = &a->args;
+  } else if (auto* c = node.get_if<K::CombinedAggFunc>()) {
+    name = "countIf";
+    args = &c->expressions;
+  } else {
+    return node;
+  }
+  if (args->size() != 2 || name.size() < 3 || !word_equal(name.substr(name.size() - 2), "if")) return node;
+  const std::string_view base = name.substr(0, name.size() - 2);
+  ast::Case pick;
+  pick.whens.emplace_back(std::move((*args)[1]), std::move((*args)[0]));
+  Expression value = Expression::make<K::Case>(std::move(pick));
+  if (word_equal(base, "count")) {
+    ast::CountFunc count;
+    count.this_ = std::move(value);
+    return Expression::make<K::Count>(std::move(count));
+  }
+  ast::AggFunc a;
+  a.this_ = std::move(value);
+  if (word_equal(base, "sum")) return Expression::make<K::Sum>(std::move(a));
+  if (word_equal(base, "avg")) return Expression::make<K::Avg>(std::move(a));
+  if (word_equal(base, "min")) return Expression::make<K::Min>(std::move(a));
+  if (word_equal(base, "max")) return Expression::make<K::Max>(std::move(a));
+  return node;
 }
 
 }  // namespace tarnwick::aggregate

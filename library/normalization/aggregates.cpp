@@ -126,6 +126,8 @@ constexpr auto kActions = std::to_array<norm::ActionRow<AggregateAction>>({
     {A::DuckdbQuantileAsDisc, "aggregate.duckdb_quantile_as_disc", duckdb_quantile_as_disc, kAggregateCall},
     {A::GeometricMeanOfLogarithms, "aggregate.geometric_mean_of_logarithms", geometric_mean_of_logarithms,
      kAggregateCall},
+    {A::IfCombinatorAsCase, "aggregate.if_combinator_as_case", if_combinator_as_case,
+     KindSet{K::Function, K::AggregateFunction, K::CombinedAggFunc}},
 });
 
 static_assert(norm::actions_in_order(kActions));

@@ -62,6 +62,7 @@ enum class AggregateAction : std::uint8_t {
   WindowOverShapeMoments,
   DuckdbQuantileAsDisc,
   GeometricMeanOfLogarithms,
+  IfCombinatorAsCase,
 };
 
 // `node` rewritten by `action`. A node of a kind the action does not take

@@ -434,6 +434,11 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::Min, .write = kSnowflake, .when = filtered, .route = rule(AA::FilterToIff)},
     R{.kind = K::Max, .write = kSnowflake, .when = filtered, .route = rule(AA::FilterToIff)},
     R{.kind = K::CountIf, .write = kSnowflake, .when = filtered, .route = rule(AA::FilterToIff)},
+    // ClickHouse's countIf(x, c): COUNT(CASE WHEN c THEN x END).
+    R{.kind = K::CombinedAggFunc,
+      .read = kClickHouse,
+      .write = except(kClickHouse),
+      .route = rule(AA::IfCombinatorAsCase)},
     R{.kind = K::StddevPop, .write = kSnowflake, .when = filtered, .route = rule(AA::FilterToIff)},
     R{.kind = K::StddevSamp, .write = kSnowflake, .when = filtered, .route = rule(AA::FilterToIff)},
     R{.kind = K::VarPop, .write = kSnowflake, .when = filtered, .route = rule(AA::FilterToIff)},

@@ -27,7 +27,8 @@ struct Qualifier {
     return fold_identifier_case(std::move(id), context.rule);
   }
 
-  // A db or catalog name from the options: folded when a plain word, else
+  // A db or catalog name from the options, or an alias made from a
+  // caller's prefix or a table's own name: folded when a plain word, else
   // marked quoted, so it stays one name whatever it holds.
   ast::Identifier given_name(std::string name) const {
     if (stays_unquoted_name(name, false)) return folded(std::move(name));
@@ -167,9 +168,9 @@ void Qualifier::alias_table(ast::TableRef& table, Renames& renames) {
   if (options.canonicalize_table_aliases) {
     std::string alias = next_unique_alias(context);
     renames[table.alias ? table.alias->name : table.name.name] = alias;
-    table.alias = folded(std::move(alias));
+    table.alias = given_name(std::move(alias));
   } else if (!table.alias && options.alias_unaliased_tables) {
-    table.alias = folded(table.name.name);
+    table.alias = given_name(table.name.name);
     table.alias_explicit_as = true;
   }
 }
@@ -178,10 +179,10 @@ void Qualifier::alias_subquery(ast::Subquery& sub, Renames& renames) {
   if (options.canonicalize_table_aliases) {
     std::string alias = next_unique_alias(context);
     if (sub.alias) renames[sub.alias->name] = alias;
-    sub.alias = folded(std::move(alias));
+    sub.alias = given_name(std::move(alias));
     sub.alias_explicit_as = true;
   } else if (!sub.alias && options.alias_unaliased_subqueries) {
-    sub.alias = folded(next_unique_alias(context));
+    sub.alias = given_name(next_unique_alias(context));
     sub.alias_explicit_as = true;
   }
 }
@@ -218,6 +219,8 @@ Expression rewrite_column_qualifiers(Expression e, const Renames& renames) {
       if (column->table) {
         if (auto it = renames.find(column->table->name); it != renames.end()) {
           column->table->name = it->second;
+          // A made-up alias that is no plain word is quoted, as its source's.
+          column->table->quoted = !stays_unquoted_name(it->second, false);
           column->table->span.reset();
         }
       }

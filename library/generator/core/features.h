@@ -583,6 +583,12 @@ struct DdlFeatures {
   bool temporary_using_parquet = false;
   // PARTITION BY instead of PARTITIONED BY for partition columns.
   bool partition_by_word = false;
+  // PARTITION BY is read only with a partitioning method (HANA's HASH,
+  // RANGE and ROUNDROBIN): a bare list of partition expressions is refused.
+  bool partition_list_without_method_refused = false;
+  // COLLATE is read only after an ORDER BY key, with a locale's name as a
+  // string (ClickHouse's): a collation read in another dialect is refused.
+  bool collation_of_other_dialects_refused = false;
   // How listed range and list partitions are spelled: the open upper bound
   // in parentheses, VALUES LESS THAN (MAXVALUE); the words before a list
   // partition's values (Oracle's VALUES (1, 2)); and whether a partition key
@@ -1709,6 +1715,10 @@ struct GeneratorFeatures {
   bool sample_default_bernoulli = false;
   bool sample_seed_repeatable = false;
   SampleBodyForm sample_body = SampleBodyForm::Standard;
+  // The sampling clause is read only in the target's own form (Teradata's
+  // SAMPLE n, a count of rows, or SAMPLE 0.n, a fraction, with no method
+  // word or unit): a sample read in another dialect is refused.
+  bool sample_of_other_dialects_refused = false;
   LateralViewForm lateral_view = LateralViewForm::Native;
   // LATERAL UNNEST(x) AS g(n) written without LATERAL (trino): the grammar
   // reads LATERAL before a parenthesized query only, and an UNNEST sees the

@@ -171,6 +171,17 @@ bool hash_ends_word(const Generator& g, std::string_view name) {
          dialect_for_type(g.target().value_or(DialectType::Generic)).tokenizer_settings->hash_comments;
 }
 
+// A name that begins as a dollar quote ("$$", or "$tag$" where tags are
+// read) opens a string bare wherever the target reads dollar-quoted strings,
+// and the text after it would be read as SQL: such a name is quoted.
+bool opens_dollar_quote(const Generator& g, std::string_view name) {
+  if (name.size() < 2 || name[0] != '$') return false;
+  const TokenizerSettings& t =
+      *dialect_for_type(g.target().value_or(DialectType::Generic)).tokenizer_settings;
+  if (!t.quotes.contains("$$")) return false;
+  return name[1] == '$' || (t.dollar_quote_tags && name.find('$', 1) != std::string_view::npos);
+}
+
 // A name beginning with "_" where bare names begin with a letter or a digit.
 bool underscore_start_refused(const Generator& g, std::string_view name) {
   return !name.empty() && name[0] == '_' && g.target() && !g.s().identifier_may_start_with_underscore;
@@ -203,6 +214,7 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool w
   // Where `#` opens a comment it ends a bare word, and the rest of the line
   // with it.
   if (hash_ends_word(g, name)) return true;
+  if (opens_dollar_quote(g, name)) return true;
   return g.f().always_quote_identifiers;
 }
 

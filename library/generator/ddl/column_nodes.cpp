@@ -101,6 +101,11 @@ TW_WRITER(PeriodForSystemTimeConstraint) {
 TW_WRITER(Collation) {
   TW_CHECK(generate_guarded(g, n.this_));
   write_space(g);
+  if (g.f().ddl.collation_of_other_dialects_refused && g.source_dialect() && !g.reads_own_dialect()) {
+    // Below raise the clause is written as it stands, after its note.
+    TW_CHECK(report_unsupported(g, "COLLATE of a collation read in another dialect"));
+    write_space(g);
+  }
   write_keyword(g, "COLLATE");
   write_space(g);
   if (n.quoted) {

@@ -333,6 +333,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.deferrable_checks = true;  // a CHECK or NOT NULL is deferred as a key is
       break;
     case D::ClickHouse:
+      f.collation_of_other_dialects_refused = true;
       f.on_cluster_refused = false;
       f.source_text_meaning = SourceTextMeaning::ClickHouse;
       f.engine_meaning = EngineMeaning::TableEngine;
@@ -495,6 +496,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.computed_form = ComputedForm::HanaBare;
       f.upsert_statement = true;
       f.temporary_word_as_written = true;
+      f.partition_list_without_method_refused = true;
       break;
     case D::Vertica:
       f.encode_keyword = "ENCODING";

@@ -93,7 +93,9 @@ Status generate_list_agg(Generator& g, const Rec<Kind::ListAgg>& node) {
     if (g.f().listagg_on_overflow) {
       TW_CHECK(write_overflow(g, *node.on_overflow));
     } else {
-      TW_CHECK(note_unsupported(g, "LISTAGG ON OVERFLOW has no form in the target"));
+      // The clause is dropped: its note stands where it stood.
+      write_space(g);
+      TW_CHECK(report_unsupported(g, "LISTAGG ON OVERFLOW has no form in the target"));
     }
   }
   if (g.f().listagg_order_inside) {

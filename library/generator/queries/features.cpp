@@ -205,6 +205,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.join_needs_condition = true;
       f.percent_row_limits = true;
       f.top_keyword = true;
+      f.sample_of_other_dialects_refused = true;
       break;
     case D::Doris:  // from mysql
       f.table_alias_as = false;

@@ -1105,6 +1105,11 @@ Status write_ratio_sample(Generator& g, const ast::Sample& s) {
 
 Status generate_sample_body(Generator& g, const ast::Sample& s) {
   using M = ast::SampleMethod;
+  if (g.f().sample_of_other_dialects_refused && g.source_dialect() && !g.reads_own_dialect()) {
+    // Below raise the clause is written as it stands, after its note.
+    write_space(g);
+    TW_CHECK(report_unsupported(g, "TABLESAMPLE in the form of another dialect"));
+  }
   if (g.f().sample_body == SampleBodyForm::Ratio) {
     if (s.method == M::Bucket) return report_unsupported(g, "TABLESAMPLE (BUCKET x OUT OF y)");
     return write_ratio_sample(g, s);

@@ -1,5 +1,7 @@
 // The Vertica target's node rewrites: date arithmetic as TIMESTAMPADD with
-// a bare unit keyword, date differences as DATEDIFF, null handling as
+// a bare unit keyword, date differences as DATEDIFF (but for a
+// TIMESTAMPDIFF read where it counts whole elapsed units, which stays for
+// the writer to refuse or note), null handling as
 // COALESCE, conditional counts as sums, approximate distinct counts with
 // their filter folded into the argument, and string search as INSTR.
 // Safe casts and string aggregation are refused by the writer's own checks.
@@ -15,11 +17,14 @@
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "parser/core/features.h"
+#include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/shared/unit_argument.h"
 #include "transforms/spark/shapes.h"
+#include "transforms/statement_context.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -194,6 +199,18 @@ Result<Expression> rewrite(Expression node) {
   }
 }
 
+// A TIMESTAMPDIFF read where it counts whole elapsed units (MySQL's) is no
+// DATEDIFF, which counts boundaries: the call is left as it stands, for the
+// writer to refuse, or to write after its note below raise.
+Result<Expression> rewrite_in_context(Expression node, const StatementContext& context) {
+  if (const auto* call = node.get_if<K::Function>();
+      call && parser_features(context.read_kind()).timestampdiff_counts_elapsed_units && !call->quoted &&
+      call->qualified_name.empty() && word_equal(call->name, "timestampdiff")) {
+    return node;
+  }
+  return rewrite(std::move(node));
+}
+
 }  // namespace
 
 TW_PASS_ROW(vertica_calls_nodes){
@@ -202,7 +219,7 @@ TW_PASS_ROW(vertica_calls_nodes){
     .action = Action::Node,
     .write = DialectSet{DialectType::Vertica},
     .dialects = DialectSet{DialectType::Vertica},
-    .node = node_only<rewrite>,
+    .node = rewrite_in_context,
     .kinds = {K::DateAdd, K::Coalesce, K::IfNull, K::CountIf, K::ApproxDistinct, K::ApproxCountDistinct,
               K::Rand, K::DayOfWeekIso, K::Function},
 };
