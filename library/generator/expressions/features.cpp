@@ -149,6 +149,9 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.json_arrow_operators = true;
       f.json_object_comma_pairs = true;
+      // x REGEXP y, SQLite's operator over the regexp() function the
+      // application defines; SQLite has no REGEXP_LIKE.
+      f.regexp_like_form = RegexpLikeForm::InfixRegexp;
       break;
     case D::Hive:
       f.triple_quoted_as_plain_string = true;
@@ -378,6 +381,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.regexp_like_form = RegexpLikeForm::RegexpCall;
       break;
     case D::Materialize:
+      // jsonb's -> and ->> operators, which the reader takes too.
+      f.json_arrow_operators = true;
       f.escape_string = EscapeStringForm::LowerE;
       f.begin_transaction_word = false;
       f.str_to_time = StrToTimeForm::ToTimestampTemplate;

@@ -476,11 +476,14 @@ bool bare_datetime_value(std::string_view name) {
 }
 
 // Whether a call name may be written as it stands: the names the readers
-// give, made of letters, digits and `_ $ . @ # :`, the phrase GROUPING SETS,
-// and a name given by IDENTIFIER('...') over a string without quotes or
-// backslashes.
+// give, made of letters, digits and `_ $ . @ # :`, the phrases GROUPING SETS
+// and APPROXIMATE PERCENTILE_DISC / _CONT (Redshift's approximate
+// percentiles), and a name given by IDENTIFIER('...') over a string without
+// quotes or backslashes.
 bool bare_call_name(const Generator& g, std::string_view name) {
-  if (name.empty() || word_equal(name, "GROUPING SETS")) return !name.empty();
+  if (name.empty() || word_equal(name, "GROUPING SETS") || word_equal(name, "APPROXIMATE PERCENTILE_DISC") ||
+      word_equal(name, "APPROXIMATE PERCENTILE_CONT"))
+    return !name.empty();
   if (name.size() >= 14 && ascii_upper(name.substr(0, 12)) == "IDENTIFIER('" &&
       name.substr(name.size() - 2) == "')") {
     const std::string_view inner = name.substr(12, name.size() - 14);

@@ -138,27 +138,39 @@ void write_hex_number(Generator& g, std::string_view text) {
   write(g, text);
 }
 
+// A byte string's value is its body as written (escapes and all, as the
+// readers keep it): a backslash and the character after it are written as
+// they stand, a lone backslash (plain data may carry one) and a quote are
+// escaped, and the control characters are written as \x escapes of their
+// bytes, so that the literal stays on one line.
 void write_byte_string(Generator& g, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string& out = g.output;
   out += "b'";
+  const auto hex_escape = [&](unsigned char b) {
+    out += "\\x";
+    out.push_back(kHex[b >> 4]);
+    out.push_back(kHex[b & 0xF]);
+  };
   std::size_t i = 0;
   while (i < text.size()) {
     const auto b = static_cast<unsigned char>(text[i]);
-    if (b == '\'') {
+    if (b == '\\' && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x20 &&
+        static_cast<unsigned char>(text[i + 1]) < 0x7F) {
+      out.push_back('\\');
+      out.push_back(text[i + 1]);
+      ++i;
+    } else if (b == '\'') {
       out += "\\'";
     } else if (b == '\\') {
       out += "\\\\";
     } else if (b < 0x20 || b == 0x7F) {
-      out += "\\x";
-      out.push_back(kHex[b >> 4]);
-      out.push_back(kHex[b & 0xF]);
+      hex_escape(b);
     } else if (b == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
                static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-      const auto cp = static_cast<unsigned char>(text[i + 1]);
-      out += "\\x";
-      out.push_back(kHex[cp >> 4]);
-      out.push_back(kHex[cp & 0xF]);
+      // A C1 control character: its two bytes.
+      hex_escape(b);
+      hex_escape(static_cast<unsigned char>(text[i + 1]));
       ++i;
     } else {
       out.push_back(static_cast<char>(b));

@@ -179,6 +179,12 @@ Status regexp_like(Generator& g, const Rec<Kind::RegexpLike>& r) {
       case RegexpLikeForm::Rlike:
         return infix(g, r.this_, "RLIKE", r.pattern);
       case RegexpLikeForm::InfixRegexp:
+        // Where REGEXP is no built-in (SQLite's operator calls the regexp()
+        // function the application defines), a match copied from another
+        // dialect is reported as REGEXP_LIKE would be; one read in the
+        // target itself is written back as it was.
+        if (!has_builtin_name(g.f().builtin_function_names, "regexp"))
+          TW_CHECK(check_typed_call(g, "REGEXP_LIKE"));
         return infix(g, r.this_, "REGEXP", r.pattern);
       case RegexpLikeForm::Call:
       case RegexpLikeForm::RegexpCall:

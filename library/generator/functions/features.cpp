@@ -80,6 +80,9 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.date_part_day_names = DatePartDayNames::Short;
       f.day_of_week_counts = &kSparkDays;
       f.safe_arithmetic_try_names = true;
+      // v:a.b, the path form the reader takes (Databricks' too); Spark has
+      // no GET_PATH.
+      f.variant_extract_colon_path = true;
       break;
     case D::Trino:
       f.mod_function_as_operator = true;
@@ -108,9 +111,7 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.date_part_day_names = DatePartDayNames::DayCalls;
       f.day_of_week_counts = &kClickHouseDays;
       break;
-    case D::Databricks:  // from spark
-      f.variant_extract_colon_path = true;
-      break;
+
     case D::Teradata:
       f.str_position = StrPositionForm::Instr;
       f.power_operator = true;

@@ -257,6 +257,9 @@ constexpr void spark(F& f) {
   f.order_by_all = true;
   f.trim_characters_first = true;
   f.optimize_command = true;
+  // Spark's LIMIT takes ALL, which keeps every row (the LIMIT clause of
+  // Spark SQL's reference: LIMIT { ALL | integer_expression }).
+  f.limit_all = true;
 }
 
 constexpr void databricks(F& f) {

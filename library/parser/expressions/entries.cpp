@@ -237,7 +237,7 @@ std::optional<Expression> parse_string_literal_opt(Parser& p) {
       lit = parser_detail::hex_string_literal(p, *t);
       break;
     case TokenType::ByteString:
-      lit = ast::Literal::ByteString{std::move(text)};
+      lit = parser_detail::byte_string_literal(p, *t);
       break;
     case TokenType::NationalString:
       lit = ast::Literal::NationalString{std::move(text)};

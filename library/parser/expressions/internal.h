@@ -134,6 +134,8 @@ Result<Expression> parse_literal_token(Parser& p);
 // The literal of a HexString token: X'41' as its own form where the dialect
 // keeps it apart from 0x41.
 ast::Literal hex_string_literal(const Parser& p, const Token& tok);
+// A byte string's literal: its body as written (see literals.cpp).
+ast::Literal byte_string_literal(const Parser& p, const Token& tok);
 // TIME and DATE keywords at the cursor.
 Result<Expression> parse_time_or_date_keyword(Parser& p);
 // TIMESTAMPTZ (the keyword token or the words TIMESTAMPTZ / TIMESTAMP_TZ).

@@ -760,10 +760,11 @@ Result<Expression> parse_bitwise_or(Parser& p, Expression left, std::size_t star
 }
 Result<Expression> parse_bitwise_expression(Parser& p) { return operand_through(p, kBitOr); }
 
+// Only the multiplicative and additive loops: the bitwise operators bind as
+// loose as DuckDB's prefix @ and apply to its value.
 Result<Expression> parse_arithmetic(Parser& p, Expression left) {
   TW_TRY(left, multiplicative_without_mod(p, std::move(left)));
-  TW_TRY(left, one_level(p, std::move(left), kAdditive));
-  return one_level(p, std::move(left), kBitOr);
+  return one_level(p, std::move(left), kAdditive);
 }
 
 // ============================================================== unary level
@@ -844,6 +845,7 @@ bool prefix_operator_at(const Parser& p, TT& t, bool& pair) {
 }
 
 bool starts_duckdb_arithmetic(TT t);
+bool starts_bitwise_operator(TT t);
 
 // Whether `t` starts an operator that binds looser than a prefix operator
 // but tighter than the NOT keyword: after MySQL's !a, the NOT it reads as is
@@ -1079,6 +1081,8 @@ Result<Expression> abs_of_bitwise(Parser& p) {
 // The column named by a Var token that starts with the at sign.
 Expression at_sign_column(const Token& t) { return column_of(std::string(t.text().substr(1))); }
 
+bool starts_bitwise_operator(TT t) { return t == TT::Amp || t == TT::Pipe || t == TT::LtLt || t == TT::GtGt; }
+
 bool starts_duckdb_arithmetic(TT t) {
   switch (t) {
     case TT::Dash:
@@ -1194,7 +1198,10 @@ bool may_start_operand_form(const Parser& p) {
       Expression column = at_sign_column(tok);
       p.bump();
       if (!features.at_absolute_arithmetic) return R(abs_node(std::move(column)));
-      if (starts_duckdb_arithmetic(p.peek_type()) && !p.at_end()) {
+      // The arithmetic after it binds tighter than the prefix @; the bitwise
+      // operators bind as loose as it does and apply to its value: @x & 1
+      // is (@x) & 1.
+      if (starts_duckdb_arithmetic(p.peek_type()) && !starts_bitwise_operator(p.peek_type()) && !p.at_end()) {
         TW_TRY(Expression inner,
                guarded(p, [&p, &column] { return parse_arithmetic(p, std::move(column)); }));
         return R(abs_node(std::move(inner)));

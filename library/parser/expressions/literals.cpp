@@ -267,6 +267,33 @@ ast::Literal hex_string_literal(const Parser& p, const Token& tok) {
   return ast::Literal(ast::Literal::HexString{std::move(digits)});
 }
 
+ast::Literal byte_string_literal(const Parser& p, const Token& tok) {
+  // The value of b'...' is its body as written, escapes and all (the form
+  // the writers and the rewrites into escape strings take); the token of
+  // b"..." gives the body with its escapes read, which is escaped again here
+  // so that both spellings give one value.
+  std::string text(tok.text());
+  if (p.source_text_between(tok.span.start + 1, tok.span.start + 2) != "\"") {
+    return ast::Literal(ast::Literal::ByteString{std::move(text)});
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string body;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '\'') {
+      body += '\\';
+      body += c;
+    } else if (b < 0x20 || b == 0x7F) {
+      body += "\\x";
+      body += kHex[b >> 4];
+      body += kHex[b & 0xF];
+    } else {
+      body += c;
+    }
+  }
+  return ast::Literal(ast::Literal::ByteString{std::move(body)});
+}
+
 Result<Expression> parse_literal_token(Parser& p) {
   const Token& tok = *p.current();
   // Each literal copies the token text once, into its own value.
@@ -314,10 +341,11 @@ Result<Expression> parse_literal_token(Parser& p) {
       }
       return parse_json_extract_operators(p,
                                           literal(ast::Literal(ast::Literal::HexNumber{std::string(text)})));
-    case TT::ByteString:
+    case TT::ByteString: {
+      ast::Literal value = byte_string_literal(p, tok);
       p.bump();
-      return parse_json_extract_operators(p,
-                                          literal(ast::Literal(ast::Literal::ByteString{std::string(text)})));
+      return parse_json_extract_operators(p, literal(std::move(value)));
+    }
     case TT::NationalString:
       p.bump();
       return parse_json_extract_operators(

@@ -146,6 +146,20 @@ void mark_bare_sample_size(ast::Sample& sample) {
   }
 }
 
+// A count of rows after a method word: BERNOULLI (10 ROWS) is Snowflake's
+// ROW (10 ROWS), a count of rows of that method; SYSTEM (10 ROWS) and
+// BLOCK (10 ROWS) are read only where SYSTEM is the one method (T-SQL), as
+// (10 ROWS). Reservoir counts rows already.
+void rows_of_named_method(ast::Sample& sample) {
+  if (sample.method == Method::Bernoulli) {
+    sample.method = Method::Row;
+  } else if (sample.method == Method::System || sample.method == Method::Block) {
+    sample.method = Method::Row;
+    sample.explicit_method = false;
+    sample.method_before_size = false;
+  }
+}
+
 }  // namespace
 
 Result<std::optional<ast::Sample>> parse_query_sample(Parser& p) {
@@ -281,6 +295,7 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
   sample.use_sample_keyword = sample_keyword;
   sample.explicit_method = named.has_value();
   sample.method_before_size = named.has_value();
+  if (named && unit.rows) rows_of_named_method(sample);
   return std::optional<ast::Sample>(std::move(sample));
 }
 

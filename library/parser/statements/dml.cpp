@@ -2,9 +2,11 @@
 // the VALUES row reader shared with the query parser.
 #include "parser/statements/dml.h"
 
+#include <utility>
 #include <vector>
 
 #include "expressions/nodes/dml.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
@@ -157,6 +159,25 @@ Result<std::vector<ast::Identifier>> read_assignment_column(Parser& p) {
 
 // SET (a, b) = (x, y): one assignment per column. Every value reads the
 // row as it was, as the separate assignments do where this form is read.
+// The value of SET column = value: DEFAULT alone is the column's default,
+// the keyword (as in a VALUES row), not a column named DEFAULT.
+Result<Expression> read_assigned_value(Parser& p) {
+  if (p.check(TokenType::Default)) {
+    const Token* next = p.token_at_offset(1);
+    const TokenType after = next ? next->token_type : TokenType::Eof;
+    if (after == TokenType::Comma || after == TokenType::Eof || after == TokenType::Semicolon ||
+        after == TokenType::RParen || after == TokenType::Where || after == TokenType::From ||
+        after == TokenType::Returning || after == TokenType::Output || after == TokenType::Order ||
+        after == TokenType::Limit) {
+      p.bump();
+      ast::Var keyword;
+      keyword.this_ = "DEFAULT";
+      return Expression::make<Kind::Var>(std::move(keyword));
+    }
+  }
+  return parse_expression_stacked(p);
+}
+
 Status read_column_list_assignment(Parser& p, ast::Update& u) {
   p.bump();  // (
   std::vector<std::vector<ast::Identifier>> columns;
@@ -372,7 +393,7 @@ Result<Expression> parse_update(Parser& p) {
     } else {
       TW_TRY(std::vector<ast::Identifier> column, read_assignment_column(p));
       TW_CHECK(p.expect(TokenType::Eq));
-      TW_TRY(Expression value, parse_expression_stacked(p));
+      TW_TRY(Expression value, read_assigned_value(p));
       u.set.emplace_back(std::move(column), std::move(value));
     }
     if (!p.match(TokenType::Comma)) break;
@@ -470,7 +491,7 @@ Result<Expression> parse_replace(Parser& p, std::size_t start) {
   if (p.match(TokenType::Values)) {
     for (;;) {
       TW_CHECK(p.expect(TokenType::LParen));
-      TW_TRY(std::vector<Expression> row, parse_argument_list(p));
+      TW_TRY(std::vector<Expression> row, parse_values_row(p));
       TW_CHECK(p.expect(TokenType::RParen));
       ins.values.push_back(std::move(row));
       if (!p.match(TokenType::Comma)) break;

@@ -88,25 +88,17 @@ struct TypeRow {
 };
 
 // The type names CONVERT(type, value) can name, upper-cased.
-const std::array<TypeRow, 17>& convert_types() {
-  static const std::array<TypeRow, 17> kTypes = {
-      TypeRow{"BIGINT", DT{DT::BigInt{}}},
-      TypeRow{"BOOL", DT{DT::Boolean{}}},
-      TypeRow{"BOOLEAN", DT{DT::Boolean{}}},
-      TypeRow{"CHAR", DT{DT::Char{}}},
-      TypeRow{"DATE", DT{DT::Date{}}},
-      TypeRow{"DECIMAL", DT{DT::Decimal{}}},
-      TypeRow{"DOUBLE", DT{DT::Double{}}},
-      TypeRow{"FLOAT", DT{DT::Float{}}},
-      TypeRow{"INT", DT{DT::Int{}}},
-      TypeRow{"INTEGER", DT{DT::Int{}}},
-      TypeRow{"NUMERIC", DT{DT::Decimal{}}},
-      TypeRow{"REAL", DT{DT::Float{}}},
-      TypeRow{"SMALLINT", DT{DT::SmallInt{}}},
-      TypeRow{"TEXT", DT{DT::Text{}}},
-      TypeRow{"TIMESTAMP", DT{DT::Timestamp{}}},
-      TypeRow{"TINYINT", DT{DT::TinyInt{}}},
-      TypeRow{"VARCHAR", DT{DT::VarChar{}}},
+const std::array<TypeRow, 18>& convert_types() {
+  static const std::array<TypeRow, 18> kTypes = {
+      TypeRow{"BIGINT", DT{DT::BigInt{}}},     TypeRow{"BOOL", DT{DT::Boolean{}}},
+      TypeRow{"BOOLEAN", DT{DT::Boolean{}}},   TypeRow{"CHAR", DT{DT::Char{}}},
+      TypeRow{"DATE", DT{DT::Date{}}},         TypeRow{"DECIMAL", DT{DT::Decimal{}}},
+      TypeRow{"DOUBLE", DT{DT::Double{}}},     TypeRow{"FLOAT", DT{DT::Float{}}},
+      TypeRow{"INT", DT{DT::Int{}}},           TypeRow{"INTEGER", DT{DT::Int{}}},
+      TypeRow{"INTERVAL", DT{DT::Interval{}}}, TypeRow{"NUMERIC", DT{DT::Decimal{}}},
+      TypeRow{"REAL", DT{DT::Float{}}},        TypeRow{"SMALLINT", DT{DT::SmallInt{}}},
+      TypeRow{"TEXT", DT{DT::Text{}}},         TypeRow{"TIMESTAMP", DT{DT::Timestamp{}}},
+      TypeRow{"TINYINT", DT{DT::TinyInt{}}},   TypeRow{"VARCHAR", DT{DT::VarChar{}}},
   };
   return kTypes;
 }

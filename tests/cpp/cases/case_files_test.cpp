@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ast_json/reader.h"
@@ -148,6 +150,22 @@ TEST(CaseFiles, EveryCaseRoundTripMatchesTheRecord) {
   std::cout << "case files: " << cases << " cases, " << trees << " trees read, " << found.entries.size()
             << " round-trip differences\n";
   check_record("case_roundtrips.txt", found, "round-trip difference");
+}
+
+// The texts a case writes are statements of its write dialect too: each
+// one that reads there goes through the corpus round trip in that dialect
+// (support/roundtrip.h), against its own record.
+TEST(CaseFiles, EveryWrittenTextRoundTripMatchesTheRecord) {
+  std::set<std::pair<DialectType, std::string>> texts;
+  for (const SqlCase& c : loaded().cases) {
+    if (c.level == "tree") continue;
+    for (const std::string& text : c.expected.texts) texts.emplace(c.write, text);
+  }
+  RoundTripOutcome o;
+  for (const auto& [dialect, text] : texts) round_trip(text, dialect, o);
+  ASSERT_GT(o.statements, 1000u);
+  check_against_record("case_written_roundtrips.txt",
+                       "the texts the case files write (tests/data/cases), each in its write dialect", o);
 }
 
 // Rewrites the outcomes of the case files from this build when

@@ -14,18 +14,22 @@
 // X nodes yet") are capped at the recorded figure, which may only fall.
 // After a change that alters a recorded difference on purpose, rewrite the
 // records with `bash scripts/record-tests.sh` and review their diff.
-// The comparison leaves aside the spellings a target writes its own way
-// (LIMIT as TOP or FETCH, EXCEPT DISTINCT, reserved names quoted, booleans
-// as 1 and 0, casts as CAST); the SpellingsLeftAside table pins what it
-// treats as equal and what it must still tell apart.
+// The comparison leaves aside only the declared spellings a target writes
+// its own way (test_support::spellings_left_aside(): LIMIT as TOP or FETCH,
+// EXCEPT DISTINCT, reserved names quoted, booleans as 1 and 0, casts as
+// CAST, ...); the SpellingsLeftAside table pins, per entry, what it treats
+// as equal and what it must still tell apart.
 // The differences left are where a target rewrites a statement by its own rules
 // (a row-limited T-SQL set operation moved into a derived table, ClickHouse
 // casts made Nullable), so the re-read tree differs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "parser/parse.h"
 #include "support/roundtrip.h"
@@ -37,6 +41,7 @@ using test_support::RoundTripOutcome;
 using D = DialectType;
 
 struct SpellingCase {
+  const char* entry;  // the name of its entry of test_support::spellings_left_aside()
   const char* name;
   D dialect;
   const char* read;
@@ -45,62 +50,142 @@ struct SpellingCase {
 };
 
 // Two statements of one dialect, compared as the round trip compares the
-// tree read from the source with the tree read back from the target's text.
+// tree read from the source with the tree read back from the target's text:
+// for each spelling left aside a pair it treats as equal and a near pair
+// it must tell apart.
+const std::vector<SpellingCase>& spelling_cases() {
+  static const std::vector<SpellingCase> cases = {
+      {"row limit as TOP or FETCH FIRST", "LIMIT as TOP", D::TSQL, "SELECT a FROM t ORDER BY a LIMIT 1",
+       "SELECT TOP 1 a FROM t ORDER BY a", true},
+      {"row limit as TOP or FETCH FIRST", "LIMIT as TOP with another count", D::TSQL,
+       "SELECT a FROM t LIMIT 1", "SELECT TOP 2 a FROM t", false},
+      {"row limit as TOP or FETCH FIRST", "TOP PERCENT is no LIMIT", D::TSQL, "SELECT a FROM t LIMIT 10",
+       "SELECT TOP 10 PERCENT a FROM t", false},
+      {"row limit as TOP or FETCH FIRST", "LIMIT as FETCH FIRST", D::Oracle, "SELECT a FROM t LIMIT 1",
+       "SELECT a FROM t FETCH FIRST 1 ROWS ONLY", true},
+      {"row limit as TOP or FETCH FIRST", "FETCH WITH TIES is no LIMIT", D::Oracle,
+       "SELECT a FROM t ORDER BY a LIMIT 1", "SELECT a FROM t ORDER BY a FETCH FIRST 1 ROWS WITH TIES",
+       false},
+      {"row limit as TOP or FETCH FIRST", "dropped LIMIT", D::Oracle, "SELECT a FROM t LIMIT 1",
+       "SELECT a FROM t", false},
+      {"OFFSET with ROWS", "OFFSET with ROWS", D::TSQL,
+       "SELECT a FROM t ORDER BY a OFFSET 2 ROWS FETCH NEXT 2 ROWS ONLY",
+       "SELECT a FROM t ORDER BY a OFFSET 2 FETCH NEXT 2 ROWS ONLY", true},
+      {"OFFSET with ROWS", "lost OFFSET", D::TSQL,
+       "SELECT a FROM t ORDER BY a OFFSET 2 ROWS FETCH NEXT 2 ROWS ONLY", "SELECT TOP 2 a FROM t ORDER BY a",
+       false},
+      {"reserved name quoted", "reserved name quoted", D::Doris, "SELECT year FROM t", "SELECT `year` FROM t",
+       true},
+      {"reserved name quoted", "plain name quoted", D::Doris, "SELECT yr FROM t", "SELECT `yr` FROM t",
+       false},
+      {"reserved name quoted", "reserved name quoted in upper case", D::Exasol, "SELECT Range FROM t",
+       "SELECT \"RANGE\" FROM t", true},
+      {"reserved name quoted", "reserved name quoted in another case", D::Doris, "SELECT year FROM t",
+       "SELECT `YEAR` FROM t", false},
+      {"reserved name quoted", "mixed-case reserved name quoted", D::PostgreSQL, "SELECT Range FROM t",
+       "SELECT \"Range\" FROM t", false},
+      {"reserved name quoted", "mixed-case reserved name backquoted", D::Doris, "SELECT Year FROM t",
+       "SELECT `Year` FROM t", true},
+      {"reserved name quoted", "mixed-case plain name backquoted", D::Doris, "SELECT Yr FROM t",
+       "SELECT `Yr` FROM t", false},
+      {"reserved name quoted", "mixed-case reserved name quoted where quotes fold too", D::BigQuery,
+       "SELECT Range FROM t", "SELECT `Range` FROM t", true},
+      {"booleans as 1 and 0", "boolean as digit", D::TSQL, "SELECT a FROM t WHERE b = TRUE",
+       "SELECT a FROM t WHERE b = 1", true},
+      {"booleans as 1 and 0", "boolean as the other digit", D::TSQL, "SELECT a FROM t WHERE b = TRUE",
+       "SELECT a FROM t WHERE b = 0", false},
+      {"booleans as 1 and 0", "boolean kept where the target has them", D::PostgreSQL,
+       "SELECT a FROM t WHERE b = TRUE", "SELECT a FROM t WHERE b = 1", false},
+      {"DISTINCT after a set operator", "EXCEPT DISTINCT", D::BigQuery,
+       "SELECT a FROM t EXCEPT SELECT a FROM u", "SELECT a FROM t EXCEPT DISTINCT SELECT a FROM u", true},
+      {"DISTINCT after a set operator", "EXCEPT ALL", D::DuckDB, "SELECT a FROM t EXCEPT SELECT a FROM u",
+       "SELECT a FROM t EXCEPT ALL SELECT a FROM u", false},
+      {"cast with ::", "cast with ::", D::DuckDB, "SELECT a::INT FROM t", "SELECT CAST(a AS INT) FROM t",
+       true},
+      {"cast with ::", "cast to another type", D::DuckDB, "SELECT a::INT FROM t",
+       "SELECT CAST(a AS TEXT) FROM t", false},
+      {"alias keyword", "AS before a column alias", D::DuckDB, "SELECT a AS b FROM t", "SELECT a b FROM t",
+       true},
+      {"alias keyword", "another alias", D::DuckDB, "SELECT a AS b FROM t", "SELECT a AS c FROM t", false},
+      {"function name case", "call name case where names fold", D::PostgreSQL, "SELECT lower(a) FROM t",
+       "SELECT LOWER(a) FROM t", true},
+      {"function name case", "call name case where names keep it", D::ClickHouse, "SELECT myCall(a) FROM t",
+       "SELECT MYCALL(a) FROM t", false},
+      {"INT for INTEGER", "INTEGER as INT", D::PostgreSQL, "SELECT CAST(a AS INTEGER) FROM t",
+       "SELECT CAST(a AS INT) FROM t", true},
+      {"INT for INTEGER", "INTEGER as BIGINT", D::PostgreSQL, "SELECT CAST(a AS INTEGER) FROM t",
+       "SELECT CAST(a AS BIGINT) FROM t", false},
+      {"JSON arrow", "arrow as its call", D::MySQL, "SELECT a -> '$.k' FROM t",
+       "SELECT JSON_EXTRACT(a, '$.k') FROM t", true},
+      {"JSON arrow", "arrow as the other arrow's call", D::MySQL, "SELECT a -> '$.k' FROM t",
+       "SELECT JSON_EXTRACT_SCALAR(a, '$.k') FROM t", false},
+      {"DATE literal as CAST", "DATE literal as CAST", D::PostgreSQL, "SELECT DATE '2024-01-02'",
+       "SELECT CAST('2024-01-02' AS DATE)", true},
+      {"DATE literal as CAST", "DATE literal as another day", D::PostgreSQL, "SELECT DATE '2024-01-02'",
+       "SELECT CAST('2024-01-03' AS DATE)", false},
+      {"DATE literal as CAST", "DATE literal as TO_DATE", D::Oracle, "SELECT DATE '2024-01-02' FROM dual",
+       "SELECT TO_DATE('2024-01-02', 'YYYY-MM-DD') FROM dual", true},
+      {"DATE literal as CAST", "TO_DATE of another format", D::Oracle, "SELECT DATE '2024-01-02' FROM dual",
+       "SELECT TO_DATE('2024-01-02', 'YYYY-DD-MM') FROM dual", false},
+      {"date part as word or string", "date part as a string", D::Snowflake,
+       "SELECT DATEADD('day', 1, d) FROM t", "SELECT DATEADD(DAY, 1, d) FROM t", true},
+      {"date part as word or string", "a date string is no name", D::BigQuery,
+       "SELECT DATE_ADD('2024-01-31', INTERVAL 1 DAY)", "SELECT DATE_ADD(`2024-01-31`, INTERVAL 1 DAY)",
+       false},
+      {"DATETRUNC for DATE_TRUNC", "DATETRUNC", D::TSQL, "SELECT DATETRUNC(month, d) FROM t",
+       "SELECT DATE_TRUNC('month', d) FROM t", true},
+      {"DATETRUNC for DATE_TRUNC", "DATETRUNC of another part", D::TSQL, "SELECT DATETRUNC(month, d) FROM t",
+       "SELECT DATE_TRUNC('year', d) FROM t", false},
+      {"interval unit inside the string", "unit inside the string", D::PostgreSQL, "SELECT INTERVAL '7' DAY",
+       "SELECT INTERVAL '7 DAY'", true},
+      {"interval unit inside the string", "another unit inside the string", D::PostgreSQL,
+       "SELECT INTERVAL '7' DAY", "SELECT INTERVAL '7 HOUR'", false},
+      {"variant path as GET_PATH", "path as GET_PATH", D::Snowflake, "SELECT v:a.b FROM t",
+       "SELECT GET_PATH(v, 'a.b') FROM t", true},
+      {"variant path as GET_PATH", "GET_PATH where the target has none", D::Spark, "SELECT v:a.b FROM t",
+       "SELECT GET_PATH(v, 'a.b') FROM t", false},
+      {"character type spelling", "TEXT as STRING", D::Spark, "SELECT CAST(a AS TEXT) FROM t",
+       "SELECT CAST(a AS STRING) FROM t", true},
+      {"character type spelling", "TEXT as VARCHAR where both are written", D::PostgreSQL,
+       "SELECT CAST(a AS TEXT) FROM t", "SELECT CAST(a AS VARCHAR) FROM t", false},
+      {"NOT x IS NULL", "negation in front", D::Generic, "SELECT a FROM t WHERE a IS NOT NULL",
+       "SELECT a FROM t WHERE NOT a IS NULL", true},
+      {"NOT x IS NULL", "negation lost", D::Generic, "SELECT a FROM t WHERE a IS NOT NULL",
+       "SELECT a FROM t WHERE a IS NULL", false},
+      {"source alias quoted", "alias quoted where AS is never written", D::Oracle, "SELECT * FROM t AS temp",
+       "SELECT * FROM t \"temp\"", true},
+      {"source alias quoted", "upper-case alias quoted", D::Oracle, "SELECT * FROM t AS Temp",
+       "SELECT * FROM t \"Temp\"", false},
+  };
+  return cases;
+}
+
 TEST(GeneratorQueriesRoundTrip, SpellingsLeftAside) {
-  for (const SpellingCase& c : {
-           SpellingCase{"LIMIT as TOP", D::TSQL, "SELECT a FROM t ORDER BY a LIMIT 1",
-                        "SELECT TOP 1 a FROM t ORDER BY a", true},
-           SpellingCase{"LIMIT as TOP with another count", D::TSQL, "SELECT a FROM t LIMIT 1",
-                        "SELECT TOP 2 a FROM t", false},
-           SpellingCase{"TOP PERCENT is no LIMIT", D::TSQL, "SELECT a FROM t LIMIT 10",
-                        "SELECT TOP 10 PERCENT a FROM t", false},
-           SpellingCase{"LIMIT as FETCH FIRST", D::Oracle, "SELECT a FROM t LIMIT 1",
-                        "SELECT a FROM t FETCH FIRST 1 ROWS ONLY", true},
-           SpellingCase{"FETCH WITH TIES is no LIMIT", D::Oracle, "SELECT a FROM t ORDER BY a LIMIT 1",
-                        "SELECT a FROM t ORDER BY a FETCH FIRST 1 ROWS WITH TIES", false},
-           SpellingCase{"OFFSET with ROWS", D::TSQL,
-                        "SELECT a FROM t ORDER BY a OFFSET 2 ROWS FETCH NEXT 2 ROWS ONLY",
-                        "SELECT a FROM t ORDER BY a OFFSET 2 FETCH NEXT 2 ROWS ONLY", true},
-           SpellingCase{"lost OFFSET", D::TSQL,
-                        "SELECT a FROM t ORDER BY a OFFSET 2 ROWS FETCH NEXT 2 ROWS ONLY",
-                        "SELECT TOP 2 a FROM t ORDER BY a", false},
-           SpellingCase{"dropped LIMIT", D::Oracle, "SELECT a FROM t LIMIT 1", "SELECT a FROM t", false},
-           SpellingCase{"reserved name quoted", D::Doris, "SELECT year FROM t", "SELECT `year` FROM t", true},
-           SpellingCase{"plain name quoted", D::Doris, "SELECT yr FROM t", "SELECT `yr` FROM t", false},
-           SpellingCase{"reserved name quoted in upper case", D::Exasol, "SELECT Range FROM t",
-                        "SELECT \"RANGE\" FROM t", true},
-           SpellingCase{"reserved name quoted in another case", D::Doris, "SELECT year FROM t",
-                        "SELECT `YEAR` FROM t", false},
-           SpellingCase{"mixed-case reserved name quoted", D::PostgreSQL, "SELECT Range FROM t",
-                        "SELECT \"Range\" FROM t", false},
-           SpellingCase{"mixed-case reserved name backquoted", D::Doris, "SELECT Year FROM t",
-                        "SELECT `Year` FROM t", true},
-           SpellingCase{"mixed-case plain name backquoted", D::Doris, "SELECT Yr FROM t",
-                        "SELECT `Yr` FROM t", false},
-           SpellingCase{"mixed-case reserved name quoted where quotes fold too", D::BigQuery,
-                        "SELECT Range FROM t", "SELECT `Range` FROM t", true},
-           SpellingCase{"boolean as digit", D::TSQL, "SELECT a FROM t WHERE b = TRUE",
-                        "SELECT a FROM t WHERE b = 1", true},
-           SpellingCase{"boolean as the other digit", D::TSQL, "SELECT a FROM t WHERE b = TRUE",
-                        "SELECT a FROM t WHERE b = 0", false},
-           SpellingCase{"boolean kept where the target has them", D::PostgreSQL,
-                        "SELECT a FROM t WHERE b = TRUE", "SELECT a FROM t WHERE b = 1", false},
-           SpellingCase{"EXCEPT DISTINCT", D::BigQuery, "SELECT a FROM t EXCEPT SELECT a FROM u",
-                        "SELECT a FROM t EXCEPT DISTINCT SELECT a FROM u", true},
-           SpellingCase{"EXCEPT ALL", D::DuckDB, "SELECT a FROM t EXCEPT SELECT a FROM u",
-                        "SELECT a FROM t EXCEPT ALL SELECT a FROM u", false},
-           SpellingCase{"cast with ::", D::DuckDB, "SELECT a::INT FROM t", "SELECT CAST(a AS INT) FROM t",
-                        true},
-           SpellingCase{"cast to another type", D::DuckDB, "SELECT a::INT FROM t",
-                        "SELECT CAST(a AS TEXT) FROM t", false},
-       }) {
-    SCOPED_TRACE(c.name);
+  for (const SpellingCase& c : spelling_cases()) {
+    SCOPED_TRACE(std::string(c.entry) + ": " + c.name);
     auto read = parse_one_sql(c.read, c.dialect);
     ASSERT_TRUE(read.ok()) << c.read << ": " << read.error().to_string();
     auto written = parse_one_sql(c.written, c.dialect);
     ASSERT_TRUE(written.ok()) << c.written << ": " << written.error().to_string();
     EXPECT_EQ(test_support::equal_round_tripped(*read, *written, c.dialect), c.equal)
         << test_support::first_difference(*read, *written, c.dialect);
+  }
+}
+
+// Every spelling the comparison leaves aside is declared, and every
+// declared one has a pair it treats as equal and a pair it tells apart.
+TEST(GeneratorQueriesRoundTrip, EverySpellingLeftAsideHasItsPairs) {
+  std::map<std::string, std::pair<bool, bool>> seen;
+  for (const auto& entry : test_support::spellings_left_aside())
+    seen[std::string(entry.name)] = {false, false};
+  for (const SpellingCase& c : spelling_cases()) {
+    auto it = seen.find(c.entry);
+    ASSERT_NE(it, seen.end()) << c.name << " names no declared spelling: " << c.entry;
+    (c.equal ? it->second.first : it->second.second) = true;
+  }
+  for (const auto& [name, pairs] : seen) {
+    EXPECT_TRUE(pairs.first) << name << " has no pair it treats as equal";
+    EXPECT_TRUE(pairs.second) << name << " has no near pair it tells apart";
   }
 }
 

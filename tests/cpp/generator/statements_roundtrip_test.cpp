@@ -6,14 +6,13 @@
 // Corpora: the statement corpus (tests/data/statement_corpus) and the DDL
 // corpus (tests/data/ddl_corpus), each file read in its own dialect, and the
 // shared INSERT, UPDATE and DELETE corpora read in every dialect that
-// parses them. Each corpus has a record of its known differences in
-// tests/data/records/ (roundtrip_*.txt: kind, dialect, statement a line): a
-// difference that is not recorded fails, a recorded one that no longer
-// occurs fails asking for the record to be rewritten, and the statements
-// that meet a node kind without a writer are capped at the recorded figure,
-// which may only fall. After a change that alters a recorded difference on
-// purpose, rewrite the records with `bash scripts/record-tests.sh` and
-// review their diff.
+// parses them; the MERGE and index corpus (tests/data/merge_index_corpus)
+// and the BigQuery calls of tests/data/bigquery_pass_on.sql. Each corpus has a record of its known
+// differences in tests/data/records/ (roundtrip_*.txt: kind, dialect, statement a line): a difference that is
+// not recorded fails, a recorded one that no longer occurs fails asking for the record to be rewritten, and
+// the statements that meet a node kind without a writer are capped at the recorded figure, which may only
+// fall. After a change that alters a recorded difference on purpose, rewrite the records with `bash
+// scripts/record-tests.sh` and review their diff.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,6 +50,31 @@ TEST(GeneratorStatementsRoundTrip, DdlCorpusMatchesTheRecord) {
   }
   ASSERT_GT(o.statements, 300u);
   test_support::check_against_record("roundtrip_ddl_corpus.txt", "the DDL corpus (tests/data/ddl_corpus)", o);
+}
+
+// The MERGE, multi-table INSERT and CREATE INDEX corpus, whose own test
+// compares facts and texts, goes through the tree round trip too.
+TEST(GeneratorStatementsRoundTrip, MergeIndexCorpusTreeRoundTripMatchesTheRecord) {
+  RoundTripOutcome o;
+  for (const auto& s : test_support::read_marked_corpus(kData / "merge_index_corpus", "-- stmt:")) {
+    test_support::round_trip(s.sql, s.dialect, o);
+  }
+  ASSERT_GT(o.statements, 30u);
+  test_support::check_against_record("roundtrip_merge_index_trees.txt",
+                                     "the MERGE and index corpus (tests/data/merge_index_corpus)", o);
+}
+
+// The BigQuery calls of tests/data/bigquery_pass_on.sql, one a line after
+// comment lines, read in BigQuery.
+TEST(GeneratorStatementsRoundTrip, BigQueryPassOnCorpusMatchesTheRecord) {
+  RoundTripOutcome o;
+  for (const std::string& line : test_support::read_lines(kData / "bigquery_pass_on.sql")) {
+    if (line.rfind("--", 0) == 0) continue;
+    test_support::round_trip(line, DialectType::BigQuery, o);
+  }
+  ASSERT_GT(o.statements, 10u);
+  test_support::check_against_record("roundtrip_bigquery_pass_on.txt",
+                                     "tests/data/bigquery_pass_on.sql in BigQuery", o);
 }
 
 class SharedDmlCorpus : public ::testing::TestWithParam<const char*> {};

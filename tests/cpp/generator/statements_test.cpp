@@ -93,7 +93,7 @@ TEST(GeneratorStatementFeatures, DialectSets) {
        {D::Snowflake, D::Trino, D::Presto, D::Oracle}},
       {"json_arrow_operators",
        &GeneratorFeatures::json_arrow_operators,
-       {D::PostgreSQL, D::MySQL, D::DuckDB, D::SQLite, D::StarRocks, D::CockroachDB}},
+       {D::PostgreSQL, D::MySQL, D::DuckDB, D::SQLite, D::StarRocks, D::CockroachDB, D::Materialize}},
       {"json_hash_arrow_operator",
        &GeneratorFeatures::json_hash_arrow_operator,
        {D::PostgreSQL, D::Redshift}},

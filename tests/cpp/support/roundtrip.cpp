@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -18,6 +19,7 @@
 #include "expressions/nodes.h"
 #include "expressions/record_ops.h"
 #include "expressions/with_record.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/generator.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/date_parts.h"
@@ -79,6 +81,14 @@ struct Target {
   // quotes, TOP, the target's own spellings): only positions and the AS
   // flag are left aside.
   bool keep_written_forms = false;
+  // Whether the target folds the case of call names (a target that writes
+  // them as written keeps the case, which may name another function).
+  bool folds_call_names = true;
+  // Whether the target writes a JSON path's arrows as arrows.
+  bool json_arrows = false;
+  // The target's built-in functions, where it has a list of them.
+  std::span<const std::string_view> builtins;
+  bool has_builtin(std::string_view name) const { return has_builtin_name(builtins, name); }
   // The parameterless character types TEXT, STRING and VARCHAR with the
   // text the target writes for each: types the target spells alike (TEXT
   // as STRING in the Hive family, as VARCHAR in Snowflake; VARCHAR as TEXT
@@ -124,10 +134,24 @@ bool takes_date_part_first(std::string name) {
   return false;
 }
 
+// Whether `text` is a date part's name in one of its spellings ('day',
+// dd, days): only those are one unit written as a word or as a string.
+bool is_date_part_spelling(std::string_view text) {
+  static constexpr std::string_view kParts[] = {"YEAR",        "QUARTER",     "MONTH",     "WEEK",
+                                                "DAY",         "HOUR",        "MINUTE",    "SECOND",
+                                                "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+  const std::string canonical = canonical_date_part(text);
+  for (std::string_view part : kParts) {
+    if (canonical == part) return true;
+  }
+  return false;
+}
+
 void normalise_date_part_argument(Expression& e) {
   if (auto* lit = e.get_if<Kind::Literal>()) {
     // 'day' and DAY name one part; targets that take the bare word write it.
-    if (auto* s = std::get_if<ast::Literal::String>(&lit->value)) {
+    // Any other string (a date '2024-01-31') is a value, never a name.
+    if (auto* s = std::get_if<ast::Literal::String>(&lit->value); s && is_date_part_spelling(s->_0)) {
       ast::Var v;
       v.this_ = canonical_date_part(s->_0);
       e = Expression::make<Kind::Var>(std::move(v));
@@ -234,7 +258,8 @@ struct Normalise {
       if constexpr (optional_of<M, std::string>()) {
         // A call's name as written is kept in the target's function-name
         // case, like the names of plain calls.
-        if (!t.keep_written_forms && !fi.is_positional() && fi.name == "original_name" && member)
+        if (!t.keep_written_forms && t.folds_call_names && !fi.is_positional() &&
+            fi.name == "original_name" && member)
           upper(*member);
       }
       normalise_value(member, t);
@@ -253,16 +278,38 @@ void normalise_kind(Expression& e, const Target& t) {
   using R = typename ast::KindRecord<K>::type;
   if constexpr (!std::is_void_v<R>) normalise_value(e.get<K>(), t);
   if (t.keep_written_forms) return;
-  // Function names are written in the target's function-name case.
+  // Function names are written in the target's function-name case, where
+  // it folds them ([function name case]).
   if constexpr (std::is_same_v<R, ast::AggFunc>) {
-    if (auto& name = e.get<K>().name) upper(*name);
+    if (auto& name = e.get<K>().name; name && t.folds_call_names) upper(*name);
   }
-  if constexpr (K == Kind::AggregateFunction) upper(e.get<K>().name);
+  if constexpr (K == Kind::AggregateFunction) {
+    if (t.folds_call_names) upper(e.get<K>().name);
+  }
+  // A JSON path's arrow is the call it stands for only where the target
+  // writes the arrows back or has that call ([JSON arrow]); elsewhere the
+  // arrow is kept apart from the call, as a call of its own.
+  if constexpr (K == Kind::JsonExtract || K == Kind::JsonExtractScalar) {
+    auto& j = e.get<K>();
+    const std::string_view call = K == Kind::JsonExtract ? "JSON_EXTRACT" : "JSON_EXTRACT_SCALAR";
+    if (j.arrow_syntax && !t.json_arrows && !t.has_builtin(call)) {
+      ast::Function arrow;
+      arrow.name = K == Kind::JsonExtract ? "->" : "->>";
+      arrow.args.push_back(std::move(j.this_));
+      arrow.args.push_back(std::move(j.path));
+      e = Expression::make<Kind::Function>(std::move(arrow));
+      return;
+    }
+  }
   if constexpr (K == Kind::Function) {
     auto& call = e.get<K>();
-    upper(call.name);
-    // DATETRUNC is the name T-SQL and ClickHouse write DATE_TRUNC under.
-    if (call.name == "DATETRUNC" && call.qualified_name.empty()) call.name = "DATE_TRUNC";
+    if (t.folds_call_names) upper(call.name);
+    // DATETRUNC is the name T-SQL and ClickHouse write DATE_TRUNC under
+    // (ClickHouse's dateTrunc, whose DATE_TRUNC is a case-insensitive alias).
+    std::string folded = call.name;
+    upper(folded);
+    if ((folded == "DATETRUNC" || folded == "DATE_TRUNC") && call.qualified_name.empty())
+      call.name = "DATE_TRUNC";
     if (!call.args.empty() && takes_date_part_first(call.name))
       normalise_date_part_argument(call.args.front());
     // Oracle writes DATE '...' as TO_DATE('...', 'YYYY-MM-DD').
@@ -273,11 +320,12 @@ void normalise_kind(Expression& e, const Target& t) {
     }
   }
   // Snowflake writes v:a.b as GET_PATH(v, 'a.b'), which reads back as a
-  // plain call.
+  // plain call: one path only where the target has GET_PATH ([variant
+  // path]).
   if constexpr (K == Kind::JSONExtract) {
     auto& j = e.get<K>();
-    if (j.variant_extract && j.expressions.empty() && !j.only_json_types && !j.json_query && !j.option &&
-        !j.quote && !j.on_condition && !j.requires_json) {
+    if (t.has_builtin("GET_PATH") && j.variant_extract && j.expressions.empty() && !j.only_json_types &&
+        !j.json_query && !j.option && !j.quote && !j.on_condition && !j.requires_json) {
       ast::Function call;
       call.name = "GET_PATH";
       call.args.push_back(std::move(j.this_));
@@ -286,15 +334,12 @@ void normalise_kind(Expression& e, const Target& t) {
       return;
     }
   }
-  // CORRESPONDING is written BY NAME.
+  // A set operation without ALL removes duplicates whether or not DISTINCT
+  // was written (some targets always write it) ([DISTINCT after a set
+  // operator]). CORRESPONDING and BY NAME are compared as written: BY NAME
+  // keeps the columns of either side (DuckDB), CORRESPONDING those of both.
   if constexpr (is_set_operation_kind(K)) {
     auto& op = e.get<K>();
-    if (op.corresponding && !op.strict) {
-      op.corresponding = false;
-      op.by_name = true;
-    }
-    // A set operation without ALL removes duplicates whether or not DISTINCT
-    // was written (some targets always write it).
     if (!op.all) op.distinct = false;
   }
   // A DATE literal is written CAST('...' AS DATE) by most targets.
@@ -372,6 +417,9 @@ Target target_of(std::optional<DialectType> dialect) {
   t.generator.emplace(d.settings);
   t.features = &t.generator->f();
   t.quoted_intervals = d.settings->interval_unit_inside_string;
+  t.folds_call_names = d.settings->function_name_case != FunctionNameCase::AsWritten;
+  t.json_arrows = t.features->json_arrow_operators;
+  t.builtins = t.features->builtin_function_names;
   // The dialects whose names resolve alike quoted or not: those whose case
   // rule ignores quotes, and the rest of the MySQL family, whose backquotes
   // never make a name case-sensitive.
@@ -477,6 +525,36 @@ void differs(RoundTripOutcome& out, const Expression& root, std::string kind, Di
 }
 
 }  // namespace
+
+std::span<const SpellingLeftAside> spellings_left_aside() {
+  static constexpr SpellingLeftAside kList[] = {
+      {"alias keyword", "AS, or the keyword, before an alias: the alias names the same thing"},
+      {"function name case",
+       "a call's name in the target's function-name case, where the target folds call names"},
+      {"cast with ::", "x::T is CAST(x AS T)"},
+      {"INT for INTEGER", "two names of one type"},
+      {"OFFSET with ROWS", "OFFSET n and OFFSET n ROWS skip the same rows"},
+      {"JSON arrow",
+       "x -> 'k' is JSON_EXTRACT(x, 'k') and x ->> 'k' JSON_EXTRACT_SCALAR(x, 'k'), where the target writes "
+       "the arrows or has that call"},
+      {"DATE literal as CAST",
+       "DATE 'text' is CAST('text' AS DATE), and Oracle's TO_DATE('text', 'YYYY-MM-DD')"},
+      {"date part as word or string", "'day', dd and DAY name one date part (a known part only)"},
+      {"DATETRUNC for DATE_TRUNC", "T-SQL's and ClickHouse's name of the same call"},
+      {"reserved name quoted", "a name the target reserves, quoted where it keeps its case rule"},
+      {"booleans as 1 and 0", "where the target has no boolean literals"},
+      {"interval unit inside the string",
+       "INTERVAL '7' DAY as INTERVAL '7 DAY', where the target writes it so"},
+      {"variant path as GET_PATH", "v:a.b is GET_PATH(v, 'a.b'), where the target has GET_PATH"},
+      {"character type spelling",
+       "TEXT, STRING and VARCHAR without a length, where the target writes them alike"},
+      {"NOT x IS NULL", "x IS NOT NULL, where the target writes the negation in front"},
+      {"row limit as TOP or FETCH FIRST", "LIMIT n, TOP n and FETCH FIRST n ROWS ONLY keep the first n rows"},
+      {"DISTINCT after a set operator", "a set operation without ALL removes duplicates either way"},
+      {"source alias quoted", "an alias the target would not read bare, quoted where it never writes AS"},
+  };
+  return kList;
+}
 
 std::vector<CorpusStatement> read_marked_corpus(const std::filesystem::path& dir, std::string_view marker) {
   std::vector<CorpusStatement> out;

@@ -1,8 +1,8 @@
 // The corpus round-trip driver shared by the generator's round-trip tests:
 // a statement read in a dialect is written for that dialect and read again;
-// the two trees must be equal (source positions and a few spellings that
-// every target normalises aside), and writing the re-read tree must give the
-// same text again (the text is a fixpoint).
+// the two trees must be equal (source positions and the declared spellings
+// of `spellings_left_aside` aside), and writing the re-read tree must give
+// the same text again (the text is a fixpoint).
 //
 // Outcomes are counted: statements the dialect does not read are skipped;
 // every other statement either round-trips or gives a difference of one
@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,21 +84,25 @@ void round_trip(std::string_view sql, DialectType dialect, RoundTripOutcome& out
 // Round-trips `sql` in every dialect.
 void round_trip_in_every_dialect(std::string_view sql, RoundTripOutcome& out);
 
-// Whether two trees are equal once source positions and the spellings that
-// the targets normalise are left aside: whether AS was written before an
-// alias and which keyword introduced it, the letter case of function names
-// (written in the target's function-name case), x::T for CAST(x AS T), INT
-// for INTEGER, KEY for INDEX, CORRESPONDING for BY NAME, DATE '...' for CAST('...' AS
-// DATE), the spelling of a date-part argument ('day' for DAY), DATETRUNC for
-// DATE_TRUNC. With the
-// target the text was written for, also what that target forces: quotes
-// around the names it reserves, 1 and 0 for TRUE and FALSE, the interval
-// unit inside the string, GET_PATH(v, 'a.b') for v:a.b, TEXT written as the
-// STRING or VARCHAR it reads back as (and VARCHAR written as DuckDB's
-// TEXT), NOT x IS NULL for x IS NOT NULL. Also LIMIT n against TOP n and
-// FETCH FIRST n ROWS ONLY, ROWS after OFFSET, and DISTINCT after a set
-// operator; and, where the target never writes AS before a source's alias,
-// the quotes around an alias it would not read back bare.
+// The spellings the round trip leaves aside: each entry is a pair of forms
+// that mean the same where it applies (`why`). The comparison resets
+// nothing else (source positions aside, which are no SQL). Each entry has
+// a pair of statements it treats as equal and a near pair it must tell
+// apart in GeneratorQueriesRoundTrip.SpellingsLeftAside, and, where an
+// engine here reads the dialect, a harness case that the two forms return
+// the same rows (tests/engines/cases/round_trip_spellings.txt).
+struct SpellingLeftAside {
+  std::string_view name;
+  std::string_view why;
+};
+std::span<const SpellingLeftAside> spellings_left_aside();
+
+// Whether two trees are equal once source positions and the spellings of
+// `spellings_left_aside` are left aside. Without a target only the
+// spellings every target shares are reset; with the target the text was
+// written for, also what that target forces (its reserved names quoted,
+// its booleans, interval strings, GET_PATH, character type names and
+// negated IS NULL, and its call-name case where it folds call names).
 bool equal_round_tripped(const Expression& a, const Expression& b,
                          std::optional<DialectType> target = std::nullopt);
 
