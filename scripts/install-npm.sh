@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the npm packages of the test legs, each pinned in its folder's
 # package-lock.json, into that folder's node_modules (which git ignores):
-# - tests/engines: DuckDB's @duckdb/node-api, for the real-engine harness;
+# - tests/engines: DuckDB's @duckdb/node-api and chdb (ClickHouse embedded,
+#   with its engine library of about 550 MB), for the real-engine harness;
 # - tests/outside: dt-sql-parser (the target grammars) and sql-formatter (the
 #   built-in function lists) for the outside checks, with esbuild, which
 #   bundles dt-sql-parser into node_modules/.tw-grammars.mjs (its own
