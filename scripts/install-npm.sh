@@ -16,7 +16,16 @@ for folder in engines outside; do
   if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" ]]; then
     continue
   fi
-  (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
+  if [[ $folder == engines ]]; then
+    # chdb names as optional dependencies its engine library for four
+    # platforms, of which the registry holds only linux-x64-gnu: the lock
+    # file cannot list the other three, which npm ci refuses. npm install
+    # installs the lock file's versions as npm ci does, and --no-save keeps
+    # the lock file as it is.
+    (cd "$folder" && npm install --no-save --no-audit --no-fund --loglevel=error)
+  else
+    (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
   if [[ $folder == outside ]]; then
     (cd outside && node_modules/.bin/esbuild grammar_entry.mjs --bundle --platform=node --format=esm \
       --log-level=warning --outfile=node_modules/.tw-grammars.mjs)
