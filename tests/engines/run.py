@@ -479,6 +479,16 @@ def main():
         print("  %s, no warning => runs: %d cells given SQL with no note, %d run, %d refused, "
               "%d of those that run return other rows"
               % (part, sum(counts.values()), counts["hold"] + counts["rows"], counts["engine"], counts["rows"]))
+        # The same counts per engine, as the target of the cells and as their source.
+        for engine in TARGETS:
+            roles = []
+            for role, theirs in (("target", [c for c in mine if c["target"] == engine]),
+                                 ("source", [c for c in mine if c["case"]["source"] == engine])):
+                failing = [c for c in theirs if not c["holds"]]
+                reported = sum(1 for c in failing if c["detail"].startswith("transpile: "))
+                roles.append("as %s %d of %d hold, %d reported, %d silent"
+                             % (role, len(theirs) - len(failing), len(theirs), reported, len(failing) - reported))
+            print("    %s %s: %s" % (part, engine, "; ".join(roles)))
     for p in problems:
         print("engines: " + p)
     if problems:
