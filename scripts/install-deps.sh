@@ -6,7 +6,7 @@
 #   bash scripts/install-deps.sh engines  everything, and what the real-engine
 #                                         leg needs: the PostgreSQL and MariaDB
 #                                         servers, their Python drivers and
-#                                         node (DuckDB's npm package comes from
+#                                         node (the npm packages of DuckDB and ClickHouse come from
 #                                         scripts/install-npm.sh)
 set -euo pipefail
 BUILD_PKGS=(g++ cmake ninja-build python3 python3-dev)

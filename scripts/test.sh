@@ -9,9 +9,9 @@
 #   1. release: GCC, Release (build/), as shipped, with a benchmark smoke run;
 #   2. engines: the real-engine harness over the release leg's module
 #      (tests/engines/run.py): transpiled SQL runs on PostgreSQL, MariaDB,
-#      SQLite and DuckDB, which the leg starts and stops itself, and must
-#      return the source's rows, cells that fail today being recorded, and
-#      the reader counts the statements each engine runs
+#      SQLite, DuckDB and ClickHouse, which the leg starts and stops itself,
+#      and must return the source's rows, cells that fail today being
+#      recorded, and the reader counts the statements each engine runs
 #      (tests/engines/statement_ends.py); beside
 #      it the outside checks (tests/outside/run.py): the text written for
 #      targets without an engine here is read by their grammars and calls

@@ -1,10 +1,11 @@
-"""The four engines of the harness and the normalization of their rows.
+"""The five engines of the harness and the normalization of their rows.
 
 PostgreSQL and MariaDB run as servers started here, each listening only on
 a socket in the run's own temporary folder (no TCP port, so that runs at
 the same time never meet), with their data there too; when the harness runs as
 root they run as the unprivileged user "nobody". SQLite runs in process
-through sqlite3 and DuckDB in a node process (duckdb_runner.mjs). Every
+through sqlite3, DuckDB in a node process (duckdb_runner.mjs) and ClickHouse
+embedded in one too (clickhouse_runner.mjs, no server and no port). Every
 engine is set to UTC and to a binary collation, so that only dialect
 differences remain.
 """
@@ -503,7 +504,15 @@ def changed_table(sql):
 def run_changed_rows(engine, sql, table):
     """Runs a data change in a transaction that is rolled back and gives the
     rows of its table as the change left them: what a case of a data change
-    compares, while every later case finds the fixture as it was loaded."""
+    compares, while every later case finds the fixture as it was loaded. An
+    engine without transactions (ClickHouse) puts the table back from its
+    copy of the fixture instead."""
+    if hasattr(engine, "restore"):  # no transactions (ClickHouse): the table is put back after
+        try:
+            engine.run(sql)
+            return engine.run("SELECT * FROM %s" % table)
+        finally:
+            engine.restore(table)
     engine.run("BEGIN")
     try:
         engine.run(sql)
@@ -570,11 +579,166 @@ class DuckDB:
         self.proc = None
 
 
-ENGINE_CLASSES = {"postgresql": PostgreSQL, "mysql": MariaDB, "sqlite": SQLite, "duckdb": DuckDB}
+# ClickHouse's settings for every statement of the run: UTC, mutations that
+# are done when their statement returns, a statement's time limit, and the
+# JSON answer's Decimals and non-finite floats as text (read back in full).
+_CH_SETTINGS = ("session_timezone = 'UTC'", "mutations_sync = 2", "max_execution_time = %d" % STATEMENT_SECONDS,
+                "output_format_json_quote_decimals = 1", "output_format_json_quote_denormals = 1",
+                "output_format_json_quote_64bit_integers = 0")
+# The database that holds a copy of each fixture table as loaded, from which
+# a table that a data change wrote to is put back (ClickHouse has no
+# transaction to roll back).
+_CH_PRISTINE = "tw_pristine"
+
+
+def _ch_arguments(text):
+    """The top-level arguments of a type's parentheses: "String, Array(Int8)"
+    -> ["String", "Array(Int8)"]; a Tuple's named elements keep their name."""
+    out, depth, start = [], 0, 0
+    for i, ch in enumerate(text):
+        if ch == "(":
+            depth += 1
+        elif ch == ")":
+            depth -= 1
+        elif ch == "," and depth == 0:
+            out.append(text[start:i].strip())
+            start = i + 1
+    if text.strip():
+        out.append(text[start:].strip())
+    return out
+
+
+def _ch_type(type_name):
+    """A type's name and the text of its arguments: "Nullable(Int32)" -> ("Nullable", "Int32")."""
+    name, paren, rest = type_name.partition("(")
+    return name.strip(), rest[:-1] if paren else ""
+
+
+def _ch_value(type_name, v):
+    """A value of ClickHouse's JSONCompact answer in the kind the other
+    engines' readers give: integers, Decimals, floats, booleans, dates and
+    timestamps (UTC, the fraction of a second in six digits), lists of an
+    Array's elements, a Map or JSON value as its JSON text; other texts as
+    they are."""
+    name, args = _ch_type(type_name)
+    if name in ("Nullable", "LowCardinality"):
+        return None if v is None else _ch_value(args, v)
+    if v is None:
+        return None
+    if name == "Array" and isinstance(v, list):
+        return [_ch_value(args, x) for x in v]
+    if name == "Tuple" and isinstance(v, list):
+        types = [t.split(None, 1)[-1] if re.match(r"\w+ \w", t) else t for t in _ch_arguments(args)]
+        return [_ch_value(t, x) for t, x in zip(types, v)]
+    if name.startswith(("Int", "UInt")) and not name.startswith("Interval"):
+        return int(v)
+    if name.startswith("Decimal"):
+        return decimal.Decimal(str(v))
+    if name in ("Float32", "Float64", "BFloat16"):
+        return float(v)
+    if name == "Bool":
+        return bool(v)
+    if name in ("Date", "Date32") and isinstance(v, str):
+        return datetime.date.fromisoformat(v)
+    if name in ("DateTime", "DateTime64") and isinstance(v, str):
+        text = _clock_fraction(v)
+        if re.search(r"\.\d{7}", text):  # digits past the sixth that are not zero
+            return text
+        return datetime.datetime.fromisoformat(text)
+    if name in ("Time", "Time64") and isinstance(v, str):
+        return _clock_fraction(v)
+    if isinstance(v, (dict, list)):
+        return json.dumps(v, ensure_ascii=False)
+    return v
+
+
+class ClickHouse:
+    """ClickHouse embedded in a node process (clickhouse_runner.mjs and the
+    npm package chdb pinned in package-lock.json): no server and no port, its
+    session's data in the run's own folder."""
+
+    name = "clickhouse"
+    proc = None
+
+    def __init__(self, root):
+        self.dir = os.path.join(root, self.name)
+        os.mkdir(self.dir)
+        self.tables = []
+
+    def start(self):
+        runner = os.path.join(HERE, "clickhouse_runner.mjs")
+        if shutil.which("node") is None:
+            raise EngineError("node is missing: install nodejs (bash scripts/install-deps.sh engines)")
+        if not os.path.isdir(os.path.join(HERE, "node_modules", "chdb")):
+            raise EngineError("chdb is missing: run bash scripts/install-npm.sh")
+        self.proc = subprocess.Popen(["node", runner, os.path.join(self.dir, "session")], cwd=self.dir,
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     text=True, encoding="utf-8", bufsize=1)
+        for setting in _CH_SETTINGS:
+            self.run("SET " + setting)
+
+    def _answer(self, sql):
+        try:
+            self.proc.stdin.write(json.dumps({"sql": sql}) + "\n")
+            self.proc.stdin.flush()
+            line = self.proc.stdout.readline()
+        except (BrokenPipeError, OSError):
+            line = ""
+        if not line:
+            raise EngineError("the ClickHouse runner stopped: " + self.proc.stderr.read()[-2000:])
+        answer = json.loads(line)
+        if "error" in answer:
+            text = re.sub(r"^Query failed: ", "", answer["error"].strip())
+            raise EngineError(text.splitlines()[0] if text else "error")
+        return answer["text"]
+
+    def run(self, sql):
+        text = self._answer(sql)
+        if not text.strip():
+            return []
+        try:
+            answer = json.loads(text)
+            types = [c["type"] for c in answer["meta"]]
+        except (ValueError, KeyError, TypeError):  # a statement that chose its own output format
+            raise EngineError("an answer that is not JSONCompact: %s" % text[:200])
+        try:
+            return [tuple(_ch_value(t, v) for t, v in zip(types, row)) for row in answer["data"]]
+        except (ValueError, TypeError, decimal.InvalidOperation) as e:  # a value Python cannot hold
+            raise EngineError("value out of Python's range: %s" % e)
+
+    def keep_fixture(self):
+        """Copies each table of the loaded fixture aside, for restore()."""
+        self.tables = [r[0] for r in self.run("SELECT name FROM system.tables WHERE database = currentDatabase() "
+                                              "ORDER BY name")]
+        self.run("CREATE DATABASE IF NOT EXISTS %s" % _CH_PRISTINE)
+        for table in self.tables:
+            self.run("CREATE TABLE %s.%s AS %s" % (_CH_PRISTINE, table, table))
+            self.run("INSERT INTO %s.%s SELECT * FROM %s" % (_CH_PRISTINE, table, table))
+
+    def restore(self, table):
+        """Puts `table` back as the fixture loaded it (a table it did not
+        load is dropped: a case made it)."""
+        self.run("DROP TABLE IF EXISTS %s" % table)
+        if table in self.tables:
+            self.run("CREATE TABLE %s AS %s.%s" % (table, _CH_PRISTINE, table))
+            self.run("INSERT INTO %s SELECT * FROM %s.%s" % (table, _CH_PRISTINE, table))
+
+    def stop(self):
+        if self.proc is not None and self.proc.poll() is None:
+            self.proc.stdin.close()
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.proc = None
+
+
+ENGINE_CLASSES = {"postgresql": PostgreSQL, "mysql": MariaDB, "sqlite": SQLite, "duckdb": DuckDB, "clickhouse": ClickHouse}
 
 
 class Engines:
-    """Starts the four engines (the servers in parallel) and stops them all."""
+    """Starts the five engines (the servers in parallel) and stops them all."""
 
     def __init__(self):
         self.root = None
@@ -597,7 +761,7 @@ class Engines:
                 self.engines[server.name] = server
                 threads.append(threading.Thread(target=start, args=(server,)))
                 threads[-1].start()
-            for engine in (SQLite(), DuckDB(self.root)):
+            for engine in (SQLite(), DuckDB(self.root), ClickHouse(self.root)):
                 self.engines[engine.name] = engine
                 engine.start()
         except BaseException:

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Regenerates the function catalogues of the four engines of the harness.
+"""Regenerates the function catalogues of the five engines of the harness.
 
 Each catalogue (library/generator/builtin_functions/<engine>.txt) holds the
 names of the built-in functions and operators that a user of that engine
@@ -233,6 +233,51 @@ def mariadb_catalogue(my):
     return header, skip, sorted(names) + sorted("operator " + o for o in operators)
 
 
+# ClickHouse: its functions of the category "Internal" (an alias takes its
+# function's category) and the names starting with "_" are its own
+# machinery; the combinators whose aggregates are listed.
+CLICKHOUSE_SKIP_CATEGORIES = ("Internal",)
+CLICKHOUSE_COMBINATORS = ("If", "Array", "Distinct", "OrNull", "OrDefault")
+
+
+def clickhouse_catalogue(ch):
+    version = ch.run("SELECT version()")[0][0]
+    rows = ch.run("SELECT name, is_aggregate, case_insensitive, alias_to, categories FROM system.functions "
+                  "WHERE origin = 'System'")
+    category = {name: categories for name, _, _, _, categories in rows}
+    names = set()
+    aggregates = set()
+    skipped = 0
+    for name, is_aggregate, case_insensitive, alias_to, categories in rows:
+        of = category.get(alias_to, categories) if alias_to else categories
+        low = name.lower()
+        if low.startswith("_") or any(c.strip() in CLICKHOUSE_SKIP_CATEGORIES for c in of.split(",")):
+            skipped += 1
+            continue
+        # The library's lists hold lower-case names; a case-sensitive one
+        # (toDate) is matched by its lower case there too.
+        names.add(low)
+        if is_aggregate:
+            aggregates.add(name)
+    combined = {(f + c).lower() for f in aggregates for c in CLICKHOUSE_COMBINATORS}
+    header = [
+        "ClickHouse %s (embedded: the npm package chdb)" % version,
+        "taken with: SELECT name, is_aggregate, case_insensitive, alias_to, categories FROM system.functions "
+        "WHERE origin = 'System' (aliases included, each name in lower case: ClickHouse's own spelling is "
+        "case-sensitive except for the %d names it marks case_insensitive), and each aggregate (is_aggregate, "
+        "%d) with one of the combinators %s appended (system.aggregate_function_combinators)"
+        % (sum(1 for r in rows if r[2]), len(aggregates), ", ".join("-" + c for c in CLICKHOUSE_COMBINATORS)),
+    ]
+    skip = COMMON_SKIPPED + [
+        "the category %s of system.functions and the names that start with an underscore: the engine's own "
+        "machinery (%d names)" % (", ".join(CLICKHOUSE_SKIP_CATEGORIES), skipped),
+        "table functions (system.table_functions: numbers, file, url, ...): they are relations, not calls in "
+        "an expression",
+        "the other combinators (-State, -Merge, -ForEach, -Resample, ...): they make or read aggregate states",
+    ]
+    return header, skip, sorted(names | combined)
+
+
 # Calls that an engine's grammar reads itself, so that its function list
 # does not hold them (CAST, COALESCE, EXTRACT, ... in PostgreSQL). Each is
 # kept for an engine when one of its probes runs there.
@@ -321,8 +366,36 @@ def mariadb_probed_names(my, names):
     return found
 
 
+# ClickHouse reads some calls in its grammar (DATE_ADD(DAY, 1, d), ...),
+# which system.functions does not hold: the names of the other catalogues
+# are probed there as MariaDB's are, a name kept when a call of it with up
+# to three NULL arguments fails otherwise than as an unknown function (46)
+# or a syntax error (62).
+CLICKHOUSE_UNKNOWN = ("Code: 46.", "Code: 62.")
+
+
+def clickhouse_probed_names(ch, names):
+    others = set()
+    for engine in ("postgresql", "duckdb", "sqlite", "mysql"):
+        path = os.path.join(CATALOGUE_DIR, engine + ".txt")
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                others.update(line.strip() for line in f if re.fullmatch(r"[a-z_][a-z0-9_]*", line.strip()))
+    found = []
+    for name in sorted(others - set(names)):
+        for args in ("", "NULL", "NULL, NULL", "NULL, NULL, NULL"):
+            try:
+                ch.run("SELECT %s(%s)" % (name, args))
+            except engines.EngineError as e:
+                if any(code in str(e) for code in CLICKHOUSE_UNKNOWN):
+                    continue
+            found.append(name)
+            break
+    return found
+
+
 CATALOGUES = {"postgresql": postgresql_catalogue, "duckdb": duckdb_catalogue, "sqlite": sqlite_catalogue,
-              "mysql": mariadb_catalogue}
+              "mysql": mariadb_catalogue, "clickhouse": clickhouse_catalogue}
 
 
 def write(engine, header, skip, names):
@@ -359,6 +432,12 @@ def main():
                     header.append("functions the help tables file under statements or types, found by a probe of "
                                   "the other catalogues' names each (refresh_catalogues.py "
                                   "mariadb_probed_names): " + ", ".join(probed))
+                    names = sorted(set(names) | set(probed), key=lambda n: (n.startswith("operator "), n))
+            if engine == "clickhouse":
+                probed = clickhouse_probed_names(running[engine], names)
+                if probed:
+                    header.append("calls its grammar reads, found by a probe of the other catalogues' names each "
+                                  "(refresh_catalogues.py clickhouse_probed_names): " + ", ".join(probed))
                     names = sorted(set(names) | set(probed), key=lambda n: (n.startswith("operator "), n))
             path, count = write(engine, header, skip, names)
             print("%s: %d names -> %s" % (engine, count, os.path.relpath(path)))

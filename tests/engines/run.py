@@ -3,15 +3,16 @@
 
 Each case (cases/*.txt) is a source dialect, ordered or unordered, and one
 SQL statement. The source dialect's engine runs the statement as written and
-gives the expected rows; then, for each of the four engines (the source's
+gives the expected rows; then, for each of the five engines (the source's
 own included), transpile(sql, read=source, write=target) runs there and its
 rows, normalized (engines.normalize_rows), must equal the expected ones.
 A data change (INSERT, REPLACE, UPDATE, DELETE) runs in a transaction that
-is rolled back; its rows are those of the table it changes, as the change
+is rolled back (on ClickHouse, which has none, its table is put back from a
+copy of the fixture after it); its rows are those of the table it changes, as the change
 left them, in any order.
 Every (case, target) pair is a cell. A case read in a dialect without an
 engine here (bigquery, ...) gives its expected rows itself, as JSON after
-" => " at the end of its line; its cells are the four engines. The cases of the topic "optimize" have
+" => " at the end of its line; its cells are the five engines. The cases of the topic "optimize" have
 a second cell per target, named "optimize:<case>": the transpiled text is
 optimized for the target (optimize(sql, dialect=target)) and must still
 return the source's rows.
@@ -42,7 +43,7 @@ once more, with the reason in the failure record).
 The invariant "a statement transpiled for an engine-backed target with no
 warning runs on that engine": every case runs on its source engine (one that
 does not fails the run) and is transpiled under raise, where any note stops
-the transpile, for the four engines. A cell that was given SQL and that the
+the transpile, for the five engines. A cell that was given SQL and that the
 engine refuses breaks it: those are the silent cells of kind "engine", so
 the silent records hold the invariant's exceptions, and the summary counts
 them ("refused") apart from the cells that run but return other rows
@@ -61,7 +62,7 @@ sys.path.insert(0, HERE)
 
 import engines  # noqa: E402
 
-TARGETS = ("postgresql", "mysql", "sqlite", "duckdb")
+TARGETS = ("postgresql", "mysql", "sqlite", "duckdb", "clickhouse")
 ORDERS = ("ordered", "unordered")
 RECORD = os.path.join(HERE, "known_failures.txt")
 # The whole sweep (sweep.py): its cases and its record, run with --whole-sweep.
@@ -391,6 +392,8 @@ def main():
         with engines.Engines() as running:
             for engine in running.values():
                 load_fixture(engine)
+                if hasattr(engine, "keep_fixture"):  # ClickHouse: a data change's table is put back from it
+                    engine.keep_fixture()
             ready = time.monotonic()
             problems += run_controls(running, controls)
             for case in cases:
@@ -476,6 +479,16 @@ def main():
         print("  %s, no warning => runs: %d cells given SQL with no note, %d run, %d refused, "
               "%d of those that run return other rows"
               % (part, sum(counts.values()), counts["hold"] + counts["rows"], counts["engine"], counts["rows"]))
+        # The same counts per engine, as the target of the cells and as their source.
+        for engine in TARGETS:
+            roles = []
+            for role, theirs in (("target", [c for c in mine if c["target"] == engine]),
+                                 ("source", [c for c in mine if c["case"]["source"] == engine])):
+                failing = [c for c in theirs if not c["holds"]]
+                reported = sum(1 for c in failing if c["detail"].startswith("transpile: "))
+                roles.append("as %s %d of %d hold, %d reported, %d silent"
+                             % (role, len(theirs) - len(failing), len(theirs), reported, len(failing) - reported))
+            print("    %s %s: %s" % (part, engine, "; ".join(roles)))
     for p in problems:
         print("engines: " + p)
     if problems:

@@ -37,10 +37,10 @@ CATALOGUE_DIR = os.path.join(os.path.dirname(os.path.dirname(HERE)), "library", 
 import engines  # noqa: E402
 import run  # noqa: E402
 
-SHORT = {"postgresql": "pg", "mysql": "my", "sqlite": "lite", "duckdb": "duck"}
+SHORT = {"postgresql": "pg", "mysql": "my", "sqlite": "lite", "duckdb": "duck", "clickhouse": "ch"}
 # The share of the names (in percent) that the CI sample takes, per engine:
 # about sixty cases each.
-SAMPLE_PERCENT = {"postgresql": 22, "mysql": 25, "sqlite": 75, "duckdb": 18}
+SAMPLE_PERCENT = {"postgresql": 22, "mysql": 25, "sqlite": 75, "duckdb": 18, "clickhouse": 7}
 VARIANTS = 2  # cases per function in the whole sweep
 
 # Argument lists, tried in this order; people has 8 rows with NULLs in every
@@ -236,21 +236,33 @@ def arguments_for(engine_name, name, hints):
     return [args for args in ARGUMENTS if kinds_match(args, value)]
 
 
+# ClickHouse's catalogue lists its function names in lower case, and its
+# aggregates with combinators appended (sumIf): the sweep calls the names of
+# system.functions in its own spelling, and leaves out those it marks as not
+# deterministic (now64, rand, blockNumber, ...).
+CLICKHOUSE_FUNCTIONS = "SELECT name, deterministic FROM system.functions WHERE origin = 'System'"
+
+
 def sweep_cases(engine_name, engine):
     cases = []
     hints = read_argument_hints()
     skip = set()
+    spelling = {}
     if engine_name == "postgresql":
         skip = {r[0] for r in engine.run(PG_OPERATOR_FUNCTIONS)}
+    if engine_name == "clickhouse":
+        rows = engine.run(CLICKHOUSE_FUNCTIONS)
+        spelling = {name.lower(): name for name, _ in sorted(rows, key=lambda r: r[0] == r[0].lower())}
+        skip = {name.lower() for name, deterministic in rows if deterministic == 0}
     for name in catalogue(engine_name):
-        if not NAME.match(name) or VOLATILE.match(name) or name in skip:
+        if not NAME.match(name) or VOLATILE.match(name) or name in skip or (spelling and name not in spelling):
             continue
         # Calls whose rows hold a value come first; one that gives only
         # NULLs is kept when there is no other.
         found = []
         only_nulls = []
         for args in arguments_for(engine_name, name, hints):
-            got = try_call(engine, name, args)
+            got = try_call(engine, spelling.get(name, name), args)
             if got is None:
                 continue
             (found if got[2] else only_nulls).append(got[:2])

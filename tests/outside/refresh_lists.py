@@ -28,8 +28,10 @@ ADDITIONS = os.path.join(HERE, "catalogue_additions.txt")
 # other dialects of a family (databricks, presto, athena, fabric) take their
 # parent's list.
 DIALECTS = {"bigquery": "bigquery", "snowflake": "snowflake", "spark": "spark", "trino": "trino",
-            "transactsql": "tsql", "plsql": "oracle", "redshift": "redshift", "clickhouse": "clickhouse",
+            "transactsql": "tsql", "plsql": "oracle", "redshift": "redshift",
             "hive": "hive", "singlestoredb": "singlestore", "tidb": "tidb"}
+# ClickHouse's list is the catalogue of its engine in the harness
+# (tests/engines/refresh_catalogues.py), not written here.
 # A dialect of a family with built-ins its parent lacks: its list is its
 # parent's sql-formatter list with its own lines of catalogue_additions.txt.
 DERIVED = {"presto": "trino"}

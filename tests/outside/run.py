@@ -77,6 +77,10 @@ DERIVED_LISTS = {"presto": "trino"}
 # sql-formatter's and the engines' own catalogues.
 SOURCE_LISTS = dict(CATALOGUES, mysql="mysql", postgres="postgresql", sqlite="sqlite", duckdb="duckdb")
 ENGINE_LISTS = {"mysql": "mysql.txt", "postgres": "postgresql.txt", "sqlite": "sqlite.txt", "duckdb": "duckdb.txt"}
+# Targets with an engine in the harness whose catalogue, taken from the
+# engine (tests/engines/refresh_catalogues.py), is their list of functions
+# in place of sql-formatter's (whose keywords and type names stay words).
+ENGINE_TARGET_LISTS = {"clickhouse": "clickhouse.txt"}
 TARGETS = sorted(set(GRAMMARS) | set(CATALOGUES))
 # The node processes per grammar: the checks run in parallel.
 WORKERS = 3
@@ -188,6 +192,11 @@ def read_catalogues():
             extra = {line.strip().upper() for line in f
                      if line.strip() and not line.startswith(("#", "operator "))}
         lists[SOURCE_LISTS[dialect]]["functions"] |= extra
+    for dialect, file in ENGINE_TARGET_LISTS.items():
+        path = os.path.join(ROOT, "library", "generator", "builtin_functions", file)
+        with open(path, encoding="utf-8") as f:
+            lists[CATALOGUES[dialect]]["functions"] = {line.strip().upper() for line in f
+                                                       if line.strip() and not line.startswith(("#", "operator "))}
     return data["version"], lists
 
 

@@ -3,6 +3,7 @@ equal values of two engines compare equal, different ones stay different.
 The controls of tests/engines/controls.txt check the same on the engines."""
 
 import datetime
+import decimal
 import os
 import sys
 
@@ -66,3 +67,41 @@ def test_sqlite_timestamp_texts_are_read_as_timestamps():
     # Only a text that is a whole timestamp is read as one.
     assert rows == [("2024-01-02 03:04:05.001000", "at 2024-01-02 03:04:05.1", "2024-01-02 03:04:05.10 x")]
     assert rows[0][0] == engines.normalize_value(datetime.datetime(2024, 1, 2, 3, 4, 5, 1000))
+
+
+def ch(type_name, value):
+    return engines.normalize_value(engines._ch_value(type_name, value))
+
+
+@pytest.mark.parametrize("ch_value, other", [
+    # Decimals come as text (quoted in the answer), kept to their last digit.
+    (("Decimal(10, 2)", "12.50"), 12.5),
+    (("Nullable(Decimal(38, 3))", "12345678901234567890.123"), decimal.Decimal("12345678901234567890.123")),
+    (("Nullable(Int32)", None), None),
+    (("UInt64", 18446744073709551615), 18446744073709551615),
+    (("Float64", "inf"), float("inf")),
+    (("Bool", True), True),
+    # Date32 and DateTime64 texts are the dates and timestamps the drivers give.
+    (("Nullable(Date32)", "1969-07-20"), datetime.date(1969, 7, 20)),
+    (("DateTime64(6)", "2020-01-01 00:00:00.500000"), datetime.datetime(2020, 1, 1, 0, 0, 0, 500000)),
+    (("DateTime64(3)", "2020-01-01 00:00:00.000"), datetime.datetime(2020, 1, 1)),
+    # An Array's elements and a Tuple's, named or not, by their own types.
+    (("Array(Nullable(Decimal(10, 2)))", ["1.50", None]), [1.5, None]),
+    (("Tuple(a Int8, b Date)", [1, "2024-02-29"]), [1, datetime.date(2024, 2, 29)]),
+    (("LowCardinality(String)", "abc"), "abc"),
+])
+def test_clickhouse_values_compare_equal_to_the_others(ch_value, other):
+    assert ch(*ch_value) == engines.normalize_value(other)
+
+
+@pytest.mark.parametrize("ch_value, other", [
+    (("DateTime64(9)", "2024-01-02 03:04:05.123456789"), datetime.datetime(2024, 1, 2, 3, 4, 5, 123456)),
+    (("Date", "2024-02-29"), datetime.datetime(2024, 2, 29)),
+    (("String", "1"), 1),
+])
+def test_clickhouse_values_that_differ_stay_different(ch_value, other):
+    assert ch(*ch_value) != engines.normalize_value(other)
+
+
+def test_clickhouse_map_is_its_json_text():
+    assert ch("Map(String, UInt8)", {"b": 1, "a": 2}) == '{"a":2,"b":1}'

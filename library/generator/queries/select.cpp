@@ -1088,8 +1088,13 @@ Status generate_select(Generator& g, const Select& s) {
       write_space(g);
       TW_CHECK(generate_guarded(g, *s.format));
     }
-  } else if (s.settings) {
-    TW_CHECK(note_unsupported(g, "SETTINGS is not supported by the target dialect"));
+  } else {
+    // LIMIT n BY g keeps n rows of each group; a plain LIMIT n would keep n in all.
+    if (s.limit_by && !s.limit_by->empty()) {
+      TW_CHECK(note_unsupported(
+          g, "LIMIT ... BY (a limit of rows per group) is not supported by the target dialect"));
+    }
+    if (s.settings) TW_CHECK(note_unsupported(g, "SETTINGS is not supported by the target dialect"));
   }
   // C13: FETCH.
   if (F && !top_from_fetch && !fetch_to_limit) {

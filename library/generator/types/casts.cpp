@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/collection_functions.h"
@@ -111,10 +113,46 @@ bool is_plain_numeric_operand(const Expression& e) {
   return false;
 }
 
+// The scalar types, which a target that writes every CAST type in
+// Nullable(...) wraps; a composite type (an array, a map, a tuple) holds no
+// NULL of its own there, and Nullable(...) is written as it is.
+bool scalar_cast_type(const ast::DataType& t) {
+  return std::visit(
+      [](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        return std::is_same_v<V, T::Boolean> || std::is_same_v<V, T::TinyInt> ||
+               std::is_same_v<V, T::SmallInt> || std::is_same_v<V, T::Int> || std::is_same_v<V, T::BigInt> ||
+               std::is_same_v<V, T::Int128> || std::is_same_v<V, T::UInt8> || std::is_same_v<V, T::UInt16> ||
+               std::is_same_v<V, T::UInt32> || std::is_same_v<V, T::UInt64> ||
+               std::is_same_v<V, T::UInt128> || std::is_same_v<V, T::Float> || std::is_same_v<V, T::Double> ||
+               std::is_same_v<V, T::Decimal> || std::is_same_v<V, T::Char> || std::is_same_v<V, T::VarChar> ||
+               std::is_same_v<V, T::String> || std::is_same_v<V, T::Text> ||
+               std::is_same_v<V, T::TextWithLength> || std::is_same_v<V, T::VarBinary> ||
+               std::is_same_v<V, T::Blob> || std::is_same_v<V, T::Date> || std::is_same_v<V, T::Time> ||
+               std::is_same_v<V, T::Timestamp> || std::is_same_v<V, T::Uuid>;
+      },
+      t.value);
+}
+
 Status write_checked_type(Generator& g, const ast::DataType& type) {
   const bool saved = g.in_cast_type;
   g.in_cast_type = true;
-  Status s = generate_data_type(g, type);
+  Status s;
+  // Only a cast read in another dialect: one read in the target's own, or a
+  // tree written without a source, keeps the type it names.
+  const auto source = g.source_dialect();
+  const bool foreign = source && source != g.target();
+  if (data_type_features(g.target()).cast_types_in_nullable && foreign && scalar_cast_type(type)) {
+    // The spellings that wrap themselves (the integers) are written bare inside.
+    const std::int32_t marker = g.nullable_wrap_marker;
+    g.nullable_wrap_marker = -1;
+    write(g, "Nullable(");
+    s = generate_data_type(g, type);
+    write_char(g, ')');
+    g.nullable_wrap_marker = marker;
+  } else {
+    s = generate_data_type(g, type);
+  }
   g.in_cast_type = saved;
   return s;
 }

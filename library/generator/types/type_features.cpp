@@ -454,6 +454,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.struct_type_call = type_name_as_given("Tuple");
       f.map_type_form = MapTypeForm::KeyNotNullable;
       f.nullable_type_written = true;
+      f.cast_types_in_nullable = true;
       f.enum_type_call = type_name_as_given("Enum");
       f.named_type_renames = NamedTypeRenames::ClickHouse;
       break;

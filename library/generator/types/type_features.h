@@ -170,6 +170,9 @@ struct DataTypeFeatures {
   bool vector_element_codes = false;
   // Nullable(t) written (else t; clickhouse).
   bool nullable_type_written = false;
+  // The scalar type of a CAST written in Nullable(...): a type that holds
+  // no NULL refuses the cast of one (clickhouse).
+  bool cast_types_in_nullable = false;
   // ENUM(...): the call name.
   TypeSpelling enum_type_call = type_word("ENUM");
 

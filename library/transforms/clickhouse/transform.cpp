@@ -223,6 +223,14 @@ Result<Expression> transform_for_clickhouse(Expression node) {
       return call_of("arrayJoin", std::move(node.get<K::ExplodeOuter>().this_));
     case K::Typeof:
       return call_of("toTypeName", std::move(node.get<K::Typeof>().this_));
+    case K::Log: {
+      // LOG(x) of one argument is the base-10 logarithm of the sources that
+      // read it so (a natural one is read as LN); ClickHouse's log(x) is the
+      // natural logarithm.
+      auto& log = node.get<K::Log>();
+      if (log.base) return node;
+      return call_of("log10", std::move(log.this_));
+    }
     case K::MapFunc:
       return rewrite_map(std::move(node));
     case K::Insert:
@@ -270,6 +278,7 @@ TW_PASS_ROW(transform_for_clickhouse){
               K::Explode,
               K::ExplodeOuter,
               K::Typeof,
+              K::Log,
               K::MapFunc,
               K::Insert},
 };
