@@ -53,7 +53,7 @@ import run  # noqa: E402
 
 # The CI run: a fixed seed and a fixed count per source (not a time).
 CI_SEED = 116
-CI_COUNT = 500
+CI_COUNT = 1000
 RECORD = os.path.join(HERE, "generated_silent.txt")
 RECORD_HEADER = """\
 # Generated pairs (tests/engines/generated.py, seed %d, %d queries per source)

@@ -6,9 +6,12 @@ written in the source dialect's own spelling (SPELLINGS: its type names,
 literals, concatenation, integer division, NULL order, aggregate FILTER and
 ordered string aggregation; FUNCTIONS: its string, number, date and JSON
 built-ins, each kept only when the engine's catalogue,
-library/generator/builtin_functions/<engine>.txt, lists it). A statement is a
-SELECT with or without FROM, a grouped one (DISTINCT, FILTER and ORDER BY in
-its aggregates, HAVING), one with window functions and frames, a set
+library/generator/builtin_functions/<engine>.txt, lists it, with the
+argument kinds of the sweep's hints, sweep_argument_kinds.txt, which a test
+holds them to; a hinted function of arguments of one kind is called too).
+A statement is a SELECT with or without FROM, a grouped one (DISTINCT,
+FILTER and ORDER BY in its aggregates, HAVING), one with window functions
+and frames, a set
 operation, a CTE, a recursive CTE with a bound, or an INSERT, UPDATE or
 DELETE (which the harness runs in a transaction that is rolled back). Ties
 are broken: a query with ORDER BY orders by every column it returns, and the
@@ -360,17 +363,41 @@ def catalogue(engine):
 _LEADING_NAME = re.compile(r"\(?\s*(?:CAST\()?([A-Za-z_]+)\(")
 
 
+ARGUMENT_KINDS_FILE = os.path.join(HERE, "sweep_argument_kinds.txt")
+# The sweep's argument kinds (sweep_argument_kinds.txt) as the letters here.
+HINT_KINDS = {"text": "t", "number": "idfnN", "date": "DT", "same": "x"}
+
+
+def argument_hints(source):
+    """{function: [kind, ...]} of the sweep's hints for the engine (the lines
+    that give kinds, not arguments)."""
+    hints = {}
+    with open(ARGUMENT_KINDS_FILE, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 3 and not line.startswith("#") and parts[0] == source and parts[2] != "=":
+                hints[parts[1].lower()] = parts[2:]
+    return hints
+
+
 def functions(source):
     """The built-ins of FUNCTIONS[source] that its catalogue lists: (result,
-    template, argument kinds)."""
+    template, argument kinds); and those the sweep's hints give as taking
+    arguments of one kind ("same"), which give a value of it."""
     names = catalogue(source)
     out = []
+    called = set()
     for line in FUNCTIONS[source].strip().splitlines():
         result, template, kinds = [p.strip() for p in line.split(" | ")]
         m = _LEADING_NAME.match(template)
-        if m and m.group(1).lower() not in names:
-            continue
+        if m:
+            if m.group(1).lower() not in names:
+                continue
+            called.add(m.group(1).lower())
         out.append((result, template, kinds))
+    for name, kinds in sorted(argument_hints(source).items()):
+        if name in names and name not in called and kinds and all(k == "same" for k in kinds):
+            out.append(("=", "%s(%s)" % (name, ", ".join("{%d}" % i for i in range(len(kinds)))), "x" * len(kinds)))
     return out
 
 

@@ -81,6 +81,21 @@ def test_a_builtin_the_catalogue_does_not_list_is_left_out(querygen, monkeypatch
     assert "({0} + {1})" in kept
 
 
+@pytest.mark.parametrize("source", ["postgresql", "mysql", "sqlite", "duckdb"])
+def test_the_builtins_take_the_argument_kinds_the_sweep_gives(querygen, source):
+    hints = querygen.argument_hints(source)
+    for result, template, kinds in querygen.functions(source):
+        m = querygen._LEADING_NAME.match(template)
+        hinted = hints.get(m.group(1).lower()) if m else None
+        if not hinted:
+            continue
+        for kind, letter in zip(hinted, kinds):
+            assert letter in querygen.HINT_KINDS[kind] + ("x" if kind == "same" else ""), (template, hinted)
+    # a function the sweep gives as taking arguments of one kind is called
+    if source == "sqlite":
+        assert ("=", "nullif({0}, {1})", "xx") in querygen.functions(source)
+
+
 def test_windows_order_by_the_key_and_a_query_with_order_by_orders_every_column(querygen):
     for sql in texts(querygen, "postgresql", 300):
         if " ROW_NUMBER() OVER (" in sql:
