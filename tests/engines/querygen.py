@@ -11,17 +11,17 @@ argument kinds of the sweep's hints, sweep_argument_kinds.txt, which a test
 holds them to; a hinted function of arguments of one kind is called too).
 A statement is a SELECT with or without FROM, a grouped one (DISTINCT,
 FILTER and ORDER BY in its aggregates, HAVING), one with window functions
-and frames, a set
-operation, a CTE, a recursive CTE with a bound, or an INSERT, UPDATE or
-DELETE (which the harness runs in a transaction that is rolled back). Ties
-are broken: a query with ORDER BY orders by every column it returns, and the
-ORDER BY of a window ends with the table's key, so its rows are one list.
+and frames, a set operation, a CTE, a recursive CTE with a bound, or an
+INSERT, UPDATE or DELETE (which the harness runs in a transaction that is
+rolled back). Ties are broken: a query with ORDER BY orders by every column
+it returns, and the ORDER BY of a window ends with the table's key, so its
+rows are one list.
 
 Each query comes from its own generator seeded with (seed, source, index),
 so that adding a source (an engine) or raising the count leaves the other
 queries as they were.
 
-minimize(root, verdict) shrinks a tree while verdict(text) stays what it was
+minimize(root, gen, verdict) shrinks a tree while verdict(text) stays what it was
 for the whole one: it drops an optional clause, replaces a typed node by one
 of its descendants of the same type or by a literal of its type, and keeps
 each step that keeps the verdict.
