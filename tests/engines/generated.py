@@ -96,6 +96,29 @@ def write_record(pairs, seed, count, path=RECORD):
     engines.replace_text(path, "".join(lines))
 
 
+def record_problems(pairs, before, record, regenerated):
+    """What fails the run against the record of silent pairs: a pair silent
+    now that `before` (the record as the run found it) does not hold as
+    silent of that kind, and a pair of `record` (as it stands after the
+    run: rewritten when `regenerated`) that is no longer silent."""
+    problems = []
+    silent = {(p["id"], p["target"]): p for p in pairs if p["silent"]}
+    for key, p in sorted(silent.items()):
+        was = before.get(key)
+        if was is None or was[0] != p["silent"]:
+            problems.append("%s -> %s fails with no note (%s; recorded silent: %s)%s: %s\n      minimized: %s"
+                            "\n      query: %s\n      written: %s"
+                            % (key[0], key[1], p["silent"], was[0] if was else "no",
+                               " and was added to the record, which only shrinks: mend it (or, for a true "
+                               "limit, run --regenerate again)" if regenerated else "",
+                               p["detail"][:300], p["minimized"], p["sql"], p["written"]))
+    for key in sorted(record):
+        if key not in silent:
+            problems.append("%s -> %s no longer fails silently (recorded: %s): update the record with "
+                            "/usr/bin/python3 tests/engines/generated.py --regenerate" % (key + (record[key][0],)))
+    return problems
+
+
 def verdict_of(holds, detail):
     """holds, reported, or the silent kind (engine, rows)."""
     if holds:
@@ -239,25 +262,12 @@ def main():
     finished = time.monotonic()
 
     problems = []
-    silent = {(p["id"], p["target"]): p for p in pairs if p["silent"]}
     if ci:
         before = record
         if args.regenerate:
             write_record(pairs, args.seed, args.count)
             record = read_record()
-        for key, p in sorted(silent.items()):
-            was = before.get(key)
-            if was is None or was[0] != p["silent"]:
-                problems.append("%s -> %s fails with no note (%s; recorded silent: %s)%s: %s\n      minimized: %s"
-                                "\n      query: %s\n      written: %s"
-                                % (key[0], key[1], p["silent"], was[0] if was else "no",
-                                   " and was added to the record, which only shrinks: mend it (or, for a true "
-                                   "limit, run --regenerate again)" if args.regenerate else "",
-                                   p["detail"][:300], p["minimized"], p["sql"], p["written"]))
-        for key in sorted(record):
-            if key not in silent:
-                problems.append("%s -> %s no longer fails silently (recorded: %s): update the record with "
-                                "/usr/bin/python3 tests/engines/generated.py --regenerate" % (key + (record[key][0],)))
+        problems = record_problems(pairs, before, record, args.regenerate)
 
     if args.show:
         for p in pairs:

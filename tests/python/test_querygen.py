@@ -150,6 +150,31 @@ def test_the_record_of_silent_pairs_round_trips(generated, tmp_path):
         generated.read_record(path)
 
 
+def pair(id, target, silent):
+    return {"id": id, "target": target, "silent": silent, "detail": "rows: x" if silent else "", "minimized": "m",
+            "sql": "s", "written": "w"}
+
+
+@pytest.mark.parametrize("recorded, pairs, regenerated, problem", [
+    # silent as recorded: no problem
+    ({("pg-0001", "mysql"): ("rows", "m")}, [pair("pg-0001", "mysql", "rows")], False, None),
+    # a new silent pair, or one silent the other way, fails the run
+    ({}, [pair("pg-0001", "mysql", "rows")], False, "fails with no note"),
+    ({("pg-0001", "mysql"): ("engine", "m")}, [pair("pg-0001", "mysql", "rows")], False, "fails with no note"),
+    # a recorded pair that holds or is reported now asks for the record to be rewritten
+    ({("pg-0001", "mysql"): ("rows", "m")}, [pair("pg-0001", "mysql", None)], False, "no longer fails silently"),
+    # rewriting the record adds no silent pair without failing the run
+    ({}, [pair("pg-0001", "mysql", "rows")], True, "only shrinks"),
+])
+def test_the_record_of_silent_pairs_only_shrinks(generated, recorded, pairs, regenerated, problem):
+    after = {(p["id"], p["target"]): (p["silent"], "m") for p in pairs if p["silent"]} if regenerated else recorded
+    problems = generated.record_problems(pairs, recorded, after, regenerated)
+    if problem is None:
+        assert problems == []
+    else:
+        assert len(problems) == 1 and problem in problems[0]
+
+
 @pytest.mark.parametrize("holds, detail, verdict", [
     (True, "", "holds"),
     (False, "transpile: TranspileError: Unsupported: x", "reported"),
