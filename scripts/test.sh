@@ -15,7 +15,11 @@
 #      (tests/engines/statement_ends.py); beside
 #      it the outside checks (tests/outside/run.py): the text written for
 #      targets without an engine here is read by their grammars and calls
-#      only names of their built-in function lists, findings recorded;
+#      only names of their built-in function lists, findings recorded; and
+#      the generated queries (tests/engines/generated.py: a fixed seed and
+#      count of queries generated over the fixture, run on their source
+#      engine and transpiled to the three others, silent pairs recorded,
+#      shrink-only);
 #   3. tidy: clang-tidy 14 with .clang-tidy over the C++ files changed since
 #      the merge base with main (scripts/tidy.sh; its own build-tidy/, which
 #      is only configured: the compile commands and the generated headers);
@@ -97,6 +101,9 @@ for l in $legs; do
       # without an engine here) run beside the harness.
       /usr/bin/python3 tests/outside/run.py --build build > build/outside-checks.log 2>&1 &
       outside=$!
+      # The generated queries run beside them too, on engines of their own.
+      /usr/bin/python3 tests/engines/generated.py --build build > build/generated-queries.log 2>&1 &
+      generated=$!
       engines_rc=0
       /usr/bin/python3 tests/engines/run.py --build build || engines_rc=$?
       # Where a statement ends: the reader counts the statements each engine
@@ -104,9 +111,12 @@ for l in $legs; do
       /usr/bin/python3 tests/engines/statement_ends.py --build build || engines_rc=$?
       outside_rc=0
       wait "$outside" || outside_rc=$?
-      cat build/outside-checks.log
-      if ((engines_rc || outside_rc)); then
-        echo "engines leg failed (harness: exit ${engines_rc}, outside checks: exit ${outside_rc})" >&2
+      generated_rc=0
+      wait "$generated" || generated_rc=$?
+      cat build/outside-checks.log build/generated-queries.log
+      if ((engines_rc || outside_rc || generated_rc)); then
+        echo "engines leg failed (harness: exit ${engines_rc}, outside checks: exit ${outside_rc}," \
+          "generated queries: exit ${generated_rc})" >&2
         exit 1
       fi
       echo "== engines leg passed in $((SECONDS - start)) s" ;;

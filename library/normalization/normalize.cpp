@@ -21,6 +21,7 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/expression.h"
+#include "expressions/kind_traits.h"
 #include "expressions/nodes.h"
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/call_forms.h"
@@ -1135,12 +1136,40 @@ std::optional<Expression> positional_sort_key(const Expression& owner, const Exp
   return std::nullopt;
 }
 
+// What an ORDER BY element of a SELECT that names an alias of its own
+// items sorts by, for the NULL key: the aliased value, where it holds an
+// aggregate (MySQL refuses the alias of one inside an expression:
+// "reference to group function"); None for any other element.
+// A DISTINCT SELECT keeps the alias, as a positional element does.
+std::optional<Expression> aliased_aggregate_sort_key(const Expression& owner, const Expression& element) {
+  const auto* select = owner.get_if<K::Select>();
+  const auto* column = element.get_if<K::Column>();
+  if (!select || select->distinct || !column || column->table) return std::nullopt;
+  for (const Expression& item : select->expressions) {
+    const auto* alias = item.get_if<K::Alias>();
+    if (!alias || !word_equal(alias->alias.name, column->name.name)) continue;
+    bool grouped = false;
+    walk_tree(alias->this_, [&](const Expression& node) {
+      // A subquery's aggregates are its own, a window's are computed per row.
+      if (node.is(K::Subquery) || is_query_kind(node.kind()) || node.is(K::WindowFunction))
+        return WalkStep::SkipChildren;
+      if (!is_aggregate_kind(node.kind())) return WalkStep::Continue;
+      grouped = true;
+      return WalkStep::Stop;
+    });
+    if (!grouped) return std::nullopt;
+    return alias->this_;
+  }
+  return std::nullopt;
+}
+
 // MySQL has no NULLS FIRST/LAST: where the placement the source asks for
 // (written, or its default when the dialects differ) is not MySQL's own, a
 // key CASE WHEN x IS NULL THEN 1 ELSE 0 END goes before the element,
 // descending for NULLs first; every element then loses its NULLS clause.
 // A positional element's x is what its position names in `owner`; where
-// that cannot be named, the placement is refused.
+// that cannot be named, the placement is refused. An element naming the
+// alias of an item that holds an aggregate has that item's value as its x.
 Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, const NormalizationContext& c,
                              const Expression* owner = nullptr) {
   std::vector<ast::Ordered> out;
@@ -1158,6 +1187,8 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
           return refusal(c, *wanted ? "'NULLS FIRST' of a position that names no column"
                                     : "'NULLS LAST' of a position that names no column");
         }
+      } else if (owner) {
+        named = aliased_aggregate_sort_key(*owner, o.this_);
       }
       const Expression& key = named ? *named : o.this_;
       if (!never_null_key(key) && !(!out.empty() && is_null_key_of(out.back(), key))) {

@@ -2,12 +2,18 @@
 // (PostgreSQL, SQLite, T-SQL, Trino, ...) for a target whose `/` gives the
 // fraction (MySQL, DuckDB, Oracle, Snowflake, BigQuery, the Hive family;
 // `integer_division_truncates` and `integer_division_gives_fraction`):
-// a division whose operands are both known integers (number
-// literals, COUNT, integer casts, columns typed by a schema, a difference
-// of two dates, arithmetic of these) becomes the target's integer
-// division (DIV, //, a - MOD(a, b) over b), which truncates the same way. A division whose operand types are
-// not known stays as written: guessing would change the rows of the other case.
+// a division whose operands are both shown to be integers becomes the
+// target's integer division (DIV, //, a - MOD(a, b) over b), which truncates
+// the same way. The text shows an integer in a number literal, an integer
+// cast, a column typed by a schema, a difference of two dates, a call whose
+// value is an integer in every dialect (COUNT, lengths, positions, codes,
+// ROW_NUMBER, RANK, NTILE: `kIntegerValuedKinds`), such a
+// call over a window or with a FILTER, MIN or MAX of an integer, CASE,
+// COALESCE, GREATEST or LEAST of integers, and arithmetic of these. A
+// division whose operand types are not known stays as written: guessing
+// would change the rows of the other case.
 #include <cstdint>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,14 +23,32 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/intervals.h"
+#include "stack.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {
 
 namespace {
+
+// The calls whose value is an integer in every dialect that has them.
+constexpr KindSet kIntegerValuedKinds{
+    Kind::Count, Kind::CountIf,   Kind::Length,      Kind::ByteLength,      Kind::StrPosition,
+    Kind::Ascii, Kind::Unicode,   Kind::ArrayLength, Kind::JsonArrayLength, Kind::RowNumber,
+    Kind::Rank,  Kind::DenseRank, Kind::NTile};
+
+bool integer_operand(const Expression& e);
+
+bool all_integer_operands(const std::vector<Expression>& operands) {
+  if (operands.empty()) return false;
+  for (const Expression& x : operands) {
+    if (!integer_operand(x)) return false;
+  }
+  return true;
+}
 
 bool integer_operand(const Expression& e) {
   const Expression* p = &e;
@@ -33,7 +57,27 @@ bool integer_operand(const Expression& e) {
     if (!inner) return false;
     p = inner;
   }
-  if (p->is(Kind::Count)) return true;
+  if (kIntegerValuedKinds.has(p->kind())) return true;
+  // A window's value is its function's, a FILTER's its call's; MIN and MAX
+  // keep their value's type.
+  if (p->is(Kind::WindowFunction) || p->is(Kind::Filter) || p->is(Kind::Min) || p->is(Kind::Max)) {
+    const Expression* inner = this_child(*p);
+    return inner && stack::grow_stack([&] { return integer_operand(*inner); });
+  }
+  if (p->is(Kind::Coalesce) || p->is(Kind::Greatest) || p->is(Kind::Least)) {
+    const auto& f = shared_record<ast::VarArgFunc>(*p);
+    return stack::grow_stack([&] { return all_integer_operands(f.expressions); });
+  }
+  if (const auto* c = p->get_if<Kind::Case>()) {
+    // Every result is an integer (no ELSE is NULL, of any type).
+    if (c->whens.empty()) return false;
+    return stack::grow_stack([&] {
+      for (const auto& w : c->whens) {
+        if (!integer_operand(std::get<1>(w))) return false;
+      }
+      return !c->else_ || integer_operand(*c->else_);
+    });
+  }
   if (p->is(Kind::Add) || p->is(Kind::Sub) || p->is(Kind::Mul) || p->is(Kind::Mod)) {
     const auto& op = shared_record<ast::BinaryOp>(*p);
     // Both readers count the days between two dates as an integer (SQLite
@@ -41,7 +85,7 @@ bool integer_operand(const Expression& e) {
     if (p->is(Kind::Sub) && temporal_operand_class(op.left) == TemporalOperandClass::Date &&
         temporal_operand_class(op.right) == TemporalOperandClass::Date)
       return true;
-    return integer_operand(op.left) && integer_operand(op.right);
+    return stack::grow_stack([&] { return integer_operand(op.left) && integer_operand(op.right); });
   }
   return integer_division_operand_kind(*p) == NumericKind::Integer;
 }
