@@ -33,6 +33,32 @@ using namespace norm;
 
 namespace {
 
+// A column whose values the table numbers itself: MySQL's AUTO_INCREMENT or
+// an identity constraint (GENERATED ... AS IDENTITY).
+bool is_identity_column(const ast::ColumnDef& col) {
+  if (col.auto_increment) return true;
+  return std::any_of(col.constraints.begin(), col.constraints.end(), [](const ast::ColumnConstraint& k) {
+    return k.is<ast::ColumnConstraint_GeneratedAsIdentity>();
+  });
+}
+
+// Whether a column's type holds whole numbers only: the integer types of
+// every width and sign, and a DECIMAL or NUMBER with no fraction digits (an
+// identity NUMBER holds whole numbers).
+bool has_whole_number_type(const ast::ColumnDef& col) {
+  const ast::DataType& type = col.data_type;
+  if (type.is<ast::DataType_TinyInt>() || type.is<ast::DataType_SmallInt>() || type.is<ast::DataType_Int>() ||
+      type.is<ast::DataType_BigInt>() || type.is<ast::DataType_UInt8>() || type.is<ast::DataType_UInt16>() ||
+      type.is<ast::DataType_UInt32>() || type.is<ast::DataType_UInt64>())
+    return true;
+  if (const auto* d = type.get_if<ast::DataType_Decimal>()) return !d->scale || *d->scale == 0;
+  if (const auto* o = type.get_if<ast::DataType_Oracle>()) {
+    const auto* n = o->oracle_type.get_if<ast::OracleDataType_Number>();
+    return n && (!n->scale || *n->scale == 0);
+  }
+  return false;
+}
+
 using Pairs = std::vector<std::tuple<std::string, std::string>>;
 
 bool starts_with_ascii_ci(std::string_view text, std::string_view prefix) {
@@ -339,8 +365,10 @@ Status hive_constraints(ast::CreateTable& t, const NormalizationContext& c) {
   }
   if (!target_row(c).identity_columns_are_bigint) return {};
   for (auto& col : t.columns) {
-    if (col.auto_increment && col.data_type.is<ast::DataType_Int>())
+    if (is_identity_column(col) && has_whole_number_type(col)) {
       col.data_type = ast::DataType{ast::DataType_BigInt{}};
+      col.unsigned_ = false;
+    }
   }
   return {};
 }

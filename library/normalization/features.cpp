@@ -315,6 +315,9 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.array_call_as_brackets = true;
       return;
     case D::ClickHouse:
+      // CREATE TABLE t AS s takes s's structure (ClickHouse SQL reference,
+      // "CREATE TABLE", "With a Schema Similar to Other Table").
+      f.table_source_copies_structure = true;
       f.date_trunc_takes_zone = true;
       f.string_calls_count_bytes = true;
       f.random_is_fraction = true;

@@ -1345,8 +1345,13 @@ struct NormalizationFeatures {
   bool json_key_list_calls_kept = false;
   // The keys of a JSON path text keep their double-quoted bracket form.
   bool json_path_keys_double_quoted = false;
-  // An auto-increment INT column is BIGINT.
+  // An identity column (AUTO_INCREMENT or GENERATED ... AS IDENTITY) of a
+  // whole-number type is BIGINT, the one type the target numbers.
   bool identity_columns_are_bigint = false;
+  // CREATE TABLE t AS s copies s's columns (and its engine), not its rows:
+  // elsewhere it is CREATE TABLE t LIKE s (a source's meaning; also how the
+  // target reads it).
+  bool table_source_copies_structure = false;
   // VALUES as the first branch of a union in a CTE is read from a subquery.
   bool values_union_branch_as_subquery = false;
   // VARCHAR2 and NVARCHAR2 are the target's own types.

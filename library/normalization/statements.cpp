@@ -391,6 +391,28 @@ Status drop_offset_rows_mark(Expression& statement, const NormalizationContext&,
   return {};
 }
 
+// CREATE TABLE t AS s of a source where it copies s's structure, for a
+// target whose CREATE TABLE t CLONE s copies rows or that reads no such
+// source: the LIKE of the target. A table function as the source (remote(...))
+// has no such form.
+bool structure_copied_elsewhere(const NormalizationContext& c) {
+  return source_row(c).table_source_copies_structure && !target_row(c).table_source_copies_structure;
+}
+Status structure_copy_as_like(Expression& statement, const NormalizationContext& c, bool& edited) {
+  auto* table = statement.get_if<K::CreateTable>();
+  if (!table || !table->clone_source) return {};
+  if (table->clone_source->identifier_func)
+    return declining(c, "a table function as the source of CREATE TABLE");
+  if (!table->columns.empty() || !table->constraints.empty())
+    return declining(c, "CREATE TABLE with a column list and another table's structure");
+  edited = true;
+  ast::TableConstraint_Like like;
+  like.source = std::move(*table->clone_source);
+  table->clone_source.reset();
+  table->constraints.push_back(ast::TableConstraint{std::move(like)});
+  return {};
+}
+
 Status create_table(Expression& statement, const NormalizationContext& c, bool& edited) {
   if (auto* table = statement.get_if<K::CreateTable>()) {
     edited = true;
@@ -466,6 +488,7 @@ constexpr StatementStep kStatementSteps[] = {
     {from_tsql_elsewhere, {K::Insert}, {.kinds = {K::Insert}}, insert_into_hashed_table},
     {from_tsql_elsewhere, {K::Update, K::Delete}, {.kinds = {K::Update, K::Delete}}, hashed_changed_table},
     {offset_rows_dropped, {K::Select}, {.kinds = {K::Offset}}, drop_offset_rows_mark},
+    {structure_copied_elsewhere, {K::CreateTable}, {.kinds = {K::CreateTable}}, structure_copy_as_like},
     {nullptr, {K::CreateTable}, {.kinds = {K::CreateTable}}, create_table},
     // A set column with a qualifier counts as an UPDATE over other tables.
     {set_columns_bare, {K::Update}, {.forms = kJoinedDataChangeForm}, bare_set_columns},
@@ -800,10 +823,14 @@ Result<Expression> strip_temp_table_prefix(Expression node, const NormalizationC
 }
 
 template <StatementRule rule>
-Result<Expression> table_of_like(Expression node, const NormalizationContext&) {
+Result<Expression> table_of_like(Expression node, const NormalizationContext& c) {
   auto* t = node.get_if<K::CreateTable>();
   const ast::TableConstraint_Like* like = t ? first_like(*t) : nullptr;
   if (like == nullptr) return node;
+  // A query that copies the structure takes no table options: they are
+  // reported, not dropped in silence.
+  if (rule != R::LikeAsSourceTable && (!t->properties.empty() || !t->with_properties.empty()))
+    TW_CHECK(declining(c, "table options beside LIKE"));
   ast::TableRef source = like->source;
   if (rule == R::LikeSelectTopZeroInto) {
     source.alias = make_identifier("temp");

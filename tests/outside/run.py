@@ -29,11 +29,17 @@ outside the project:
 A grammar finding of a construct the target reads beyond the grammar that
 checks it (grammar_gaps.txt: the target, a pattern of the text written, the
 target's documentation) takes that documentation as its reason, in place of
-the grammar's message. A transpile that warned (it reported what the target
-cannot express) is not checked. What fails today is known_failures.txt, shrink-only: a new
-finding fails the run; a recorded one no longer found fails it too and asks
-for --regenerate, which rewrites the record keeping the reasons of the lines
-that stay. The controls (controls.txt) prove the checkers reject what they
+the grammar's message, when the construct stands where the grammar stopped:
+the pattern matches a span of the text that holds the position the grammar
+reports (a gap elsewhere in the text excuses nothing). Each statement is
+counted once a target: rejected with no warning (a fault of ours unless a
+gap), or rejected although the transpile warned (it reported what the
+target cannot express, yet wrote text the target's grammar refuses: a form
+the target reads beats the note). The calls are checked in transpiles that
+did not warn. What fails today is known_failures.txt, shrink-only, for both
+kinds of rejection: a new finding fails the run; a recorded one no longer
+found fails it too and asks for --regenerate, which rewrites the record
+keeping the reasons of the lines that stay. The controls (controls.txt) prove the checkers reject what they
 must and read what they must.
 
     /usr/bin/python3 tests/outside/run.py [--build build] [--regenerate]
@@ -45,6 +51,7 @@ import glob
 import json
 import os
 import queue
+import re
 import subprocess
 import sys
 import threading
@@ -91,6 +98,8 @@ RECORD_HEADER = """\
 # Findings of the outside checks (tests/outside/run.py) today. Lines, tab-separated:
 #   grammar  <target> <source dialect> <statement> <reason>
 #     the text written for <target> is rejected by its grammar, no warning given
+#   warned   <target> <source dialect> <statement> <reason>
+#     the same, where the transpile warned
 #   function <target> <NAME> <reason> <an example: source dialect, statement>
 #     a written call of NAME that <target>'s catalogue lacks, no warning given
 # A new finding fails the run; when one goes, rewrite this file with
@@ -367,10 +376,11 @@ def bare_expression(tw, sql, read, trees):
 
 
 def find_serial(tw, statements, lists):
-    """The texts for the grammars, {(grammar, text): [(target, read, sql)]},
+    """The texts for the grammars, {(grammar, text): [(target, read, sql,
+    warned)]},
     and the calls no catalogue holds, {(target, NAME): [reason, calls,
     example]}."""
-    grammar_cells = {}   # (grammar, text) -> [(target, read, sql)]
+    grammar_cells = {}   # (grammar, text) -> [(target, read, sql, warned)]
     functions = {}       # (target, NAME) -> [reason, count, example]
     for read, sql in statements:
         try:
@@ -387,12 +397,12 @@ def find_serial(tw, statements, lists):
                 texts, notes = transpile_warned(tw, sql, read, target)
             except tw.TarnwickError:
                 continue
-            if notes:
-                continue
+            warned = bool(notes)
             for text in texts:
                 if target in GRAMMARS:
-                    grammar_cells.setdefault((GRAMMARS[target], prefix + text), []).append((target, read, sql))
-                if target not in CATALOGUES:
+                    grammar_cells.setdefault((GRAMMARS[target], prefix + text), []).append(
+                        (target, read, sql, warned))
+                if warned or target not in CATALOGUES:
                     continue
                 known = lists[CATALOGUES[target]]
                 calls, written_trees = written_calls(tw, text, target)
@@ -411,7 +421,6 @@ def find_serial(tw, statements, lists):
 
 def read_gaps():
     """[(target, compiled pattern, reason)] of grammar_gaps.txt."""
-    import re
     gaps = []
     with open(GAPS, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
@@ -424,11 +433,36 @@ def read_gaps():
     return gaps
 
 
-def gap_reason(gaps, target, text):
-    """The reason of the first gap of `target` that `text` holds, or None."""
+def error_offset(text, error):
+    """The offset in `text` of a grammar error "line:column message" (lines
+    and columns from 1), or None where the checker gave no position."""
+    head = error.split(" ", 1)[0]
+    line, _, column = head.partition(":")
+    if not (line.isdigit() and column.isdigit()):
+        return None
+    starts = [0] + [m.end() for m in re.finditer(r"\r\n|\r|\n", text)]
+    row = int(line) - 1
+    if row >= len(starts):
+        return len(text)
+    return min(starts[row] + max(int(column) - 1, 0), len(text))
+
+
+def gap_reason(gaps, target, text, error):
+    """The reason of the first gap of `target` whose construct stands where
+    the grammar stopped (a match of its pattern spans the position of
+    `error`, or the grammar stopped at the token right after it), or None."""
+    offset = error_offset(text, error)
+    if offset is None:
+        return None
     for gap_target, pattern, reason in gaps:
-        if gap_target == target and pattern.search(text):
-            return reason
+        if gap_target != target:
+            continue
+        for match in pattern.finditer(text):
+            end = match.end() + len(text[match.end():]) - len(text[match.end():].lstrip())
+            if match.start() <= offset <= end:
+                return reason
+            if match.start() > offset:
+                break
     return None
 
 
@@ -442,8 +476,8 @@ def read_record():
             if not line or line.startswith("#"):
                 continue
             fields = line.split("\t")
-            if fields[0] == "grammar" and len(fields) == 5:
-                record[("grammar", fields[1], fields[2], unescape(fields[3]))] = fields[4]
+            if fields[0] in ("grammar", "warned") and len(fields) == 5:
+                record[(fields[0], fields[1], fields[2], unescape(fields[3]))] = fields[4]
             elif fields[0] == "function" and len(fields) == 5:
                 record[("function", fields[1], fields[2])] = fields[3] + "\t" + fields[4]
             else:
@@ -457,9 +491,9 @@ def write_record(findings, old, classified):
     (grammar_gaps.txt) takes that reason."""
     lines = []
     for key in sorted(findings):
-        if key[0] == "grammar":
+        if key[0] in ("grammar", "warned"):
             reason = findings[key] if key in classified else old.get(key) or findings[key]
-            lines.append("grammar\t%s\t%s\t%s\t%s" % (key[1], key[2], escape(key[3]), reason))
+            lines.append("%s\t%s\t%s\t%s\t%s" % (key[0], key[1], key[2], escape(key[3]), reason))
         else:
             reason = old[key] if key in old else findings[key]
             lines.append("function\t%s\t%s\t%s" % (key[1], key[2], reason))
@@ -514,41 +548,51 @@ def main():
     answers = pool.check(list(grammar_cells))
 
     findings, gaps, classified = {}, read_gaps(), set()
+    checked = {}  # target -> the statements whose text its grammar checked
     for key, cells in grammar_cells.items():
-        if not answers[key]:
-            continue
-        for target, read, sql in cells:
-            reason = gap_reason(gaps, target, key[1])
+        for target, read, sql, warned in cells:
+            checked.setdefault(target, set()).add((read, sql))
+            if not answers[key]:
+                continue
+            finding = ("warned" if warned else "grammar", target, read, sql)
+            reason = gap_reason(gaps, target, key[1], answers[key][0])
             if reason:
-                classified.add(("grammar", target, read, sql))
-            findings[("grammar", target, read, sql)] = reason or "rejected: " + short(answers[key][0])
+                classified.add(finding)
+            findings[finding] = reason or "rejected: " + short(answers[key][0])
     for (target, name), (reason, count, example) in functions.items():
         findings[("function", target, name)] = "%s (%d calls)\t%s" % (reason, count, escape(example))
 
     per_target = {}
     for key in findings:
-        cell = per_target.setdefault(key[1], [0, 0])
-        if key[0] == "grammar":
-            cell[0] += 1
+        cell = per_target.setdefault(key[1], [0, 0, 0, 0])
+        if key[0] == "function":
+            cell[2] += functions[(key[1], key[2])][1]
+        elif key in classified:
+            cell[3] += 1
         else:
-            cell[1] += functions[(key[1], key[2])][1]
+            cell[0 if key[0] == "grammar" else 1] += 1
     print("outside checks: %d statements from %d sources to %d targets; %d texts checked by the grammars; "
           "%d controls; sql-formatter %s; %.1f s"
           % (len(statements), len({s[0] for s in statements}), len(TARGETS), len(grammar_cells), controls,
              version, time.time() - start))
     for target in TARGETS:
-        grammar, calls = per_target.get(target, (0, 0))
-        print("  %-11s rejected by the grammar, no warning: %5s   calls of a built-in the target lacks, "
-              "no warning: %5d" % (target, grammar if target in GRAMMARS else "-", calls))
+        grammar, warned, calls, gap = per_target.get(target, (0, 0, 0, 0))
+        if target in GRAMMARS:
+            print("  %-11s statements checked by the grammar: %5d   rejected, no warning: %4d   rejected, "
+                  "warned: %4d   read beyond the grammar: %4d   calls of a built-in the target lacks, "
+                  "no warning: %4d" % (target, len(checked.get(target, ())), grammar, warned, gap, calls))
+        else:
+            print("  %-11s calls of a built-in the target lacks, no warning: %4d" % (target, calls))
 
-    print("  of the grammar findings, %d are of constructs the target reads beyond its grammar (%s)"
-          % (len(classified), os.path.basename(GAPS)))
+    print("  of the grammar findings, %d are of constructs the target reads beyond its grammar (%s), "
+          "each at the position the grammar reports" % (len(classified), os.path.basename(GAPS)))
     old = read_record()
     if args.only:
         # A part of the statements: compare only the grammar cells it covers.
-        covered = {("grammar", t, r, s) for cells in grammar_cells.values() for t, r, s in cells}
+        covered = {(kind, t, r, s) for cells in grammar_cells.values() for t, r, s, _ in cells
+                   for kind in ("grammar", "warned")}
         old = {k: v for k, v in old.items() if k in covered}
-        findings = {k: v for k, v in findings.items() if k[0] == "grammar"}
+        findings = {k: v for k, v in findings.items() if k[0] != "function"}
     if args.regenerate:
         write_record(findings, read_record(), classified)
         print("outside checks: wrote %s (%d lines)" % (os.path.relpath(RECORD, ROOT), len(findings)))

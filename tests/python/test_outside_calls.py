@@ -50,3 +50,39 @@ def test_unknown_calls_are_told_from_known_ones():
     identifiers, unknown = outside.plain_names(trees)
     assert {"MY_F", "MY_AGG"} <= unknown and "LOWER" not in unknown
     assert {"A", "B", "C", "D", "T"} <= identifiers
+
+
+# The grammars give "line:column" from 1 (as dt-sql-parser reports them).
+@pytest.mark.parametrize("text, error, offset", [
+    ("CREATE TABLE t (a INT GENERATED ALWAYS AS IDENTITY)", "1:43 missing '(' at 'IDENTITY'", 42),
+    ("SELECT 1\nFROM t QUALIFY x = 1", "2:16 'x' is not valid at this position", 24),
+    ("SELECT 1\r\nFROM t", "2:1 'FROM' is not valid", 10),
+    ("SELECT 1 FROM t WITH", "1:21 Statement is incomplete", 20),
+    ("SELECT 1", "checker failed: boom", None),
+])
+def test_error_offsets(text, error, offset):
+    assert outside.error_offset(text, error) == offset
+
+
+# A gap excuses a finding only where its construct stands at the position
+# the grammar reports: a gap elsewhere in the text excuses nothing, and a
+# fault of ours inside the construct (an identity column that is not BIGINT,
+# a CLONE of a table function) is no gap.
+@pytest.mark.parametrize("target, text, error, classified", [
+    ("databricks", "CREATE TABLE t (a BIGINT GENERATED ALWAYS AS IDENTITY)", "1:46 missing '(' at 'IDENTITY'",
+     True),
+    ("databricks", "CREATE TABLE t (a INT GENERATED ALWAYS AS IDENTITY)", "1:43 missing '(' at 'IDENTITY'", False),
+    ("databricks", "CREATE TABLE t CLONE s", "1:16 'CLONE' is not valid at this position", True),
+    ("databricks", "CREATE TABLE t CLONE REMOTE('h', db, s)", "1:16 'CLONE' is not valid at this position",
+     False),
+    # QUALIFY is a gap of Databricks, but the grammar stopped elsewhere.
+    ("databricks", "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1 LIMIT ALL",
+     "1:64 'ALL' is not valid at this position", False),
+    ("databricks", "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1",
+     "1:25 'ROW_NUMBER' is not valid at this position", True),
+    # The same construct for a target whose grammar has no such gap.
+    ("spark", "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1",
+     "1:25 'ROW_NUMBER' is not valid at this position", False),
+])
+def test_gaps_are_classified_where_the_grammar_stops(target, text, error, classified):
+    assert (outside.gap_reason(outside.read_gaps(), target, text, error) is not None) == classified
