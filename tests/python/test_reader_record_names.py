@@ -49,20 +49,20 @@ RECORDS = table("""
     Call 6, Case 5, CaseSpecificColumnConstraint, Cast 7, CastToStrType 2, CeilFunc 3, Changes,
     CharacterSetColumnConstraint 1, CharacterSetProperty 2, CharFunc 3, CheckColumnConstraint 2, CheckJson
     1, ChecksumProperty, CheckXml 2, Clone 3, ClusterBy 1, ClusterByColumnsProperty, ClusteredByProperty,
-    CollateProperty 2, CollationExpr 4, Column 6, ColumnDef 45, ColumnPrefix 2, Columns 2, CombinedAggFunc
+    CollateProperty 2, CollationExpr 4, Column 6, ColumnDef 47, ColumnPrefix 2, Columns 2, CombinedAggFunc
     2, CombinedParameterizedAgg 3, Command 1, Comment 5, Commit, Comprehension 5, Compress 2,
     CompressColumnConstraint, ComputedColumn 5, ComputedColumnConstraint 4, ConcatWs 2, ConditionalInsert 3,
     Connect 3, ConnectByRoot 1, Constraint 2, ConstraintModifiers 17, ConvertFunc 3, ConvertTimezone,
     ConvertToCharset 3, CopyParameter 4, CopyStmt 7, Corr 3, CosineDistance 2, CountFunc 7, CovarPop 2,
     CovarSamp 2, CreateDatabase 5, CreateFunction 28, CreateIndex 13, CreateProcedure 13, CreateSchema 7,
-    CreateSequence 19, CreateSynonym 2, CreateTable 40, CreateTask 5, CreateTrigger 14, CreateType 3,
+    CreateSequence 19, CreateSynonym 2, CreateTable 41, CreateTask 5, CreateTrigger 14, CreateType 3,
     CreateView 33, Credentials 3, CredentialsProperty, Cte 7, Cube, CumeDist, CurrentDatetime,
     CurrentSchema, CurrentSchemas, CurrentTime 1, CurrentTimestamp 2, CurrentTimestampLTZ 1, CurrentUser,
     DataBlocksizeProperty, DataDeletionProperty 3, DateAddFunc 3, DateBin 5, DateDiffFunc 3,
     DateFormatColumnConstraint 1, DateFormatFunc 2, DateFromParts, Datetime 2, DatetimeAdd 3, DatetimeDiff
     3, DatetimeSub 3, DatetimeTrunc 3, DateTruncFunc 2, Dayname 2, Declare, DeclareItem 5, DecodeCase,
     DecodeFunc 3, DecompressBinary 2, DecompressString 2, Decrypt 5, DecryptRaw 7, DefaultColumnConstraint
-    2, DefinerProperty 1, Delete 21, DenseRank, Describe 10, Detach 2, DictProperty 3, DictRange 3,
+    2, DefinerProperty 1, Delete 21, DenseRank, Describe 11, Detach 2, DictProperty 3, DictRange 3,
     Directory 3, DirectoryInsert 4, DistKeyProperty 1, DistributeBy 1, DistributedByProperty 4,
     DistStyleProperty 1, DomainConstraint 2, DotAccess 3, DotProduct 2, DPipe 3, DropDatabase 3,
     DropFunction 4, DropIndex 4, DropNamespace 3, DropPartition, DropProcedure 4, DropSchema 3, DropSequence
