@@ -777,6 +777,15 @@ struct DdlFeatures {
   bool column_place_refused = false;
   bool on_cluster_refused = true;
   bool add_column_if_not_exists_refused = false;
+  // The target's own reader takes IF NOT EXISTS on an added column though
+  // its engine refuses it (MySQL's reader takes MariaDB's): a tree read in
+  // the target's dialect, or written with no read dialect, keeps it.
+  bool add_column_if_not_exists_read = false;
+  // DROP TABLE t SYNC: the drop waits for the data to be removed
+  // (ClickHouse); a drop elsewhere is done when the statement ends.
+  bool drop_sync = false;
+  // CREATE TABLE t (...) AS NODE / AS EDGE: graph tables (T-SQL's).
+  bool graph_tables = false;
   // The table modifier of ALTER TABLE is written.
   bool alter_table_modifier = true;
   // INDEX in place of KEY for an index constraint written KEY.
@@ -1600,6 +1609,9 @@ struct GeneratorFeatures {
   // Pretty output: parameters indented on their own lines, AS RETURN on two.
   bool routine_pretty_block_layout = false;
   RoutineBlockBody routine_block_body = RoutineBlockBody::String;
+  // A function's return type follows RETURN, not RETURNS (Oracle's
+  // CREATE FUNCTION f RETURN VARCHAR2 AS ...).
+  bool routine_return_word = false;
   // A dollar-quoted body stays dollar-quoted (else a string literal).
   bool routine_dollar_quoted_bodies = false;
   // RETURNS only for a table body; a RETURN body is written AS [TABLE] expr.

@@ -30,6 +30,17 @@ bool change_column_refused(const Generator& g) {
   return source && source != g.target() && g.f().ddl.change_column_form == ChangeColumnForm::None;
 }
 
+// IF NOT EXISTS on an added column, where the target refuses it, is
+// reported; where the target's reader takes it (MySQL's, which reads
+// MariaDB's), a tree read in that dialect or written with no read dialect
+// keeps it, so the statement reads back as it was given.
+bool add_column_if_not_exists_refused(const Generator& g) {
+  const DdlFeatures& f = g.f().ddl;
+  if (!f.add_column_if_not_exists_refused) return false;
+  const std::optional<DialectType> source = g.source_dialect();
+  return !f.add_column_if_not_exists_read || (source && source != g.target());
+}
+
 // A column's place (FIRST, AFTER c), where the target has one; elsewhere
 // reported and left out, so the column goes last.
 Status write_position(Generator& g, const std::optional<ast::ColumnPosition>& p) {
@@ -215,11 +226,6 @@ Status write_add_column(Generator& g, const A::AddColumn& a, bool continues, boo
         return report_unsupported(
             g, "ADD COLUMNS (...) has no IF NOT EXISTS in " + std::string(target_display_name(g)));
       }
-      if (a.position) {
-        return report_unsupported(
-            g, "A column's place (FIRST, AFTER) in ADD COLUMNS (...) is not supported in " +
-                   std::string(target_display_name(g)));
-      }
       if (!continues) {
         write_keyword(g, "ADD COLUMNS");
         write(g, " (");
@@ -245,7 +251,7 @@ Status write_add_column(Generator& g, const A::AddColumn& a, bool continues, boo
       write_space(g);
       break;
   }
-  if (a.if_not_exists && g.f().ddl.add_column_if_not_exists_refused) {
+  if (a.if_not_exists && add_column_if_not_exists_refused(g)) {
     TW_CHECK(note_unsupported(
         g, concat("IF NOT EXISTS on an added column is not supported in ", target_display_name(g))));
   } else if (a.if_not_exists) {
@@ -1016,6 +1022,12 @@ Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
     write_keyword(g, "IF EXISTS");
   }
   write_space(g);
+  // ONLY t: the table without the tables that inherit from it; where the
+  // target has no inheritance the table alone is all it names.
+  if (t.name.only && !g.f().table_only_word_dropped) {
+    write_keyword(g, "ONLY");
+    write_space(g);
+  }
   TW_CHECK(write_table_ref_name(g, t.name));
   TW_CHECK(write_on_cluster(g, t.on_cluster));
   if (t.partition) {

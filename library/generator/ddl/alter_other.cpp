@@ -10,6 +10,7 @@
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
 #include "generator/ddl/writers.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -38,7 +39,15 @@ Status write_view_action(Generator& g, const ast::AlterViewAction& a) {
   } else if (const auto* x = a.get_if<VA::OwnerTo>()) {
     write_keyword(g, "OWNER TO");
     write_space(g);
-    generate_identifier(g, x->_0);
+    // CURRENT_USER, SESSION_USER and CURRENT_ROLE unquoted name the role
+    // running the statement, not a role of that name.
+    const std::string& owner = x->_0.name;
+    if (!x->_0.quoted && (word_equal(owner, "CURRENT_USER") || word_equal(owner, "SESSION_USER") ||
+                          word_equal(owner, "CURRENT_ROLE"))) {
+      write_keyword(g, ascii_upper(owner));
+    } else {
+      generate_identifier(g, x->_0);
+    }
   } else if (const auto* x = a.get_if<VA::SetSchema>()) {
     write_keyword(g, "SET SCHEMA");
     write_space(g);

@@ -997,7 +997,23 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
   }
   TW_CHECK(write_teradata_indexes(g, t));
   TW_CHECK(write_on_commit(g, t));
-  return write_storage_trailers(g, t);
+  TW_CHECK(write_storage_trailers(g, t));
+  if (t.graph_table) {
+    // A graph table's rows are nodes or edges, with the columns the engine
+    // adds to them; a table without them is another table.
+    if (!f.graph_tables) {
+      return report_unsupported(
+          g, concat("A graph table (AS NODE, AS EDGE) is not supported in ", target_display_name(g)));
+    }
+    // NODE or EDGE, the only kinds there are: any other text (from plain
+    // data) is reported, never written as SQL.
+    const bool edge = word_equal(*t.graph_table, "EDGE");
+    if (!edge && !word_equal(*t.graph_table, "NODE"))
+      return report_unsupported(g, "A graph table kind other than NODE or EDGE cannot be written");
+    write_space(g);
+    write_keyword(g, edge ? "AS EDGE" : "AS NODE");
+  }
+  return {};
 }
 
 }  // namespace

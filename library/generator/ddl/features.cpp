@@ -22,6 +22,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.on_commit_drop = true;
       f.view_check_option = ViewCheckOption::Levels;
       f.on_cluster_refused = false;
+      f.drop_sync = true;
       f.engine_meaning = EngineMeaning::TableEngine;
       f.distribution_meaning = DistributionMeaning::RedshiftDistribution;
       f.location_meaning = LocationMeaning::DataFiles;
@@ -67,6 +68,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_changes.drop_not_null = false;
       f.view_check_option = ViewCheckOption::Levels;
       f.add_column_if_not_exists_refused = true;
+      f.add_column_if_not_exists_read = true;
       f.engine_meaning = EngineMeaning::StorageEngine;
       f.listed_partitions_meaning = ListedPartitionsMeaning::MySqlPartitions;
       f.column_charset_names = ColumnCharsetNames::MySql;
@@ -184,6 +186,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.change_column_form = ChangeColumnForm::Hive;
       f.add_column_run = AddColumnRun::ColumnsGroup;  // Spark and Databricks too
       f.add_columns_cascade = AddColumnsCascade::Written;
+      // ADD COLUMNS (...) takes no column's place in Hive; Spark's does
+      // (c INT FIRST, d INT AFTER b).
+      f.column_place_refused = true;
       f.file_format = FileFormatForm::StoredAs;
       f.index_on_table = true;
       f.null_constraint_written = false;  // a column reads NOT NULL only; Spark and Databricks too
@@ -233,9 +238,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       // and Databricks keep no schema per partition): ADD COLUMNS already
       // does what Hive's CASCADE asks.
       f.add_columns_cascade = AddColumnsCascade::Implied;
+      f.column_place_refused = false;
       break;
     case D::Trino:
-      f.column_place_refused = true;
+      // ADD COLUMN ... FIRST | AFTER c is Trino's (not Presto's nor Athena's).
       f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
       f.file_format_meaning = FileFormatMeaning::DataFormat;
@@ -256,6 +262,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.drop_column_cascade = false;
       break;
     case D::Presto:  // from trino
+      f.column_place_refused = true;
       // ALTER COLUMN sets and drops NOT NULL, and DROP CONSTRAINT drops a
       // key of the connectors that keep them.
       f.column_changes.set_not_null = true;
@@ -285,6 +292,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.constraints_read.check_added = false;
       break;
     case D::TSQL:
+      f.graph_tables = true;
       f.temporary_name_prefix = "#";  // Fabric too
       f.clustered_keys = true;
       f.alter_actions_mix = AlterActionsMix::OneKind;
@@ -334,6 +342,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::ClickHouse:
       f.collation_of_other_dialects_refused = true;
+      f.drop_sync = true;
       f.on_cluster_refused = false;
       f.source_text_meaning = SourceTextMeaning::ClickHouse;
       f.engine_meaning = EngineMeaning::TableEngine;
@@ -362,6 +371,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.key_enforcement = KeyEnforcement::NotEnforced;
       break;
     case D::Athena:  // from trino
+      f.column_place_refused = true;
       f.set_properties_word = false;
       f.table_properties = TablePropertiesForm::TblProperties;
       f.table_options = TableOptionsKept::CommentOnly;
@@ -481,7 +491,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.set_properties_word = false;
       f.like_in_parentheses = false;
       break;
-    case D::Fabric:  // from tsql
+    case D::Fabric:            // from tsql
+      f.graph_tables = false;  // no graph tables in a warehouse
       f.view_check_option = ViewCheckOption::None;
       f.select_into_ctas = false;
       f.computed_column_keeps_type = true;

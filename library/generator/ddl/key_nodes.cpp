@@ -11,6 +11,7 @@
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
 #include "generator/ddl/writers.h"
+#include "generator/types/data_types.h"
 
 namespace tarnwick {
 
@@ -82,6 +83,36 @@ std::string tsql_declare_type(const std::string& type) {
   return out;
 }
 
+// A user type's dotted name with double-quoted parts, as the type reader
+// holds one ("sys"."sysname" for [sys].[sysname]): each part a plain word or
+// a whole double-quoted name (quotes inside doubled).
+bool is_quoted_type_name(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '"') {
+      for (++i;; ++i) {
+        if (i >= text.size()) return false;
+        if (text[i] != '"') continue;
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+          ++i;
+          continue;
+        }
+        ++i;
+        break;
+      }
+    } else {
+      const std::size_t start = i;
+      while (i < text.size() && text[i] != '.') ++i;
+      if (!is_plain_word(text.substr(start, i - start))) return false;
+    }
+    if (i == text.size()) return true;
+    if (text[i] != '.') return false;
+    ++i;
+    if (i == text.size()) return false;
+  }
+  return false;
+}
+
 Status generate_declare_item(Generator& g, const Rec<Kind::DeclareItem>& d) {
   const DdlFeatures& f = g.f().ddl;
   TW_CHECK(generate_guarded(g, d.this_));
@@ -100,6 +131,10 @@ Status generate_declare_item(Generator& g, const Rec<Kind::DeclareItem>& d) {
     // end the statement early.
     if (is_inert_clause_text(type)) {
       write(g, type);
+    } else if (is_quoted_type_name(type)) {
+      // Its quoted parts are written with the target's quotes, by the type
+      // writer.
+      TW_CHECK(generate_data_type(g, ast::DataType{ast::DataType::Custom{type}}));
     } else {
       TW_CHECK(
           report_unsupported(g, "declared type held as text that could end the statement cannot be written"));

@@ -58,11 +58,9 @@ Status generate_with_system_versioning_property(Generator& g,
 Status generate_data_deletion_property(Generator& g, const Rec<Kind::DataDeletionProperty>& p) {
   write_keyword(g, "DATA_DELETION");
   write_char(g, '=');
-  if (!is_true_literal(p.on)) {
-    write_keyword(g, "OFF");
-    return {};
-  }
-  write_keyword(g, "ON");
+  // OFF keeps its options too (DATA_DELETION = OFF (FILTER_COLUMN = c,
+  // ...)): they stay set for when the deletion is switched on again.
+  write_keyword(g, is_true_literal(p.on) ? "ON" : "OFF");
   if (!p.filter_column && !p.retention_period) return {};
   write_char(g, '(');
   if (p.filter_column) {

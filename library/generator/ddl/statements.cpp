@@ -429,10 +429,13 @@ Status generate_drop_table(Generator& g, const ast::DropTable& d) {
   if (d.purge) {
     write_space(g);
     write_keyword(g, "PURGE");
-    if (d.sync) {
-      write_space(g);
-      write_keyword(g, "SYNC");
-    }
+  }
+  // SYNC waits for the table's data to be removed (ClickHouse's Atomic
+  // databases drop it later otherwise); elsewhere a drop is done when the
+  // statement ends, so the word goes without saying.
+  if (d.sync && g.f().ddl.drop_sync) {
+    write_space(g);
+    write_keyword(g, "SYNC");
   }
   return {};
 }

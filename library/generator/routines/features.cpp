@@ -71,6 +71,11 @@ void edit_routine_features(DialectType d, GeneratorFeatures& f) {
     case D::TiDB:  // from mysql
       f.routine_sql_security = false;
       break;
+    case D::Oracle:
+      // CREATE FUNCTION f RETURN t AS BEGIN ... END: a PL/SQL block.
+      f.routine_block_body = RoutineBlockBody::BeginEnd;
+      f.routine_return_word = true;
+      break;
     case D::Fabric:  // from tsql
       f.routine_block_body = RoutineBlockBody::String;
       f.routine_default_with_equals = false;

@@ -267,7 +267,7 @@ Status write_returns(Generator& g, const Rec<Kind::CreateFunction>& f) {
     TW_CHECK(write_returns_text(g, *f.returns_table_body));
   } else if (f.return_type) {
     clause_separator(g);
-    write_keyword(g, "RETURNS");
+    write_keyword(g, g.f().routine_return_word ? "RETURN" : "RETURNS");
     write_space(g);
     if (is_custom_named(*f.return_type, "table")) {
       write_keyword(g, "TABLE");

@@ -171,6 +171,15 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
     write_space(g);
     TW_CHECK(generate_guarded(g, *describe.partition));
   }
+  if (describe.column) {
+    if (!statement_rules(g.target().value_or(DialectType::Generic)).describe_column) {
+      TW_CHECK(report_unsupported_inline(
+          g, concat("A described column (DESCRIBE t c) is not supported in ", target_display_name(g))));
+    } else {
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *describe.column));
+    }
+  }
   if (describe.as_json) write_keyword(g, " AS JSON");
   for (const auto& [key, value] : describe.properties) {
     write_space(g);

@@ -78,6 +78,7 @@ constexpr void mysql(F& f) {
   f.dpipe_is_or = true;
   f.operation_modifiers = true;
   f.dml_priority_and_ignore = true;
+  f.system_versioning_actions = true;  // MariaDB's, which the MySQL reader takes
   f.partition_after_table = true;
   f.charset_introducers = true;
   f.hex_like_names = true;
@@ -250,6 +251,7 @@ constexpr void hive(F& f) {
   f.backtick_quoted_names = true;
   f.change_column_takes_type = true;
   f.untyped_lambda_parameters = true;
+  f.set_dashed_names = true;  // Spark and Databricks too
 }
 
 constexpr void spark(F& f) {
@@ -260,6 +262,7 @@ constexpr void spark(F& f) {
   // Spark's LIMIT takes ALL, which keeps every row (the LIMIT clause of
   // Spark SQL's reference: LIMIT { ALL | integer_expression }).
   f.limit_all = true;
+  f.added_column_list_places = true;
 }
 
 constexpr void databricks(F& f) {
@@ -290,10 +293,12 @@ constexpr void tsql(F& f) {
   f.set_statistics_and_identity_insert = true;
   f.execute_return_status = true;
   f.statement_words_end_items = true;
+  f.graph_tables = true;
 }
 
 constexpr void fabric(F& f) {
   f.for_browse = false;
+  f.graph_tables = false;  // no graph tables in a warehouse
   f.single_argument_log_is_ln = false;
   f.set_statistics_and_identity_insert = false;
 }
@@ -323,6 +328,7 @@ constexpr void oracle(F& f) {
   f.partition_definitions = true;
   f.list_values_without_in = true;
   f.tablespace_clause = true;
+  f.function_return_type_word = true;
 }
 
 constexpr void teradata(F& f) {

@@ -325,6 +325,20 @@ struct ParserFeatures {
   // TABLE t DROP COLUMN a, CONSTRAINT c, COLUMN b: one ADD or DROP for the
   // actions after it.
   bool shared_add_and_drop = false;
+  // ALTER TABLE t ADD COLUMNS (c INT FIRST, d INT AFTER b): a column of the
+  // list may name its place; such a list is read as one added column each.
+  bool added_column_list_places = false;
+  // ALTER TABLE t ADD SYSTEM VERSIONING and DROP SYSTEM VERSIONING
+  // (MariaDB's tables that keep their rows' history): no column added or
+  // dropped.
+  bool system_versioning_actions = false;
+  // SET a.b-c.d=v: a configuration key may hold dashes between its words
+  // (tez.runtime.enable.final-merge.in.output).
+  bool set_dashed_names = false;
+  // CREATE TABLE t (...) AS NODE and AS EDGE: graph tables.
+  bool graph_tables = false;
+  // CREATE FUNCTION f RETURN type AS ...: RETURN names the return type.
+  bool function_return_type_word = false;
   // UPDATE [LOW_PRIORITY] [IGNORE] and DELETE [LOW_PRIORITY] [QUICK]
   // [IGNORE]: the modifiers before the table (IGNORE skips the rows that
   // fail, LOW_PRIORITY and QUICK only schedule the work).

@@ -23,6 +23,7 @@ constexpr void edit_row(DialectType d, StatementRules& r) {
   switch (d) {
     case DialectType::Generic:
       r.bare_expression_statements = true;
+      r.describe_column = true;
       return;
     case DialectType::PostgreSQL:
       r.command_words = kPostgresCommandWords;
@@ -30,7 +31,8 @@ constexpr void edit_row(DialectType d, StatementRules& r) {
     case DialectType::MySQL:
       r.command_words = kMysqlCommandWords;
       r.account_names = true;
-      r.table_name_parts = 2;  // database and name
+      r.table_name_parts = 2;    // database and name
+      r.describe_column = true;  // its family too
       return;
     case DialectType::Doris:
       r.table_name_parts = 3;  // catalog, database and name
@@ -52,6 +54,7 @@ constexpr void edit_row(DialectType d, StatementRules& r) {
       // Database and name; Spark's too, where a catalog of its own is a
       // plugin a deployment configures.
       r.table_name_parts = 2;
+      r.describe_column = true;  // Spark and Databricks too
       return;
     case DialectType::Databricks:
       r.table_name_parts = 3;  // Unity Catalog: catalog, schema and name

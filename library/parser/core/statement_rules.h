@@ -63,6 +63,10 @@ struct StatementRules {
   // everywhere; the writer reports a name of three that another dialect's
   // tree holds for a target of two.
   std::uint8_t table_name_parts = 3;
+  // DESCRIBE t c describes one column of the table (MySQL's also takes a
+  // pattern of column names, 'a%'); the writer reports a described column
+  // to a target without one.
+  bool describe_column = false;
 };
 
 // The row of a dialect; built once, never changed.

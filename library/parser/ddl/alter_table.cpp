@@ -310,6 +310,9 @@ Result<Expression> parse_alter_table_statement(Parser& p, std::optional<std::str
       bool comma = false;
       TW_CHECK(parse_alter_options(p, t, comma));
       break;
+    } else if (p.features().added_column_list_places && p.check(TokenType::Add) &&
+               p.check_next_identifier("COLUMNS") && p.peek_type_at(2) == TokenType::LParen) {
+      TW_CHECK(alter_detail::parse_add_columns_with_places(p, t.actions));
     } else {
       TW_TRY(Action a, parse_alter_table(p));
       t.actions.push_back(std::move(a));

@@ -168,6 +168,27 @@ Result<ast::Identifier> parse_drop_column_name(Parser& p, bool keyword_ok) {
 
 }  // namespace
 
+namespace {
+
+// A column's place after its definition: FIRST or AFTER name[.name].
+Result<std::optional<ast::ColumnPosition>> parse_column_place(Parser& p) {
+  if (p.match(TokenType::After)) {
+    TW_TRY(std::string name, expect_plain_identifier_name(p));
+    if (p.match(TokenType::Dot)) {
+      TW_TRY(std::string second, expect_plain_identifier_name(p));
+      name += "." + second;
+    }
+    return std::optional<ast::ColumnPosition>(
+        ast::ColumnPosition(ast::ColumnPosition::After{make_identifier(std::move(name))}));
+  }
+  if (p.match(TokenType::First)) {
+    return std::optional<ast::ColumnPosition>(ast::ColumnPosition(ast::ColumnPosition::First{}));
+  }
+  return std::optional<ast::ColumnPosition>();
+}
+
+}  // namespace
+
 // [IF NOT EXISTS] column [FIRST | AFTER name[.name]].
 Result<Action> parse_add_single_column(Parser& p) {
   Action::AddColumn add;
@@ -176,17 +197,39 @@ Result<Action> parse_add_single_column(Parser& p) {
     add.if_not_exists = true;
   }
   TW_TRY(add.column, parse_column_def(p));
-  if (p.match(TokenType::After)) {
-    TW_TRY(std::string name, expect_plain_identifier_name(p));
-    if (p.match(TokenType::Dot)) {
-      TW_TRY(std::string second, expect_plain_identifier_name(p));
-      name += "." + second;
-    }
-    add.position = ast::ColumnPosition(ast::ColumnPosition::After{make_identifier(std::move(name))});
-  } else if (p.match(TokenType::First)) {
-    add.position = ast::ColumnPosition(ast::ColumnPosition::First{});
-  }
+  TW_TRY(add.position, parse_column_place(p));
   return Action(std::move(add));
+}
+
+// ADD COLUMNS (column [place], ...) [CASCADE], at ADD: a list that names no
+// column's place is one ADD COLUMNS action; one that names a place is one
+// added column each, each with its place, which is how the tree holds a
+// place (and how a run of added columns is written back as one list).
+Status parse_add_columns_with_places(Parser& p, std::vector<Action>& actions) {
+  p.position += 3;  // ADD COLUMNS (
+  std::vector<Action::AddColumn> columns;
+  bool placed = false;
+  do {
+    if (p.check(TokenType::RParen)) break;
+    Action::AddColumn add;
+    TW_TRY(add.column, parse_column_def(p));
+    TW_TRY(add.position, parse_column_place(p));
+    placed = placed || add.position.has_value();
+    columns.push_back(std::move(add));
+  } while (p.match(TokenType::Comma));
+  TW_CHECK(p.expect(TokenType::RParen));
+  if (!placed) {
+    Action::AddColumns list;
+    for (Action::AddColumn& c : columns) list.columns.push_back(std::move(c.column));
+    list.cascade = p.match(TokenType::Cascade);
+    actions.emplace_back(std::move(list));
+    return {};
+  }
+  if (p.check(TokenType::Cascade)) {
+    return p.error_at_current("CASCADE after ADD COLUMNS with a column's place is not supported");
+  }
+  for (Action::AddColumn& c : columns) actions.emplace_back(std::move(c));
+  return {};
 }
 
 Result<Action> parse_add_action(Parser& p) {
@@ -197,6 +240,10 @@ Result<Action> parse_add_action(Parser& p) {
     return raw_from(p, "ADD", TokenType::Add, how);
   }
   if (p.check_identifier("SEARCH") && next_text_is(p, 1, "OPTIMIZATION"))
+    return raw_from(p, "ADD", TokenType::Add);
+  // MariaDB's ADD SYSTEM VERSIONING (a table keeping its rows' history),
+  // kept as its text: no column is added.
+  if (p.features().system_versioning_actions && p.check_text("SYSTEM") && next_text_is(p, 1, "VERSIONING"))
     return raw_from(p, "ADD", TokenType::Add);
   switch (p.peek_type()) {
     case TokenType::Constraint: {
@@ -262,6 +309,8 @@ Result<Action> parse_drop_action(Parser& p) {
     p.position += 2;
     return raw_action("DROP CLUSTERING KEY");
   }
+  if (p.features().system_versioning_actions && p.check_text("SYSTEM") && next_text_is(p, 1, "VERSIONING"))
+    return raw_from(p, "DROP", TokenType::Drop);
   if (p.check_identifier("SEARCH") && p.token_at_offset(1) &&
       token_text_is_optimization(*p.token_at_offset(1))) {
     return raw_from(p, "DROP", TokenType::Drop);

@@ -169,6 +169,15 @@ Result<Action> parse_alter_action(Parser& p) {
     TW_TRY(ast::Identifier column, expect_plain_identifier(p));
     return Action(Action::AlterDistStyle{"KEY", std::move(column)});
   }
+  // Redshift's ALTER ENCODE AUTO (the table's column encodings chosen by the
+  // engine), kept as its text: no column is named.
+  if (p.check_identifier("ENCODE") && p.peek_type_at(1) != TokenType::Eof) {
+    const Token* next = p.token_at_offset(1);
+    if (next != nullptr && word_equal(next->text(), "AUTO")) {
+      TW_TRY(std::string sql, collect_raw_action(p, {RawToken{"ALTER", TokenType::Alter}}, RawCollect{}));
+      return raw_action(std::move(sql));
+    }
+  }
   p.match(TokenType::Column);
   Action::AlterColumn alter;
   TW_TRY(alter.name, expect_plain_identifier(p));

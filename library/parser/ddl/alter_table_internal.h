@@ -46,6 +46,10 @@ Result<ast::TableConstraint> parse_named_table_constraint(Parser& p);
 // [IF NOT EXISTS] column [FIRST | AFTER name[.name]]: the column of ADD
 // COLUMN, and each further column written after it without ADD.
 Result<Action> parse_add_single_column(Parser& p);
+// ADD COLUMNS (column [FIRST | AFTER name], ...) [CASCADE], at ADD (where
+// a listed column may name its place): one ADD COLUMNS action, or, where a
+// column names its place, one added column each.
+Status parse_add_columns_with_places(Parser& p, std::vector<Action>& actions);
 
 // The families, each after its leading word has been consumed (SET: cursor
 // on SET).

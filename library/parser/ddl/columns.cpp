@@ -139,6 +139,20 @@ Status parse_generated_column(Parser& p, ast::ColumnDef& def) {
     g.always = always;
     g.on_null = on_null;
     if (p.match(TokenType::LParen)) {
+      // Redshift's IDENTITY(seed, step): the values by place, no option
+      // words.
+      const TokenType first = p.peek_type();
+      if (first == TokenType::Number || first == TokenType::Dash || first == TokenType::Plus) {
+        TW_TRY(g.start, stacked_unary(p));
+        if (p.match(TokenType::Comma)) {
+          TW_TRY(g.increment, stacked_unary(p));
+        }
+        TW_CHECK(p.expect(TokenType::RParen));
+        def.constraints.push_back(
+            ast::ColumnConstraint(ast::ColumnConstraint::GeneratedAsIdentity{std::move(g)}));
+        def.constraint_order.push_back(CK::GeneratedAsIdentity);
+        return {};
+      }
       for (;;) {
         if (p.at_end() || p.check(TokenType::Eof)) {
           TW_TRY(const Token* close, p.expect(TokenType::RParen));
@@ -623,12 +637,14 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
   }
   if (clickhouse) {
     if (p.match_identifier("EXPRESSION")) {
-      TW_TRY(def.materialized_expr, disjunction(p));
+      TW_TRY(def.dictionary_expression, disjunction(p));
       return true;
     }
-    if (p.match_identifier("HIERARCHICAL") || p.match_identifier("IS_OBJECT_ID") ||
-        p.match_identifier("INJECTIVE") || p.match_identifier("BIDIRECTIONAL")) {
-      return true;
+    for (std::string_view flag : {"HIERARCHICAL", "IS_OBJECT_ID", "INJECTIVE", "BIDIRECTIONAL"}) {
+      if (p.match_identifier(flag)) {
+        def.dictionary_flags.emplace_back(flag);
+        return true;
+      }
     }
   }
   if (p.match_identifier("TTL")) {

@@ -110,6 +110,10 @@ Status read_teradata_post_name_options(Parser& p, std::vector<std::string>& out)
                                                         "MAXIMUM", "PERCENT", "KILOBYTES"};
           ends = last.type == TokenType::String || last.type == TokenType::Number;
           for (std::string_view w : kWords) ends = ends || word_equal(last.text, w);
+          // MAP = TD_MAP1 (a INT): a name alone after "=" is the option's
+          // whole value, and the "(" opens the columns.
+          ends = ends || (current.size() >= 2 && current[current.size() - 2].type == TokenType::Eq &&
+                          (last.type == TokenType::Var || last.type == TokenType::Identifier));
         }
       }
       if (ends) break;
@@ -858,7 +862,14 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     if (p.match_identifier("EMPTY")) properties.push_back(var_node("EMPTY"));
   }
   TW_CHECK(read_storage_trailers(p, node));
-  if (!no_list && p.match(TokenType::As)) {
+  // T-SQL's graph tables: CREATE TABLE t (...) AS NODE / AS EDGE.
+  if (!no_list && p.features().graph_tables && p.check(TokenType::As) &&
+      (p.check_next_identifier("NODE") || p.check_next_identifier("EDGE"))) {
+    p.bump();
+    TW_TRY(const Token* word, p.advance());
+    node.graph_table = ascii_upper(word->text());
+  }
+  if (!no_list && !node.graph_table && p.match(TokenType::As)) {
     TW_TRY(node.as_select, parse_statement(p));
     if (clickhouse) TW_CHECK(parse_clickhouse_table_clauses(p, properties));
   }

@@ -441,6 +441,9 @@ Result<Expression> parse_create_function(Parser& p, bool or_replace, bool or_alt
   }
   if (p.match(TokenType::Returns)) {
     TW_CHECK(read_returns_clause(p, f));
+  } else if (p.features().function_return_type_word && p.match_identifier("RETURN")) {
+    // Oracle's CREATE FUNCTION f RETURN VARCHAR2 AS ...: the return type.
+    TW_TRY(f.return_type, parse_guarded_data_type(p));
   }
   TW_CHECK(read_characteristics(p, f));
   return Expression::make<Kind::CreateFunction>(std::move(f));

@@ -4,6 +4,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
+#include "parser/core/statement_rules.h"
 #include "parser/expressions/expressions.h"
 #include "parser/statements/internal.h"
 
@@ -120,6 +121,10 @@ Result<Expression> parse_describe(Parser& p) {
     d.kind = "STREAM";
   } else if (match_kind_word(p, "TASK")) {
     d.kind = "TASK";
+  } else if (match_kind_word(p, "USER")) {
+    d.kind = "USER";
+  } else if (match_kind_word(p, "INTEGRATION")) {
+    d.kind = "INTEGRATION";
   } else if (p.match(TokenType::Function)) {
     d.kind = "FUNCTION";
     // DESC FUNCTION EXTENDED name: the word before a name is no name.
@@ -177,6 +182,20 @@ Result<Expression> parse_describe(Parser& p) {
     TW_CHECK(p.expect(TokenType::RParen));
     d.partition = Expression::make<Kind::Partition>(std::move(part));
   }
+  // DESCRIBE t c (a column), DESCRIBE t 'a%' (MySQL's pattern of columns);
+  // a word before "=" is a property.
+  if ((!d.kind || *d.kind == "TABLE") && d.target.is(Kind::Table) && statement_rules(p).describe_column &&
+      !p.at_end() && p.peek_type_at(1) != TokenType::Eq) {
+    if (p.check(TokenType::String)) {
+      TW_TRY(std::string pattern, p.expect_string());
+      d.column = make_string_literal(std::move(pattern));
+    } else if (p.check(TokenType::Var) || p.check(TokenType::Identifier) || p.check_non_reserved()) {
+      TW_TRY(Expression column, parse_primary_guarded(p));
+      if (!column.is(Kind::Column) && !column.is(Kind::Dot))
+        return p.error_at_current("Expected a column name after the table of DESCRIBE");
+      d.column = std::move(column);
+    }
+  }
   if (p.check(TokenType::As)) {
     const Token* next = p.token_at_offset(1);
     if (next != nullptr && word_equal(next->text(), "JSON")) {
@@ -187,9 +206,12 @@ Result<Expression> parse_describe(Parser& p) {
   for (;;) {
     if (p.at_end() || p.check(TokenType::Semicolon) || p.check(TokenType::Eof)) break;
     if (!p.check(TokenType::Var) && !p.check(TokenType::Type) && !p.check_non_reserved()) break;
+    // Only a word before "=" is a property: any other word is left for the
+    // statement's end to refuse, never taken and lost.
+    if (p.peek_type_at(1) != TokenType::Eq) break;
     std::string name = ascii_lower(p.peek_text());
     p.bump();
-    if (!p.match(TokenType::Eq)) break;
+    p.bump();
     if (p.at_end() || p.check(TokenType::Eof)) return p.end_of_input_error();
     std::string value(p.peek_text());
     p.bump();

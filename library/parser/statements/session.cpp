@@ -122,6 +122,30 @@ Result<std::string> read_dotted_parts(Parser& p, std::string name) {
   return name;
 }
 
+// The dashes of a configuration key (final-merge in
+// tez.runtime.enable.final-merge.in.output), where the key is a word of its
+// own: each "-" written between two words with no space about it joins them
+// into the name.
+Result<std::string> read_dashed_parts(Parser& p, std::string name) {
+  while (p.check(TokenType::Dash) && p.position > 0 && p.position + 1 < p.tokens.size()) {
+    const Token& before = p.tokens[p.position - 1];
+    const Token& dash = p.tokens[p.position];
+    const Token& after = p.tokens[p.position + 1];
+    if (before.span.end != dash.span.start || dash.span.end != after.span.start) break;
+    // A word or a number, a keyword's text too (merge): no operator, string
+    // or quoted name.
+    const std::string_view word = after.text();
+    if (after.token_type == TokenType::String || after.token_type == TokenType::QuotedIdentifier ||
+        word.empty() || !(is_ascii_alnum(word.front()) || word.front() == '_'))
+      break;
+    p.position += 2;
+    name += '-';
+    name += after.text();
+    TW_TRY(name, read_dotted_parts(p, std::move(name)));
+  }
+  return name;
+}
+
 Result<std::string> read_colon_parts(Parser& p, std::string name) {
   while (p.check(TokenType::Colon)) {
     if (p.check_next(TokenType::Eq)) break;
@@ -221,6 +245,9 @@ Result<Expression> parse_set_items(Parser& p) {
         // A quoted part of a longer name keeps its quotes in the text.
         if (quoted) text = quoted_text(text, '"');
         TW_TRY(std::string dotted, read_dotted_parts(p, std::move(text)));
+        if (p.features().set_dashed_names) {
+          TW_TRY(dotted, read_dashed_parts(p, std::move(dotted)));
+        }
         TW_TRY(std::string full, read_colon_parts(p, std::move(dotted)));
         name = identifier_node(std::move(full));
       }
@@ -430,7 +457,16 @@ Result<std::optional<Expression>> parse_alter_session(Parser& p) {
   if (p.match(TokenType::Set)) {
     for (;;) {
       TW_TRY(Opt item, parse_session_set_item(p));
-      if (item) a.expressions.push_back(std::move(*item));
+      if (item) {
+        // A session parameter's TRUE or FALSE is a word of the parameter
+        // (SQL_TRACE = TRUE), not a boolean value a target without
+        // booleans would write as 1.
+        if (auto* set = item->get_if<Kind::SetItem>()) {
+          if (const auto* flag = set->value_.get_if<Kind::Boolean>())
+            set->value_ = make_var(flag->value_ ? "TRUE" : "FALSE");
+        }
+        a.expressions.push_back(std::move(*item));
+      }
       if (!p.match(TokenType::Comma)) break;
     }
     return Opt(Expression::make<Kind::AlterSession>(std::move(a)));

@@ -98,10 +98,10 @@ const ReadCase kCases[] = {
      "invalid length 28, expected struct Select with 44 elements"},
     // ColumnDef: the array needs twelve elements, the object six keys.
     {"column_short_array", R"({"column_def":[)" IDENT "," BOOL_TYPE R"(,null,null,false]})",
-     "invalid length 6, expected struct ColumnDef with 45 elements"},
+     "invalid length 6, expected struct ColumnDef with 47 elements"},
     {"column_eleven",
      R"({"column_def":[)" IDENT "," BOOL_TYPE R"(,null,null,false,null,false,false,false,null,null]})",
-     "invalid length 11, expected struct ColumnDef with 45 elements"},
+     "invalid length 11, expected struct ColumnDef with 47 elements"},
     {"column_twelve",
      R"({"column_def":[)" IDENT "," BOOL_TYPE R"(,null,null,false,null,false,false,false,null,null,[]]})",
      nullptr},
@@ -269,7 +269,7 @@ const ReadCase kCases[] = {
     {"lock_flag_null", R"({"lock":{"ignore_locked":null}})", "invalid type: null, expected a boolean"},
     // DDL: widths, the tail of CREATE TABLE, and ALTER TABLE actions.
     {"create_table_eight", R"({"create_table":[)" TABLE_REF R"(,null,[],[],false,false,false,null]})",
-     "invalid length 9, expected struct CreateTable with 40 elements"},
+     "invalid length 9, expected struct CreateTable with 41 elements"},
     {"create_table_minimal", CREATE_TABLE(""), nullptr},
     {"alter_change_column_names_only",
      ALTER(R"({"ChangeColumn":{"old_name":)" IDENT R"(,"new_name":)" IDENT R"(,"position":1}})"), nullptr},

@@ -185,7 +185,7 @@ TEST(SlotOrder, TableDdlKinds) {
       {"ColumnDef",
        "data_type default constraints compress auto_increment_start auto_increment_increment on_update "
        "options "
-       "ephemeral materialized_expr alias_expr ttl_expr"},
+       "ephemeral materialized_expr alias_expr ttl_expr dictionary_expression"},
       {"CreateTable",
        "name on_cluster columns constraints as_select clone_source clone_at_clause with_cte properties "
        "partition_of "
@@ -219,7 +219,7 @@ TEST(SlotOrder, RoutineViewSequenceUtilityAndConstraintKinds) {
       {"Cache", "options query"},
       {"LoadData", "table partition"},
       {"Show", "like scope starts_with limit from where_clause for_target db target"},
-      {"Describe", "target partition"},
+      {"Describe", "target partition column"},
       {"CreateSchema", "at_clause properties"},
       {"CreateDatabase", "at_clause"},
       {"CreateTrigger", "table when body"},
@@ -348,7 +348,7 @@ TEST(SlotOrder, PlacesOfTheDataTypeChecks) {
        "name check:parameters parameters check:parameters parameters body check:return_type return_type"},
       {"ColumnDef",
        "check:data_type data_type default constraints compress auto_increment_start auto_increment_increment "
-       "on_update options ephemeral materialized_expr alias_expr ttl_expr"},
+       "on_update options ephemeral materialized_expr alias_expr ttl_expr dictionary_expression"},
   };
   for (const Row& row : rows) {
     for (const std::string& name : split(row.kinds)) {
