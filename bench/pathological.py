@@ -156,6 +156,11 @@ PYTHON_CASES = {
     # takes no guards of the caller's.
     "PY_OutputColumnsWithSchema_NestedCtes": (
         [16, 32, 64, 128], NESTED_CTES + TABLE_T + 'call = lambda: tw.output_columns_with_schema(sql, schema)'),
+    # A plain chain of CTEs of one column, read through the schema.
+    "PY_OutputColumnsWithSchema_CteChain": (
+        [1024, 2048, 4096, 8192], CTE_CHAIN + TABLE_T + 'call = lambda: tw.output_columns_with_schema(sql, schema)'),
+    "PY_LineageWithSchema_CteChain": (
+        [1024, 2048, 4096, 8192], CTE_CHAIN + TABLE_T + 'call = lambda: tw.lineage_with_schema("a", sql, schema)'),
     "PY_AnalyzeQuery_NestedCtes": (
         [128, 256, 512, 1024], NESTED_CTES + UNLIMITED + 'call = lambda: tw.analyze_query(sql, complexity_guard=unlimited)'),
     "PY_AnalyzeQuery_CteChain": ([250, 500, 1000, 2000], CTE_CHAIN + 'call = lambda: tw.analyze_query(sql)'),
