@@ -165,6 +165,15 @@ PYTHON_CASES = {
         [128, 256, 512, 1024], NESTED_CTES + UNLIMITED + 'call = lambda: tw.analyze_query(sql, complexity_guard=unlimited)'),
     "PY_AnalyzeQuery_CteChain": ([250, 500, 1000, 2000], CTE_CHAIN + 'call = lambda: tw.analyze_query(sql)'),
     "PY_Diff_NestedCtes": ([16, 32, 64, 128], NESTED_CTES + 'call = lambda: tw.diff(sql, sql)'),
+    # Every leaf changed: each inner node is removed and inserted with its
+    # subtree, nested in the edits of the nodes above it.
+    "PY_Diff_UnionChainAllChanged": (
+        [64, 128, 256, 512], UNION_ALL + 'call = lambda: tw.diff(sql, sql.replace("a", "z"))'),
+    "PY_Diff_LongSumAllChanged": (
+        [64, 128, 256, 500], 'sql = "SELECT " + " + ".join(["a * 2"] * n)\n'
+        'call = lambda: tw.diff(sql, sql.replace("a", "z"))'),
+    "PY_Diff_NestedCtesAllChanged": (
+        [32, 64, 128, 256], NESTED_CTES + 'call = lambda: tw.diff(sql, sql.replace("a", "z"))'),
     "PY_Diff_CteChain": ([250, 500, 1000, 2000], CTE_CHAIN + 'call = lambda: tw.diff(sql, sql)'),
     "PY_QualifyTables_NestedCtes": (
         [16, 32, 64, 128], NESTED_CTES + 'tree = tw.parse_one(sql)\ncall = lambda: tw.qualify_tables(tree)'),
