@@ -210,6 +210,21 @@ PYTHON_CASES = {
     "PY_Transpile_NestedCalls": (
         [500, 1000, 2000, 4000],
         NESTED_CALLS + UNLIMITED + 'call = lambda: tw.transpile(sql, write="mysql", complexity_guard=unlimited)'),
+    # The builder: n chained calls, each on the result of the one before
+    # (`sql` holds the texts passed in). Each call copies its receiver's
+    # tree, so a chain costs the square of its length.
+    "PY_Builder_WhereChain": (
+        [512, 1024, 2048, 4096], 'parts = [f"a{i} = 1" for i in range(n)]\nsql = " ".join(parts)\n'
+        'def call():\n    q = tw.select("a").from_("t")\n    for p in parts: q = q.where(p)\n    return q'),
+    "PY_Builder_JoinChain": (
+        [512, 1024, 2048, 4096], 'parts = [f"t{i}" for i in range(n)]\nsql = " ".join(parts)\n'
+        'def call():\n    q = tw.select("a").from_("t")\n    for p in parts: q = q.join(p)\n    return q'),
+    "PY_Builder_CaseWhenChain": (
+        [512, 1024, 2048, 4096], 'parts = [(f"a = {i}", f"{i}") for i in range(n)]\nsql = " ".join(c + t for c, t in parts)\n'
+        'def call():\n    q = tw.case()\n    for c, t in parts: q = q.when(c, t)\n    return q'),
+    "PY_Builder_AndChain": (
+        [512, 1024, 2048, 4096], 'parts = [f"a{i} = 1" for i in range(n)]\nsql = " ".join(parts)\n'
+        'def call():\n    q = tw.condition("a = 0")\n    for p in parts: q = q.and_(p)\n    return q'),
     "PY_Lineage_WideSelect": ([500, 1000, 2000, 4000], WIDE_SELECT + 'call = lambda: tw.lineage("a0", sql)'),
     "PY_TranspileTsqlNestedParens": (
         [6250, 12500, 25000, 50000],
