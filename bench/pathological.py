@@ -156,10 +156,24 @@ PYTHON_CASES = {
     # takes no guards of the caller's.
     "PY_OutputColumnsWithSchema_NestedCtes": (
         [16, 32, 64, 128], NESTED_CTES + TABLE_T + 'call = lambda: tw.output_columns_with_schema(sql, schema)'),
+    # A plain chain of CTEs of one column, read through the schema.
+    "PY_OutputColumnsWithSchema_CteChain": (
+        [1024, 2048, 4096, 8192], CTE_CHAIN + TABLE_T + 'call = lambda: tw.output_columns_with_schema(sql, schema)'),
+    "PY_LineageWithSchema_CteChain": (
+        [1024, 2048, 4096, 8192], CTE_CHAIN + TABLE_T + 'call = lambda: tw.lineage_with_schema("a", sql, schema)'),
     "PY_AnalyzeQuery_NestedCtes": (
         [128, 256, 512, 1024], NESTED_CTES + UNLIMITED + 'call = lambda: tw.analyze_query(sql, complexity_guard=unlimited)'),
     "PY_AnalyzeQuery_CteChain": ([250, 500, 1000, 2000], CTE_CHAIN + 'call = lambda: tw.analyze_query(sql)'),
     "PY_Diff_NestedCtes": ([16, 32, 64, 128], NESTED_CTES + 'call = lambda: tw.diff(sql, sql)'),
+    # Every leaf changed: each inner node is removed and inserted with its
+    # subtree, nested in the edits of the nodes above it.
+    "PY_Diff_UnionChainAllChanged": (
+        [64, 128, 256, 512], UNION_ALL + 'call = lambda: tw.diff(sql, sql.replace("a", "z"))'),
+    "PY_Diff_LongSumAllChanged": (
+        [64, 128, 256, 500], 'sql = "SELECT " + " + ".join(["a * 2"] * n)\n'
+        'call = lambda: tw.diff(sql, sql.replace("a", "z"))'),
+    "PY_Diff_NestedCtesAllChanged": (
+        [32, 64, 128, 256], NESTED_CTES + 'call = lambda: tw.diff(sql, sql.replace("a", "z"))'),
     "PY_Diff_CteChain": ([250, 500, 1000, 2000], CTE_CHAIN + 'call = lambda: tw.diff(sql, sql)'),
     "PY_QualifyTables_NestedCtes": (
         [16, 32, 64, 128], NESTED_CTES + 'tree = tw.parse_one(sql)\ncall = lambda: tw.qualify_tables(tree)'),
@@ -196,6 +210,21 @@ PYTHON_CASES = {
     "PY_Transpile_NestedCalls": (
         [500, 1000, 2000, 4000],
         NESTED_CALLS + UNLIMITED + 'call = lambda: tw.transpile(sql, write="mysql", complexity_guard=unlimited)'),
+    # The builder: n chained calls, each on the result of the one before
+    # (`sql` holds the texts passed in). Each call copies its receiver's
+    # tree, so a chain costs the square of its length.
+    "PY_Builder_WhereChain": (
+        [512, 1024, 2048, 4096], 'parts = [f"a{i} = 1" for i in range(n)]\nsql = " ".join(parts)\n'
+        'def call():\n    q = tw.select("a").from_("t")\n    for p in parts: q = q.where(p)\n    return q'),
+    "PY_Builder_JoinChain": (
+        [512, 1024, 2048, 4096], 'parts = [f"t{i}" for i in range(n)]\nsql = " ".join(parts)\n'
+        'def call():\n    q = tw.select("a").from_("t")\n    for p in parts: q = q.join(p)\n    return q'),
+    "PY_Builder_CaseWhenChain": (
+        [512, 1024, 2048, 4096], 'parts = [(f"a = {i}", f"{i}") for i in range(n)]\nsql = " ".join(c + t for c, t in parts)\n'
+        'def call():\n    q = tw.case()\n    for c, t in parts: q = q.when(c, t)\n    return q'),
+    "PY_Builder_AndChain": (
+        [512, 1024, 2048, 4096], 'parts = [f"a{i} = 1" for i in range(n)]\nsql = " ".join(parts)\n'
+        'def call():\n    q = tw.condition("a = 0")\n    for p in parts: q = q.and_(p)\n    return q'),
     "PY_Lineage_WideSelect": ([500, 1000, 2000, 4000], WIDE_SELECT + 'call = lambda: tw.lineage("a0", sql)'),
     "PY_TranspileTsqlNestedParens": (
         [6250, 12500, 25000, 50000],

@@ -178,11 +178,6 @@ struct DiffTree {
     if (it == cte_records.end()) return std::nullopt;
     return Expression::make<Kind::Cte>(*it->second);
   }
-  // The node as an edit gives it.
-  Expression value(std::uint32_t i) const {
-    std::optional<Expression> whole = whole_cte(i);
-    return whole ? std::move(*whole) : *nodes[i];
-  }
 
   bool leaf(std::uint32_t i) const { return children[i].empty(); }
   std::uint32_t leaf_count(std::uint32_t i) const { return leaves_before[end[i]] - leaves_before[i]; }
@@ -733,6 +728,17 @@ class Differ {
   }
 
   std::vector<DiffEdit> run(bool delta_only) {
+    std::vector<DiffEdit> out;
+    for (const DiffEditView& edit : views(delta_only)) {
+      out.push_back(
+          {edit.kind, edit.source ? *edit.source : Expression(), edit.target ? *edit.target : Expression()});
+    }
+    return out;
+  }
+
+  // The edits naming the nodes this difference holds (a made CTE as a copy
+  // of the whole node, kept in `wholes_`).
+  std::vector<DiffEditView> views(bool delta_only) {
     Matching matching(src_.nodes.size(), tgt_.nodes.size());
     match_leaves(matching);
     match_inner(matching);
@@ -1406,13 +1412,20 @@ class Differ {
     return own_.key(src_, s) != own_.key(tgt_, t);
   }
 
-  std::vector<DiffEdit> edits(const Matching& matching, const std::vector<bool>& moved, bool delta_only) {
-    std::vector<DiffEdit> out;
+  const Expression* value(const DiffTree& tree, std::uint32_t i) {
+    std::optional<Expression> whole = tree.whole_cte(i);
+    if (!whole) return tree.nodes[i];
+    wholes_.push_back(std::move(*whole));
+    return &wholes_.back();
+  }
+
+  std::vector<DiffEditView> edits(const Matching& matching, const std::vector<bool>& moved, bool delta_only) {
+    std::vector<DiffEditView> out;
     for (std::uint32_t s = 0; s < src_.nodes.size(); ++s) {
-      if (!matching.has_source(s)) out.push_back({DiffEditKind::Remove, src_.value(s), Expression()});
+      if (!matching.has_source(s)) out.push_back({DiffEditKind::Remove, value(src_, s), nullptr});
     }
     for (std::uint32_t t = 0; t < tgt_.nodes.size(); ++t) {
-      if (!matching.has_target(t)) out.push_back({DiffEditKind::Insert, Expression(), tgt_.value(t)});
+      if (!matching.has_target(t)) out.push_back({DiffEditKind::Insert, nullptr, value(tgt_, t)});
     }
     for (std::uint32_t s = 0; s < src_.nodes.size(); ++s) {
       const std::uint32_t t = matching.to_target[s];
@@ -1425,7 +1438,7 @@ class Differ {
       } else if (delta_only) {
         continue;
       }
-      out.push_back({kind, src_.value(s), tgt_.value(t)});
+      out.push_back({kind, value(src_, s), value(tgt_, t)});
     }
     return out;
   }
@@ -1440,6 +1453,7 @@ class Differ {
   std::vector<KindKey> src_keys_;
   std::vector<KindKey> tgt_keys_;
   OwnFields own_;
+  std::deque<Expression> wholes_;
 };
 
 }  // namespace
@@ -1464,6 +1478,13 @@ std::vector<DiffEdit> diff_with_options(const Expression& source, const Expressi
                                         const DiffOptions& options) {
   Differ differ(source, target, options);
   return differ.run(delta_only);
+}
+
+void view_diff_edits(const Expression& source, const Expression& target, bool delta_only,
+                     const DiffOptions& options,
+                     const std::function<void(const std::vector<DiffEditView>&)>& visit) {
+  Differ differ(source, target, options);
+  visit(differ.views(delta_only));
 }
 
 double text_similarity(std::string_view a, std::string_view b) {

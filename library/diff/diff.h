@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,15 @@ struct DiffEdit {
   const Expression& expression() const { return kind == DiffEditKind::Remove ? source : target; }
 };
 
+// An edit naming its nodes where the difference holds them, valid only while
+// the visitor of `view_diff_edits` runs; a remove has no `target`, an insert
+// no `source`. A node of one edit may lie inside the node of another.
+struct DiffEditView {
+  DiffEditKind kind = DiffEditKind::Keep;
+  const Expression* source = nullptr;
+  const Expression* target = nullptr;
+};
+
 // "insert", "remove", "move", "update" or "keep".
 std::string_view diff_edit_kind_text(DiffEditKind kind);
 
@@ -50,6 +60,12 @@ std::string_view diff_edit_kind_text(DiffEditKind kind);
 // `delta_only` no keep edits are given. Never fails.
 std::vector<DiffEdit> diff_with_options(const Expression& source, const Expression& target, bool delta_only,
                                         const DiffOptions& options);
+
+// The edits of `diff_with_options`, handed to `visit` all at once without
+// copying their nodes: a node written once serves every edit that holds it.
+void view_diff_edits(const Expression& source, const Expression& target, bool delta_only,
+                     const DiffOptions& options,
+                     const std::function<void(const std::vector<DiffEditView>&)>& visit);
 
 // The Sørensen–Dice coefficient of the character bigrams of two texts; texts
 // shorter than two bytes score 1.0 when equal, else 0.0.

@@ -2,6 +2,7 @@
 // exactly one statement under the default limits.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -16,5 +17,10 @@ namespace tarnwick {
 // parse failure of `source_sql` is reported before `target_sql` is read.
 Result<std::vector<DiffEdit>> diff_sql(std::string_view source_sql, std::string_view target_sql,
                                        DialectType dialect);
+
+// The same edits handed to `visit` as views into the parsed trees (see
+// `view_diff_edits`); gives true once `visit` has run.
+Result<bool> view_diff_sql(std::string_view source_sql, std::string_view target_sql, DialectType dialect,
+                           const std::function<void(const std::vector<DiffEditView>&)>& visit);
 
 }  // namespace tarnwick

@@ -1,6 +1,8 @@
 #include "optimizer/qualify_columns.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -129,17 +131,25 @@ std::string fold_cte_name(std::string_view name, const QualifyOptions& options) 
 // under its name as written: a copy of the record while its body is still
 // to be qualified, else the record itself, which stays as it is while the
 // levels that see `ctes` are qualified (a copy would hold every WITH nested
-// in the body, at each level of such nesting).
-void put_visible_cte(SourceMap& ctes, const ast::Cte& cte, const QualifyOptions& options, bool qualified) {
-  const std::string folded = fold_cte_name(cte.alias.name, options);
-  SourceMap kept;
-  for (const auto& [key, source] : ctes) {
-    if (fold_cte_name(key, options) != folded) kept.insert_or_assign(key, source);
-  }
+// in the body, at each level of such nesting). `folded_names` holds the
+// folded names of `ctes`: where none is the CTE's, the CTE is appended in
+// place of a rebuilt map, so a chain of CTEs costs its length, not its
+// square.
+void put_visible_cte(SourceMap& ctes, std::unordered_set<std::string>& folded_names, const ast::Cte& cte,
+                     const QualifyOptions& options, bool qualified) {
+  std::string folded = fold_cte_name(cte.alias.name, options);
   ScopeNode node = qualified ? ScopeNode::borrowed<Kind::Cte>(ScopeNode(), cte)
                              : ScopeNode(Expression::make<Kind::Cte>(cte));
-  kept.insert_or_assign(cte.alias.name,
-                        ScopeSource{std::move(node), std::nullopt, std::nullopt, true, SourceKind::Cte});
+  ScopeSource source{std::move(node), std::nullopt, std::nullopt, true, SourceKind::Cte};
+  if (folded_names.insert(folded).second) {
+    ctes.insert_or_assign(cte.alias.name, std::move(source));
+    return;
+  }
+  SourceMap kept;
+  for (const auto& [key, entry] : ctes) {
+    if (fold_cte_name(key, options) != folded) kept.insert_or_assign(key, entry);
+  }
+  kept.insert_or_assign(cte.alias.name, std::move(source));
   ctes = std::move(kept);
 }
 
@@ -159,11 +169,13 @@ void push_down_cte_columns(ast::Cte& cte) {
 
 std::optional<QualifyError> qualify_ctes(ast::With& with, SourceMap& ctes, const LevelInputs& in) {
   for (auto& cte : with.ctes) push_down_cte_columns(cte);
+  std::unordered_set<std::string> folded_names;
+  for (const auto& entry : ctes) folded_names.insert(fold_cte_name(entry.first, in.options));
   for (auto& cte : with.ctes) {
-    if (with.recursive) put_visible_cte(ctes, cte, in.options, false);
+    if (with.recursive) put_visible_cte(ctes, folded_names, cte, in.options, false);
     const LevelInputs body_inputs{in.schema, in.options, ctes, in.outer_scopes};
     if (auto error = qualify_nested_queries(cte.this_, body_inputs)) return error;
-    put_visible_cte(ctes, cte, in.options, true);
+    put_visible_cte(ctes, folded_names, cte, in.options, true);
   }
   return std::nullopt;
 }

@@ -176,3 +176,39 @@ def test_cte_edits_carry_the_whole_cte():
     cte = removed[1]["expression"]["cte"]
     assert cte["alias"]["name"] == "a"
     assert cte["this"]["select"]["expressions"][0]["column"]["name"]["name"] == "x"
+
+
+@pytest.mark.parametrize(
+    "sql,whole",
+    [
+        (" UNION ALL ".join(f"SELECT a FROM t{i}" for i in range(300)), True),
+        ("SELECT " + " + ".join(["a * 2"] * 300), True),
+        # The SELECT itself is kept; the AND tree is removed and inserted.
+        ("SELECT a WHERE " + " AND ".join(f"a{i}" for i in range(300)), False),
+    ],
+)
+def test_every_leaf_changed_shares_the_nodes_of_nested_edits(sql, whole):
+    # Each inner node is removed and inserted with its subtree: the dict of
+    # a node an edit of its own holds is that edit's object, so the result
+    # grows with the statements; the values are the trees' own dicts.
+    changed = sql.replace("a", "z")
+    edits = tw.diff(sql, changed)
+    removes = [e["expression"] for e in edits if e["edit_type"] == "remove"]
+    inserts = [e["expression"] for e in edits if e["edit_type"] == "insert"]
+    if whole:
+        assert removes[0] == tw.parse_one(sql).to_dict()
+        assert inserts[0] == tw.parse_one(changed).to_dict()
+    # The distinct dicts of the whole result: a few per node, where copies
+    # would give the square of the chain's length.
+    seen = set()
+    stack = [e for e in edits]
+    while stack:
+        value = stack.pop()
+        if isinstance(value, dict):
+            if id(value) in seen:
+                continue
+            seen.add(id(value))
+            stack.extend(value.values())
+        elif isinstance(value, list):
+            stack.extend(value)
+    assert len(seen) < 40 * len(edits)

@@ -215,6 +215,33 @@ def test_long_cte_chain_is_traced_to_its_table(length):
     assert (node["name"], node["source_kind"], node["source_name"]) == ("t.a", "table", "t")
 
 
+def leaf_of(node):
+    while node["downstream"]:
+        (node,) = node["downstream"]
+    return node
+
+
+@pytest.mark.parametrize(
+    "sql,table",
+    [
+        # A long chain read through the schema, and CTE names met again in
+        # a nested WITH (the inner name hides the outer one).
+        (cte_chain(3000).replace("a", "x"), "t.x"),
+        ("WITH c AS (SELECT z AS x FROM u), d AS (WITH c AS (SELECT x FROM t) SELECT x FROM c) SELECT x FROM d",
+         "t.x"),
+        ("WITH c AS (SELECT x FROM t), d AS (WITH e AS (SELECT z AS x FROM u) SELECT x FROM c) SELECT x FROM d",
+         "t.x"),
+        ("WITH c AS (SELECT x FROM t), d AS (WITH e AS (SELECT z AS x FROM u) SELECT x FROM e) SELECT x FROM d",
+         "u.z"),
+    ],
+)
+def test_cte_chains_with_schema_reach_their_table(sql, table):
+    schema = {"tables": [{"name": "t", "columns": [{"name": "x", "type": "INT"}]},
+                         {"name": "u", "columns": [{"name": "z", "type": "INT"}]}]}
+    assert leaf_of(tw.lineage_with_schema("x", sql, schema))["name"] == table
+    assert tw.output_columns_with_schema(sql, schema)["columns"] == [{"kind": "named", "name": "x", "ordinal": 0}]
+
+
 def union_all_chain(n):
     return " UNION ALL ".join(f"SELECT a FROM t{i}" for i in range(n))
 
