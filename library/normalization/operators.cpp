@@ -278,7 +278,13 @@ bool predicate_cast_to_digit(Expression& node, const NormalizationContext& c) {
 // other way.
 bool concat_of_boolean(Expression& node, const NormalizationContext& c) {
   if (c.same_pair()) return false;
-  auto shown = [](const Expression& e) { return scalar::is_boolean_operand(e) || e.is(K::Cast); };
+  // A DECIMAL literal too, where the target's text drops the scale the
+  // source's keeps.
+  const bool decimals =
+      target_row(c).decimal_text_loses_scale && source_row(c).decimal_literal_text_as_written;
+  auto shown = [decimals](const Expression& e) {
+    return scalar::is_boolean_operand(e) || e.is(K::Cast) || (decimals && numeric_literal_class(e).cls != 3);
+  };
   if (const auto* d = node.get_if<K::DPipe>()) return shown(d->this_) || shown(d->expression);
   const auto& b = node.get<K::Concat>();
   return shown(b.left) || shown(b.right);
