@@ -420,6 +420,8 @@ constexpr void edit_row(D d, F& f) {
       f.text_lacks_character_zero = true;
       f.map_types = false;
       f.struct_types = false;
+      // 1.50 is a NUMERIC of scale 2: its text is '1.50'.
+      f.decimal_literal_text_as_written = true;
       f.array_quantified_comparisons = true;
       f.pattern_parse = PatternParse::TemplateCalls;
       f.ip_address_type = "INET";
@@ -860,6 +862,8 @@ constexpr void edit_row(D d, F& f) {
       f.character_code_integer_only = true;
       f.unsigned_64_in_hugeint = true;
       f.pattern_parse = PatternParse::Strptime;
+      // 1.50 is a DECIMAL(3, 2): its text is '1.50'.
+      f.decimal_literal_text_as_written = true;
       f.array_quantified_comparisons = true;
       f.quantified_null_array_as_empty = true;
       f.moment_difference = MomentDifference::Interval;

@@ -66,6 +66,17 @@ constexpr DialectSet kNullOnZeroTargets{
     D::PostgreSQL, D::BigQuery,    D::Snowflake,  D::SQLite, D::Trino,      D::Presto,
     D::Redshift,   D::TSQL,        D::Fabric,     D::Oracle, D::Databricks, D::Athena,
     D::Teradata,   D::Materialize, D::RisingWave, D::Drill,  D::DuckDB};
+// A remainder by zero is NULL in these readers (MySQL's % and MOD, SQLite's,
+// DuckDB's); the targets below stop the query there (Oracle's MOD gives the
+// dividend back), so the divisor is NULLIF(y, 0) for them.
+constexpr DialectSet kNullOnZeroRemainderSources{D::MySQL, D::TiDB, D::SingleStore, D::DuckDB, D::SQLite};
+constexpr DialectSet kRemainderByZeroTargets{
+    D::PostgreSQL, D::BigQuery, D::Snowflake, D::Trino,    D::Presto,      D::Redshift,   D::TSQL,
+    D::Fabric,     D::Oracle,   D::Athena,    D::Teradata, D::Materialize, D::RisingWave, D::Databricks};
+constexpr DialectSet kNullOnZeroRemainderSourcesButSQLite{D::MySQL, D::TiDB, D::SingleStore, D::DuckDB};
+constexpr DialectSet kRemainderByZeroTargetsButPostgres{
+    D::BigQuery, D::Snowflake, D::Trino,    D::Presto,      D::Redshift,   D::TSQL,      D::Fabric,
+    D::Oracle,   D::Athena,    D::Teradata, D::Materialize, D::RisingWave, D::Databricks};
 constexpr DialectSet kInfinityOnZeroTargets{D::PostgreSQL, D::Materialize, D::RisingWave};
 constexpr DialectSet kIffDivisionTargets{D::SQLite, D::Trino, D::Presto};
 constexpr DialectSet kXorTargetsWithOperator{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
@@ -112,6 +123,22 @@ bool false_branch_divides(Expression& node, const NormalizationContext&) {
 bool unguarded_division_between_dialects(Expression& node, const NormalizationContext& c) {
   const auto* f = node.get<K::Div>().right.get_if<K::Function>();
   return !c.same_pair() && !(f && word_equal(f->name, "NULLIF"));
+}
+// The divisor of a remainder (y of x % y or MOD(x, y)) that may be zero: no
+// nonzero number literal, and not NULLIF(y, 0) already.
+template <Kind Op>
+bool remainder_divisor_may_be_zero(Expression& node, const NormalizationContext& c) {
+  const auto& op = node.get<Op>();
+  const Expression& y = [&]() -> const Expression& {
+    if constexpr (Op == K::Mod) {
+      return op.right;
+    } else {
+      return op.expression;
+    }
+  }();
+  const auto* f = y.get_if<K::Function>();
+  return !c.same_pair() && !y.is(K::NullIf) && !(f && word_equal(f->name, "NULLIF")) &&
+         numeric_literal_class(y).cls != 1;
 }
 bool is_row_call(const Expression& e) {
   const auto* f = e.get_if<K::Function>();
@@ -251,7 +278,13 @@ bool predicate_cast_to_digit(Expression& node, const NormalizationContext& c) {
 // other way.
 bool concat_of_boolean(Expression& node, const NormalizationContext& c) {
   if (c.same_pair()) return false;
-  auto shown = [](const Expression& e) { return scalar::is_boolean_operand(e) || e.is(K::Cast); };
+  // A DECIMAL literal too, where the target's text drops the scale the
+  // source's keeps.
+  const bool decimals =
+      target_row(c).decimal_text_loses_scale && source_row(c).decimal_literal_text_as_written;
+  auto shown = [decimals](const Expression& e) {
+    return scalar::is_boolean_operand(e) || e.is(K::Cast) || (decimals && numeric_literal_class(e).cls != 3);
+  };
   if (const auto* d = node.get_if<K::DPipe>()) return shown(d->this_) || shown(d->expression);
   const auto& b = node.get<K::Concat>();
   return shown(b.left) || shown(b.right);
@@ -410,6 +443,22 @@ constexpr std::array kOperatorRowsAsWritten{
       .read = kSQLite,
       .write = kNullOnZeroTargets,
       .when = unguarded_division_between_dialects,
+      .route = rule(A::GuardZeroDivisor)},
+    R{.kind = K::Mod,
+      .read = kNullOnZeroRemainderSources,
+      .write = kRemainderByZeroTargets,
+      .when = remainder_divisor_may_be_zero<K::Mod>,
+      .route = rule(A::GuardZeroDivisor)},
+    // SQLite's MOD for PostgreSQL is its real remainder, guarded there.
+    R{.kind = K::ModFunc,
+      .read = kNullOnZeroRemainderSourcesButSQLite,
+      .write = kRemainderByZeroTargets,
+      .when = remainder_divisor_may_be_zero<K::ModFunc>,
+      .route = rule(A::GuardZeroDivisor)},
+    R{.kind = K::ModFunc,
+      .read = kSQLite,
+      .write = kRemainderByZeroTargetsButPostgres,
+      .when = remainder_divisor_may_be_zero<K::ModFunc>,
       .route = rule(A::GuardZeroDivisor)},
     // A reader whose `/` of integers truncates: ClickHouse's gives the
     // fraction (its own row leaves `integer_division_gives_fraction` unset,

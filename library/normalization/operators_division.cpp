@@ -133,13 +133,18 @@ Result<Expression> null_on_zero_division(Expression node, const NormalizationCon
   return make_div(std::move(x), std::move(y));
 }
 
-// x / NULLIF(y, 0): a zero divisor gives NULL, the quotient is the target's own.
+// x / NULLIF(y, 0), x % NULLIF(y, 0), MOD(x, NULLIF(y, 0)): a zero divisor
+// gives NULL, the quotient or remainder is the target's own.
 Result<Expression> guard_zero_divisor(Expression node) {
-  auto& d = node.get<K::Div>();
-  std::vector<Expression> args;
-  args.push_back(std::move(d.right));
-  args.push_back(make_number_literal(std::int64_t{0}));
-  d.right = make_named_function("NULLIF", std::move(args));
+  auto guard = [](Expression& y) {
+    std::vector<Expression> args;
+    args.push_back(std::move(y));
+    args.push_back(make_number_literal(std::int64_t{0}));
+    y = make_named_function("NULLIF", std::move(args));
+  };
+  if (auto* d = node.get_if<K::Div>()) guard(d->right);
+  if (auto* m = node.get_if<K::Mod>()) guard(m->right);
+  if (auto* f = node.get_if<K::ModFunc>()) guard(f->expression);
   return node;
 }
 

@@ -429,6 +429,13 @@ Result<Expression> decimal_operand_text(Expression e, const NormalizationContext
   return e;
 }
 
+// A number literal with a fraction and no exponent, negated or not.
+bool decimal_literal_operand(const Expression& e) {
+  const auto* neg = e.get_if<K::Neg>();
+  const std::string* t = number_text(neg ? neg->this_ : e);
+  return t && t->find('.') != std::string::npos && t->find_first_of("eE") == std::string::npos;
+}
+
 // A one-argument CONCAT is the source's text of its operand: where the
 // target's text drops a DECIMAL's scale, an operand that may be a DECIMAL
 // (no text, literal, NULL or cast, whose type is not known to be another)
@@ -527,6 +534,11 @@ Result<Expression> double_text_of_source(Expression x, const NormalizationContex
 
 Result<Expression> concat_operand_text(Expression x, const NormalizationContext& c, bool call) {
   if (double_cast(x)) return double_text_of_source(std::move(x), c);
+  // A DECIMAL literal keeps its scale, joined by || or by CONCAT.
+  if (target_row(c).decimal_text_loses_scale && source_row(c).decimal_literal_text_as_written &&
+      decimal_literal_operand(x)) {
+    return decimal_operand_text(std::move(x), c);
+  }
   return boolean_operand_text(std::move(x), c, call);
 }
 

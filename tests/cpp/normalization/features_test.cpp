@@ -445,7 +445,7 @@ TEST(NormalizationFeatures, TextAndAggregateFormsAreHeldWhereListed) {
       {"decimal_text_loses_scale", &N::decimal_text_loses_scale, {D::SQLite}},
       {"decimal_literal_text_as_written",
        &N::decimal_literal_text_as_written,
-       {D::MySQL, D::TiDB, D::SingleStore, D::StarRocks, D::Doris}},
+       {D::MySQL, D::TiDB, D::SingleStore, D::StarRocks, D::Doris, D::PostgreSQL, D::Redshift, D::DuckDB}},
       {"concat_skips_nulls",
        &N::concat_skips_nulls,
        {D::PostgreSQL, D::Materialize, D::RisingWave, D::DuckDB}},
