@@ -412,6 +412,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_quantified_comparisons = true;
       return;
     case D::PostgreSQL:
+      f.array_agg_null_treatment_as_filter = true;
       f.map_types = false;
       f.struct_types = false;
       f.array_quantified_comparisons = true;
@@ -586,6 +587,7 @@ constexpr void edit_row(D d, F& f) {
       f.json_key_list_calls_kept = true;
       [[fallthrough]];
     case D::RisingWave:
+      f.array_agg_null_treatment_as_filter = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       // A DATE minus a DATE is their count of days (no DATEDIFF).
       f.day_count_as_date_subtraction = true;
@@ -700,6 +702,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::Doris:  // from mysql
+      f.array_agg_null_treatment_as_filter = true;
       f.map_types = true;
       f.struct_types = true;
       f.type_name_meanings = {};
@@ -715,6 +718,7 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
       return;
     case D::StarRocks:  // from mysql
+      f.array_agg_null_treatment_as_filter = true;
       f.map_types = true;
       f.struct_types = true;
       f.type_name_meanings = {};
@@ -849,6 +853,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.array_agg_null_treatment_as_filter = true;
       f.pattern_parse = PatternParse::Strptime;
       f.array_quantified_comparisons = true;
       f.quantified_null_array_as_empty = true;
@@ -1254,6 +1259,7 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = true;
       return;
     case D::Spark:  // from hive
+      f.array_agg_null_treatment_as_filter = true;
       // Since 3.0 both are three-valued (Databricks too); Hive has no lambdas.
       f.quantified_array_calls = {"EXISTS", "FORALL"};
       f.quantified_subqueries_missing = true;
@@ -1319,6 +1325,7 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      f.array_agg_null_treatment_as_filter = true;
       f.date_format_pattern = DateFormatPattern::PercentCodes;
       f.pattern_parse = PatternParse::DateParse;
       f.to_date_with_clock_keeps_clock = true;
@@ -1390,6 +1397,7 @@ constexpr void edit_row(D d, F& f) {
       f.collect_set_as_distinct_array_agg = false;
       return;
     case D::Athena:  // from trino
+      f.table_properties_kept_without_query = true;
       // Its DDL is Hive's, which has no INTERVAL column type.
       f.interval_column_types = false;
       f.regexp_extract_reads_group_zero = false;
@@ -1458,6 +1466,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::DateAddInterval;
       return;
     case D::Teradata:
+      f.array_agg_null_treatment_as_filter = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::FillToEnd};
       f.pattern_parse = PatternParse::ModelCast;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
@@ -1515,6 +1524,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_remove_node = true;
       return;
     case D::Exasol:
+      f.array_agg_null_treatment_as_filter = true;
       f.select_into_as_create_table = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::FillToEnd};
       f.pattern_parse = PatternParse::ModelCast;
@@ -1533,6 +1543,7 @@ constexpr void edit_row(D d, F& f) {
       f.one_row_table = {"DUMMY", "HANA DUMMY"};
       return;
     case D::CockroachDB:
+      f.array_agg_null_treatment_as_filter = true;
       f.select_into_as_create_table = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
@@ -1542,6 +1553,7 @@ constexpr void edit_row(D d, F& f) {
       f.day_count_as_date_subtraction = true;
       return;
     case D::Vertica:
+      f.array_agg_null_treatment_as_filter = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.pattern_parse = PatternParse::TemplateCalls;
