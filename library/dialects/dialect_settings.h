@@ -90,6 +90,9 @@ struct DialectSettings {
   // Whether a bare name may begin with "_" (Hive's names begin with a letter
   // or a digit: "_x" is written between quotes there).
   bool identifier_may_start_with_underscore = true;
+  // Whether a bare name is ASCII letters, digits and "_" only: a name with
+  // another letter (größe) is written between quotes.
+  bool identifier_ascii_only = false;
   bool null_ordering_supported = true;
   bool null_treatment_inside_call = false;
   bool fold_constant_limit = false;

@@ -31,6 +31,7 @@ DialectRow dialect_row<DialectType::Hive>() {
   s.struct_field_type_separator = ": ";
   s.identifier_may_start_with_digit = true;
   s.identifier_may_start_with_underscore = false;
+  s.identifier_ascii_only = true;  // Spark's and Databricks' too
   s.tablesample_before_alias = true;
   s.join_hints_supported = false;
   s.table_comment_with_equals = false;

@@ -14,6 +14,7 @@ DialectRow dialect_row<DialectType::Trino>() {
   t.line_comment_ends = {U'\n', U'\r'};
   DialectSettings& s = row.settings;
   s.fold_constant_limit = true;
+  s.identifier_ascii_only = true;
   s.explode_unnest_form = ExplodeUnnestForm::SequenceOrdinalities;
   // MERGE reads WHEN NOT MATCHED alone, with no BY TARGET or BY SOURCE.
   s.merge_by_source_supported = false;

@@ -129,9 +129,13 @@ Result<Expression> collect_list_filter_to_duckdb(Expression node, const Normaliz
   return node;
 }
 
+// For a target whose ARRAY_AGG reads no null treatment: IGNORE NULLS as a
+// FILTER, RESPECT NULLS (its own way) left out.
 Result<Expression> array_agg_ignore_nulls_to_filter(Expression node, const NormalizationContext& c) {
   auto& a = node.get<K::ArrayAgg>();
+  const bool ignoring = a.ignore_nulls.value_or(false);
   a.ignore_nulls.reset();
+  if (!ignoring) return node;
   // The call's own FILTER still selects the rows: both conditions hold.
   TW_TRY(Expression filter, filter_skipping_nulls(std::move(a.filter), a.this_, false, c));
   a.filter = std::move(filter);

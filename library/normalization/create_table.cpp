@@ -275,9 +275,11 @@ void convert_property_nodes(ast::CreateTable& t, const NormalizationContext& c) 
     return;
   }
   if (c.to(kTrinoFamily)) {
+    const bool keep_properties = target_row(c).table_properties_kept_without_query && !t.as_select;
     std::vector<Expression> kept;
     for (auto& node : t.properties) {
-      if (property_to_pairs(node, t)) kept.push_back(std::move(node));
+      if ((keep_properties && node.is(K::Properties)) || property_to_pairs(node, t))
+        kept.push_back(std::move(node));
     }
     t.properties = std::move(kept);
     return;

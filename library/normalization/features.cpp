@@ -418,6 +418,7 @@ constexpr void edit_row(D d, F& f) {
       f.character_of_code_call = "CHR";
       f.character_code_integer_only = true;
       f.text_lacks_character_zero = true;
+      f.array_agg_null_treatment_as_filter = true;
       f.map_types = false;
       f.struct_types = false;
       // 1.50 is a NUMERIC of scale 2: its text is '1.50'.
@@ -594,6 +595,7 @@ constexpr void edit_row(D d, F& f) {
       f.json_key_list_calls_kept = true;
       [[fallthrough]];
     case D::RisingWave:
+      f.array_agg_null_treatment_as_filter = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       // A DATE minus a DATE is their count of days (no DATEDIFF).
       f.day_count_as_date_subtraction = true;
@@ -708,6 +710,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::Doris:  // from mysql
+      f.array_agg_null_treatment_as_filter = true;
       f.map_types = true;
       f.struct_types = true;
       f.type_name_meanings = {};
@@ -723,6 +726,7 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
       return;
     case D::StarRocks:  // from mysql
+      f.array_agg_null_treatment_as_filter = true;
       f.map_types = true;
       f.struct_types = true;
       f.type_name_meanings = {};
@@ -861,6 +865,7 @@ constexpr void edit_row(D d, F& f) {
       f.character_of_code_call = "CHR";
       f.character_code_integer_only = true;
       f.unsigned_64_in_hugeint = true;
+      f.array_agg_null_treatment_as_filter = true;
       f.pattern_parse = PatternParse::Strptime;
       // 1.50 is a DECIMAL(3, 2): its text is '1.50'.
       f.decimal_literal_text_as_written = true;
@@ -1268,6 +1273,7 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = true;
       return;
     case D::Spark:  // from hive
+      f.array_agg_null_treatment_as_filter = true;
       // Since 3.0 both are three-valued (Databricks too); Hive has no lambdas.
       f.quantified_array_calls = {"EXISTS", "FORALL"};
       f.quantified_subqueries_missing = true;
@@ -1333,6 +1339,7 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      f.array_agg_null_treatment_as_filter = true;
       f.date_format_pattern = DateFormatPattern::PercentCodes;
       f.pattern_parse = PatternParse::DateParse;
       f.to_date_with_clock_keeps_clock = true;
@@ -1404,6 +1411,7 @@ constexpr void edit_row(D d, F& f) {
       f.collect_set_as_distinct_array_agg = false;
       return;
     case D::Athena:  // from trino
+      f.table_properties_kept_without_query = true;
       // Its DDL is Hive's, which has no INTERVAL column type.
       f.interval_column_types = false;
       f.regexp_extract_reads_group_zero = false;
@@ -1472,6 +1480,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::DateAddInterval;
       return;
     case D::Teradata:
+      f.array_agg_null_treatment_as_filter = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::FillToEnd};
       f.pattern_parse = PatternParse::ModelCast;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
@@ -1529,6 +1538,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_remove_node = true;
       return;
     case D::Exasol:
+      f.array_agg_null_treatment_as_filter = true;
       f.select_into_as_create_table = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::FillToEnd};
       f.pattern_parse = PatternParse::ModelCast;
@@ -1547,6 +1557,7 @@ constexpr void edit_row(D d, F& f) {
       f.one_row_table = {"DUMMY", "HANA DUMMY"};
       return;
     case D::CockroachDB:
+      f.array_agg_null_treatment_as_filter = true;
       f.select_into_as_create_table = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
@@ -1556,6 +1567,7 @@ constexpr void edit_row(D d, F& f) {
       f.day_count_as_date_subtraction = true;
       return;
     case D::Vertica:
+      f.array_agg_null_treatment_as_filter = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
       f.pattern_parse = PatternParse::TemplateCalls;

@@ -666,6 +666,10 @@ struct NormalizationFeatures {
   // A table has no file format, free-form options or partitions: they are
   // dropped (the layout alone holds the same rows).
   bool storage_options_dropped = false;
+  // A CREATE TABLE without a query keeps its TBLPROPERTIES (...): the
+  // target reads that statement as Hive DDL, and only its CREATE TABLE AS
+  // takes WITH (...) pairs.
+  bool table_properties_kept_without_query = false;
   // No external tables: a table LOCATION is refused under strict.
   bool external_tables_missing = false;
   // A source's plain TIMESTAMP that holds an instant is TIMESTAMPTZ: the
@@ -1252,6 +1256,10 @@ struct NormalizationFeatures {
   // result reads as its two's complement) and, over no values, all bits set
   // (BIT_AND) or 0 rather than NULL.
   bool bitwise_aggregates_unsigned = false;
+  // ARRAY_AGG reads no IGNORE NULLS or RESPECT NULLS: a FILTER (WHERE x IS
+  // NOT NULL) skips the NULL values, and RESPECT NULLS, already its way, is
+  // left out (a target without FILTER reports the call).
+  bool array_agg_null_treatment_as_filter = false;
   // A timestamp text is cast to TIMESTAMP(n) with its own count of fraction digits.
   bool text_timestamps_keep_fraction_digits = false;
   // A timestamp text is cast to DATETIME.

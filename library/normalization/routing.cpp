@@ -107,9 +107,6 @@ constexpr DialectSet kIntervalTextTargets{D::PostgreSQL, D::Redshift};
 // collection or reports it.
 constexpr DialectSet kArrayAggInnerOrderTargets{D::DuckDB, D::Trino, D::Presto,    D::Athena,
                                                 D::Hive,   D::Spark, D::Databricks};
-// Targets whose ARRAY_AGG has no IGNORE NULLS: a FILTER skips them.
-constexpr DialectSet kArrayAggIgnoreNullsTargets{D::DuckDB, D::Trino, D::Presto,
-                                                 D::Athena, D::Spark, D::Databricks};
 constexpr DialectSet kArrayAggNullKeepingTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kMySqlSingleStore{D::MySQL, D::SingleStore};
 // The readers whose EXTRACT(WEEK) is the ISO week (weeks from Monday, week
@@ -214,6 +211,7 @@ bool row_value_selected(Expression& node, const NormalizationContext& c) {
 bool unfiltered(Expression& node, const NormalizationContext&) { return !has_filter(node); }
 bool ignoring_nulls(Expression& node, const NormalizationContext&) { return ignore_nulls_true(node); }
 bool nulls_unsaid(Expression& node, const NormalizationContext&) { return ignore_nulls_absent(node); }
+bool null_treatment_said(Expression& node, const NormalizationContext&) { return !ignore_nulls_absent(node); }
 // Snowflake's ANY_VALUE is not said to skip NULLs: FIRST(x IGNORE NULLS) stays.
 bool nulls_kept(Expression& node, const NormalizationContext&) { return !ignore_nulls_true(node); }
 
@@ -716,8 +714,8 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::StringAgg, .write = kStringAggTargets, .route = rule(AA::StringAggForTarget)},
     R{.kind = K::ListAgg, .write = kListAggJoinTargets, .route = rule(AA::ListAggForTarget)},
     R{.kind = K::ArrayAgg,
-      .write = kArrayAggIgnoreNullsTargets,
-      .when = ignoring_nulls,
+      .write_field = &NormalizationFeatures::array_agg_null_treatment_as_filter,
+      .when = null_treatment_said,
       .route = rule(AA::ArrayAggIgnoreNullsToFilter)},
     R{.kind = K::ArrayAgg, .write = kHiveFamily, .route = rule(AA::ArrayAggToCollectList)},
     R{.kind = K::ArrayAgg, .write = kMySqlSingleStore, .route = rule(AA::ArrayAggAsGroupConcat)},

@@ -94,7 +94,10 @@ enum class TimestampLiteralForm : std::uint8_t {
   CastNullableDateTime,
   CastTimestampNtz,
 };
-enum class DatetimeLiteralForm : std::uint8_t { Typed, CastDatetime, CastTimestamp };
+// DATETIME '...' (a zone-less date and time) as written, as a cast to
+// DATETIME or TIMESTAMP, or as TIMESTAMP '...' where that type is the
+// zone-less one.
+enum class DatetimeLiteralForm : std::uint8_t { Typed, CastDatetime, CastTimestamp, TypedTimestamp };
 // How a hexadecimal string is written: x'41', X'41', 0x41, 0x41 with X''
 // for no bytes where a bare 0x is no literal, or a call of
 // `hex_string_function` (UNHEX('41'), FROM_HEX('41'), HEXTORAW('41')) where
@@ -910,6 +913,8 @@ struct DdlFeatures {
   bool engine_equals_without_spaces = false;
   // A described query is written EXPLAIN: the target has no DESCRIBE.
   bool describe_query_as_explain = false;
+  // The words before a query whose plan is shown.
+  std::string_view explain_query_words = "EXPLAIN";
   // A CTE keeps its column list.
   bool cte_columns = true;
   // A CTE not written name-first is `expression AS name` (clickhouse).
@@ -1432,6 +1437,9 @@ struct GeneratorFeatures {
   // LOCALTIMESTAMP() without arguments are written without parentheses (the
   // target's grammar reads these names only bare).
   bool datetime_values_without_parens = false;
+  // CURRENT_USER() and SESSION_USER() without arguments are written without
+  // parentheses (the target's grammar reads these names only bare).
+  bool user_values_without_parens = false;
   // SELECT * EXCEPT (...) is written EXCLUDE (...).
   bool star_except_as_exclude = false;
   // An alias keeps the keyword its source wrote before it (else AS).
@@ -1741,6 +1749,9 @@ struct GeneratorFeatures {
   // In the UNNEST form, INLINE(x) is UNNEST(x, max_depth => 2) in a derived
   // table, and only a one-argument ARRAY(...) becomes a bracketed array.
   bool lateral_view_inline_max_depth = false;
+  // LATERAL VIEW EXPLODE(x) t AS c, an inner one of one column, is CROSS JOIN
+  // UNNEST(x) AS c: the target's UNNEST alias names the element itself.
+  bool lateral_view_as_unnest_value = false;
   // NTH_VALUE ... FROM FIRST / FROM LAST (snowflake); IGNORE NULLS as a
   // second TRUE argument of FIRST_VALUE / FIRST (hive).
   bool nth_value_from_first = false;
@@ -1845,6 +1856,9 @@ struct GeneratorFeatures {
   bool user_accounts_missing = false;
   // COMMIT / ROLLBACK always carry the TRANSACTION word.
   bool transaction_word_required = false;
+  // COMMIT / ROLLBACK read no TRANSACTION word (COMMIT [WORK] only): the bare
+  // word is left out.
+  bool transaction_word_refused = false;
   // SET VARIABLE x = ... keeps its VARIABLE word.
   bool set_variable_keyword = false;
   // SET x value without "=" is kept as written.

@@ -187,6 +187,15 @@ bool underscore_start_refused(const Generator& g, std::string_view name) {
   return !name.empty() && name[0] == '_' && g.target() && !g.s().identifier_may_start_with_underscore;
 }
 
+// A name with a letter outside ASCII where bare names are ASCII only.
+bool non_ascii_refused(const Generator& g, std::string_view name) {
+  if (!g.s().identifier_ascii_only || !g.target()) return false;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
 // Whether a name is written between quotes; `word` is the answer of
 // quoted_for_word for it, asked once by the caller.
 // `plain` is word_bytes_only(name), asked once by the caller too.
@@ -200,6 +209,7 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool w
     if (name[0] == '_' ? !g.s().identifier_may_start_with_underscore : !g.s().identifier_may_start_with_digit)
       return true;
   }
+  if (non_ascii_refused(g, name)) return true;
   if (plain) return g.f().always_quote_identifiers;
   // A dash inside a bare name (BigQuery's project names) is a minus to the
   // other readers. A leading one is ClickHouse's negative tuple index.
@@ -513,6 +523,7 @@ void generate_name(Generator& g, std::string_view name, bool quoted) {
 
 void generate_alias_name(Generator& g, const ast::Identifier& id) {
   const bool quote = id.quoted || is_reserved_word(g, id.name) || underscore_start_refused(g, id.name) ||
+                     non_ascii_refused(g, id.name) ||
                      (!word_bytes_only(id.name) && (!reads_back_bare(id.name) || bare_with_blank(id.name)));
   std::string lowered;
   std::string_view name = id.name;

@@ -112,6 +112,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.constraints_read.check_added = false;
       break;
     case D::Snowflake:
+      f.declare_default_keyword = true;  // a scripting block's v [type] DEFAULT value
       f.column_place_refused = true;
       f.unsigned_columns_widened = true;
       f.cluster_columns_meaning = ClusterColumnsMeaning::ClusteringKeys;
@@ -514,6 +515,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Vertica:
       f.encode_keyword = "ENCODING";
+      f.describe_query_as_explain = true;  // no DESCRIBE statement
       break;
     default:
       break;

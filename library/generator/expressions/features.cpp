@@ -17,6 +17,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.array_literal_brackets = false;
       break;
     case D::PostgreSQL:
+      f.user_values_without_parens = true;
+      f.datetime_literal = DatetimeLiteralForm::TypedTimestamp;
       f.triple_quoted_as_plain_string = true;
       f.star_replace_refused = true;
       f.star_rename_refused = true;
@@ -232,6 +234,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.struct_call_form = StructCallForm::TypedRow;
       f.date_add_amount_as_bigint = true;
       f.datetime_values_without_parens = true;
+      f.user_values_without_parens = true;
+      f.datetime_literal = DatetimeLiteralForm::TypedTimestamp;
       break;
     case D::Presto:  // from trino
       f.utc_time_and_to_timestamp_forms = false;
@@ -363,7 +367,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.str_to_unix = StrToUnixForm::UnixTimestamp;
       f.unix_to_time = UnixToTimeForm::FromUnixtime;
       f.json_arrow_operators = false;
-      f.json_object_comma_pairs = false;
+      // JSON_OBJECT(k1, v1, k2, v2, ...) as MySQL's.
+      f.json_object_comma_pairs = true;
       break;
     case D::StarRocks:  // from mysql
       f.triple_quoted_as_plain_string = false;

@@ -657,7 +657,9 @@ Status generate_function(Generator& g, const Call& c) {
   } else {
     write(g, rendered);
   }
-  if ((c.no_parens || (g.f().datetime_values_without_parens && bare_datetime_value(name))) &&
+  if ((c.no_parens || (g.f().datetime_values_without_parens && bare_datetime_value(name)) ||
+       (g.f().user_values_without_parens &&
+        (word_equal(name, "CURRENT_USER") || word_equal(name, "SESSION_USER")))) &&
       c.args.empty() && !c.distinct) {
     const bool needs_parens = (word_equal(name, "CURRENT_USER") || word_equal(name, "SESSION_USER") ||
                                word_equal(name, "SYSTEM_USER")) &&

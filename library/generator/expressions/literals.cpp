@@ -340,6 +340,9 @@ Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal) {
             case DatetimeLiteralForm::CastTimestamp:
               write_cast_literal(g, v._0, "TIMESTAMP");
               break;
+            case DatetimeLiteralForm::TypedTimestamp:
+              write_typed_string(g, "TIMESTAMP", v._0);
+              break;
             case DatetimeLiteralForm::Typed:
               write_typed_string(g, "DATETIME", v._0);
               break;

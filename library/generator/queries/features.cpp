@@ -40,6 +40,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.aggregate_limit = true;
       break;
     case D::BigQuery:
+      f.lateral_view_as_unnest_value = true;
       f.join_needs_condition = true;
       f.fetch_with_ties = false;
       f.fetch_as_limit = true;

@@ -867,6 +867,22 @@ Status write_positional_unnest(Generator& g, const ast::LateralView& view,
 Status generate_lateral_view(Generator& g, const ast::LateralView& view, std::size_t position) {
   break_line(g);
   const LateralViewForm form = g.f().lateral_view;
+  if (g.f().lateral_view_as_unnest_value && !view.outer && view.column_aliases.size() == 1) {
+    const Expression* array = nullptr;
+    if (const auto* e = view.this_.get_if<Kind::Explode>()) array = &e->this_;
+    if (const auto* u = view.this_.get_if<Kind::Unnest>(); u && u->expressions.empty()) array = &u->this_;
+    if (array) {
+      write_keyword(g, "CROSS JOIN UNNEST");
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, unnest_argument(g, *array)));
+      write_char(g, ')');
+      write_space(g);
+      write_keyword(g, "AS");
+      write_space(g);
+      generate_identifier(g, view.column_aliases.front());
+      return {};
+    }
+  }
   if (form == LateralViewForm::Native) {
     write_keyword(g, "LATERAL VIEW");
     if (view.outer) write_keyword(g, " OUTER");

@@ -18,6 +18,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.procedures_by_call = true;
       break;
     case D::MySQL:
+      f.transaction_word_refused = true;
       f.dml_priority_and_ignore = true;
       f.update_from_as_joins = true;
       f.insert_with_inside_query = true;
@@ -32,6 +33,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.delete_alias_with_as = true;
       break;
     case D::Snowflake:
+      f.transaction_word_refused = true;
       f.show_from_after_limit = true;
       f.describe_kind = DescribeKindForm::DefaultTable;
       break;
@@ -61,6 +63,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.set_variable_keyword = true;
       break;
     case D::Trino:
+      f.transaction_word_refused = true;
       f.user_accounts_missing = true;  // Presto, Athena and Dune too
       f.insert_with_inside_query = true;
       f.merge_strips_target_qualifier = true;
@@ -77,6 +80,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.set_without_equals = true;
       break;
     case D::Oracle:
+      f.transaction_word_refused = true;
       // Oracle takes a WITH clause only inside the INSERT's query.
       f.insert_with_inside_query = true;
       f.merge_alias_without_as = true;

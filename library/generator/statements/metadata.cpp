@@ -125,7 +125,7 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
   const bool explains_query =
       query && ((g.f().describe_kind == DescribeKindForm::DefaultTable && !describe.kind) ||
                 g.f().ddl.describe_query_as_explain);
-  write_keyword(g, explains_query ? "EXPLAIN" : "DESCRIBE");
+  write_keyword(g, explains_query ? g.f().ddl.explain_query_words : "DESCRIBE");
   // DESCRIBE FUNCTION EXTENDED name: the word follows the kind there.
   const bool extended_after_kind = describe.kind && *describe.kind == "FUNCTION";
   if (describe.extended && !extended_after_kind) {

@@ -39,8 +39,10 @@ bool is_boolean(const Expression& e, bool value) {
 // The TRANSACTION word and name of COMMIT and ROLLBACK.
 Status write_transaction_name(Generator& g, const std::optional<Expression>& name) {
   if (name) {
+    const bool bare_word = is_identifier_named(*name, "TRANSACTION");
+    if (bare_word && g.f().transaction_word_refused) return {};
     write_keyword(g, " TRANSACTION");
-    if (is_identifier_named(*name, "TRANSACTION")) return {};
+    if (bare_word) return {};
     write_space(g);
     return generate_guarded(g, *name);
   }

@@ -88,9 +88,15 @@ Result<Action> parse_modify_action(Parser& p) {
     }
     return Action(std::move(modify));
   }
-  p.match(TokenType::Column);
+  // MODIFY (c type, ...) lists its definitions in parentheses and has no
+  // COLUMN word: the words stay as read.
+  const bool listed = !p.match(TokenType::Column) && p.check(TokenType::LParen);
   RawCollect how;
   how.backtick_names = true;
+  if (listed) {
+    TW_TRY(std::string sql, collect_raw_action(p, {RawToken{"MODIFY", TokenType::Var}}, how));
+    return raw_action(std::move(sql));
+  }
   TW_TRY(std::string sql,
          collect_raw_action(p, {RawToken{"MODIFY", TokenType::Var}, RawToken{"COLUMN", TokenType::Column}},
                             how));

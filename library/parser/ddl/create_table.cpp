@@ -1082,7 +1082,7 @@ Result<Expression> read_body(Parser& p, Head& h, const std::optional<std::string
     prepend_entries(node.properties, pre.snowflake_entries);
     return Expression::make<Kind::CreateTable>(std::move(node));
   }
-  if (h.kind_options && !p.check(TokenType::LParen)) {
+  if (h.kind_options && !p.check(TokenType::LParen) && !p.check(TokenType::Like)) {
     TW_CHECK(read_kind_option_list(p, node.with_properties));
     if (p.match(TokenType::As)) {
       TW_TRY(node.as_select, parse_statement(p));
