@@ -335,6 +335,10 @@ Result<Expression> if_combinator_as_case(Expression node, const NormalizationCon
   const std::string_view base = name.substr(0, name.size() - 2);
   ast::Case pick;
   pick.whens.emplace_back(std::move((*args)[1]), std::move((*args)[0]));
+  // sumIf of a group in which c holds for no row is 0 there, where SUM of
+  // no value is NULL: the other rows add 0 (inside the call, so that a
+  // window over it stays a window).
+  if (word_equal(base, "sum")) pick.else_ = make_number_literal(std::string("0"));
   Expression value = Expression::make<K::Case>(std::move(pick));
   if (word_equal(base, "count")) {
     ast::CountFunc count;
