@@ -20,10 +20,10 @@
 #include "dialect_type.h"
 #include "entries/entries.h"
 #include "entries/transpile.h"
-#include "transforms/change_trace.h"
 #include "support/case_files.h"
 #include "support/parallel.h"
 #include "support/roundtrip.h"
+#include "transforms/change_trace.h"
 
 namespace tarnwick {
 namespace {
@@ -70,7 +70,8 @@ std::vector<ts::CorpusStatement> corpus_statements() {
                                                         {"gretel_update.txt", DialectType::Generic},
                                                         {"gretel_delete.txt", DialectType::Generic}};
   for (const auto& [file, dialect] : shared) {
-    for (std::string& line : ts::read_lines(kData / file)) all.push_back(ts::CorpusStatement{dialect, std::move(line)});
+    for (std::string& line : ts::read_lines(kData / file))
+      all.push_back(ts::CorpusStatement{dialect, std::move(line)});
   }
   return all;
 }
@@ -80,25 +81,26 @@ std::vector<std::string> corpus_lines(bool traced) {
   std::vector<std::string> out(statements.size());
   TranspileOptions options;
   options.unsupported_level = ErrorLevel::Warn;
-  ts::for_each_shard(statements.size(), ts::shard_count(), [&](std::size_t, std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const ts::CorpusStatement& s = statements[i];
-      const Dialect read = dialect_of_type(s.dialect);
-      std::string line = std::string(dialect_name(s.dialect)) + " | " + s.sql;
-      for (std::size_t t = 0; t < kDialectCount; ++t) {
-        std::vector<std::string> notes;
-        ChangeTrace trace;
-        const auto target = static_cast<DialectType>(t);
-        Result<std::vector<std::string>> texts =
-            transpile_sql(read, s.sql, dialect_of_type(target), options, &notes, traced ? &trace : nullptr);
-        line += "\n  " + std::string(dialect_name(target)) + ": ";
-        line += texts.ok() ? joined(*texts) : "!! " + texts.error().message;
-        if (!notes.empty()) line += " ## " + joined(notes);
-        for (const std::vector<std::string>& rows : trace.statements) line += " @@ " + joined(rows);
-      }
-      out[i] = std::move(line);
-    }
-  });
+  ts::for_each_shard(
+      statements.size(), ts::shard_count(), [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+          const ts::CorpusStatement& s = statements[i];
+          const Dialect read = dialect_of_type(s.dialect);
+          std::string line = std::string(dialect_name(s.dialect)) + " | " + s.sql;
+          for (std::size_t t = 0; t < kDialectCount; ++t) {
+            std::vector<std::string> notes;
+            ChangeTrace trace;
+            const auto target = static_cast<DialectType>(t);
+            Result<std::vector<std::string>> texts = transpile_sql(
+                read, s.sql, dialect_of_type(target), options, &notes, traced ? &trace : nullptr);
+            line += "\n  " + std::string(dialect_name(target)) + ": ";
+            line += texts.ok() ? joined(*texts) : "!! " + texts.error().message;
+            if (!notes.empty()) line += " ## " + joined(notes);
+            for (const std::vector<std::string>& rows : trace.statements) line += " @@ " + joined(rows);
+          }
+          out[i] = std::move(line);
+        }
+      });
   return out;
 }
 
