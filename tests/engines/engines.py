@@ -526,6 +526,20 @@ def _is_data_change(sql):
     return sql.lstrip().split(None, 1)[0].upper() in ("INSERT", "REPLACE", "UPDATE", "DELETE") if sql.strip() else False
 
 
+def runner_request(proc, request, name):
+    """One JSON request to a node runner and its JSON answer; a runner that
+    stopped is an EngineError with the end of what it printed."""
+    try:
+        proc.stdin.write(json.dumps(request) + "\n")
+        proc.stdin.flush()
+        line = proc.stdout.readline()
+    except (BrokenPipeError, OSError):
+        line = ""
+    if not line:
+        raise EngineError("the %s runner stopped: %s" % (name, proc.stderr.read()[-2000:]))
+    return json.loads(line)
+
+
 class DuckDB:
     name = "duckdb"
     proc = None
@@ -547,15 +561,7 @@ class DuckDB:
         self.run("SET TimeZone = 'UTC'")
 
     def run(self, sql):
-        try:
-            self.proc.stdin.write(json.dumps({"sql": sql}) + "\n")
-            self.proc.stdin.flush()
-            line = self.proc.stdout.readline()
-        except (BrokenPipeError, OSError):
-            line = ""
-        if not line:
-            raise EngineError("the DuckDB runner stopped: " + self.proc.stderr.read()[-2000:])
-        answer = json.loads(line)
+        answer = runner_request(self.proc, {"sql": sql}, "DuckDB")
         if "error" in answer:
             raise EngineError(answer["error"].splitlines()[0] if answer["error"] else "error")
         types = answer["types"]
@@ -678,15 +684,7 @@ class ClickHouse:
             self.run("SET " + setting)
 
     def _answer(self, sql):
-        try:
-            self.proc.stdin.write(json.dumps({"sql": sql}) + "\n")
-            self.proc.stdin.flush()
-            line = self.proc.stdout.readline()
-        except (BrokenPipeError, OSError):
-            line = ""
-        if not line:
-            raise EngineError("the ClickHouse runner stopped: " + self.proc.stderr.read()[-2000:])
-        answer = json.loads(line)
+        answer = runner_request(self.proc, {"sql": sql}, "ClickHouse")
         if "error" in answer:
             text = re.sub(r"^Query failed: ", "", answer["error"].strip())
             raise EngineError(text.splitlines()[0] if text else "error")

@@ -306,13 +306,7 @@ class DuckDBCounter:
         self.duck = duck
 
     def count(self, text):
-        proc = self.duck.proc
-        proc.stdin.write(json.dumps({"extract": text}) + "\n")
-        proc.stdin.flush()
-        line = proc.stdout.readline()
-        if not line:
-            raise engines.EngineError("the DuckDB runner stopped: " + proc.stderr.read()[-2000:])
-        answer = json.loads(line)
+        answer = engines.runner_request(self.duck.proc, {"extract": text}, "DuckDB")
         if "count" in answer:
             return answer["count"], False
         return 0, True
