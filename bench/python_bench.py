@@ -11,7 +11,7 @@ statement), and gives it up for longer ones, so 16 threads should give at
 least the one-thread throughput at one statement per call and at least 8
 times it at 100 (on an otherwise idle machine: the load average is printed).
 
-    PYTHONPATH=build/python python3 bench/python_bench.py [--rounds N] [--threads 4,8,16] [--per-call 1,100]
+    PYTHONPATH=build/python python3 bench/python_bench.py [--rounds N] [--threads 4,8,16] [--per-call 1,5,100]
 
 Each threaded figure comes with where its threads spent the wall time of
 the best round, as a mean over the threads: running (CPU), waiting for a
@@ -253,7 +253,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--threads", default="16",
                         help="thread counts of the threaded runs, comma-separated; 0 skips them")
-    parser.add_argument("--per-call", default="1,100", help="statements per call, comma-separated")
+    parser.add_argument("--per-call", default="1,5,100", help="statements per call, comma-separated")
     parser.add_argument("--sizes", action="store_true", help="the speedup by call size (transpile)")
     parser.add_argument("--kept", action="store_true", help="resident memory of the kept parse results")
     parser.add_argument("--only", default="", help="comma-separated entry names (parse, transpile, "

@@ -70,22 +70,67 @@ void unpoison(void* memory, std::size_t size) noexcept {
 #endif
 }
 
+// The pool's header tells how records, chunks and slabs live; besides, the
+// thread that gives a slab up keeps a few as spares for its next parses (a
+// call over many statements then takes no fresh slab after the first); the
+// rest go back to the heap, and the spares go with their thread.
+//
+// A thread keeps up to this many emptied slabs for its next parses, so that a
+// call that parses many statements and frees their trees does not hand a
+// slab back to the C allocator (which maps and unmaps blocks this large) and
+// take a fresh one on the next call.
+constexpr std::size_t kSpareSlabs = 8;
+
 std::atomic<std::size_t> g_slabs_held{0};
+std::atomic<std::size_t> g_slabs_spare{0};
+std::atomic<std::size_t> g_slabs_made{0};
+
+struct SpareSlabs {
+  ChunkHead* slabs[kSpareSlabs] = {};
+  std::size_t count = 0;
+};
+
+// The calling thread's spare slabs, valid while `t_spares_open` is set: a
+// record that dies in another thread-local's destructor after the thread's
+// chunks are gone frees its slab at once. Both are trivially destructible,
+// so they outlive every thread-local with a destructor.
+thread_local SpareSlabs t_spares;
+thread_local bool t_spares_open = false;
+
+void free_slab(ChunkHead* slab) noexcept {
+  unpoison(slab, kSlabBytes);
+  slab->~ChunkHead();
+  // Unsized: clang does not declare the sized form without -fsized-deallocation.
+  ::operator delete (static_cast<void*>(slab), std::align_val_t{kChunkBytes});
+}
+
+void close_spares() noexcept {
+  t_spares_open = false;
+  while (t_spares.count > 0) {
+    free_slab(t_spares.slabs[--t_spares.count]);
+    g_slabs_spare.fetch_sub(1, std::memory_order_relaxed);
+  }
+}
 
 ChunkHead* head_of(void* memory) noexcept {
   return reinterpret_cast<ChunkHead*>(reinterpret_cast<std::uintptr_t>(memory) & ~(kChunkBytes - 1));
 }
 
-// The slab is freed with its last chunk; a chunk whose records are gone
+// The slab is given up with its last chunk; a chunk whose records are gone
 // stays unused until then (its memory is never written again, so it costs
-// resident memory only as long as its pages were touched).
+// resident memory only as long as its pages were touched). A slab given up
+// becomes a spare of the thread that gave it up while that thread has room,
+// else goes back to the heap.
 void drop_slab(ChunkHead* slab) noexcept {
   if (slab->chunks.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  unpoison(slab, kSlabBytes);
-  slab->~ChunkHead();
-  // Unsized: clang does not declare the sized form without -fsized-deallocation.
-  ::operator delete (static_cast<void*>(slab), std::align_val_t{kChunkBytes});
   g_slabs_held.fetch_sub(1, std::memory_order_relaxed);
+  if (t_spares_open && t_spares.count < kSpareSlabs) {
+    poison(slab, kSlabBytes);
+    t_spares.slabs[t_spares.count++] = slab;
+    g_slabs_spare.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
+  free_slab(slab);
 }
 
 void drop(ChunkHead* head) noexcept {
@@ -100,7 +145,7 @@ struct ThreadChunks {
   std::size_t next_in_slab = kChunksPerSlab;  // the slab's first chunk not handed out
   unsigned scopes = 0;
 
-  ThreadChunks() = default;
+  ThreadChunks() noexcept { t_spares_open = true; }
   ThreadChunks(const ThreadChunks&) = delete;
   ThreadChunks& operator=(const ThreadChunks&) = delete;
   ~ThreadChunks() {
@@ -109,6 +154,7 @@ struct ThreadChunks {
     current = nullptr;
     slab = nullptr;
     scopes = 0;
+    close_spares();
   }
 
   // The current chunk holds no live record: its memory can be handed out
@@ -121,10 +167,17 @@ struct ThreadChunks {
   // The next chunk of the current slab, or of a fresh one.
   ChunkHead* fresh_chunk() noexcept {
     if (next_in_slab == kChunksPerSlab) {
-      void* raw = ::operator new (kSlabBytes, std::align_val_t{kChunkBytes}, std::nothrow);
-      if (!raw) return nullptr;
+      void* raw = nullptr;
+      if (t_spares.count > 0) {
+        raw = t_spares.slabs[--t_spares.count];
+        g_slabs_spare.fetch_sub(1, std::memory_order_relaxed);
+      } else {
+        raw = ::operator new (kSlabBytes, std::align_val_t{kChunkBytes}, std::nothrow);
+        if (!raw) return nullptr;
+        g_slabs_made.fetch_add(1, std::memory_order_relaxed);
+        poison(raw, kSlabBytes);
+      }
       g_slabs_held.fetch_add(1, std::memory_order_relaxed);
-      poison(raw, kSlabBytes);
       unpoison(raw, kHeadBytes);
       auto* first = new (raw) ChunkHead{{0}, {1}, nullptr};
       first->slab = first;
@@ -185,6 +238,8 @@ void pooled_release(void* memory, std::size_t size) noexcept {
 }
 
 std::size_t pooled_slabs_held() noexcept { return g_slabs_held.load(std::memory_order_relaxed); }
+std::size_t pooled_slabs_spare() noexcept { return g_slabs_spare.load(std::memory_order_relaxed); }
+std::size_t pooled_slabs_made() noexcept { return g_slabs_made.load(std::memory_order_relaxed); }
 
 }  // namespace detail
 

@@ -7,7 +7,12 @@
 
 namespace tarnwick::detail {
 
-// The slabs the process holds now, on every thread.
+// The slabs that hold records or are a thread's current slab now, on every
+// thread.
 std::size_t pooled_slabs_held() noexcept;
+// The emptied slabs the threads keep for their next parses.
+std::size_t pooled_slabs_spare() noexcept;
+// The slabs taken from the heap since the process started.
+std::size_t pooled_slabs_made() noexcept;
 
 }  // namespace tarnwick::detail

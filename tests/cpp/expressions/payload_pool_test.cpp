@@ -29,6 +29,8 @@ namespace {
 using detail::pooled_allocate;
 using detail::pooled_release;
 using detail::pooled_slabs_held;
+using detail::pooled_slabs_made;
+using detail::pooled_slabs_spare;
 
 // The pool's geometry as the records see it.
 constexpr std::uintptr_t kChunk = 8192;
@@ -213,6 +215,33 @@ TEST(PayloadPool, TreesWithPayloadsLargerThanAChunkAreWholeAndGiveTheirSlabsBack
   EXPECT_EQ(default_sql_text(kept[0]).value_or(""), sql);
   kept.clear();
   EXPECT_EQ(pooled_slabs_held(), base);
+}
+
+// A call that parses many statements and frees their trees leaves its slabs
+// as its thread's spares: later such calls on the thread take none from the
+// heap, and the spares go back to the heap with the thread.
+TEST(PayloadPool, ManyStatementParsesReuseTheirThreadsSlabs) {
+  std::string script;
+  for (int i = 0; i < 100; ++i)
+    script += "SELECT a" + std::to_string(i) + ", b + " + std::to_string(i) +
+              " FROM t JOIN u ON t.k = u.k WHERE c IN (1, 2, 3) AND d LIKE 'x%';";
+  const std::size_t held = pooled_slabs_held();
+  const std::size_t spare = pooled_slabs_spare();
+  on_new_thread([&] {
+    // Two calls to warm up: a call's trees may start in the middle of the
+    // slab the one before left current.
+    for (int call = 0; call < 2; ++call) ASSERT_TRUE(parse_sql(script, DialectType::Generic).ok());
+    const std::size_t made = pooled_slabs_made();
+    EXPECT_GT(pooled_slabs_spare(), spare);
+    for (int call = 0; call < 5; ++call) {
+      auto trees = parse_sql(script, DialectType::Generic);
+      ASSERT_TRUE(trees.ok());
+      ASSERT_EQ(trees.value().size(), 100u);
+    }
+    EXPECT_EQ(pooled_slabs_made(), made);
+  });
+  EXPECT_EQ(pooled_slabs_held(), held);
+  EXPECT_EQ(pooled_slabs_spare(), spare);
 }
 
 }  // namespace
