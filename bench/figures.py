@@ -9,7 +9,9 @@ Runs, over the shared corpora (one statement per call):
     ASCII, by line and as one script, with their ratio per statement and
     per byte; the script with one character past ASCII in a name, a string
     or a comment at its start, middle or end, against its ASCII twin),
-    transpile duckdb->tsql,
+    transpile duckdb->tsql (with and without a notes list: the Python entry
+    passes one, which runs the target-support checks; both are printed with
+    their ratio),
     mysql->postgresql and generic->generic; the median of interleaved rounds;
   * build/tarnwick_bench_memory: allocations and bytes kept per statement;
   * with --callgrind, the same workloads once under callgrind: instructions
@@ -133,6 +135,23 @@ def print_one_char_ratios(figures, unit):
             print(f"  {'1 char ' + pair + ' / ASCII':<40} {wide / plain:6.3f} ({wide:.0f} / {plain:.0f} {unit})")
 
 
+def print_noted_ratios(figures, unit):
+    """Each transpile measured the way the Python entry calls it (with a
+    notes list, so the target-support checks run) over the same without,
+    and over parse + generate."""
+    base = figures.get("parse+generate")
+    for name in figures:
+        if not name.endswith(" with notes"):
+            continue
+        noted, plain = figures[name], figures.get(name[:-len(" with notes")])
+        if not plain:
+            continue
+        line = f"  {name + ' / without':<40} {noted / plain:6.3f} ({noted:.0f} / {plain:.0f} {unit})"
+        if base:
+            line += f"; / parse+generate {noted / base:6.3f}, without {plain / base:6.3f}"
+        print(line)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
@@ -149,6 +168,7 @@ def main():
     print(listing, end="")
     print_third_ratios(medians_of(listing), "ns")
     print_one_char_ratios(medians_of(listing), "ns")
+    print_noted_ratios(medians_of(listing), "ns")
     if os.path.exists(memory) and not args.only:
         corpus = None
         for line in run([program, "--rounds", "1", "--only", "none"]).splitlines():
@@ -164,6 +184,7 @@ def main():
             print(f"  {name:<48} {value:12.0f}")
         print_third_ratios(counts, "instructions")
         print_one_char_ratios(counts, "instructions")
+        print_noted_ratios(counts, "instructions")
     print(f"machine: load average {os.getloadavg()[0]:.1f} at the end")
 
 

@@ -24,6 +24,10 @@
 //                          the same two files, each as one text
 //   transpile duckdb->tsql, transpile mysql->postgresql, transpile generic->generic
 //                          transpile_sql of each statement
+//   transpile duckdb->tsql with notes, transpile mysql->postgresql with notes
+//                          the same with a notes list, as the Python entry
+//                          calls it (the target-support checks then run
+//                          under warn too)
 //
 // Each figure is CPU time of the process per statement. The workloads run
 // interleaved: a round runs each of them once, and the figure is the median
@@ -391,8 +395,26 @@ int main(int argc, char** argv) {
                          },
                          n});
   };
+  // The same with a notes list, as the Python entry calls it: the
+  // target-support checks then look at each statement under warn too.
+  auto noted_workload = [&](std::string name, const Dialect& read, const Dialect& write) {
+    workloads.push_back({std::move(name),
+                         [&statements, &options, &read, &write] {
+                           std::size_t failed = 0;
+                           std::vector<std::string> notes;
+                           for (const auto& sql : statements) {
+                             notes.clear();
+                             auto r = transpile_sql(read, sql, write, options, &notes);
+                             if (!r.ok()) ++failed;
+                           }
+                           return failed;
+                         },
+                         n});
+  };
   transpile_workload("transpile duckdb->tsql", duckdb, tsql);
+  noted_workload("transpile duckdb->tsql with notes", duckdb, tsql);
   transpile_workload("transpile mysql->postgresql", mysql, postgres);
+  noted_workload("transpile mysql->postgresql with notes", mysql, postgres);
   transpile_workload("transpile generic->generic", generic, generic);
   if (!only.empty()) {
     std::erase_if(workloads, [&](const Workload& w) {

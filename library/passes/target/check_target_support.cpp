@@ -61,13 +61,6 @@ using Messages = std::vector<std::string>;
 
 void add(Messages& m, const char* text) { push_unique_message(m, text); }
 
-// Whether the source's format-model conversions meet a target whose
-// spellings of them lose their meaning.
-bool format_model_rules(D source, D target) {
-  return parser_features(source).format_model_conversions &&
-         generator_features(target).format_model_conversions_refused;
-}
-
 // Snowflake functions whose ClickHouse spelling cannot keep their meaning.
 void snowflake_rules(const Expression& node, Messages& m) {
   if (is_named(node, "to_char")) add(m, "Snowflake TO_CHAR overload or dynamic format");
@@ -1802,48 +1795,8 @@ bool kept_source_text(const Expression& statement, D source, D target) {
            account_statement_pieces(statement.get<K::Command>().this_, source));
 }
 
-// Whether a source of the PostgreSQL family meets a target that does not
-// write its constructs as they are.
-bool postgresql_family_rules(D source, D target) {
-  return parser_features(source).postgresql_family_constructs &&
-         !generator_features(target).postgresql_family_constructs_written;
-}
-
-// The kinds the rules of `Walk::node_rules` look at for one pair of
-// dialects, gathered once per statement: a node of another kind has nothing
-// for them to find, so most nodes (columns, literals, operators) are passed
-// over. The rules of the forms a target has none of, the PostgreSQL-source
-// rules and the Snowflake rules look at many kinds; where they apply, every
-// node is looked at.
-struct RuleKinds {
-  bool every_kind = false;
-  KindSet kinds;
-
-  RuleKinds(D source, D target, const ConstructRows& constructs) : kinds(constructs.kinds) {
-    constexpr KindSet kCalls{K::Function, K::AggregateFunction};
-    const GeneratorFeatures& f = generator_features(target);
-    every_kind = format_model_rules(source, target) || f.join_and_argument_forms_missing ||
-                 f.to_char_missing || f.predicate_and_frame_forms_missing ||
-                 postgresql_family_rules(source, target);
-    if (generator_features(target).recursive_ctes_missing) {
-      kinds = kinds | KindSet{K::With,  K::Select, K::Union,  K::Intersect, K::Except,
-                              K::Pivot, K::Insert, K::Update, K::Delete};
-    }
-    if (!generator_features(target).distinct_on_written) kinds.add(K::Select);
-    if (!generator_features(target).unnest_written) kinds = kinds | kCalls | KindSet{K::Unnest};
-    if (!generator_features(target).explode_written) {
-      kinds = kinds | kCalls | KindSet{K::Explode, K::ExplodeOuter};
-      if (generator_features(target).array_agg_missing) kinds.add(K::ArrayAgg);
-    }
-  }
-
-  bool has(Kind k) const { return every_kind || kinds.has(k); }
-};
-
 // The construct rows of each target, for a source of another dialect
-// (between one dialect and itself nothing is looked for). Built once, on
-// first use, and only read after: building them costs more than a small
-// statement's walk.
+// (between one dialect and itself nothing is looked for).
 const ConstructRows& construct_rows(D source, D target) {
   static const ConstructRows kSame(D::Generic, D::Generic);
   static const auto kByTarget = [] {
@@ -1858,45 +1811,117 @@ const ConstructRows& construct_rows(D source, D target) {
   return *kByTarget[static_cast<std::size_t>(target)];
 }
 
+// The rules of `Walk::node_rules` that apply between one pair of dialects,
+// read from the two dialects' rows once for every pair (on first use, and
+// only read after): a statement's check then asks no row of a dialect. With
+// them the kinds those rules look at: a node of another kind has nothing for
+// them to find, so most nodes (columns, literals, operators) are passed
+// over. The rules of the forms a target has none of, the PostgreSQL-source
+// rules and the Snowflake rules look at many kinds; where they apply, every
+// node is looked at. Keep `kinds` in step with the rules of the walk: a rule
+// that looks at a kind it does not list there never sees that kind.
+struct PairRules {
+  const ConstructRows* constructs = nullptr;
+  bool format_model = false;
+  bool recursive_ctes_missing = false;
+  bool join_and_argument_forms_missing = false;
+  bool to_char_missing = false;
+  bool distinct_on_missing = false;
+  bool unnest_missing = false;
+  bool explode_missing = false;
+  // An EXPLODE read in the target's own dialect keeps its meaning.
+  bool own_explode_kept = false;
+  bool array_agg_missing = false;
+  bool predicate_and_frame_forms_missing = false;
+  bool postgresql_family = false;
+  // The PostgreSQL-source prepasses run (they look at the whole tree).
+  bool postgresql_prepasses = false;
+  bool window_and_ordered_set_forms_missing = false;
+  bool every_kind = false;
+  KindSet kinds;
+
+  PairRules() = default;
+  PairRules(D source, D target) : constructs(&construct_rows(source, target)) {
+    const GeneratorFeatures& f = generator_features(target);
+    const ParserFeatures& p = parser_features(source);
+    format_model = p.format_model_conversions && f.format_model_conversions_refused;
+    recursive_ctes_missing = f.recursive_ctes_missing;
+    join_and_argument_forms_missing = f.join_and_argument_forms_missing;
+    to_char_missing = f.to_char_missing;
+    distinct_on_missing = !f.distinct_on_written;
+    unnest_missing = !f.unnest_written;
+    explode_missing = !f.explode_written;
+    own_explode_kept = source == target && f.own_explode_kept;
+    array_agg_missing = f.array_agg_missing;
+    predicate_and_frame_forms_missing = f.predicate_and_frame_forms_missing;
+    postgresql_family = p.postgresql_family_constructs && !f.postgresql_family_constructs_written;
+    postgresql_prepasses = p.postgresql_family_constructs && f.postgresql_family_constructs_missing;
+    window_and_ordered_set_forms_missing = f.window_and_ordered_set_forms_missing;
+
+    constexpr KindSet kCalls{K::Function, K::AggregateFunction};
+    kinds = constructs->kinds;
+    every_kind = format_model || join_and_argument_forms_missing || to_char_missing ||
+                 (explode_missing && array_agg_missing && predicate_and_frame_forms_missing) ||
+                 postgresql_family;
+    if (recursive_ctes_missing) {
+      kinds = kinds | KindSet{K::With,  K::Select, K::Union,  K::Intersect, K::Except,
+                              K::Pivot, K::Insert, K::Update, K::Delete};
+    }
+    if (distinct_on_missing) kinds.add(K::Select);
+    if (unnest_missing) kinds = kinds | kCalls | KindSet{K::Unnest};
+    if (explode_missing) {
+      kinds = kinds | kCalls | KindSet{K::Explode, K::ExplodeOuter};
+      if (array_agg_missing) kinds.add(K::ArrayAgg);
+    }
+  }
+
+  bool has(Kind k) const { return every_kind || kinds.has(k); }
+};
+
+const PairRules& pair_rules(D source, D target) {
+  static const auto kRules = [] {
+    std::vector<PairRules> rules(kDialectCount * kDialectCount);
+    for (std::size_t s = 0; s < kDialectCount; ++s) {
+      for (std::size_t t = 0; t < kDialectCount; ++t)
+        rules[s * kDialectCount + t] = PairRules(static_cast<D>(s), static_cast<D>(t));
+    }
+    return rules;
+  }();
+  return kRules[static_cast<std::size_t>(source) * kDialectCount + static_cast<std::size_t>(target)];
+}
+
 struct Walk {
   D source;
   D target;
   const std::vector<const Expression*>& grouping_set_tuples;
-  const ConstructRows& constructs;
+  const PairRules& rules;
   Messages& m;
 
-  // Keep `RuleKinds` in step with the rules here: a rule that looks at a
-  // kind it does not list there never sees that kind.
-
   void node_rules(const Expression& node) const {
-    constructs.find(node, m);
-    // Entry by dialect pair.
-    if (format_model_rules(source, target)) snowflake_rules(node, m);
-    if (generator_features(target).recursive_ctes_missing && recursive_with(node)) add(m, "recursive CTEs");
-    if (generator_features(target).join_and_argument_forms_missing) join_and_argument_rules(node, m);
-    if (generator_features(target).to_char_missing) leftover_to_char_rule(node, m, source);
+    rules.constructs->find(node, m);
+    if (rules.format_model) snowflake_rules(node, m);
+    if (rules.recursive_ctes_missing && recursive_with(node)) add(m, "recursive CTEs");
+    if (rules.join_and_argument_forms_missing) join_and_argument_rules(node, m);
+    if (rules.to_char_missing) leftover_to_char_rule(node, m, source);
     // DISTINCT ON, for every target that lacks it (generic included).
-    if (!generator_features(target).distinct_on_written) {
+    if (rules.distinct_on_missing) {
       if (const auto* select = node.get_if<K::Select>()) {
         if (select->distinct_on && !select->distinct_on->empty()) add(m, "DISTINCT ON");
       }
     }
-    if (!generator_features(target).unnest_written && (node.is(K::Unnest) || is_named(node, "unnest")))
-      add(m, "UNNEST");
-    if (!generator_features(target).explode_written) {
+    if (rules.unnest_missing && (node.is(K::Unnest) || is_named(node, "unnest"))) add(m, "UNNEST");
+    if (rules.explode_missing) {
       if (node.is(K::Explode) || node.is(K::ExplodeOuter) || is_named(node, "explode") ||
           is_named(node, "EXPLODE_OUTER")) {
-        if (source == target && generator_features(target).own_explode_kept) return;
+        if (rules.own_explode_kept) return;
         add(m, "EXPLODE");
       }
-      if (generator_features(target).array_agg_missing) {
+      if (rules.array_agg_missing) {
         if (node.is(K::ArrayAgg) || is_named(node, "array_agg")) add(m, "ARRAY_AGG");
-        if (generator_features(target).predicate_and_frame_forms_missing) predicate_and_frame_rules(node, m);
+        if (rules.predicate_and_frame_forms_missing) predicate_and_frame_rules(node, m);
       }
     }
-    if (postgresql_family_rules(source, target)) {
-      check_postgresql_source_node(node, source, target, grouping_set_tuples, m);
-    }
+    if (rules.postgresql_family) check_postgresql_source_node(node, source, target, grouping_set_tuples, m);
   }
 };
 
@@ -1909,24 +1934,20 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   if (kept_source_text(statement, source, target))
     add(messages, "statements kept as text of the source dialect");
   std::vector<const Expression*> tuples;
-  if (parser_features(source).postgresql_family_constructs &&
-      generator_features(target).postgresql_family_constructs_missing) {
-    postgresql_source_prepasses(statement, messages, tuples);
-  }
+  const PairRules& rules = pair_rules(source, target);
+  if (rules.postgresql_prepasses) postgresql_source_prepasses(statement, messages, tuples);
   const bool immediate = options.unsupported_level == ErrorLevel::Immediate;
-  const ConstructRows& constructs = construct_rows(source, target);
-  const RuleKinds looked_at(source, target, constructs);
-  const Walk walk{source, target, tuples, constructs, messages};
+  const Walk walk{source, target, tuples, rules, messages};
   bool windowed = false;
   const bool stopped = walk_tree(statement, [&](const Expression& node) {
     windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
-    if (looked_at.has(node.kind())) walk.node_rules(node);
+    if (rules.has(node.kind())) walk.node_rules(node);
     return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
   });
   // The window and ordered-set diagnostics look only at window functions
   // and WITHIN GROUP: a tree the walk saw whole without them has nothing
   // for them.
-  if (generator_features(target).window_and_ordered_set_forms_missing && (stopped || windowed)) {
+  if (rules.window_and_ordered_set_forms_missing && (stopped || windowed)) {
     collect_ordered_set_diagnostics(statement, messages);
     collect_window_order_diagnostics(statement, messages);
   }
