@@ -211,8 +211,8 @@ PYTHON_CASES = {
         [500, 1000, 2000, 4000],
         NESTED_CALLS + UNLIMITED + 'call = lambda: tw.transpile(sql, write="mysql", complexity_guard=unlimited)'),
     # The builder: n chained calls, each on the result of the one before
-    # (`sql` holds the texts passed in). Each call copies its receiver's
-    # tree, so a chain costs the square of its length.
+    # (`sql` holds the texts passed in). A call on the newest value of a
+    # chain edits its tree in place, so a chain costs its length.
     "PY_Builder_WhereChain": (
         [512, 1024, 2048, 4096], 'parts = [f"a{i} = 1" for i in range(n)]\nsql = " ".join(parts)\n'
         'def call():\n    q = tw.select("a").from_("t")\n    for p in parts: q = q.where(p)\n    return q'),
