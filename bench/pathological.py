@@ -173,7 +173,7 @@ PYTHON_CASES = {
         [64, 128, 256, 500], 'sql = "SELECT " + " + ".join(["a * 2"] * n)\n'
         'call = lambda: tw.diff(sql, sql.replace("a", "z"))'),
     "PY_Diff_NestedCtesAllChanged": (
-        [32, 64, 128, 256], NESTED_CTES + 'call = lambda: tw.diff(sql, sql.replace("a", "z"))'),
+        [64, 128, 256, 500], NESTED_CTES + 'call = lambda: tw.diff(sql, sql.replace("a", "z"))'),
     "PY_Diff_CteChain": ([250, 500, 1000, 2000], CTE_CHAIN + 'call = lambda: tw.diff(sql, sql)'),
     "PY_QualifyTables_NestedCtes": (
         [16, 32, 64, 128], NESTED_CTES + 'tree = tw.parse_one(sql)\ncall = lambda: tw.qualify_tables(tree)'),
