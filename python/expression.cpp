@@ -379,6 +379,19 @@ PyObject* method_deepcopy(PyObject* self, PyObject* const* args, Py_ssize_t narg
 }
 
 // arg($self, name) and text($self, key): one field of the node.
+// Pickling: the module's reader of plain data and the tree's plain data, so
+// a tree crosses a process boundary as the same dicts `to_dict` gives (a
+// child node travels as a root of its subtree, as a copy does).
+PyObject* method_reduce(PyObject* self) {
+  PyRef module(PyImport_ImportModule("_tarnwick_sql"));
+  if (!module) return nullptr;
+  PyRef reader(PyObject_GetAttrString(module.get(), "_tree_from_plain_data"));
+  if (!reader) return nullptr;
+  PyRef data(expression_to_dict(self));
+  if (!data) return nullptr;
+  return Py_BuildValue("(O(O))", reader.get(), data.get());
+}
+
 PyObject* method_arg(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"name"};
   static constexpr Parameters kParams = parameters("arg", kNames, 1, 1);
@@ -680,6 +693,7 @@ PyMethodDef g_methods[] = {
     TW_NOARGS("to_dict", method_to_dict, ""),
     TW_NOARGS("__copy__", method_copy, "A copy of the tree below this node, as a new root."),
     TW_FASTCALL("__deepcopy__", method_deepcopy, "($self, memo)", "The same as __copy__()."),
+    TW_NOARGS("__reduce__", method_reduce, "Pickle support: the tree travels as its plain data."),
     TW_FASTCALL("arg", method_arg, "($self, name)", ""),
     TW_NOARGS("is_leaf", method_is_leaf, ""),
     TW_NOARGS("root", method_root, ""),
