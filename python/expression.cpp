@@ -378,7 +378,6 @@ PyObject* method_deepcopy(PyObject* self, PyObject* const* args, Py_ssize_t narg
   return method_copy(self);
 }
 
-// arg($self, name) and text($self, key): one field of the node.
 // Pickling: the module's reader of plain data and the tree's plain data, so
 // a tree crosses a process boundary as the same dicts `to_dict` gives (a
 // child node travels as a root of its subtree, as a copy does).
@@ -392,6 +391,7 @@ PyObject* method_reduce(PyObject* self) {
   return Py_BuildValue("(O(O))", reader.get(), data.get());
 }
 
+// arg($self, name) and text($self, key): one field of the node.
 PyObject* method_arg(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"name"};
   static constexpr Parameters kParams = parameters("arg", kNames, 1, 1);
