@@ -236,6 +236,14 @@ PyObject* apply_step(PyObject* self, BuilderStep step, std::string_view dialect)
   return apply_edit(self, std::move(edit), dialect);
 }
 
+// The receiver as the left operand of `op`, in the generic dialect.
+PyObject* binary_edit(PyObject* self, BuilderBinaryOp op, BuilderInput right) {
+  BuilderEdit edit;
+  edit.plan.base = BuilderInput::Binary{op, nullptr, boxed(std::move(right))};
+  edit.fill = &fill_binary_left;
+  return apply_edit(self, std::move(edit), "");
+}
+
 // The common parameters of the clause methods.
 struct Common {
   bool append = true;
@@ -280,11 +288,10 @@ bool optional_input(PyObject* value, StringMode mode, std::optional<BuilderInput
 template <BuilderBinaryOp Op>
 PyObject* number_slot(PyObject* left, PyObject* right) noexcept {
   try {
-    if (expression_node(left) == nullptr) Py_RETURN_NOTIMPLEMENTED;
+    if (!is_expression_object(left)) Py_RETURN_NOTIMPLEMENTED;
     std::optional<BuilderInput> operand = builder_input_from_py(right, StringMode::Literal);
     if (!operand) return nullptr;
-    return build_input_py(BuilderInput::Binary{Op, boxed(receiver_input(left)), boxed(std::move(*operand))},
-                          "");
+    return binary_edit(left, Op, std::move(*operand));
   } catch (...) {
     return raise_escaped_exception();
   }
@@ -333,10 +340,7 @@ PyObject* binary_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   std::optional<BuilderInput> operand = builder_input_from_py(bound[0], Mode);
   if (!operand) return nullptr;
-  BuilderEdit edit;
-  edit.plan.base = BuilderInput::Binary{Op, nullptr, boxed(std::move(*operand))};
-  edit.fill = &fill_binary_left;
-  return apply_edit(self, std::move(edit), "");
+  return binary_edit(self, Op, std::move(*operand));
 }
 
 constexpr char kOther[] = "other";

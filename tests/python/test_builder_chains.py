@@ -20,6 +20,8 @@ CHAINS = [
                  lambda i: "CASE" + "".join(f" WHEN a = {k} THEN {k}" for k in range(i)) + " END", id="case_when"),
     pytest.param(lambda: tw.condition("a = 0"), lambda q, i: q.and_(f"a{i} = 1"),
                  lambda i: " AND ".join(["a = 0"] + [f"a{k} = 1" for k in range(i)]), id="and_"),
+    pytest.param(lambda: tw.column("a"), lambda q, i: q + i,
+                 lambda i: "a" + "".join(f" + {k}" for k in range(i)), id="operator"),
 ]
 
 

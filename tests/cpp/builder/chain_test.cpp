@@ -30,8 +30,8 @@ BuilderEdit where(std::string condition) {
 
 BuilderEdit when(std::string condition, std::string result) {
   BuilderEdit edit;
-  edit.plan.steps.push_back(
-      BuilderStep{BuilderStep::When{BuilderInput::Sql{std::move(condition)}, BuilderInput::Sql{std::move(result)}}});
+  edit.plan.steps.push_back(BuilderStep{
+      BuilderStep::When{BuilderInput::Sql{std::move(condition)}, BuilderInput::Sql{std::move(result)}}});
   edit.fill = &fill_plan_base;
   return edit;
 }
@@ -61,7 +61,8 @@ TEST(BuilderChain, EveryVersionKeepsItsTree) {
   EXPECT_EQ(sql_of(chain, 2), "SELECT a FROM t WHERE x = 1 AND x = 2");
   EXPECT_EQ(sql_of(chain, 0), "SELECT a FROM t");
   // The starting tree is never changed.
-  EXPECT_EQ(test_support::tree_text(*start), test_support::tree_text(test_support::parse_ok("SELECT a FROM t")));
+  EXPECT_EQ(test_support::tree_text(*start),
+            test_support::tree_text(test_support::parse_ok("SELECT a FROM t")));
 }
 
 TEST(BuilderChain, AFailedEditLeavesTheVersionsAsTheyWere) {
@@ -76,7 +77,8 @@ TEST(BuilderChain, AFailedEditLeavesTheVersionsAsTheyWere) {
   EXPECT_EQ(sql_of(chain, 1), "SELECT a FROM t WHERE x = 1");
   // A chain whose first edit fails is not made.
   EXPECT_FALSE(BuilderChain::start(start, generic(), when("b", "c")).ok());
-  EXPECT_EQ(test_support::tree_text(*start), test_support::tree_text(test_support::parse_ok("SELECT a FROM t")));
+  EXPECT_EQ(test_support::tree_text(*start),
+            test_support::tree_text(test_support::parse_ok("SELECT a FROM t")));
 }
 
 }  // namespace
