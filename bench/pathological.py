@@ -173,7 +173,7 @@ PYTHON_CASES = {
         [64, 128, 256, 500], 'sql = "SELECT " + " + ".join(["a * 2"] * n)\n'
         'call = lambda: tw.diff(sql, sql.replace("a", "z"))'),
     "PY_Diff_NestedCtesAllChanged": (
-        [32, 64, 128, 256], NESTED_CTES + 'call = lambda: tw.diff(sql, sql.replace("a", "z"))'),
+        [64, 128, 256, 500], NESTED_CTES + 'call = lambda: tw.diff(sql, sql.replace("a", "z"))'),
     "PY_Diff_CteChain": ([250, 500, 1000, 2000], CTE_CHAIN + 'call = lambda: tw.diff(sql, sql)'),
     "PY_QualifyTables_NestedCtes": (
         [16, 32, 64, 128], NESTED_CTES + 'tree = tw.parse_one(sql)\ncall = lambda: tw.qualify_tables(tree)'),
@@ -211,8 +211,8 @@ PYTHON_CASES = {
         [500, 1000, 2000, 4000],
         NESTED_CALLS + UNLIMITED + 'call = lambda: tw.transpile(sql, write="mysql", complexity_guard=unlimited)'),
     # The builder: n chained calls, each on the result of the one before
-    # (`sql` holds the texts passed in). Each call copies its receiver's
-    # tree, so a chain costs the square of its length.
+    # (`sql` holds the texts passed in). A call on the newest value of a
+    # chain edits its tree in place, so a chain costs its length.
     "PY_Builder_WhereChain": (
         [512, 1024, 2048, 4096], 'parts = [f"a{i} = 1" for i in range(n)]\nsql = " ".join(parts)\n'
         'def call():\n    q = tw.select("a").from_("t")\n    for p in parts: q = q.where(p)\n    return q'),

@@ -1,7 +1,8 @@
 // The builder methods of `Expression` and the conversion of Python values
-// into builder inputs. Each method reads its arguments, makes one plan (a
-// copy of the receiver's tree as base, and the method's step) and runs it
-// with the library's plan runner; the receiver is never changed.
+// into builder inputs. Each method reads its arguments and makes one plan
+// over the receiver's tree: the clause and binary methods as an edit of the
+// receiver's builder chain (builder/chain.h), the others on a copy of the
+// receiver's tree. The receiver is never changed.
 #include "builder.h"
 
 #include <exception>
@@ -209,12 +210,38 @@ PyObject* raise_escaped_exception() {
 // and unary slots.
 BuilderInput receiver_input(PyObject* self) { return BuilderInput::Expr{Expression(*expression_node(self))}; }
 
-// Runs one step on a copy of the receiver's tree.
+// Makes the edit on the receiver's tree: in place when the receiver is the
+// newest result of its chain, else on a copy of its tree, which starts a new
+// chain. The receiver keeps its tree either way.
+PyObject* apply_edit(PyObject* self, BuilderEdit edit, std::string_view dialect_name) {
+  const std::string name = dialect_name.empty() ? std::string("generic") : std::string(dialect_name);
+  const std::optional<Dialect> dialect = lookup_dialect(name);
+  if (!dialect) return map_error_parse(Error::invalid_input("unknown dialect: " + message_text(name)));
+  if (std::shared_ptr<BuilderChain> chain = chain_at_tip(self)) {
+    Status extended = chain->extend(*dialect, std::move(edit));
+    if (!extended.ok()) return map_error_parse(std::move(extended).error());
+    return chain_newest_into_py(std::move(chain));
+  }
+  Result<std::shared_ptr<BuilderChain>> started =
+      BuilderChain::start(shared_tree(self), *dialect, std::move(edit));
+  if (!started.ok()) return map_error_parse(std::move(started).error());
+  return chain_newest_into_py(std::move(*started));
+}
+
+// Runs one step on the receiver's tree.
 PyObject* apply_step(PyObject* self, BuilderStep step, std::string_view dialect) {
-  BuilderPlan plan;
-  plan.base = receiver_input(self);
-  plan.steps.push_back(std::move(step));
-  return run_builder_plan_py(std::move(plan), dialect);
+  BuilderEdit edit;
+  edit.plan.steps.push_back(std::move(step));
+  edit.fill = &fill_plan_base;
+  return apply_edit(self, std::move(edit), dialect);
+}
+
+// The receiver as the left operand of `op`, in the generic dialect.
+PyObject* binary_edit(PyObject* self, BuilderBinaryOp op, BuilderInput right) {
+  BuilderEdit edit;
+  edit.plan.base = BuilderInput::Binary{op, nullptr, boxed(std::move(right))};
+  edit.fill = &fill_binary_left;
+  return apply_edit(self, std::move(edit), "");
 }
 
 // The common parameters of the clause methods.
@@ -261,11 +288,10 @@ bool optional_input(PyObject* value, StringMode mode, std::optional<BuilderInput
 template <BuilderBinaryOp Op>
 PyObject* number_slot(PyObject* left, PyObject* right) noexcept {
   try {
-    if (expression_node(left) == nullptr) Py_RETURN_NOTIMPLEMENTED;
+    if (!is_expression_object(left)) Py_RETURN_NOTIMPLEMENTED;
     std::optional<BuilderInput> operand = builder_input_from_py(right, StringMode::Literal);
     if (!operand) return nullptr;
-    return build_input_py(BuilderInput::Binary{Op, boxed(receiver_input(left)), boxed(std::move(*operand))},
-                          "");
+    return binary_edit(left, Op, std::move(*operand));
   } catch (...) {
     return raise_escaped_exception();
   }
@@ -314,8 +340,7 @@ PyObject* binary_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   std::optional<BuilderInput> operand = builder_input_from_py(bound[0], Mode);
   if (!operand) return nullptr;
-  return build_input_py(BuilderInput::Binary{Op, boxed(receiver_input(self)), boxed(std::move(*operand))},
-                        "");
+  return binary_edit(self, Op, std::move(*operand));
 }
 
 constexpr char kOther[] = "other";

@@ -54,7 +54,7 @@ bool optional_sql_input(PyObject* value, std::optional<BuilderInput>& out) {
   return out.has_value();
 }
 
-std::unique_ptr<BuilderInput> boxed_or_null(std::optional<BuilderInput> input) {
+InputBox<BuilderInput> boxed_or_null(std::optional<BuilderInput> input) {
   return input ? boxed(std::move(*input)) : nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,14 +33,29 @@ namespace {
 
 // The instance record of `Expression` and of every node-kind class.
 struct ExpressionObject {
-  PyObject_HEAD SharedNode node;  // never empty once made
-  const char* arg_key;            // static text; null for a root object
-  PyObject* parent;               // strong reference; null for a root object
+  PyObject_HEAD SharedNode node;        // empty only while the tree is a version of `chain`
+  std::shared_ptr<BuilderChain> chain;  // set until the tree of a builder result is first read
+  std::size_t version;                  // the version of `chain` this object stands for
+  const char* arg_key;                  // static text; null for a root object
+  PyObject* parent;                     // strong reference; null for a root object
 };
 
 ExpressionObject* as_record(PyObject* object) { return reinterpret_cast<ExpressionObject*>(object); }
 
-const Expression& node_of(PyObject* self) { return *as_record(self)->node; }
+// The object's tree: a builder result takes its version's tree from its
+// chain when it is first read, and keeps it from then on.
+const SharedNode& node_ref(PyObject* self) {
+  ExpressionObject* record = as_record(self);
+  if (!record->node) {
+    Result<Expression> tree = record->chain->take(record->version);
+    if (!tree.ok()) throw std::runtime_error(std::move(tree).error().message);
+    record->node = std::make_shared<const Expression>(std::move(*tree));
+    record->chain.reset();
+  }
+  return record->node;
+}
+
+const Expression& node_of(PyObject* self) { return *node_ref(self); }
 
 // A C++ exception must not unwind into the interpreter.
 PyObject* raise_escaped_exception() {
@@ -88,7 +104,7 @@ PyObject* new_bool(bool value) { return PyBool_FromLong(value ? 1 : 0); }
 PyObject* new_size(std::size_t value) { return PyLong_FromSize_t(value); }
 
 // The node `inner` inside the tree that `self` shares.
-SharedNode share(PyObject* self, const Expression* inner) { return SharedNode(as_record(self)->node, inner); }
+SharedNode share(PyObject* self, const Expression* inner) { return SharedNode(node_ref(self), inner); }
 
 PyObject* none() { Py_RETURN_NONE; }
 
@@ -362,6 +378,19 @@ PyObject* method_deepcopy(PyObject* self, PyObject* const* args, Py_ssize_t narg
   return method_copy(self);
 }
 
+// Pickling: the module's reader of plain data and the tree's plain data, so
+// a tree crosses a process boundary as the same dicts `to_dict` gives (a
+// child node travels as a root of its subtree, as a copy does).
+PyObject* method_reduce(PyObject* self) {
+  PyRef module(PyImport_ImportModule("_tarnwick_sql"));
+  if (!module) return nullptr;
+  PyRef reader(PyObject_GetAttrString(module.get(), "_tree_from_plain_data"));
+  if (!reader) return nullptr;
+  PyRef data(expression_to_dict(self));
+  if (!data) return nullptr;
+  return Py_BuildValue("(O(O))", reader.get(), data.get());
+}
+
 // arg($self, name) and text($self, key): one field of the node.
 PyObject* method_arg(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"name"};
@@ -602,14 +631,15 @@ void dealloc_expression(PyObject* self) noexcept {
     ExpressionObject* record = as_record(self);
     parent = record->parent;
     record->parent = nullptr;
-    defer_tree(record->node);
+    if (record->node) defer_tree(record->node);
     record->node.~SharedNode();
+    record->chain.~shared_ptr<BuilderChain>();
     PyTypeObject* type = Py_TYPE(self);
     type->tp_free(self);
     Py_DECREF(type);
     self = nullptr;
     if (parent == nullptr) break;
-    if (Py_REFCNT(parent) == 1 && expression_node(parent) != nullptr) {
+    if (Py_REFCNT(parent) == 1 && is_expression_object(parent)) {
       // This was the last reference: free the parent here, in this loop.
       Py_SET_REFCNT(parent, 0);
       self = parent;
@@ -663,6 +693,7 @@ PyMethodDef g_methods[] = {
     TW_NOARGS("to_dict", method_to_dict, ""),
     TW_NOARGS("__copy__", method_copy, "A copy of the tree below this node, as a new root."),
     TW_FASTCALL("__deepcopy__", method_deepcopy, "($self, memo)", "The same as __copy__()."),
+    TW_NOARGS("__reduce__", method_reduce, "Pickle support: the tree travels as its plain data."),
     TW_FASTCALL("arg", method_arg, "($self, name)", ""),
     TW_NOARGS("is_leaf", method_is_leaf, ""),
     TW_NOARGS("root", method_root, ""),
@@ -761,9 +792,10 @@ PyObject* create_node_classes() {
 
 constinit ProcessObject g_node_classes;
 
-// Allocates an object of the node's class and moves the payload in.
-PyObject* new_expression_object(SharedNode node, PyObject* parent, const char* key) {
-  PyObject* cls = node_class(node->kind());
+// Allocates an object of the class of `kind` for `node` (empty for a chain's
+// version, set by the caller).
+PyObject* new_expression_object(Kind kind, SharedNode node, PyObject* parent, const char* key) {
+  PyObject* cls = node_class(kind);
   if (cls == nullptr) {
     Py_XDECREF(parent);
     return nullptr;
@@ -776,6 +808,8 @@ PyObject* new_expression_object(SharedNode node, PyObject* parent, const char* k
   }
   ExpressionObject* record = as_record(object);
   new (&record->node) SharedNode(std::move(node));
+  new (&record->chain) std::shared_ptr<BuilderChain>();
+  record->version = 0;
   record->arg_key = key;
   record->parent = parent;
   return object;
@@ -809,7 +843,8 @@ int register_node_classes(PyObject* module) {
 }
 
 PyObject* expression_into_py(Expression node) {
-  return new_expression_object(std::make_shared<const Expression>(std::move(node)), nullptr, nullptr);
+  const Kind kind = node.kind();
+  return new_expression_object(kind, std::make_shared<const Expression>(std::move(node)), nullptr, nullptr);
 }
 
 SharedNode parsed_tree(Expression node, std::size_t source_bytes) {
@@ -819,24 +854,48 @@ SharedNode parsed_tree(Expression node, std::size_t source_bytes) {
 void free_deferred_trees() noexcept { t_deferred.free_all(); }
 
 PyObject* shared_expression_into_py(SharedNode node) {
-  return new_expression_object(std::move(node), nullptr, nullptr);
+  const Kind kind = node->kind();
+  return new_expression_object(kind, std::move(node), nullptr, nullptr);
 }
 
 PyObject* child_expression_into_py(SharedNode node, PyObject* parent, const char* key) {
-  return new_expression_object(std::move(node), parent, key);
+  const Kind kind = node->kind();
+  return new_expression_object(kind, std::move(node), parent, key);
 }
+
+PyObject* chain_newest_into_py(std::shared_ptr<BuilderChain> chain) {
+  PyObject* object = new_expression_object(chain->tip_kind(), nullptr, nullptr, nullptr);
+  if (object == nullptr) return nullptr;
+  ExpressionObject* record = as_record(object);
+  record->version = chain->newest();
+  record->chain = std::move(chain);
+  return object;
+}
+
+std::shared_ptr<BuilderChain> chain_at_tip(PyObject* object) {
+  if (!is_expression_object(object)) return nullptr;
+  ExpressionObject* record = as_record(object);
+  if (record->node || !record->chain->at_tip(record->version)) return nullptr;
+  return record->chain;
+}
+
+SharedNode shared_tree(PyObject* object) { return node_ref(object); }
 
 SharedNode share_node(PyObject* object, const Expression* inner) { return share(object, inner); }
 
-const Expression* expression_node(PyObject* object) {
+bool is_expression_object(PyObject* object) {
   PyObject* type =
       g_expression_type.get(&create_expression_type, "failed to create type object for `Expression`");
   if (type == nullptr) {
     PyErr_Clear();
-    return nullptr;
+    return false;
   }
-  if (!PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(type))) return nullptr;
-  return as_record(object)->node.get();
+  return PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(type)) != 0;
+}
+
+const Expression* expression_node(PyObject* object) {
+  if (!is_expression_object(object)) return nullptr;
+  return node_ref(object).get();
 }
 
 }  // namespace tarnwick::python

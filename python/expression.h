@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "builder/chain.h"
 #include "expressions/expression.h"
 
 namespace tarnwick::python {
@@ -58,8 +59,21 @@ PyObject* child_expression_into_py(SharedNode node, PyObject* parent, const char
 // `object`, as a pointer that keeps that tree alive.
 SharedNode share_node(PyObject* object, const Expression* inner);
 
+// Whether `object` is an `Expression` object.
+bool is_expression_object(PyObject* object);
+
 // The node of an `Expression` object, or null when `object` is not one
-// (no error is set).
+// (no error is set). A builder result's tree is taken from its chain here,
+// on first use (a failure to build it again throws).
 const Expression* expression_node(PyObject* object);
+
+// Builder results: a new root object for the newest version of `chain`,
+// which gets its tree when it is first read.
+PyObject* chain_newest_into_py(std::shared_ptr<BuilderChain> chain);
+// The chain of an `Expression` object that stands for its chain's tip
+// (whose next edit may change the tip in place), or null.
+std::shared_ptr<BuilderChain> chain_at_tip(PyObject* object);
+// The tree of an `Expression` object, as a pointer that keeps it alive.
+SharedNode shared_tree(PyObject* object);
 
 }  // namespace tarnwick::python

@@ -250,6 +250,24 @@ PyObject* py_transpile(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
 }
 
 // generate(ast, dialect="generic", *, pretty=False)
+// _tree_from_plain_data(data): the tree of a plain-data dict, as `generate`
+// reads it; what `Expression.__reduce__` hands pickle, so trees cross
+// process boundaries as their plain data.
+PyObject* py__tree_from_plain_data(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  static constexpr const char* kNames[] = {"data"};
+  static constexpr Parameters kParams = parameters("_tree_from_plain_data", kNames, 1, 1);
+  PyObject* bound[1];
+  if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
+  if (!PyDict_Check(bound[0])) {
+    PyErr_Format(PyExc_TypeError, "argument 'data': '%s' object cannot be converted to 'PyDict'",
+                 Py_TYPE(bound[0])->tp_name);
+    return nullptr;
+  }
+  std::optional<Expression> tree = tree_from_plain_data(bound[0], "Failed to decode AST expression: ");
+  if (!tree) return nullptr;
+  return expression_into_py(std::move(*tree));
+}
+
 PyObject* py_generate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"ast", "dialect", "pretty"};
   static constexpr Parameters kParams = parameters("generate", kNames, 2, 1);

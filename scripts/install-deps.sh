@@ -11,7 +11,7 @@
 set -euo pipefail
 BUILD_PKGS=(g++ cmake ninja-build python3 python3-dev)
 TEST_PKGS=(python3-pytest python3-setuptools libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-           clang-format-14 clang-tidy-14)
+           clang-format-14 clang-tidy-14 python3-dask)
 PKGS=("${BUILD_PKGS[@]}")
 if [[ "${1:-}" != "build" ]]; then
   PKGS+=("${TEST_PKGS[@]}")

@@ -35,7 +35,7 @@ Overloaded(F...) -> Overloaded<F...>;
 
 // Moves the inputs nested in `input` to `out`, leaving `input` with none.
 void take_nested_inputs(BuilderInput& input, std::vector<BuilderInput>& out) {
-  const auto box = [&](std::unique_ptr<BuilderInput>& nested) {
+  const auto box = [&](InputBox<BuilderInput>& nested) {
     if (!nested) return;
     out.push_back(std::move(*nested));
     nested.reset();
@@ -86,6 +86,8 @@ void take_nested_inputs(BuilderInput& input, std::vector<BuilderInput>& out) {
 }  // namespace
 
 BuilderInput::BuilderInput() = default;
+BuilderInput::BuilderInput(const BuilderInput&) = default;
+BuilderInput& BuilderInput::operator=(const BuilderInput&) = default;
 BuilderInput::BuilderInput(BuilderInput&&) noexcept = default;
 BuilderInput& BuilderInput::operator=(BuilderInput&&) noexcept = default;
 

@@ -12,6 +12,9 @@
 //
 // Every failure of the builder itself is an `InvalidInput` error with a fixed
 // text; parse and guard errors of SQL texts are passed on unchanged.
+//
+// Plans, steps and inputs are values: copying one copies everything it
+// holds, so a step can be kept and run again (`BuilderChain`, chain.h).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +29,7 @@
 #include "error.h"
 #include "expressions/nodes/shared_records.h"
 #include "guard.h"
+#include "stack.h"
 
 namespace tarnwick {
 
@@ -33,6 +37,35 @@ struct BuilderPlan;
 struct BuilderInput;
 struct BuilderAssignment;
 using BuilderInputs = std::vector<BuilderInput>;
+
+// An owned value held out of line (a nested input, a nested plan). Copying
+// copies the value, on a fresh stack segment when the stack runs low: inputs
+// nest as deep as the caller makes them.
+template <class T>
+class InputBox {
+ public:
+  InputBox() noexcept = default;
+  InputBox(std::nullptr_t) noexcept {}                                   // NOLINT(implicit)
+  InputBox(std::unique_ptr<T> value) noexcept : p_(std::move(value)) {}  // NOLINT(implicit)
+  InputBox(const InputBox& o)
+      : p_(o.p_ ? stack::grow_stack([&o] { return std::make_unique<T>(*o.p_); }) : nullptr) {}
+  InputBox(InputBox&&) noexcept = default;
+  InputBox& operator=(const InputBox& o) {
+    if (this != &o) *this = InputBox(o);
+    return *this;
+  }
+  InputBox& operator=(InputBox&&) noexcept = default;
+  ~InputBox() = default;
+
+  T& operator*() const { return *p_; }
+  T* operator->() const { return p_.get(); }
+  T* get() const { return p_.get(); }
+  explicit operator bool() const noexcept { return p_ != nullptr; }
+  void reset() noexcept { p_.reset(); }
+
+ private:
+  std::unique_ptr<T> p_;
+};
 
 // The operators of binary inputs, in code order (0 to 17).
 enum class BuilderBinaryOp : std::uint8_t {
@@ -76,7 +109,7 @@ using BuilderValue = std::variant<std::monostate, bool, std::int64_t, double, st
 struct BuilderInput {
   // A nested plan, run with the same dialect.
   struct Plan {
-    std::unique_ptr<BuilderPlan> plan;
+    InputBox<BuilderPlan> plan;
   };
   // An existing tree.
   struct Expr {
@@ -108,37 +141,37 @@ struct BuilderInput {
   };
   struct Extract {
     std::string field;
-    std::unique_ptr<BuilderInput> expression;
+    InputBox<BuilderInput> expression;
   };
   struct Binary {
     BuilderBinaryOp op;
-    std::unique_ptr<BuilderInput> left;
-    std::unique_ptr<BuilderInput> right;
+    InputBox<BuilderInput> left;
+    InputBox<BuilderInput> right;
   };
   struct Unary {
     BuilderUnaryOp op;
-    std::unique_ptr<BuilderInput> operand;
+    InputBox<BuilderInput> operand;
   };
   struct Alias {
     std::string alias;
-    std::unique_ptr<BuilderInput> expression;
+    InputBox<BuilderInput> expression;
   };
   struct Cast {
     std::string type;
-    std::unique_ptr<BuilderInput> expression;
+    InputBox<BuilderInput> expression;
   };
   struct Between {
-    std::unique_ptr<BuilderInput> this_;
-    std::unique_ptr<BuilderInput> low;
-    std::unique_ptr<BuilderInput> high;
+    InputBox<BuilderInput> this_;
+    InputBox<BuilderInput> low;
+    InputBox<BuilderInput> high;
   };
   struct In {
     BuilderInputs list;
-    std::unique_ptr<BuilderInput> this_;
+    InputBox<BuilderInput> this_;
     bool negated = false;
   };
   struct Ordering {
-    std::unique_ptr<BuilderInput> expression;
+    InputBox<BuilderInput> expression;
     bool desc = false;
   };
   // A SELECT of the given projection.
@@ -147,25 +180,25 @@ struct BuilderInput {
   };
   // A CASE without branches; searched when there is no operand.
   struct Case {
-    std::unique_ptr<BuilderInput> operand;
+    InputBox<BuilderInput> operand;
   };
   // UPDATE table SET assignments [FROM from] [WHERE where].
   struct Update {
     std::string table;
     std::vector<BuilderAssignment> assignments;
-    std::unique_ptr<BuilderInput> where;
+    InputBox<BuilderInput> where;
     std::optional<std::string> from;
   };
   struct Delete {
     std::string table;
-    std::unique_ptr<BuilderInput> where;
+    InputBox<BuilderInput> where;
   };
   // INSERT INTO table [(columns)] with an optional source: a query, or a
   // VALUES whose rows become the insert's rows.
   struct Insert {
     std::string table;
     std::vector<std::string> columns;
-    std::unique_ptr<BuilderInput> source;
+    InputBox<BuilderInput> source;
   };
   // A MERGE into the table; its source and branches come from later steps.
   struct MergeInto {
@@ -181,14 +214,16 @@ struct BuilderInput {
   template <class K>
   requires std::is_constructible_v<Kinds, K&&> BuilderInput(K&& kind)  // NOLINT(implicit)
       : value(std::forward<K>(kind)) {}
+  BuilderInput(const BuilderInput&);
+  BuilderInput& operator=(const BuilderInput&);
   BuilderInput(BuilderInput&&) noexcept;
   BuilderInput& operator=(BuilderInput&&) noexcept;
   ~BuilderInput();  // NOLINT(bugprone-exception-escape): see the definition
 };
 
 // An input held by a parent input.
-inline std::unique_ptr<BuilderInput> boxed(BuilderInput input) {
-  return std::make_unique<BuilderInput>(std::move(input));
+inline InputBox<BuilderInput> boxed(BuilderInput input) {
+  return InputBox<BuilderInput>(std::make_unique<BuilderInput>(std::move(input)));
 }
 
 // One column assignment: the column name and its value.

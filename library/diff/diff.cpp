@@ -171,12 +171,14 @@ struct DiffTree {
   // stays in the record (and is the node's child): copying every CTE with
   // its query would copy nested WITH clauses once per level.
   std::unordered_map<const Expression*, ast::Cte*> cte_records;
+  // The whole node each made Cte stands for: its record read in place, query
+  // included, so that an edit's CTE shares its nodes with the tree.
+  std::unordered_map<const Expression*, std::unique_ptr<BorrowedExpression>> cte_wholes;
 
-  // The whole node a made Cte stands for (a copy); none for other nodes.
-  std::optional<Expression> whole_cte(std::uint32_t i) const {
-    auto it = cte_records.find(nodes[i]);
-    if (it == cte_records.end()) return std::nullopt;
-    return Expression::make<Kind::Cte>(*it->second);
+  // The whole node a made Cte stands for; null for other nodes.
+  const Expression* whole_cte(std::uint32_t i) const {
+    auto it = cte_wholes.find(nodes[i]);
+    return it == cte_wholes.end() ? nullptr : &it->second->get();
   }
 
   bool leaf(std::uint32_t i) const { return children[i].empty(); }
@@ -203,6 +205,8 @@ void select_children(const ast::Select& select, DiffTree& tree,
       made(Expression::make<Kind::Cte>(cte));
       cte.this_ = std::move(query);
       tree.cte_records.emplace(&tree.made.back(), &cte);
+      tree.cte_wholes.emplace(&tree.made.back(), std::unique_ptr<BorrowedExpression>(new BorrowedExpression(
+                                                     BorrowedExpression::of<Kind::Cte>(cte))));
     }
   }
   for (const Expression& e : select.expressions) slot(e);
@@ -380,7 +384,7 @@ class SideTexts {
       : tree_(tree), writer_(writer), profiles_(tree.nodes.size()) {}
   const Profile& profile(std::uint32_t i) {
     if (!profiles_[i]) {
-      const std::optional<Expression> whole = tree_.whole_cte(i);
+      const Expression* whole = tree_.whole_cte(i);
       profiles_[i] = std::make_unique<Profile>(make_profile(writer_.text(whole ? *whole : *tree_.nodes[i])));
     }
     return *profiles_[i];
@@ -736,8 +740,8 @@ class Differ {
     return out;
   }
 
-  // The edits naming the nodes this difference holds (a made CTE as a copy
-  // of the whole node, kept in `wholes_`).
+  // The edits naming the nodes this difference holds (a made CTE as its
+  // record read in place).
   std::vector<DiffEditView> views(bool delta_only) {
     Matching matching(src_.nodes.size(), tgt_.nodes.size());
     match_leaves(matching);
@@ -1413,10 +1417,8 @@ class Differ {
   }
 
   const Expression* value(const DiffTree& tree, std::uint32_t i) {
-    std::optional<Expression> whole = tree.whole_cte(i);
-    if (!whole) return tree.nodes[i];
-    wholes_.push_back(std::move(*whole));
-    return &wholes_.back();
+    const Expression* whole = tree.whole_cte(i);
+    return whole ? whole : tree.nodes[i];
   }
 
   std::vector<DiffEditView> edits(const Matching& matching, const std::vector<bool>& moved, bool delta_only) {
@@ -1453,7 +1455,6 @@ class Differ {
   std::vector<KindKey> src_keys_;
   std::vector<KindKey> tgt_keys_;
   OwnFields own_;
-  std::deque<Expression> wholes_;
 };
 
 }  // namespace

@@ -183,6 +183,8 @@ def test_cte_edits_carry_the_whole_cte():
     [
         (" UNION ALL ".join(f"SELECT a FROM t{i}" for i in range(300)), True),
         ("SELECT " + " + ".join(["a * 2"] * 300), True),
+        # Each CTE's edit holds the query the edit of its SELECT holds.
+        ("WITH c AS (" * 150 + "SELECT a FROM t" + ") SELECT a FROM c" * 150, True),
         # The SELECT itself is kept; the AND tree is removed and inserted.
         ("SELECT a WHERE " + " AND ".join(f"a{i}" for i in range(300)), False),
     ],

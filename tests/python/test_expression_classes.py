@@ -70,12 +70,8 @@ def test_classes_cannot_be_instantiated_and_kind_classes_not_subclassed():
 
 
 def test_no_empty_object_can_be_made_by_other_routes():
-    import pickle
-
-    node = tw.parse_one("SELECT a")
-    # Copies are whole trees (see test_copies.py); pickling is not offered.
-    for make in (lambda: object.__new__(tw.Select), lambda: tw.Select.__new__(tw.Select),
-                 lambda: pickle.dumps(node)):
+    # Copies and pickled trees are whole trees (test_copies.py, test_pickle.py).
+    for make in (lambda: object.__new__(tw.Select), lambda: tw.Select.__new__(tw.Select)):
         with pytest.raises(TypeError):
             make()
 

@@ -42,6 +42,7 @@ FUNCTIONS = [
     ("parse_data_type", "(sql, read=None, dialect=None, *, error_level=None, "
      "complexity_guard=None)"),
     ("generate", "(ast, dialect='generic', *, pretty=False)"),
+    ("_tree_from_plain_data", "(data)"),
     ("format_sql", "(sql, dialect='generic', *, max_input_bytes=None, max_tokens=None, "
      "max_ast_nodes=None, max_set_op_chain=None)"),
     ("validate", "(sql, dialect='generic', *, strict_syntax=False, semantic=False, "

@@ -310,7 +310,7 @@ TEST_P(Inputs, BuildTheirNode) {
   EXPECT_EQ(built.ok() ? tree_text(*built) : "error: " + built.error().to_string(), GetParam().expected);
 }
 
-std::unique_ptr<BuilderInput> in(BuilderInput input) { return boxed(std::move(input)); }
+InputBox<BuilderInput> in(BuilderInput input) { return boxed(std::move(input)); }
 
 const InputCase kInputCases[] = {
     {"null", [] { return value(std::monostate{}); }, "Null"},
