@@ -149,7 +149,6 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       break;
     case D::TiDB:  // from mysql
       f.approx_distinct_missing = false;
-      f.str_position = StrPositionForm::Strpos;
       f.mod_function_as_operator = false;
       f.sysdate_timestamp_parens = false;
       break;
