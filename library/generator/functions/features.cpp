@@ -300,6 +300,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.time_to_str_form = TimeToStrForm::ToCharTemplate;
       f.rand_seed_dropped = true;
       f.boolean_as_digit = true;
+      // The bytes of a text in the database's character set.
+      f.byte_length_name = "LENGTHB";
       f.logical_and_name = "MIN";
       f.logical_or_name = "MAX";
       // No IF function; CASE gives its meaning.
