@@ -67,8 +67,6 @@ constexpr void redshift(F& f) {
   f.leading_date_unit_arguments = true;
   f.end_is_commit = false;
   f.explain_options = false;
-  // CONVERT(type, value): Redshift's CONVERT names its type first.
-  f.type_first_convert = true;
 }
 
 constexpr void mysql(F& f) {

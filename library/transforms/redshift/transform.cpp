@@ -106,9 +106,6 @@ const std::array<TypeRow, 18>& convert_types() {
 // CONVERT(type, value) as CAST(value AS type), for the type names above.
 Expression convert_call(Expression node) {
   auto& f = node.get<K::Function>();
-  // The reader takes the type as a type (CONVERT(INTERVAL, c)).
-  if (auto* type = f.args[0].get_if<K::DataType>())
-    return tsql::cast_to(std::move(f.args[1]), std::move(*type));
   std::string_view name;
   if (const auto* id = f.args[0].get_if<K::Identifier>()) {
     name = id->name;
