@@ -3,8 +3,8 @@ rewrites emit for a target under a name of their own (a typed call, a form a
 rewrite builds) is never refused by the target's catalogue of built-in
 functions. The shared corpora and the case files' SQL are transpiled to every
 target; a note "the function NAME" is allowed only where the source itself
-calls NAME by that name (a built-in of the read dialect that the target
-lacks, which is rightly reported). The pairs of a target and a name it
+calls NAME by that name, as a plain or a typed call (a built-in of the read
+dialect that the target lacks, which is rightly reported). The pairs of a target and a name it
 refuses otherwise are the record
 tests/data/records/target_catalogue_refusals.txt (shrink-only; TW_RECORD=1
 rewrites it): each is a writer that emits a call the target does not have,
@@ -46,6 +46,24 @@ def source_names(value, out):
     return out
 
 
+# Tokens that can name a call in the source text (a typed call, such as
+# ARRAY_AGG or TYPEOF, is held by its kind, not its name, in the tree).
+NAME_TOKENS = ("VAR", "IDENTIFIER")
+
+
+def called_names(sql, read, out):
+    """Every bare name of the source text that a parenthesis follows."""
+    try:
+        tokens = tw.tokenize(sql, dialect=read)
+    except tw.TarnwickError:
+        return out
+    for token, after in zip(tokens, tokens[1:]):
+        if after["token_type"] == "L_PAREN" and (token["token_type"] in NAME_TOKENS
+                                                 or token["text"].isidentifier()):
+            out.add(token["text"].upper())
+    return out
+
+
 def corpus_statements():
     """Spider's SELECTs read as SQLite, Gretel's statements read as MySQL."""
     out = []
@@ -80,7 +98,7 @@ def refused_own_names(statements, targets):
             trees = tw.parse(sql, read=read)
         except Exception:
             continue
-        allowed = set()
+        allowed = called_names(sql, read, set())
         for tree in trees:
             if tree is not None:
                 source_names(tree.to_dict(), allowed)

@@ -219,3 +219,29 @@ def test_warn_names_every_construct_the_normalization_declines(read, write, sql,
     with pytest.raises(tw.TranspileError) as raised:
         tw.transpile(sql, read=read, write=write, unsupported_level="raise")
     assert str(raised.value) == lines[0]
+
+
+# A clause the target's reader would refuse gives way to its note below
+# raise: the text still reads in the target, and the note says what went.
+DROPPED_CLAUSES = [
+    ("postgresql", "teradata", "SELECT * FROM t TABLESAMPLE BERNOULLI (10)",
+     "TABLESAMPLE in the form of another dialect"),
+    ("snowflake", "teradata", "SELECT * FROM t SAMPLE (10 ROWS) REPEATABLE (3)",
+     "TABLESAMPLE in the form of another dialect"),
+    ("hive", "trino", "SELECT * FROM t TABLESAMPLE(100M) s", "TABLESAMPLE of a length in bytes"),
+    ("bigquery", "hana", "CREATE TABLE t (d DATE) PARTITION BY d", "PARTITION BY without a partitioning method"),
+    ("postgresql", "clickhouse", "SELECT a COLLATE \"C\" FROM t", "COLLATE of a collation read in another dialect"),
+    ("postgresql", "clickhouse", "SELECT a FROM t ORDER BY a COLLATE \"C\" DESC",
+     "COLLATE of a collation read in another dialect"),
+]
+
+
+@pytest.mark.parametrize("level", ["ignore", "warn"])
+@pytest.mark.parametrize("read, write, sql, note", DROPPED_CLAUSES, ids=[f"{c[0]}-{c[1]}" for c in DROPPED_CLAUSES])
+def test_a_dropped_clause_leaves_text_the_target_reads(read, write, sql, note, level):
+    texts, _ = transpile_noting(sql, read=read, write=write, unsupported_level=level)
+    [text] = texts
+    assert f"/* {note} */" in text
+    tw.parse_one(text, read=write)
+    with pytest.raises(tw.TarnwickError, match=note):
+        tw.transpile(sql, read=read, write=write, unsupported_level="raise")

@@ -282,6 +282,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Exasol:
       f.uppercase_reserved_names = true;
+      f.select_alias_prefix = "LOCAL";
       f.reserved_words = &reserved_words_default();
       break;
     case D::DataFusion:

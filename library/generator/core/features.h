@@ -1151,6 +1151,10 @@ struct GeneratorFeatures {
   bool quote_hex_like_names = false;
   // Unquoted reserved names are written in capitals (inside quotes).
   bool uppercase_reserved_names = false;
+  // The word that, before a dot, names an alias of the query's own select
+  // list (Exasol's LOCAL.total): an unquoted column qualifier of that name
+  // is that prefix, not a table, and is written bare though reserved.
+  std::string_view select_alias_prefix;
   // The words written quoted because the target reserves them (lower case);
   // none for the targets that quote no reserved word.
   const ReservedWords* reserved_words = nullptr;

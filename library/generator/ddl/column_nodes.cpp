@@ -102,9 +102,9 @@ TW_WRITER(Collation) {
   TW_CHECK(generate_guarded(g, n.this_));
   write_space(g);
   if (g.f().ddl.collation_of_other_dialects_refused && g.source_dialect() && !g.reads_own_dialect()) {
-    // Below raise the clause is written as it stands, after its note.
-    TW_CHECK(report_unsupported(g, "COLLATE of a collation read in another dialect"));
-    write_space(g);
+    // Below raise the note stands in the clause's place: the target's reader
+    // would refuse the clause.
+    return report_unsupported(g, "COLLATE of a collation read in another dialect");
   }
   write_keyword(g, "COLLATE");
   write_space(g);

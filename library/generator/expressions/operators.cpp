@@ -15,6 +15,7 @@
 #include "generator/core/quoting.h"
 #include "parser/core/features.h"
 #include "stack.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -46,7 +47,13 @@ bool is_left_spine_kind(Kind k) {
 // would read as an inner one.
 Status write_column_name(Generator& g, const Rec<Kind::Column>& c) {
   if (c.table) {
-    generate_object_identifier(g, *c.table);
+    const std::string_view prefix = g.f().select_alias_prefix;
+    if (!prefix.empty() && !c.table->quoted && word_equal(c.table->name, prefix)) {
+      write(g, c.table->name);
+      write_trailing_comments(g, c.table->trailing_comments);
+    } else {
+      generate_object_identifier(g, *c.table);
+    }
     write_char(g, '.');
   }
   generate_object_identifier(g, c.name);

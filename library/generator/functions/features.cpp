@@ -149,7 +149,6 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       break;
     case D::TiDB:  // from mysql
       f.approx_distinct_missing = false;
-      f.str_position = StrPositionForm::Strpos;
       f.mod_function_as_operator = false;
       f.sysdate_timestamp_parens = false;
       break;
@@ -301,6 +300,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.time_to_str_form = TimeToStrForm::ToCharTemplate;
       f.rand_seed_dropped = true;
       f.boolean_as_digit = true;
+      // The bytes of a text in the database's character set.
+      f.byte_length_name = "LENGTHB";
       f.logical_and_name = "MIN";
       f.logical_or_name = "MAX";
       // No IF function; CASE gives its meaning.

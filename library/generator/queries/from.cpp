@@ -131,6 +131,8 @@ Status write_table_ref_sample(Generator& g, const ast::TableRef& t) {
   if (!t.table_sample) return {};
   const ast::Sample& sample = *t.table_sample;
   write_space(g);
+  // Below raise the whole clause gives way to its note.
+  if (const auto why = sample_refusal(g, sample)) return report_unsupported(g, *why);
   if (sample.is_using_sample) {
     write_keyword(g, "USING SAMPLE");
   } else {
@@ -1117,28 +1119,56 @@ Status write_ratio_sample(Generator& g, const ast::Sample& s) {
   return {};
 }
 
+// Hive's TABLESAMPLE(100M): a length of the table's data in bytes (digits and
+// one of the units b, k, m, g), which its reader takes as a bare name.
+bool is_byte_length_size(const Expression& size) {
+  const auto* column = size.get_if<Kind::Column>();
+  if (!column || column->table || column->name.quoted) return false;
+  const std::string_view name = column->name.name;
+  if (name.size() < 2) return false;
+  const char unit = fold_lower(name.back());
+  if (unit != 'b' && unit != 'k' && unit != 'm' && unit != 'g') return false;
+  return name.substr(0, name.size() - 1).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
+
+std::optional<std::string_view> sample_refusal(Generator& g, const ast::Sample& s) {
+  using M = ast::SampleMethod;
+  if (g.f().sample_of_other_dialects_refused && g.source_dialect() && !g.reads_own_dialect()) {
+    return "TABLESAMPLE in the form of another dialect";
+  }
+  const SampleBodyForm form = g.f().sample_body;
+  if (form == SampleBodyForm::Ratio) {
+    if (s.method == M::Bucket) return "TABLESAMPLE (BUCKET x OUT OF y)";
+    return std::nullopt;
+  }
+  if (s.is_ratio) {
+    if (!ratio_as_percent(s.size)) return "SAMPLE of a ratio that is not a number";
+    return std::nullopt;
+  }
+  if (s.method == M::Bucket) return std::nullopt;
+  if (form != SampleBodyForm::Spark && !s.unit_after_size && !s.explicit_method &&
+      is_byte_length_size(s.size)) {
+    return "TABLESAMPLE of a length in bytes";
+  }
+  // A count of rows has no percentage to stand for it.
+  const bool of_rows = !s.is_percent && (s.method == M::Row || s.method == M::Reservoir);
+  if (form == SampleBodyForm::SystemPercent && of_rows) return "TABLESAMPLE of a number of rows";
+  return std::nullopt;
+}
 
 Status generate_sample_body(Generator& g, const ast::Sample& s) {
   using M = ast::SampleMethod;
-  if (g.f().sample_of_other_dialects_refused && g.source_dialect() && !g.reads_own_dialect()) {
-    // Below raise the clause is written as it stands, after its note.
-    write_space(g);
-    TW_CHECK(report_unsupported(g, "TABLESAMPLE in the form of another dialect"));
-  }
-  if (g.f().sample_body == SampleBodyForm::Ratio) {
-    if (s.method == M::Bucket) return report_unsupported(g, "TABLESAMPLE (BUCKET x OUT OF y)");
-    return write_ratio_sample(g, s);
-  }
+  if (const auto why = sample_refusal(g, s)) return report_unsupported(g, *why);
+  if (g.f().sample_body == SampleBodyForm::Ratio) return write_ratio_sample(g, s);
   if (s.is_ratio) {
     // A ratio of the rows is the percentage it stands for. Where a bare
     // size may be read as a number of rows (the plain form) PERCENT follows
     // it, unless the normalization made the size bare for the target; the
     // other forms read a bare size as a percentage or write the unit always.
-    std::optional<std::string> percent = ratio_as_percent(s.size);
-    if (!percent) return report_unsupported(g, "SAMPLE of a ratio that is not a number");
     ast::Sample as_percent = s;
-    as_percent.size = make_number_literal(std::move(*percent));
+    as_percent.size = make_number_literal(*ratio_as_percent(s.size));
     as_percent.is_ratio = false;
     as_percent.is_percent = true;
     as_percent.unit_after_size = g.f().sample_body == SampleBodyForm::Standard && !s.suppress_method_output;
@@ -1168,10 +1198,9 @@ Status generate_sample_body(Generator& g, const ast::Sample& s) {
     return {};
   }
   const SampleBodyForm form = g.f().sample_body;
+  const bool byte_length = !s.unit_after_size && !s.explicit_method && is_byte_length_size(s.size);
   const bool of_rows = !s.is_percent && (s.method == M::Row || s.method == M::Reservoir);
   if (form == SampleBodyForm::SystemPercent) {
-    // A count of rows has no percentage to stand for it.
-    if (of_rows) return report_unsupported(g, "TABLESAMPLE of a number of rows");
     write_space(g);
     write_keyword(g, "SYSTEM");
   } else if (form != SampleBodyForm::Spark && !s.suppress_method_output) {
@@ -1205,6 +1234,8 @@ Status generate_sample_body(Generator& g, const ast::Sample& s) {
   bool unit = false;
   switch (form) {
     case SampleBodyForm::Spark:
+      unit = !byte_length;  // a length in bytes carries its own unit
+      break;
     case SampleBodyForm::SystemPercent:
       unit = true;
       break;
@@ -1273,6 +1304,7 @@ Status generate_table_sample(Generator& g, const Rec<Kind::TableSample>& node) {
   }
   auto sample_part = [&]() -> Status {
     write_space(g);
+    if (const auto why = sample_refusal(g, *node.sample)) return report_unsupported(g, *why);
     write_keyword(g, g.s().tablesample_keyword);
     TW_CHECK(generate_sample_body(g, *node.sample));
     if (node.sample->seed) {

@@ -129,9 +129,9 @@ Status generate_hana_partition_spec(Generator& g, const ast::PartitionSpec& spec
 Status generate_partition_by_property(Generator& g, const Rec<Kind::PartitionByProperty>& node) {
   if (node.specification) return generate_hana_partition_spec(g, *node.specification, false);
   if (g.f().ddl.partition_list_without_method_refused) {
-    // Below raise the clause is written as it stands, after its note.
-    TW_CHECK(report_unsupported(g, "PARTITION BY without a partitioning method"));
-    write_space(g);
+    // Below raise the note stands in the clause's place: the target's reader
+    // would refuse the clause.
+    return report_unsupported(g, "PARTITION BY without a partitioning method");
   }
   write_keyword(g, "PARTITION BY");
   write_space(g);

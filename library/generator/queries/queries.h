@@ -159,6 +159,10 @@ Status generate_hint(Generator& g, const ast::Hint& hint);
 Status generate_with_table_hint(Generator& g, const Rec<Kind::WithTableHint>& node);
 
 // ----------------------------------------------------------- sampling
+// Why the target cannot write the sample, when it cannot: its writers
+// report that in place of the whole clause, keyword and seed included, so
+// that the text left below raise still reads in the target.
+std::optional<std::string_view> sample_refusal(Generator& g, const ast::Sample& sample);
 // The sample from the method to the end of the size, starting with a space.
 Status generate_sample_body(Generator& g, const ast::Sample& sample);
 Status generate_table_sample(Generator& g, const Rec<Kind::TableSample>& node);

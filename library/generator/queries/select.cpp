@@ -533,6 +533,7 @@ Status write_query_sample(Generator& g, const ast::Sample& sample) {
   if (sample.is_using_sample) {
     // Elsewhere a sample belongs to a table of the FROM, not to the query.
     if (!g.f().using_sample) return report_unsupported(g, "USING SAMPLE (a sample of a query's rows)");
+    if (const auto why = sample_refusal(g, sample)) return report_unsupported(g, *why);
     write_keyword(g, "USING SAMPLE");
     TW_CHECK(generate_sample_body(g, sample));
   } else {

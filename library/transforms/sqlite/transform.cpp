@@ -41,6 +41,7 @@
 #include "transforms/postgres/name_table.h"
 #include "transforms/shared/index_key_prefix.h"
 #include "transforms/spark/shapes.h"
+#include "transforms/sqlite/date_modifiers.h"
 #include "transforms/sqlite/date_parts.h"
 #include "transforms/tsql/node_forms.h"
 #include "tree/build.h"
@@ -1260,6 +1261,20 @@ Result<Expression> rewrite(Expression node) {
           make_paren(make_binary<K::Add>(std::move(month), make_number_literal(std::int64_t{2}))),
           make_number_literal(std::int64_t{3}));
     }
+    case K::DateAdd:
+    case K::DateSub: {
+      // A moment moved by a number of units is SQLite's date() or
+      // datetime() with a modifier, as a DATE_ADD of an INTERVAL is.
+      const bool subtract = node.is(K::DateSub);
+      auto& moved = subtract ? node.get<K::DateSub>() : node.get<K::DateAdd>();
+      ast::Interval interval;
+      interval.this_ = std::move(moved.interval);
+      interval.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{moved.unit, false}};
+      Expression add = make_named_function(
+          subtract ? "DATE_SUB" : "DATE_ADD",
+          make_expression_list(std::move(moved.this_), Expression::make<K::Interval>(std::move(interval))));
+      return sqlite_date_arithmetic(std::move(add), SqliteDateResult::OfOperand, std::string(kDialect));
+    }
     case K::LastDay:
       return last_day_node(std::move(node.get<K::LastDay>()));
     case K::WeekOfYear:
@@ -1318,24 +1333,61 @@ TW_PASS_ROW(sqlite_calls_nodes){
     .write = DialectSet{DialectType::SQLite},
     .dialects = DialectSet{DialectType::SQLite},
     .node = node_only<rewrite>,
-    .kinds = {K::CreateTable, K::Pragma,        K::Random,
-              K::Rand,        K::Literal,       K::ILike,
-              K::Substring,   K::Trim,          K::Greatest,
-              K::Least,       K::DateTrunc,     K::Extract,
-              K::IfFunc,      K::Nvl,           K::DateDiff,
-              K::AnyValue,    K::StringAgg,     K::ListAgg,
-              K::CountIf,     K::Function,      K::AggregateFunction,
-              K::DayOfWeek,   K::Left,          K::Right,
-              K::Lpad,        K::Rpad,          K::Repeat,
-              K::Hour,        K::Minute,        K::LastDay,
-              K::WeekOfYear,  K::ConcatWs,      K::StartsWith,
-              K::EndsWith,    K::ByteLength,    K::CreateIndex,
-              K::MakeDate,    K::DateFromParts, K::UnixTimestamp,
-              K::StrToTime,   K::StrToDate,     K::TsOrDsToDate,
-              K::StrToUnix,   K::Year,          K::Month,
-              K::Day,         K::Coalesce,      K::DayOfMonth,
-              K::DayOfYear,   K::Second,        K::Quarter,
-              K::TimeToStr,   K::WindowFunction},
+    .kinds = {K::CreateTable,
+              K::Pragma,
+              K::Random,
+              K::Rand,
+              K::Literal,
+              K::ILike,
+              K::Substring,
+              K::Trim,
+              K::Greatest,
+              K::Least,
+              K::DateTrunc,
+              K::Extract,
+              K::IfFunc,
+              K::Nvl,
+              K::DateDiff,
+              K::AnyValue,
+              K::StringAgg,
+              K::ListAgg,
+              K::CountIf,
+              K::Function,
+              K::AggregateFunction,
+              K::DayOfWeek,
+              K::Left,
+              K::Right,
+              K::Lpad,
+              K::Rpad,
+              K::Repeat,
+              K::Hour,
+              K::Minute,
+              K::LastDay,
+              K::WeekOfYear,
+              K::ConcatWs,
+              K::StartsWith,
+              K::EndsWith,
+              K::ByteLength,
+              K::CreateIndex,
+              K::MakeDate,
+              K::DateFromParts,
+              K::UnixTimestamp,
+              K::StrToTime,
+              K::StrToDate,
+              K::TsOrDsToDate,
+              K::StrToUnix,
+              K::Year,
+              K::Month,
+              K::Day,
+              K::Coalesce,
+              K::DayOfMonth,
+              K::DayOfYear,
+              K::Second,
+              K::Quarter,
+              K::TimeToStr,
+              K::WindowFunction,
+              K::DateAdd,
+              K::DateSub},
 };
 
 }  // namespace tarnwick
