@@ -32,6 +32,7 @@ constexpr void edit_row(D d, QueryReadings& q) {
       q.group_by_aliases = R::ColumnsFirst;
       q.having_aliases = R::AliasesFirst;
       q.recursive_cte_types_from_anchor = true;
+      q.recursive_cte_values_take_anchor_types = true;
       q.group_by_booleans_are_positions = true;
       q.group_by_negative_numbers_are_positions = true;
       return;
@@ -46,6 +47,7 @@ constexpr void edit_row(D d, QueryReadings& q) {
       q.group_by_aliases = R::ColumnsFirst;
       q.having_aliases = R::AliasesFirst;
       q.group_by_negative_numbers_are_positions = true;
+      q.recursive_cte_values_take_anchor_types = true;
       return;
     case D::Snowflake:
       q.where_aliases = R::ColumnsFirst;
@@ -63,6 +65,10 @@ constexpr void edit_row(D d, QueryReadings& q) {
       // -1 names the last item.
       q.group_by_booleans_are_positions = true;
       q.group_by_negative_numbers_are_positions = true;
+      // A recursive CTE's column takes the common type of both parts, and
+      // there is none for a Decimal anchor beside a Float64 literal: the
+      // anchor's type is the one that holds.
+      q.recursive_cte_anchor_type_exact = true;
       return;
     default:
       return;

@@ -30,6 +30,10 @@ struct QueryReadings {
   // have exactly: a text the recursive part builds by concatenation is TEXT,
   // and an anchor of another string type (a VARCHAR(n) column) is refused.
   bool recursive_cte_anchor_type_exact = false;
+  // The recursive part's values are converted to the anchor's column types
+  // (a fraction in an integer column is rounded, a number takes the anchor
+  // decimal's scale).
+  bool recursive_cte_values_take_anchor_types = false;
   // How a GROUP BY key written as a literal is read. An unsigned whole
   // number names a select item by its position everywhere; these say what
   // the other literals are where they are not constants to group by.

@@ -69,7 +69,7 @@ KeyReading reading(const Expression& key, const QueryReadings& q, bool as_source
   if (unsigned_whole_number(k)) return KeyReading::Position;
   if (negative_number(k)) {
     return !as_source && q.group_by_negative_numbers_are_positions ? KeyReading::Position
-                                                                     : KeyReading::Constant;
+                                                                   : KeyReading::Constant;
   }
   if (k.is(K::Boolean)) {
     if (q.group_by_booleans_are_positions) return KeyReading::Position;
