@@ -1,6 +1,7 @@
 // The query-reading row of each dialect: a row starts from its parent's row
 // (every field at its default for a root) and sets the fields in which the
-// dialect differs. The alias readings of PostgreSQL, MySQL (as MariaDB
+// dialect differs. The readings of constant GROUP BY keys are those the
+// engines show. The alias readings of PostgreSQL, MySQL (as MariaDB
 // reads it), SQLite and DuckDB are those their engines show; the others
 // are the clauses their documentation names, read columns first. The
 // MySQL-compatible engines read as MySQL does.
@@ -22,22 +23,31 @@ constexpr void edit_row(D d, QueryReadings& q) {
       // GROUP BY reads an output column's name where no input column has it.
       q.group_by_aliases = R::ColumnsFirst;
       q.recursive_cte_anchor_type_exact = true;
+      // "non-integer constant in GROUP BY"
+      q.group_by_refuses_constants = true;
+      q.group_by_negative_numbers_are_positions = true;
       return;
     case D::MySQL:
       // WHERE sees no alias; HAVING reads one before the columns.
       q.group_by_aliases = R::ColumnsFirst;
       q.having_aliases = R::AliasesFirst;
       q.recursive_cte_types_from_anchor = true;
+      q.recursive_cte_values_take_anchor_types = true;
+      q.group_by_booleans_are_positions = true;
+      q.group_by_negative_numbers_are_positions = true;
       return;
     case D::SQLite:
       q.where_aliases = R::ColumnsFirst;
       q.group_by_aliases = R::ColumnsFirst;
       q.having_aliases = R::ColumnsFirst;
+      q.group_by_negative_numbers_are_positions = true;
       return;
     case D::DuckDB:
       q.where_aliases = R::ColumnsFirst;
       q.group_by_aliases = R::ColumnsFirst;
       q.having_aliases = R::AliasesFirst;
+      q.group_by_negative_numbers_are_positions = true;
+      q.recursive_cte_values_take_anchor_types = true;
       return;
     case D::Snowflake:
       q.where_aliases = R::ColumnsFirst;
@@ -49,6 +59,16 @@ constexpr void edit_row(D d, QueryReadings& q) {
     case D::Redshift:  // from postgresql
       q.group_by_aliases = R::ColumnsFirst;
       q.having_aliases = R::ColumnsFirst;
+      return;
+    case D::ClickHouse:
+      // Positional arguments: TRUE and FALSE are the numbers 1 and 0, and
+      // -1 names the last item.
+      q.group_by_booleans_are_positions = true;
+      q.group_by_negative_numbers_are_positions = true;
+      // A recursive CTE's column takes the common type of both parts, and
+      // there is none for a Decimal anchor beside a Float64 literal: the
+      // anchor's type is the one that holds.
+      q.recursive_cte_anchor_type_exact = true;
       return;
     default:
       return;

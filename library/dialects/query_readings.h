@@ -30,6 +30,20 @@ struct QueryReadings {
   // have exactly: a text the recursive part builds by concatenation is TEXT,
   // and an anchor of another string type (a VARCHAR(n) column) is refused.
   bool recursive_cte_anchor_type_exact = false;
+  // The recursive part's values are converted to the anchor's column types
+  // (a fraction in an integer column is rounded, a number takes the anchor
+  // decimal's scale).
+  bool recursive_cte_values_take_anchor_types = false;
+  // How a GROUP BY key written as a literal is read. An unsigned whole
+  // number names a select item by its position everywhere; these say what
+  // the other literals are where they are not constants to group by.
+  // TRUE and FALSE are the numbers 1 and 0: TRUE names the first item.
+  bool group_by_booleans_are_positions = false;
+  // A negative whole number is read as a position (and refused as out of
+  // range), not as a constant.
+  bool group_by_negative_numbers_are_positions = false;
+  // Any other literal key (a text, a fraction, a boolean, NULL) is refused.
+  bool group_by_refuses_constants = false;
 };
 
 const QueryReadings& query_readings(DialectType dialect);

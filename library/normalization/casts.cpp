@@ -27,6 +27,7 @@
 #include "normalization/formats.h"
 #include "normalization/helpers.h"
 #include "normalization/route_rules.h"
+#include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/bigquery/cast_formats.h"
 #include "transforms/format_tokens.h"
@@ -825,16 +826,18 @@ Result<Expression> timestamp_tz_to_timestamp_call(Expression node, const Normali
 }
 
 // SIGNED and UNSIGNED, the source's 64-bit integers, as the target's types:
-// SIGNED is the BIGINT node, which each target spells as its own (INT64,
-// Int64, ...); UNSIGNED the unsigned 64-bit type where the target has one.
-// Elsewhere a wider signed type would take the negative values the source
-// wraps (CAST(-1 AS UNSIGNED) is 18446744073709551615): a literal that is a
-// whole number within the type's range keeps its value as DECIMAL(20, 0),
-// and any other operand is refused.
+// SIGNED is the BIGINT node (a text literal's the number it holds), which each target spells as its own
+// (INT64, Int64, ...); UNSIGNED the unsigned 64-bit type where the target has one. Elsewhere a wider signed
+// type would take the negative values the source wraps (CAST(-1 AS UNSIGNED) is 18446744073709551615): a
+// literal that is a whole number within the type's range keeps its value as DECIMAL(20, 0), and any other
+// operand is refused.
 Result<Expression> integer_cast_words(Expression node, const NormalizationContext& c) {
   if (!node.is(K::Cast)) return node;
   auto& cast = shared_record<ast::Cast>(node);
   if (custom_named(cast.to, "SIGNED")) {
+    // A text literal is the number the source reads in it, 0 in 'paris'
+    // (still cast: a bare number would be a position as a GROUP BY key).
+    if (std::optional<Expression> n = scalar::leading_signed_integer(cast.this_)) cast.this_ = std::move(*n);
     cast.to = DT(DT::BigInt{});
     return node;
   }

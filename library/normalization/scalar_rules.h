@@ -115,6 +115,11 @@ bool text_literal_read_as_number(Expression& node, const NormalizationContext& c
 // it otherwise (SQLite's DATE('2023-02-29') is 1 March) or stop.
 bool text_of_a_day(std::string_view text);
 Result<Expression> text_literal_number(Expression, const NormalizationContext&);
+// The whole number MySQL reads in a text literal cast to SIGNED: its leading
+// digits (after blanks and a sign), 0 where it has none, as a number literal
+// (a negative one in parentheses); none for an operand that is no text
+// literal, or a number at the 64-bit range's ends, which MySQL wraps.
+std::optional<Expression> leading_signed_integer(const Expression& operand);
 Result<Expression> strcmp_call(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ regular expressions and LIKE

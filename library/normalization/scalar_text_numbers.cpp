@@ -135,6 +135,15 @@ bool text_literal_read_as_number(Expression& node, const NormalizationContext& c
   return false;
 }
 
+std::optional<Expression> leading_signed_integer(const Expression& operand) {
+  const std::string* text = plain_string_text(operand);
+  if (text == nullptr) return std::nullopt;
+  const std::int64_t value = leading_integer(*text);
+  if (value == std::numeric_limits<std::int64_t>::max() || value == std::numeric_limits<std::int64_t>::min())
+    return std::nullopt;
+  return signed_number(std::to_string(value));
+}
+
 Result<Expression> text_literal_number(Expression node, const NormalizationContext& c) {
   if (!text_literal_read_as_number(node, c)) return node;
   if (node.is(K::Cast)) {

@@ -416,6 +416,14 @@ Result<Expression> rewrite(Expression node) {
     case K::JoinedTable:
       if (!apply_joins(node.get<K::JoinedTable>().joins)) return untouched(std::move(node));
       return node;
+    case K::Neg: {
+      // -NULL: no one minus operator takes an untyped NULL ("operator is
+      // not unique"); the negation of NULL is NULL.
+      const Expression* operand = &node.get<K::Neg>().this_;
+      while (const auto* p = operand->get_if<K::Paren>()) operand = &p->this_;
+      if (!operand->is(K::Null)) return untouched(std::move(node));
+      return Expression::make<K::Null>();
+    }
     case K::Update: {
       auto& update = node.get<K::Update>();
       const bool table_joins = apply_joins(update.table_joins);
@@ -696,9 +704,9 @@ constexpr KindSet kRewrittenKinds{K::Function,
 // facts of a statement name those forms (`Apply`, `WithFill`, `ByteString`)
 // and the extractions' kinds, so a statement without them, nor a kind of
 // `kRewrittenKinds`, has nothing for this row, which PostgreSQL's pipeline
-// walks alone.
+// walks alone. A minus has work only over NULL, which the facts name.
 constexpr KindSet kHolderKinds{K::Select, K::JoinedTable, K::Update, K::Delete, K::Literal, K::Eq, K::Neq,
-                               K::Lt,     K::Lte,         K::Gt,     K::Gte,    K::Not,     K::In};
+                               K::Lt,     K::Lte,         K::Gt,     K::Gte,    K::Not,     K::In, K::Neg};
 
 // The kinds the rewrite changes for some names and types only: most calls
 // keep their names and most types are PostgreSQL's own, so these are left
@@ -707,7 +715,7 @@ constexpr KindSet kHolderKinds{K::Select, K::JoinedTable, K::Update, K::Delete, 
 constexpr KindSet kReadForms{K::Function, K::DataType};
 
 constexpr KindSet postgres_transform_needs() {
-  KindSet out{K::Apply, K::WithFill, K::ByteString};
+  KindSet out{K::Apply, K::WithFill, K::ByteString, K::Null};
   for (std::size_t k = 0; k < kKindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
     if (kRewrittenKinds.has(kind) && !kReadForms.has(kind)) out.add(kind);

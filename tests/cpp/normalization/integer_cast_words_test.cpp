@@ -53,8 +53,9 @@ const WordCase kCases[] = {
     {"signed", "SELECT CAST(a AS SIGNED)", "SELECT CAST(a AS BIGINT)", "SELECT CAST(a AS BIGINT)"},
     {"signed_integer", "SELECT CAST(a + 1 AS SIGNED INTEGER) FROM t", "SELECT CAST(a + 1 AS BIGINT) FROM t",
      "SELECT CAST(a + 1 AS BIGINT) FROM t"},
-    {"convert_signed_int", "SELECT CONVERT('-7', SIGNED INT) * 2", "SELECT CAST('-7' AS BIGINT) * 2",
-     "SELECT CAST('-7' AS BIGINT) * 2"},
+    // (Of a text literal, the number MySQL reads in it: mysql_text_numbers.txt.)
+    {"convert_signed_int", "SELECT CONVERT(a, SIGNED INT) * 2", "SELECT CAST(a AS BIGINT) * 2",
+     "SELECT CAST(a AS BIGINT) * 2"},
     {"unsigned_column", "SELECT CAST(a AS UNSIGNED)", nullptr, "SELECT CAST(a AS UBIGINT)"},
     {"convert_unsigned_integer", "SELECT CONVERT(a, UNSIGNED INTEGER) FROM t", nullptr,
      "SELECT CAST(a AS UBIGINT) FROM t"},
