@@ -120,7 +120,7 @@ inline constexpr DialectParent kDialectParents[] = {
     {DialectType::Spark, DialectType::Hive},        {DialectType::Databricks, DialectType::Spark},
     {DialectType::Presto, DialectType::Trino},      {DialectType::Athena, DialectType::Trino},
     {DialectType::Dune, DialectType::Trino},        {DialectType::Redshift, DialectType::PostgreSQL},
-    {DialectType::Doris, DialectType::MySQL},       {DialectType::StarRocks, DialectType::MySQL},
+    {DialectType::Doris, DialectType::MySQL},       {DialectType::StarRocks, DialectType::Doris},
     {DialectType::SingleStore, DialectType::MySQL}, {DialectType::TiDB, DialectType::MySQL},
     {DialectType::Fabric, DialectType::TSQL},
 };
@@ -146,17 +146,25 @@ static_assert(parents_come_first());
 // One row per dialect along the family tree: each row is a copy of its
 // parent's row (or of `base` for a root) changed by `edit(dialect, row)`.
 // A layer builds its whole table with this one template; it runs at compile
-// time when the row type and the edit allow it.
-template <class Row, class Edit>
-constexpr std::array<Row, kDialectCount> build_dialect_rows(const Row& base, Edit edit) {
+// time when the row type and the edit allow it. A layer where a dialect's
+// behaviour shares nothing with its parent's passes `starts_at_base`, true
+// for the dialects whose row there starts from `base` instead.
+template <class Row, class Edit, class StartsAtBase>
+constexpr std::array<Row, kDialectCount> build_dialect_rows(const Row& base, Edit edit,
+                                                            StartsAtBase starts_at_base) {
   std::array<Row, kDialectCount> rows{};
   for (std::size_t i = 0; i < kDialectCount; ++i) {
     const auto d = static_cast<DialectType>(i);
     const auto parent = dialect_parent(d);
-    rows[i] = parent ? rows[static_cast<std::size_t>(*parent)] : base;
+    rows[i] = parent && !starts_at_base(d) ? rows[static_cast<std::size_t>(*parent)] : base;
     edit(d, rows[i]);
   }
   return rows;
+}
+
+template <class Row, class Edit>
+constexpr std::array<Row, kDialectCount> build_dialect_rows(const Row& base, Edit edit) {
+  return build_dialect_rows(base, edit, [](DialectType) { return false; });
 }
 
 }  // namespace tarnwick

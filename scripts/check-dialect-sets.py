@@ -282,6 +282,24 @@ def row_assignments(files):
     return out
 
 
+STARTS_AT_BASE = re.compile(r"\bconstexpr\s+bool\s+row_starts_at_base\s*\(")
+
+
+def base_starts(files):
+    """Per file, the dialects that its `row_starts_at_base` names: their row
+    in the layer built there starts from the base, not from their parent's."""
+    out = {}
+    for path, lines in files:
+        for i, (_, line) in enumerate(lines):
+            if not STARTS_AT_BASE.search(line):
+                continue
+            for _, body in lines[i + 1:]:
+                if re.match(r"^\}", body):
+                    break
+                out.setdefault(path, set()).update(CASE.findall(body))
+    return out
+
+
 def set_back_lines(root, files):
     """Per file, the field lines that set a field of a child's row back to
     the value it had where the child's start started."""
@@ -289,9 +307,12 @@ def set_back_lines(root, files):
     if not os.path.exists(tree):
         return {}
     with open(tree, encoding="utf-8") as fh:
-        parents = dict(re.findall(r"\{\s*DialectType::(\w+)\s*,\s*DialectType::(\w+)\s*\}", fh.read()))
+        tree_parents = dict(re.findall(r"\{\s*DialectType::(\w+)\s*,\s*DialectType::(\w+)\s*\}", fh.read()))
+    starts = base_starts(files)
     out = {}
     for row_type, rows in row_assignments(files).items():
+        at_base = set().union(*(starts.get(path, set()) for path in {r[0] for r in rows}))
+        parents = {d: p for d, p in tree_parents.items() if d not in at_base}
         defaults = struct_defaults(files, row_type)
         set_by = {}
         for _, _, dialects, field, value in rows:

@@ -15,6 +15,7 @@
 
 #include "builder/plan.h"
 #include "error.h"
+#include "expressions/nodes/ordering.h"
 #include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {

@@ -27,6 +27,7 @@
 
 #include "dialects/mod.h"
 #include "error.h"
+#include "expressions/nodes/ordering.h"
 #include "expressions/nodes/shared_records.h"
 #include "guard.h"
 #include "stack.h"

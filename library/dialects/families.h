@@ -28,10 +28,11 @@ inline void mysql_line_comments(TokenizerSettings& t) {
   t.dash_comment_needs_blank = true;
 }
 
-// The MySQL-compatible engines (Doris, StarRocks, SingleStore, TiDB): block
-// comments do not nest, strings are MySQL's and identifiers are written in
-// backquotes. MySQL itself differs in more than it shares with them (its
-// keywords, names and generator choices), so it is not their parent.
+// The MySQL-compatible engines (Doris, SingleStore, TiDB, and StarRocks
+// through Doris's row): block comments do not nest, strings are MySQL's and
+// identifiers are written in backquotes. MySQL itself differs in more than
+// it shares with them (its keywords, names and generator choices), so it is
+// not their parent.
 inline DialectRow mysql_compatible_row() {
   DialectRow row;
   row.tokenizer.nested_comments = false;
@@ -78,7 +79,6 @@ constexpr RowStart row_start(DialectType d) {
     case DialectType::Redshift:
       return RowStart::Base;
     case DialectType::Doris:
-    case DialectType::StarRocks:
     case DialectType::SingleStore:
     case DialectType::TiDB:
       return RowStart::MySqlCompatible;

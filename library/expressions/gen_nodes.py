@@ -14,7 +14,7 @@ for the syntax) and writes, into the output folder:
   expressions/nodes/F.h      the records, variants and enums of one family (catalogue file
                              NN_F.nodes), each record with its one field list (descriptions
                              and member pointers, see expressions/field_list.h); types that
-                             other families use too are in nodes/shared_records.h
+                             other families use too are in nodes/common_records.h
   expressions/nodes/F.cpp    the equality of the family's types
   expressions/nodes.h        every family
   expressions/kind_ops_N.cpp the per-kind operation tables, in parts of about equal cost
@@ -66,6 +66,10 @@ CPP_KEYWORDS = set(
     typedef typeid typename union unsigned using virtual void volatile wchar_t while xor xor_eq
     fields value""".split()
 )
+
+
+# The family of the records that kinds of several families hold.
+COMMON_FAMILY = "common_records"
 
 
 class CatalogueError(Exception):
@@ -1145,11 +1149,12 @@ class Emitter:
     # file (`expressions/nodes/<family>.h`, the file name without its number)
     # and one source file with the equality of its types. A type is emitted
     # with the family that declares it, unless the records or kinds of
-    # another family use it too: then it is emitted with the shared records
-    # (the files that declare no kinds are the base families, which every
-    # family may include). So a family header includes the base headers and
-    # nothing else, and code that works on one family's records parses only
-    # those and the shared ones.
+    # another family use it too: then it is emitted with the common records
+    # (`nodes/common_records.h`). The files that declare no kinds and the
+    # common records are the base families, which every family may include.
+    # So a family header includes the base headers and nothing else, and
+    # code that works on one family's records parses only those and the base
+    # families they use.
 
     def compute_families(self):
         cat = self.cat
@@ -1168,6 +1173,11 @@ class Emitter:
         if "shared_records" not in self.families:
             # A catalogue without a shared records file still has the header.
             self.families.insert(0, "shared_records")
+        if COMMON_FAMILY in kind_families or any(family_of_file(d.where) == COMMON_FAMILY for d in cat.emitted()):
+            raise CatalogueError("the common records file (NN_common_records.nodes) declares nothing: "
+                                 "the generator places there the records that kinds of several families hold")
+        if COMMON_FAMILY not in self.families:
+            self.families.insert(self.families.index("shared_records") + 1, COMMON_FAMILY)
         self.base_families = [f for f in self.families if f not in kind_families]
         self.kind_family = {k.number: family_of_file(k.where) for k in cat.kinds.values()}
         place = {d.name: family_of_file(d.where) for d in cat.emitted()}
@@ -1187,7 +1197,7 @@ class Emitter:
                 users.setdefault(rec, set()).add(fam)
             for name, fams in users.items():
                 if place[name] not in self.base_families and fams - {place[name]}:
-                    place[name] = "shared_records"
+                    place[name] = COMMON_FAMILY
                     changed = True
         self.family_of = place
         # What each family header includes: the families of the types its

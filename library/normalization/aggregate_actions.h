@@ -9,6 +9,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/ordering.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/context.h"
 

@@ -258,16 +258,15 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.boundary_count_of_fields = false;
       f.add_months_keeps_operand_type = false;
       return;
-    case D::StarRocks:  // from mysql
-      f.boundary_count_of_fields = false;
-      f.array_call_as_brackets = true;
-      [[fallthrough]];
     case D::Doris:  // from mysql
       f.greatest_least_null_if_any = false;
       f.boundary_count_of_fields = false;
       f.convert_as_signed_and_char_casts = false;
       f.add_months_keeps_operand_type = false;
       f.unix_to_str_as_from_unixtime = true;
+      return;
+    case D::StarRocks:  // from doris
+      f.array_call_as_brackets = true;
       return;
     case D::SQLite:
       f.integer_division_truncates = true;
@@ -351,16 +350,12 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = false;
       f.datetime_diff_truncates_weeks_and_months = false;
       return;
-    case D::Dune:  // from trino
-      f.greatest_least_null_if_any = false;
-      f.pattern_substring_form = PatternSubstringForm::Other;
-      f.add_months_day_kept = AddMonthsDayKept::Other;
-      f.random_is_fraction = false;
-      f.clock_calls_as_keywords = false;
-      f.date_trunc_unit_first = false;
-      f.date_trunc_weeks_start_monday = false;
-      f.datetime_diff_truncates_weeks_and_months = false;
-      f.current_timestamp_series_cast = false;
+    case D::Dune:  // from the base: Trino's changes it shares
+      f.integer_division_truncates = true;
+      // DATE_DIFF(unit, a, b) counts whole units there.
+      f.boundary_count_of_fields = true;
+      f.concat_null_operand_gives_null = true;
+      f.dummy_relation_as_derived_table = true;
       return;
     case D::TSQL:
       f.select_into_creates_table = true;  // Fabric too
@@ -725,16 +720,12 @@ constexpr void edit_row(D d, F& f) {
       f.one_argument_to_char_is_string_cast = true;
       f.timestamp_literal_cast = TimestampLiteralCast::TimestampCast;
       return;
-    case D::StarRocks:  // from mysql
-      f.array_agg_null_treatment_as_filter = true;
-      f.map_types = true;
-      f.struct_types = true;
-      f.type_name_meanings = {};
-      f.unsigned_integer_form = UnsignedIntegerForm::Widened;
-      f.inline_enum_types = false;
-      f.set_types = false;
+    case D::StarRocks:              // from doris
       f.signed_int128_type = true;  // LARGEINT
-      edit_mysql_compatible_warehouse_row(f);
+      f.own_calls = {};
+      f.group_concat_form = G::SeparatorOnly;
+      f.text_timestamps_as_datetime = false;
+      f.one_argument_to_char_is_string_cast = false;
       f.map_of_alternating_arguments = true;
       f.current_version_kept = true;
       f.array_filter_name = "ARRAY_FILTER";
@@ -1428,44 +1419,29 @@ constexpr void edit_row(D d, F& f) {
       f.collect_set_as_distinct_array_agg = false;
       f.epoch_ms_as_from_unixtime = false;
       return;
-    case D::Dune:  // from trino
-      f.split_reads_plain_delimiter = false;
-      f.unnest_series_by_sequence = false;
-      f.array_slice_as_slice = false;
-      f.view_columns_as_aliases = false;
-      f.regexp_extract_reads_group_zero = false;
-      f.regexp_extract_writes_group_zero = false;
-      f.regexp_substr_from_position_as_cut = false;
-      f.nulls_placement = NullsPlacement::Smallest;
-      f.set_operation_quantifier = SetOperationQuantifier::Kept;
-      f.datediff_unit_as_text = false;
-      f.epoch_seconds_call = EpochSecondsCall::Other;
-      f.format_is_printf_template = false;
-      f.concat_varchar_operands = false;
-      f.search_from_start_by_strpos = false;
-      f.approx_percentile_of_one_level = false;
-      f.regexp_extract_group_argument = false;
-      f.mod_operator = false;
-      f.aggregate_as_reduce = false;
-      f.map_of_key_and_value_arrays = false;
-      f.array_concat_as_concat = false;
-      f.trunc_as_truncate = false;
-      f.any_value_name = "ANY_VALUE";
-      f.true_division_operand = TrueDivisionOperand::Kept;
-      f.group_concat_form = G::Kept;
-      f.array_length_form = L::Kept;
-      f.number_series = {};  // it has no UNNEST
-      f.concat_ws_null_arguments_guarded = false;
-      f.concat_ws_varchar_operands = false;
-      f.text_timestamps_keep_fraction_digits = false;
-      f.array_sum_by_reduce = false;
-      f.external_tables_missing = false;
-      f.shifted_search = {};
-      f.collect_set_as_distinct_array_agg = false;
-      f.epoch_ms_as_from_unixtime = false;
-      f.months_between_call = false;
-      f.date_parse_from_trino_codes = false;
-      f.date_sub_from_hive = false;
+    case D::Dune:  // from the base: Trino's changes it shares
+      f.array_agg_null_treatment_as_filter = true;
+      f.date_format_pattern = DateFormatPattern::PercentCodes;
+      f.pattern_parse = PatternParse::DateParse;
+      f.to_date_with_clock_keeps_clock = true;
+      f.moment_difference = MomentDifference::Interval;
+      f.date_diff_counts_whole_units = true;
+      f.array_overlap_call = {"ARRAYS_OVERLAP", ArrayOverlapNulls::UnknownWhenNullHeld, {}};
+      f.select_into_as_create_table = true;
+      f.quantified_array_calls = {"ANY_MATCH", "ALL_MATCH"};
+      f.format_takes_a_template = true;  // FORMAT('%s', x), Java's printf
+      f.grouped_number_form = GroupedNumberForm::Reported;
+      f.code_point_call = CodePointCall::CodepointOfFirst;
+      f.bytes_hex_call = "TO_HEX";
+      f.integer_division_form = IntegerDivisionForm::DivOperator;
+      f.regexp_substr_as_extract = true;
+      f.hex_digits_upper_case = true;
+      f.plain_timestamp_fraction_digits = 3;
+      f.regexp_replace_replaces_all = true;
+      f.regexp_replacement_dollar_groups = true;
+      f.moment_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
+      f.interval_move_form = IntervalMoveForm::UnitTextFirstCall;
+      f.clock_diff_form = ClockDiffForm::UnitTextDateDiff;
       return;
     case D::Drill:
       f.select_into_as_create_table = true;
@@ -1610,7 +1586,18 @@ constexpr void edit_row(D d, F& f) {
   }
 }
 
-constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row);
+// The dialects whose row here starts from the base instead of their
+// parent's: Dune shares a few of Trino's readings and undoes the rest.
+constexpr bool row_starts_at_base(D d) {
+  switch (d) {
+    case D::Dune:
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row, row_starts_at_base);
 
 // `has_own_call` searches the lists by halves.
 constexpr bool own_calls_sorted() {

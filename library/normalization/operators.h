@@ -11,6 +11,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/ordering.h"
 #include "expressions/records_fwd.h"
 #include "normalization/context.h"
 #include "normalization/node_rows.h"

@@ -15,6 +15,8 @@
 #include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/ordering.h"
 #include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {

@@ -51,7 +51,6 @@ constexpr void reserved_words(DialectType d, F& f) {
       return;
     // MySQL's relatives and Trino's Dune read the common list.
     case DialectType::Doris:
-    case DialectType::StarRocks:
     case DialectType::SingleStore:
     case DialectType::TiDB:
     case DialectType::Dune:
@@ -176,12 +175,6 @@ constexpr void column_types(DialectType d, F& f) {
       f.boolean_union_takes_integers = false;
       f.string_union_takes_numbers = false;
       return;
-    case DialectType::StarRocks:  // from mysql
-      f.float_union = FloatUnion::Standard;
-      f.decimal_union_max_precision = 38;
-      f.boolean_union_takes_integers = false;
-      f.string_union_takes_numbers = false;
-      return;
     case DialectType::Materialize:
       f.null_pair_type = NullPairType::Text;
       f.string_literal_takes_other_type = true;
@@ -263,7 +256,6 @@ constexpr void names_and_literals(DialectType d, F& f) {
       f.decimal_literal_type = L::DecimalWithDigits;
       return;
     case D::Doris:  // from mysql
-    case D::StarRocks:
       f.qualify_name_case = R::lower_unquoted;
       f.decimal_literal_type = L::Inferred;
       return;

@@ -71,7 +71,6 @@ constexpr void edit_row(D d, F& f) {
       f.numbers_are_truth_values = true;
       return;
     case D::Doris:  // from mysql
-    case D::StarRocks:
     case D::SingleStore:
     case D::TiDB:
       f.compared_names_keep_case = false;

@@ -4,6 +4,7 @@
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "scope/output_columns.h"
 #include "scope/query_nodes.h"

@@ -4,6 +4,7 @@
 
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/sql_text.h"
 #include "unicode_case.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/table_refs.h"
 #include "transforms/engine.h"
 
 namespace tarnwick {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/nodes/clause_records.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

@@ -1,6 +1,7 @@
 #include "validation/referenced_tables.h"
 
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/table_refs.h"
 #include "unicode_case.h"
 
 namespace tarnwick {

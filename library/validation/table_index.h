@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/table_refs.h"
 #include "schema/validation_schema.h"
 #include "schema/value_type_class.h"
 #include "validation/diagnostic.h"

@@ -18,6 +18,10 @@ FILES = {
 record Identifier
     name: str
 """,
+    "00_clause_records.nodes": """
+record Limit                # a base family's record, used by two families
+    this: Expr
+""",
     "01_data_type.nodes": """
 record DataType
     name: str
@@ -27,6 +31,7 @@ kind 0 Select
     from_: Expr?
     hint: Hint?
     where_clause: WhereRecord?
+    limit: Limit?
 record Hint                 # used by this family only
     text: str
 record WhereRecord          # used by the statements family too
@@ -43,6 +48,7 @@ kind 1 Column
     "03_statements.nodes": """
 kind 2 Delete
     where_clause: WhereRecord?
+    limit: Limit?
 kind 3 Truncate = Shared    # a copy of a shape declared in another family
 shape Shared
     this: Expr
@@ -63,29 +69,32 @@ def includes(header):
 
 def test_each_type_goes_to_its_family_unless_another_family_uses_it(tmp_path):
     em = emitter(tmp_path)
-    assert em.families == ["shared_records", "data_type", "queries", "statements"]
+    assert em.families == ["clause_records", "shared_records", "common_records", "data_type", "queries", "statements"]
     place = em.family_of
     assert place["Identifier"] == "shared_records"
+    # A record of a base family stays there, whoever holds it.
+    assert place["Limit"] == "clause_records"
     assert place["DataType"] == "data_type"
     assert place["Hint"] == "queries"
     assert place["Select"] == "queries"
-    # Used by the queries and the statements families: with the shared
-    # records, and so is what it holds.
-    assert place["WhereRecord"] == "shared_records"
-    assert place["Note"] == "shared_records"
+    # Used by the queries and the statements families: with the common
+    # records, and so is what it holds; the shared records stay small.
+    assert place["WhereRecord"] == "common_records"
+    assert place["Note"] == "common_records"
     assert place["Shared"] == "statements"
-    assert place["Target"] == "shared_records"
+    assert place["Target"] == "common_records"
 
 
 def test_family_headers_include_only_the_base_families(tmp_path):
     em = emitter(tmp_path)
     queries = em.emit_family_h("queries")
-    assert includes(queries) == ["data_type", "shared_records"]
+    assert includes(queries) == ["clause_records", "common_records", "data_type", "shared_records"]
     assert "struct Hint {" in queries and "struct WhereRecord {" not in queries
     statements = em.emit_family_h("statements")
-    assert includes(statements) == ["shared_records"]
+    assert includes(statements) == ["clause_records", "common_records"]
     assert "struct Shared {" in statements
     assert includes(em.emit_family_h("shared_records")) == []
+    assert includes(em.emit_family_h("clause_records")) == []
     # The forward declarations name every type and every kind's record.
     fwd = em.emit_records_fwd_h()
     assert "struct WhereRecord;" in fwd and "struct Hint;" in fwd
@@ -102,7 +111,8 @@ def test_equality_is_compiled_once_per_family(tmp_path):
     assert "= default;" not in header
     assert "bool Hint::operator==(const Hint&) const = default;" in source
     assert "WhereRecord::operator==" not in source
-    assert "WhereRecord::operator==" in em.emit_family_cpp("shared_records")
+    assert "WhereRecord::operator==" in em.emit_family_cpp("common_records")
+    assert "WhereRecord::operator==" not in em.emit_family_cpp("shared_records")
 
 
 def test_base_families_that_use_each_other_are_rejected(tmp_path):
@@ -118,6 +128,16 @@ record Identifier
     type: DataType?
 """
     with pytest.raises(gen_nodes.CatalogueError, match="base families"):
+        emitter(tmp_path, files)
+
+
+def test_the_common_records_file_declares_nothing(tmp_path):
+    files = dict(FILES)
+    files["00_common_records.nodes"] = """
+record Stray
+    this: Expr
+"""
+    with pytest.raises(gen_nodes.CatalogueError, match="common records file"):
         emitter(tmp_path, files)
 
 

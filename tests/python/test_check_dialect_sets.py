@@ -196,3 +196,14 @@ def test_field_lines_set_back_to_the_start(tmp_path):
     assert "a = false (Dune)" in out
     (root / "scripts" / "set-back-field-lines.txt").write_text("# lines\nlibrary/l/features.cpp 1\n")
     assert check(root)[0] == 0
+
+
+def test_a_row_that_starts_at_the_base_sets_nothing_back(tmp_path):
+    # The layer names Dune's row as starting from the base: its `a = false`
+    # is then the base's value written out, not a change of Trino's undone.
+    starts = ("constexpr bool row_starts_at_base(D d) {\n  switch (d) {\n    case D::Dune:\n      return true;\n"
+              "    default:\n      return false;\n  }\n}\n")
+    extra = {"library/dialect_type.h": TREE, "library/l/features.h": ROW_H,
+             "library/l/features.cpp": ROW_EDITS + starts}
+    root = tree(tmp_path, {"library/x/rules.cpp": 2}, extra)
+    assert check(root)[0] == 0

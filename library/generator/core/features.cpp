@@ -80,11 +80,7 @@ void edit_construct_support(DialectType d, GeneratorFeatures& f) {
       f.nulls_first_unwritten = false;
       f.integer_division_truncates = false;
       break;
-    case D::StarRocks:  // from mysql
-      f.array_agg_missing = false;
-      f.lateral_missing = false;
-      f.nulls_first_unwritten = false;
-      f.integer_division_truncates = false;
+    case D::StarRocks:  // from doris
       f.descending_keys_nulls_first = true;
       break;
     case D::SingleStore:  // from mysql
@@ -214,13 +210,9 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.reserved_words = &reserved_words_doris();
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
-    case D::StarRocks:                // from mysql
-      f.builtin_function_names = {};  // no engine catalogue of its own
-      f.builtin_names_of_another_server = {};
-      f.quote_hex_like_names = false;
+    case D::StarRocks:  // from doris
       f.reserved_words = &reserved_words_starrocks();
       f.distinct_on_null_key_first_when_marked = true;
-      f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::Materialize:
       f.reserved_words = &reserved_words_postgresql();

@@ -412,21 +412,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.rename_to_bare_name = true;
       f.table_options_on_lines = false;
       break;
-    case D::StarRocks:  // from mysql
-      f.expression_defaults_parenthesized = false;
-      f.column_references_ignored = false;
-      f.view_check_option = ViewCheckOption::None;
-      f.add_column_if_not_exists_refused = false;
-      f.engine_meaning = EngineMeaning::OlapEngine;
-      f.auto_random_options = TiDbOptionForm::Unsupported;
-      f.alter_type_form = AlterTypeForm::Alter;
-      f.modify_column = false;
-      f.change_column_form = ChangeColumnForm::None;
-      f.index_for_key = false;
-      f.table_properties = TablePropertiesForm::Properties;
+    case D::StarRocks:  // from doris
       f.rollup_property = true;
-      f.rename_to_bare_name = true;
-      f.table_options_on_lines = false;
       break;
     case D::Materialize:
       f.column_place_refused = true;

@@ -370,19 +370,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       // JSON_OBJECT(k1, v1, k2, v2, ...) as MySQL's.
       f.json_object_comma_pairs = true;
       break;
-    case D::StarRocks:  // from mysql
-      f.triple_quoted_as_plain_string = false;
-      f.star_except_refused = false;
-      f.hex_string = HexStringForm::LowerX;           // not verified for this target
-      f.json_path_calls = JsonPathCallForm::AsNamed;  // not verified for this target
-      f.concat_form = ConcatForm::Operator;
-      f.date_literal = DateLiteralForm::Typed;
-      f.national_prefix = false;
-      f.parse_json_form = ParseJsonForm::Call;
-      f.str_to_unix = StrToUnixForm::UnixTimestamp;
-      f.unix_to_time = UnixToTimeForm::FromUnixtime;
+    case D::StarRocks:  // from doris
       f.json_arrow_operators = true;
-      f.json_object_comma_pairs = true;
       f.regexp_like_form = RegexpLikeForm::RegexpCall;
       break;
     case D::Materialize:

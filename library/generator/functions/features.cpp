@@ -129,12 +129,6 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.mod_function_as_operator = false;
       f.sysdate_timestamp_parens = false;
       break;
-    case D::StarRocks:  // from mysql
-      f.approx_distinct_missing = false;
-      f.str_position = StrPositionForm::Locate;
-      f.mod_function_as_operator = false;
-      f.sysdate_timestamp_parens = false;
-      break;
     case D::Materialize:
       f.str_position = StrPositionForm::PositionIn;
       break;
@@ -324,11 +318,6 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.byte_length_name = "LENGTH";
       break;
     case D::Doris:  // from mysql
-      f.time_to_str_form = TimeToStrForm::DateFormat;
-      f.logical_and_name = "BOOL_AND";
-      f.logical_or_name = "BOOL_OR";
-      break;
-    case D::StarRocks:  // from mysql
       f.time_to_str_form = TimeToStrForm::DateFormat;
       f.logical_and_name = "BOOL_AND";
       f.logical_or_name = "BOOL_OR";

@@ -103,11 +103,9 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       // conversion keeps the format's meaning.
       f.ts_or_ds_to_date_formatted = TsOrDsToDateFormatted::CastOfStrToTime;
       break;
-    case D::StarRocks:  // from mysql
-      f.current_time_parens = false;
-      f.current_timestamp_parens = false;
-      f.current_user_parens = false;
-      f.time_to_unix_name = "UNIX_TIMESTAMP";
+    case D::StarRocks:  // from doris
+      f.ts_or_ds_to_date = TsOrDsToDateForm::DateCall;
+      f.ts_or_ds_to_date_formatted = TsOrDsToDateFormatted::StrToTime;
       break;
     case D::Materialize:
     case D::RisingWave:

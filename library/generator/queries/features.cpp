@@ -213,11 +213,6 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.hint_comments = false;
       f.null_safe_spaceship = false;
       break;
-    case D::StarRocks:  // from mysql
-      f.table_alias_as = false;
-      f.hint_comments = false;
-      f.null_safe_spaceship = false;
-      break;
     case D::SingleStore:  // from mysql
       f.fetch_with_ties = true;
       f.fetch_as_limit = false;

@@ -62,9 +62,6 @@ void edit_routine_features(DialectType d, GeneratorFeatures& f) {
     case D::Doris:  // from mysql
       f.routine_sql_security = false;
       break;
-    case D::StarRocks:  // from mysql
-      f.routine_sql_security = false;
-      break;
     case D::SingleStore:  // from mysql
       f.routine_sql_security = false;
       break;

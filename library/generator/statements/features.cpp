@@ -102,13 +102,6 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.show_tables_scope_as_from = false;
       f.split_and_flashback_table_statements = false;
       break;
-    case D::StarRocks:  // from mysql
-      f.dml_priority_and_ignore = false;
-      f.procedures_by_call = false;
-      f.update_from_as_joins = false;
-      f.show_tables_scope_as_from = false;
-      f.split_and_flashback_table_statements = false;
-      break;
     case D::Materialize:
       f.grant_routine_name_upper = true;
       f.insert_conflict_clause = false;

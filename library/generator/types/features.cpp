@@ -166,11 +166,6 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.number_varchar2_spellings = OracleTypeGroup::Other;
       f.widest_decimal_type = "DECIMAL(38, 10)";
       break;
-    case D::StarRocks:  // from mysql
-      f.cast_type_spelling = CastTypeSpelling::Standard;
-      f.number_varchar2_spellings = OracleTypeGroup::Other;
-      f.widest_decimal_type = "DECIMAL(38, 10)";
-      break;
     case D::Materialize:
       f.verified_integer_decimal_conversions = true;
       f.decimal_without_precision_unbounded = true;

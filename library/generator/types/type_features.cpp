@@ -137,7 +137,7 @@ constexpr void builtin_type_words_row(DialectType d, DataTypeFeatures& f) {
 }
 
 // The targets whose integer types take no display width (their children
-// inherit it).
+// inherit it; Dune, whose row starts from the base, is named too).
 constexpr void integer_display_width_row(DialectType d, DataTypeFeatures& f) {
   switch (d) {
     case D::PostgreSQL:
@@ -148,6 +148,7 @@ constexpr void integer_display_width_row(DialectType d, DataTypeFeatures& f) {
     case D::BigQuery:
     case D::Snowflake:
     case D::Trino:
+    case D::Dune:
     case D::Hive:
     case D::Materialize:
     case D::RisingWave:
@@ -475,8 +476,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       doris_family_type_names(f);
       f.jsonb_type_spelling = type_word("JSONB");
       break;
-    case D::StarRocks:  // from mysql
-      doris_family_type_names(f);
+    case D::StarRocks:  // from doris
+      f.jsonb_type_spelling = type_word("JSON");
       f.int128_type_spelling = type_word("LARGEINT");
       break;
     case D::Materialize:
@@ -502,21 +503,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.struct_type_call = type_word("RECORD");
       f.vector_element_codes = true;
       break;
-    case D::Dune:  // from trino
-      f.int_type_spelling = type_word("INT", P::Length);
-      f.text_type_spelling = type_word("TEXT");
-      f.text_with_length_type_spelling = type_name_as_given("TEXT", P::Length);
-      f.binary_type_spelling = type_word("BINARY", P::Length);
-      f.blob_type_spelling = type_word("BLOB");
-      f.bit_type_spelling = type_word("BIT", P::Length);
-      f.float_precision_written = true;
-      f.string_type_spelling = type_word("STRING");
-      f.sized_string_type_spelling = type_word("STRING", P::Length);
-      f.array_type_form = ArrayTypeForm::Angle;
-      f.struct_type_call = {};
-      f.map_type_form = MapTypeForm::Angle;
-      f.long_text_type = "TEXT";
-      f.long_blob_type = "BLOB";
+    case D::Dune:  // from the base: Trino's VARBINARY
+      f.varbinary_type_spelling = type_word("VARBINARY");
       break;
     case D::Fabric:  // from tsql
       f.boolean_type_spelling = type_word("BOOLEAN");
@@ -590,8 +578,19 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
   }
 }
 
+// The dialects whose row here starts from the base instead of their
+// parent's: Dune spells its types as the base does, not as Trino.
+constexpr bool row_starts_at_base(DialectType d) {
+  switch (d) {
+    case D::Dune:
+      return true;
+    default:
+      return false;
+  }
+}
+
 constexpr std::array<DataTypeFeatures, kDialectCount> kRows =
-    build_dialect_rows(DataTypeFeatures{}, edit_row);
+    build_dialect_rows(DataTypeFeatures{}, edit_row, row_starts_at_base);
 
 }  // namespace
 

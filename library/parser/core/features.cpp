@@ -132,11 +132,7 @@ constexpr void doris(F& f) {
   f.properties_and_partition_forms = true;
 }
 
-constexpr void starrocks(F& f) {
-  mysql_relative(f);
-  f.largeint_type = true;
-  f.properties_and_partition_forms = true;
-}
+constexpr void starrocks(F& f) { f.largeint_type = true; }
 
 constexpr void singlestore(F& f) {
   mysql_relative(f);
@@ -487,7 +483,7 @@ constexpr void edit_row(DialectType d, F& f) {
       return mysql(f);
     case DialectType::Doris:  // from mysql
       return doris(f);
-    case DialectType::StarRocks:  // from mysql
+    case DialectType::StarRocks:  // from doris
       return starrocks(f);
     case DialectType::SingleStore:  // from mysql
       return singlestore(f);

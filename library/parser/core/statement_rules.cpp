@@ -39,7 +39,6 @@ constexpr void edit_row(DialectType d, StatementRules& r) {
       return;
     case DialectType::StarRocks:
       r.user_grantee_word = true;
-      r.table_name_parts = 3;  // catalog, database and name
       return;
     case DialectType::SQLite:
     case DialectType::Oracle:

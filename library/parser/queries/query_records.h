@@ -7,6 +7,9 @@
 #include <string>
 
 #include "expressions/expression.h"
+#include "expressions/nodes/clause_records.h"
+#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/ordering.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/records_fwd.h"
 #include "parser/queries/query.h"

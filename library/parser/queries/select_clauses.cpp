@@ -9,6 +9,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/token_sets.h"
 #include "parser/from/from.h"

@@ -9,6 +9,7 @@
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/engine.h"
 #include "transforms/pass_row.h"

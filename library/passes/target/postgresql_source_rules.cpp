@@ -15,6 +15,7 @@
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

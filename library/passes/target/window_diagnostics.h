@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/nodes/ordering.h"
 #include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dialects/mod.h"
+#include "expressions/nodes/clause_records.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "optimizer/annotate_types.h"

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "expressions/nodes/common_records.h"
 #include "text.h"
 #include "tokens/unicode.h"
 #include "transforms/postgres/name_table.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -608,6 +609,24 @@ TEST(GeneratorSettings, RowsStartFromTheirParent) {
   EXPECT_EQ(generator_features(D::MySQL).concat_form, ConcatForm::Call);
   // The same row object is shared.
   EXPECT_EQ(&generator_features(D::Trino), &generator_features(D::Trino));
+}
+
+TEST(GeneratorSettings, ARowThatStartsAtTheBaseTakesNothingFromItsParent) {
+  struct Row {
+    int value = 0;
+  };
+  constexpr auto rows = build_dialect_rows(
+      Row{},
+      [](DialectType d, Row& r) {
+        if (d == D::Trino) r.value = 1;
+      },
+      [](DialectType d) { return d == D::Dune; });
+  EXPECT_EQ(rows[static_cast<std::size_t>(D::Presto)].value, 1);  // Trino's
+  EXPECT_EQ(rows[static_cast<std::size_t>(D::Dune)].value, 0);    // the base's
+  // StarRocks starts from Doris's rows, and keeps the changes Doris makes.
+  EXPECT_EQ(dialect_parent(D::StarRocks), D::Doris);
+  EXPECT_EQ(generator_features(D::StarRocks).descending_keys_nulls_first, true);
+  EXPECT_EQ(generator_features(D::Doris).descending_keys_nulls_first, false);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "expressions/nodes/clause_records.h"
 #include "expressions/nodes/shared_records.h"
 #include "support/support.h"
 #include "tree/build.h"

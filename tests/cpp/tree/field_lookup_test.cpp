@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/common_records.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/shared_records.h"
 

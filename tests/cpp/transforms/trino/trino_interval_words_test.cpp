@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "expressions/nodes/common_records.h"
 #include "transforms/presto/interval_words.h"
 
 namespace tarnwick {
