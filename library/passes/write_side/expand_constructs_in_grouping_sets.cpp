@@ -46,7 +46,8 @@ Result<Expression> expand_nested(Expression node, const StatementContext& c) {
 TW_PASS_ROW(expand_constructs_in_grouping_sets){
     .name = "expand_constructs_in_grouping_sets",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_postgres_functions", "a call's own rewrite comes first; the sets are plain items then"},
+    .after = {"rewrite_postgres_functions",
+              "a call's own rewrite comes first; the sets are plain items then"},
     .action = Action::Node,
     .write = DialectSet{D::Trino, D::Presto, D::Athena, D::Dune},
     .node = expand_nested,

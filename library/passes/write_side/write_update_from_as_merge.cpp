@@ -35,7 +35,9 @@ namespace {
 
 using K = Kind;
 
-bool merge_reads_source(DialectType, DialectType write) { return generator_features(write).update_from_as_merge; }
+bool merge_reads_source(DialectType, DialectType write) {
+  return generator_features(write).update_from_as_merge;
+}
 
 // A source MERGE reads: a table or a derived table, not the target itself.
 bool one_source(const Expression& e, const ast::TableRef& target) {
@@ -58,7 +60,8 @@ Result<Expression> update_as_merge(Expression node, const StatementContext&) {
                          update.from_clause->expressions.size() == 1 &&
                          one_source(update.from_clause->expressions[0], update.table);
   const bool joined = !update.from_clause && update.table_joins.size() == 1 &&
-                      inner_join(update.table_joins[0]) && one_source(update.table_joins[0].this_, update.table);
+                      inner_join(update.table_joins[0]) &&
+                      one_source(update.table_joins[0].this_, update.table);
   if (!from_list && !joined) return untouched(std::move(node));
   // Without a condition every row of the table meets every source row.
   if (!update.where_clause && !(joined && update.table_joins[0].on)) return untouched(std::move(node));
@@ -72,8 +75,8 @@ Result<Expression> update_as_merge(Expression node, const StatementContext&) {
   }
 
   std::optional<Expression> condition;
-  Expression source = from_list ? std::move(update.from_clause->expressions[0])
-                                : std::move(update.table_joins[0].this_);
+  Expression source =
+      from_list ? std::move(update.from_clause->expressions[0]) : std::move(update.table_joins[0].this_);
   if (joined) condition = std::move(update.table_joins[0].on);
   if (update.where_clause) {
     Expression where = std::move(update.where_clause->this_);
@@ -107,7 +110,8 @@ Result<Expression> update_as_merge(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_update_from_as_merge){
     .name = "write_update_from_as_merge",
     .stage = Stage::WriteSide,
-    .after = {{"rewrite_mysql_joined_dml", "a FROM that names the target, and MySQL's joins, are written first"},
+    .after = {{"rewrite_mysql_joined_dml",
+               "a FROM that names the target, and MySQL's joins, are written first"},
               {"write_dml_limit_as_row_query", "a row limit is a query of the rows to change by then"},
               {"write_update_target_alias_in_from", "the target's alias stands where its UPDATE reads it"},
               {"report_update_from_sources", "both take an UPDATE over other tables"}},
