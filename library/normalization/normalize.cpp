@@ -517,10 +517,43 @@ Rewrite at_variables_as_parameters(Expression& node, const NormalizationContext&
   return std::nullopt;
 }
 
-// SET @name = ... as SET name = ....
+// @name as Spark's session variable of that name, which DECLARE makes
+// (DECLARE @v INT = 5 as DECLARE v INT DEFAULT 5): a reference is qualified
+// as session.name, as a bare name is a column of the query first.
+Rewrite at_variables_as_session_variables(Expression& node, const NormalizationContext&) {
+  if (auto* item = node.get_if<K::DeclareItem>()) {
+    auto* id = item->this_.get_if<K::Identifier>();
+    if (!id || !id->name.starts_with("@")) return std::nullopt;
+    id->name = without_leading_ats(id->name);
+    return std::move(node);
+  }
+  std::optional<std::string> name;
+  if (auto* col = node.get_if<K::Column>(); col && !col->table && col->name.name.starts_with("@")) {
+    name = without_leading_ats(col->name.name);
+  } else if (auto* p = node.get_if<K::Parameter>(); p && p->style == ast::ParameterStyle::At && p->name) {
+    name = without_leading_ats(*p->name);
+  }
+  if (!name || name->empty()) return std::nullopt;
+  return make_qualified_column("session", std::move(*name));
+}
+
+// Whether `e` names a variable of the user's (@v), not of the system (@@v).
+bool user_variable(const Expression& e) {
+  const std::string* name = nullptr;
+  if (const auto* id = e.get_if<K::Identifier>()) name = &id->name;
+  if (const auto* col = e.get_if<K::Column>(); col && !col->table) name = &col->name.name;
+  return name && name->size() > 1 && (*name)[0] == '@' && (*name)[1] != '@';
+}
+
+// SET @name = ... as SET name = ...; where every item is a variable of the
+// user's, SET VARIABLE name = ...: the session variable its DECLARE made,
+// not a setting of the session (VARIABLE once, before the first item).
 Rewrite set_variables_by_name(Expression& node, const NormalizationContext&) {
   auto* set = node.get_if<K::SetStatement>();
   if (!set) return std::nullopt;
+  const bool session_variables = !set->items.empty() && !set->items.front().kind &&
+                                 std::all_of(set->items.begin(), set->items.end(),
+                                             [](const auto& item) { return user_variable(item.name); });
   bool changed = false;
   for (auto& item : set->items) {
     if (auto name = tsql_variable_name(item.name)) {
@@ -528,6 +561,7 @@ Rewrite set_variables_by_name(Expression& node, const NormalizationContext&) {
       changed = true;
     }
   }
+  if (session_variables) set->items.front().kind = "VARIABLE";
   if (!changed) return std::nullopt;
   return std::move(node);
 }
@@ -1563,9 +1597,14 @@ constexpr PairRule kPairSteps[] = {
      .declines_untouched = true},
     {.name = "at_variables_as_parameters",
      .read = kTsqlFamily,
-     .write = kHiveFamily,
+     .write = kHive,
      .kinds = {K::Column, K::Parameter},
      .rewrite = at_variables_as_parameters},
+    {.name = "at_variables_as_session_variables",
+     .read = kTsqlFamily,
+     .write = kSparkDatabricks,
+     .kinds = {K::Column, K::Parameter, K::DeclareItem},
+     .rewrite = at_variables_as_session_variables},
     {.name = "set_variables_by_name",
      .read = kTsqlFamily,
      .write = kSparkDatabricks,

@@ -184,6 +184,8 @@ enum class SampleBodyForm : std::uint8_t {
   Snowflake,      // BERNOULLI unless another method is explicit; the unit after the size
   SystemPercent,  // SYSTEM and a percentage always: the one sample the dialect reads
   Ratio,          // SAMPLE k, a ratio of the rows, or SAMPLE n, a number of rows
+  BlockOrRows,    // (n) a percentage of the rows, BLOCK (n) of the blocks; no unit, no count of rows
+  Bare,           // (n) a percentage, no method word or unit; no count of rows
 };
 
 // How a Hive LATERAL VIEW is written.
@@ -1810,6 +1812,13 @@ struct GeneratorFeatures {
   // An UPDATE's SET column is a bare name: a qualifier naming the updated
   // table (or its alias) is left out, which sets the same column.
   bool update_set_columns_bare = false;
+  // UPDATE t SET ... FROM s WHERE ... is written MERGE INTO t USING s ON ...
+  // WHEN MATCHED THEN UPDATE SET ...: the target's UPDATE reads no other
+  // table, its MERGE does.
+  bool update_from_as_merge = false;
+  // DELETE FROM t USING s WHERE ... is written DELETE FROM t WHERE EXISTS
+  // (SELECT 1 FROM s WHERE ...): the target's DELETE reads no other table.
+  bool delete_using_as_exists = false;
   // UPDATE [LOW_PRIORITY] [IGNORE] and DELETE [LOW_PRIORITY] [QUICK]
   // [IGNORE] can be written; elsewhere each is reported.
   bool dml_priority_and_ignore = false;

@@ -845,9 +845,13 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     return generate_guarded(g, *t.using_template);
   }
-  if (t.clone_source && !clickhouse) return write_clone(g, t);
   const bool has_list = !t.columns.empty() || !t.constraints.empty();
-  if (t.clone_source && clickhouse && !has_list) {
+  // A table function, or a column list beside the source, is ClickHouse's
+  // AS, written as it was read where it has no other form (and reported so):
+  // a CLONE would copy the rows of a table.
+  const bool as_source = clickhouse || (t.clone_source && (t.clone_source->identifier_func || has_list));
+  if (t.clone_source && !as_source) return write_clone(g, t);
+  if (t.clone_source && as_source && !has_list) {
     write_space(g);
     write_keyword(g, "AS");
     write_space(g);
@@ -856,7 +860,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
   if (t.partition_of) return write_partition_of(g, t);
   fill_inline_primary_keys(g, t);
   TW_CHECK(write_column_list(g, t));
-  if (t.clone_source && clickhouse && has_list) {
+  if (t.clone_source && as_source && has_list) {
     write_space(g);
     write_keyword(g, "AS");
     write_space(g);

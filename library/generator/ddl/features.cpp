@@ -219,6 +219,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.set_type_words = SetTypeWords::Type;
       f.alter_type_form = AlterTypeForm::Alter;
       f.change_column_form = ChangeColumnForm::None;  // written as ALTER COLUMN
+      // DECLARE v INT DEFAULT 5 makes a session variable; DECLARE x AS INT
+      // is no form of it.
+      f.declare_default_keyword = true;
+      f.declare_type_keeps_as = false;
       f.file_format = FileFormatForm::Using;
       f.file_format_first = true;
       f.describe_query_as_explain = false;
@@ -340,6 +344,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.auto_increment = AutoIncrementForm::GeneratedIdentity;
       f.rename_to_bare_name = true;
       f.deferrable_checks = true;  // a CHECK or NOT NULL is deferred as a key is
+      // EXPLAIN PLAN FOR stores the plan of the query; DESCRIBE names an object.
+      f.describe_query_as_explain = true;
+      f.explain_query_words = "EXPLAIN PLAN FOR";
       break;
     case D::ClickHouse:
       f.collation_of_other_dialects_refused = true;

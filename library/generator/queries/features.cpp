@@ -178,6 +178,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.substring_form = SubstringForm::Commas;
       f.connect_by = true;
       f.count_distinct_many_refused = true;
+      f.sample_body = SampleBodyForm::BlockOrRows;
       break;
     case D::ClickHouse:
       f.join_needs_condition = true;
@@ -261,6 +262,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.count_distinct_many_refused = true;
       break;
     case D::Vertica:
+      f.sample_body = SampleBodyForm::Bare;
       f.hint_comments = true;
       f.nulls_auto_and_case_null_keys = true;
       break;

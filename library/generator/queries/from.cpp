@@ -1204,6 +1204,14 @@ Status generate_sample_body(Generator& g, const ast::Sample& s) {
   if (form == SampleBodyForm::SystemPercent) {
     write_space(g);
     write_keyword(g, "SYSTEM");
+  } else if (form == SampleBodyForm::BlockOrRows || form == SampleBodyForm::Bare) {
+    // The size is a percentage; a sample of blocks (SYSTEM's pages) is
+    // BLOCK where the target has the word, of rows otherwise.
+    if (of_rows) return report_unsupported(g, "TABLESAMPLE of a number of rows");
+    if (form == SampleBodyForm::BlockOrRows && (s.method == M::System || s.method == M::Block)) {
+      write_space(g);
+      write_keyword(g, "BLOCK");
+    }
   } else if (form != SampleBodyForm::Spark && !s.suppress_method_output) {
     std::string_view word;
     if (form == SampleBodyForm::Snowflake) {
@@ -1242,6 +1250,8 @@ Status generate_sample_body(Generator& g, const ast::Sample& s) {
       break;
     case SampleBodyForm::MethodAlways:
     case SampleBodyForm::Ratio:
+    case SampleBodyForm::BlockOrRows:
+    case SampleBodyForm::Bare:
       break;
     case SampleBodyForm::Postgres:
     case SampleBodyForm::Snowflake:

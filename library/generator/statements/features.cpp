@@ -57,10 +57,14 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.describe_kind = DescribeKindForm::Never;
       f.analyze_validate = false;  // Spark and Databricks too
       f.analyze_for_all_columns = false;
+      // MERGE reads another table where UPDATE does not (Spark's, on Delta
+      // tables, too); Hive's DELETE takes no subquery.
+      f.update_from_as_merge = true;
       break;
     case D::Spark:  // from hive
       f.analyze_for_all_columns = true;
       f.set_variable_keyword = true;
+      f.delete_using_as_exists = true;
       break;
     case D::Trino:
       f.transaction_word_refused = true;
@@ -68,6 +72,10 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.insert_with_inside_query = true;
       f.merge_strips_target_qualifier = true;
       f.describe_kind = DescribeKindForm::Never;  // DESCRIBE t, no TABLE word
+      // MERGE reads another table where UPDATE does not; DELETE takes a
+      // subquery (Presto, Athena and Dune too).
+      f.update_from_as_merge = true;
+      f.delete_using_as_exists = true;
       break;
     case D::Redshift:  // from postgresql
       f.grant_routine_name_upper = false;

@@ -126,6 +126,12 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
       query && ((g.f().describe_kind == DescribeKindForm::DefaultTable && !describe.kind) ||
                 g.f().ddl.describe_query_as_explain);
   write_keyword(g, explains_query ? g.f().ddl.explain_query_words : "DESCRIBE");
+  // Words other than the plain EXPLAIN (Oracle's EXPLAIN PLAN FOR) take no
+  // option: EXPLAIN ANALYZE runs the query, which they do not.
+  if (explains_query && describe.style && g.f().ddl.explain_query_words != "EXPLAIN") {
+    write_space(g);
+    TW_CHECK(report_unsupported(g, "EXPLAIN options (ANALYZE, ...)"));
+  }
   // DESCRIBE FUNCTION EXTENDED name: the word follows the kind there.
   const bool extended_after_kind = describe.kind && *describe.kind == "FUNCTION";
   if (describe.extended && !extended_after_kind) {

@@ -71,6 +71,11 @@ Result<Expression> parse_describe(Parser& p) {
   TW_TRY(const Token* kw, p.advance());
   ast::Describe d;
   d.leading_comments = kw->comments();
+  // Oracle's EXPLAIN PLAN FOR query: the plan of the query, as EXPLAIN's.
+  if (explain && p.check_identifier("PLAN") && p.peek_type_at(1) == TokenType::For) {
+    p.bump();
+    p.bump();
+  }
   bool analyze = false;
   if (explain && p.features().explain_options && p.check(TokenType::LParen)) {
     const TokenType next = p.peek_type_at(1);

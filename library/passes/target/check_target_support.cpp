@@ -1109,6 +1109,34 @@ bool struct_value(const Expression& n) {
   return to.get_if<ast::DataType::Struct>() != nullptr;
 }
 
+// A cast to a MAP or STRUCT type.
+bool map_or_struct_cast(const Expression& n) {
+  const ast::DataType& to = n.is(K::Cast) ? n.get<K::Cast>().to : n.get<K::TryCast>().to;
+  return to.get_if<ast::DataType::Map>() || to.get_if<ast::DataType::Struct>();
+}
+// UNION, INTERSECT or EXCEPT that pairs the columns by their names.
+bool set_operation_by_name(const Expression& n) {
+  const auto& op = n.is(K::Union)       ? n.get<K::Union>()
+                   : n.is(K::Intersect) ? n.get<K::Intersect>()
+                                        : n.get<K::Except>();
+  return op.by_name;
+}
+// A session variable named by $name (Snowflake's), not a numbered
+// parameter.
+bool dollar_variable(const Expression& n) {
+  const auto& p = n.get<K::Parameter>();
+  return p.style == ast::ParameterStyle::Dollar && p.name && !p.index;
+}
+bool double_at_variable(const Expression& n) {
+  return n.get<K::Parameter>().style == ast::ParameterStyle::DoubleAt;
+}
+// A string aggregate (GROUP_CONCAT, STRING_AGG, LISTAGG) over a window.
+bool windowed_string_aggregate(const Expression& n) {
+  const Expression* f = &n.get<K::WindowFunction>().this_;
+  if (const auto* within = f->get_if<K::WithinGroup>()) f = &within->this_;
+  return f->is(K::GroupConcat) || f->is(K::StringAgg) || f->is(K::ListAgg);
+}
+
 // A cast to an ARRAY, MAP or STRUCT type.
 bool complex_type_cast(const Expression& n) {
   const ast::DataType& to = n.is(K::Cast) ? n.get<K::Cast>().to : n.get<K::TryCast>().to;
@@ -1136,8 +1164,8 @@ constexpr DialectSet kTopModifiersTaken{D::Generic, D::TSQL, D::Fabric, D::Oracl
 // Targets with no GLOB and no regular expression written for it: MariaDB's
 // REGEXP (and that of the MySQL-compatible engines) follows the column's
 // collation, so GLOB's case-sensitive match has no faithful regular
-// expression there; the Java patterns of the Hive family and Trino give '.'
-// and '$' other meanings at a line break.
+// expression there; for the Hive family and Trino a literal pattern is
+// written as a regular expression, and what reaches here is not one.
 constexpr DialectSet kWithoutGlob = kTrinoLike | kHiveFamily | DialectSet{D::MySQL, D::TiDB, D::SingleStore};
 // Targets whose INSERT takes no clause for rows whose keys clash (ON
 // CONFLICT, IGNORE, REPLACE): MERGE is theirs.
@@ -1397,6 +1425,31 @@ const ConstructRow kConstructRows[] = {
      DialectSet{D::SQLite, D::MySQL}},
     {"WITH ROLLUP and WITH CUBE", {K::Cube, K::Rollup}, grouping_marker, DialectSet{D::SQLite}},
     {"GLOB", {K::Glob}, any_node, kWithoutGlob},
+    // PostgreSQL's operator named by its schema.
+    {"OPERATOR(...)", {K::Operator}, any_node, kTrinoLike | kHiveFamily},
+    // They have no @>: neither containment of arrays nor of JSON documents.
+    {"the @> operator", {K::ArrayContainsAll}, any_node, kTrinoLike | kHiveFamily},
+    {"set operations BY NAME",
+     {K::Union, K::Intersect, K::Except},
+     set_operation_by_name,
+     kTrinoLike | kHiveFamily},
+    // Neither has variables of a session to declare (Trino's DECLARE is a
+    // routine body's only).
+    {"DECLARE of a variable", {K::Declare}, any_node, kTrinoLike | DialectSet{D::Hive}},
+    // Trino has no session variables, Hive none but the ${name} it
+    // substitutes (which Spark writes); none has system variables.
+    {"session variables ($name)",
+     {K::Parameter},
+     dollar_variable,
+     kTrinoLike | DialectSet{D::Hive, D::Databricks}},
+    {"system variables (@@name)", {K::Parameter}, double_at_variable, kTrinoLike | kHiveFamily},
+    // T-SQL's STRING_AGG and Trino's LISTAGG are no window functions.
+    {"string aggregates over a window",
+     {K::WindowFunction},
+     windowed_string_aggregate,
+     kTsqlFamily | kTrinoLike},
+    // PostgreSQL has no MAP type, and its row types are named ones.
+    {"casts to MAP and STRUCT types", {K::Cast, K::TryCast}, map_or_struct_cast, kPostgresLike},
     {"regular expression predicates",
      {K::RegexpLike, K::RegexpILike, K::Function},
      regexp_predicate,

@@ -13,7 +13,9 @@
 //     -> DELETE FROM b USING a WHERE b.id = a.bid AND w
 // MySQL's DELETE FROM a USING a JOIN b ON ... is the same statement spelled
 // another way, and is read as DELETE a FROM a JOIN b ON ... first.
-// The target row's `joined_dml_form` chooses (T-SQL takes the UPDATE's FROM
+// The target row's `joined_dml_form` chooses (a target that reads neither
+// but has MERGE and a DELETE with subqueries, Trino, takes the FROM and
+// EXISTS forms, the UPDATE written MERGE by its row; T-SQL takes the UPDATE's FROM
 // and reads the DELETE's joins as they are; Oracle has neither, and a joined
 // statement is refused); a single-table UPDATE there
 // loses the table's name before its set columns (SET t.x = 1 as SET x = 1). Every join must be an inner
@@ -36,6 +38,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/features.h"
 #include "passes/joined_dml.h"
 #include "text.h"
 #include "transforms/engine.h"
@@ -351,8 +354,23 @@ bool joined(const Expression& node) {
   return !del.tables.empty() && !del.joins.empty();
 }
 
-Result<Expression> node_row(Expression node, const StatementContext& c) {
+// The form for a target that reads the joins as they are: where its DELETE
+// takes a subquery, the DELETE takes the EXISTS form, and where its MERGE
+// reads another table too, the UPDATE takes the FROM form that the MERGE
+// row then writes (or the EXISTS tests of an UPDATE over a LEFT JOIN, which
+// its UPDATE takes as its DELETE does). What it reads neither way stays as
+// it is, to be reported.
+JoinedDmlForm joined_form(const Expression& node, const StatementContext& c) {
   const JoinedDmlForm form = c.write.settings->joined_dml_form;
+  if (form != JoinedDmlForm::Joins) return form;
+  const GeneratorFeatures& target = generator_features(c.write_kind());
+  if (target.delete_using_as_exists && (!node.is(K::Update) || target.update_from_as_merge))
+    return JoinedDmlForm::FromAndExists;
+  return form;
+}
+
+Result<Expression> node_row(Expression node, const StatementContext& c) {
+  const JoinedDmlForm form = joined_form(node, c);
   if (form == JoinedDmlForm::Joins) return untouched(std::move(node));
   auto* del = node.get_if<K::Delete>();
   const bool respelled = del != nullptr && read_using_as_sources(*del, c);

@@ -1,5 +1,5 @@
 // A DELETE with USING sources, written for a target whose DELETE takes no
-// other table (SQLite's, BigQuery's): a row goes where the sources hold a
+// other table (SQLite's, BigQuery's, Trino's, Spark's): a row goes where the sources hold a
 // row that meets the condition with it, as USING joins them:
 //   DELETE FROM t AS x USING s, u WHERE s.id = x.id AND u.id = s.id
 //     -> DELETE FROM t AS x WHERE EXISTS (SELECT 1 FROM s, u WHERE s.id = x.id AND u.id = s.id)
@@ -15,6 +15,7 @@
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
+#include "generator/core/features.h"
 #include "passes/joined_dml.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -29,7 +30,8 @@ using K = Kind;
 bool using_not_read(DialectType read, DialectType write) {
   const JoinedDmlForm form = dialect_for_type(write).settings->joined_dml_form;
   (void)read;
-  return form == JoinedDmlForm::FromAndExists || form == JoinedDmlForm::Refused;
+  return form == JoinedDmlForm::FromAndExists || form == JoinedDmlForm::Refused ||
+         generator_features(write).delete_using_as_exists;
 }
 
 Result<Expression> using_as_exists(Expression node, const StatementContext& c) {

@@ -13,10 +13,12 @@
 #include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/text_functions.h"
+#include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"
@@ -123,6 +125,18 @@ Expression moved_date(Expression node) {
                                            std::move(amount), std::move(d.this_)));
 }
 
+// CREATE EXTERNAL TABLE a LIKE b (Hive's, Doris'): Spark's copy of a
+// table's columns takes no EXTERNAL word; with a LOCATION it is an external
+// table all the same.
+Expression like_without_external(Expression node) {
+  ast::CreateTable& t = node.get<K::CreateTable>();
+  if (!t.table_modifier || !word_equal(*t.table_modifier, "EXTERNAL") || t.as_select || !t.columns.empty() ||
+      t.constraints.size() != 1 || !t.constraints[0].is<ast::TableConstraint::Like>())
+    return node;
+  t.table_modifier.reset();
+  return node;
+}
+
 template <Kind C>
 Expression with_spark_type(Expression node) {
   ast::Cast& cast = node.get<C>();
@@ -173,6 +187,8 @@ Result<Expression> transform_for_spark(Expression node) {
       // Spark reads no AT TIME ZONE; the shifts it has a call for were
       // rewritten by the normalization before this.
       return unsupported("AT TIME ZONE");
+    case K::CreateTable:
+      return like_without_external(std::move(node));
     case K::AlterTable:
       return spark::column_changes_in_form(std::move(node), spark::ColumnChangeForm::AlterColumn, "spark");
     case K::Interval: {
@@ -209,7 +225,8 @@ TW_PASS_ROW(transform_for_spark){
               K::Table,      K::JsonObject,
               K::AtTimeZone, K::FromTimeZone,
               K::AlterTable, K::Interval,
-              K::DateAdd,    K::DateSub},
+              K::DateAdd,    K::DateSub,
+              K::CreateTable},
 };
 
 }  // namespace tarnwick

@@ -100,7 +100,7 @@ TEST(DdlFeatures, DialectSetsPerFeature) {
       {"describe_query_as_explain",
        [](const DdlFeatures& f) { return f.describe_query_as_explain; },
        {"postgresql", "redshift", "materialize", "risingwave", "cockroachdb", "sqlite", "hive", "trino",
-        "presto", "athena", "dune", "vertica"}},
+        "presto", "athena", "dune", "vertica", "oracle"}},
   };
   for (const auto& c : cases) EXPECT_EQ(dialects_where(c.test), c.dialects) << c.name;
 }
