@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "dialect_set.h"
+#include "dialect_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "dialect_set.h"
-#include "dialect_type.h"
 #include "generator/core/features.h"
 #include "text.h"
 #include "transforms/pass_row.h"
@@ -118,7 +118,8 @@ Result<Expression> rewrite_limit_by(Expression node, const StatementContext&) {
 
   ast::WindowFunction window;
   window.this_ = Expression::unit(K::RowNumber);
-  for (const Expression& key : *select->limit_by) window.over.partition_by.push_back(window_key(key, *select));
+  for (const Expression& key : *select->limit_by)
+    window.over.partition_by.push_back(window_key(key, *select));
   if (select->order_by) {
     for (const ast::Ordered& written : select->order_by->expressions) {
       ast::Ordered item = written;
@@ -153,10 +154,10 @@ Result<Expression> rewrite_limit_by(Expression node, const StatementContext&) {
   Expression last = make_binary<K::Lte>(make_column("_row_number"), make_number_literal(skipped + count));
   outer.where_clause.emplace();
   outer.where_clause->this_ =
-      skipped == 0 ? std::move(last)
-                   : make_binary<K::And>(
-                         make_binary<K::Gt>(make_column("_row_number"), make_number_literal(skipped)),
-                         std::move(last));
+      skipped == 0
+          ? std::move(last)
+          : make_binary<K::And>(make_binary<K::Gt>(make_column("_row_number"), make_number_literal(skipped)),
+                                std::move(last));
   return Expression::make<K::Select>(std::move(outer));
 }
 
