@@ -219,7 +219,11 @@ struct Collector {
     }
     if (const auto* f = field<ast::WindowFrame>(e, "frame")) add(frame_word(*f));
     if (const auto* w = field<ast::With>(e, "with")) {
-      for (const ast::Cte& c : w->ctes) facts.ctes.insert(ascii_lower(c.alias.name));
+      for (const ast::Cte& c : w->ctes) {
+        facts.ctes.insert(ascii_lower(c.alias.name));
+        // WITH <expression> AS name names a value, as a select alias does.
+        if (!c.alias_first) facts.aliases.insert(ascii_lower(c.alias.name));
+      }
     }
     return WalkStep::Continue;
   }
