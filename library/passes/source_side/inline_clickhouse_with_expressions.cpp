@@ -41,7 +41,8 @@ bool names_a_value(const ast::Cte& cte) { return !cte.alias_first && !cte.this_.
 
 Expression as_operand(const Expression& value) {
   const Kind k = value.kind();
-  if (k == K::Literal || k == K::Column || k == K::Paren || k == K::Subquery || k == K::Null || k == K::Boolean)
+  if (k == K::Literal || k == K::Column || k == K::Paren || k == K::Subquery || k == K::Null ||
+      k == K::Boolean)
     return value;
   return make_paren(value);
 }
@@ -120,7 +121,8 @@ Result<Expression> inline_with_expressions(Expression node, const StatementConte
 TW_PASS_ROW(inline_clickhouse_with_expressions){
     .name = "inline_clickhouse_with_expressions",
     .stage = Stage::SourceSide,
-    .before = {{"qualify_clickhouse_join_names", "a bare name a WITH item gives is its value, no column to qualify"},
+    .before = {{"qualify_clickhouse_join_names",
+                "a bare name a WITH item gives is its value, no column to qualify"},
                {"rewrite_limit_by_as_row_number",
                 "the WITH clause moves to the outer query with the row limits; its values are read first"}},
     .action = Action::Node,
