@@ -3,8 +3,8 @@
 // own form: intDiv(a, b) is the integer division that truncates toward
 // zero (DIV, `//`, a cast of the quotient), intDivOrZero that division with
 // 0 for a zero divisor, modulo(a, b) the remainder of the dividend's sign,
-// multiIf(c1, v1, ..., otherwise) a searched CASE, uniqExact(x) the count
-// of distinct values and tupleElement(t, n) DuckDB's element by position.
+// multiIf(c1, v1, ..., otherwise) a searched CASE and uniqExact(x) the count
+// of distinct values.
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -74,13 +74,6 @@ Result<Expression> uniq_exact_call(Expression node, const NormalizationContext&)
   count.this_ = std::move(args_of(node)[0]);
   count.distinct = true;
   return Expression::make<K::Count>(std::move(count));
-}
-
-// tupleElement(t, n) of a position the text gives: DuckDB's element of an
-// unnamed struct by position.
-Result<Expression> tuple_element_call(Expression node, const NormalizationContext&) {
-  if (arity(node) != 2 || !literal_as_i64(args_of(node)[1])) return node;
-  return call("struct_extract_at", std::move(args_of(node)));
 }
 
 }  // namespace tarnwick::scalar

@@ -298,7 +298,6 @@ constexpr auto kNameRules = std::to_array<NameRule>({
     NameRule{"TRY_CONVERT", convert_call},
     NameRule{"TRY_DIVIDE", try_divide_call},
     NameRule{"TRY_ELEMENT_AT", try_element_at_call},
-    NameRule{"TUPLEELEMENT", tuple_element_call},
     NameRule{"UNHEX", unhex_call},
     NameRule{"UNICODE", unicode_call},
     NameRule{"UNIFORM", uniform_call},

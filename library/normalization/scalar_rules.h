@@ -704,6 +704,5 @@ Result<Expression> int_div_or_zero_call(Expression, const NormalizationContext&)
 Result<Expression> modulo_call(Expression, const NormalizationContext&);
 Result<Expression> multi_if_call(Expression, const NormalizationContext&);
 Result<Expression> uniq_exact_call(Expression, const NormalizationContext&);
-Result<Expression> tuple_element_call(Expression, const NormalizationContext&);
 
 }  // namespace tarnwick::scalar

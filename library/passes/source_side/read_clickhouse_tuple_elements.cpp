@@ -1,9 +1,8 @@
-// ClickHouse's t.2 is the second element of the tuple t, by position, the
-// call tupleElement(t, 2): another target read it as a field named "2",
-// which no row value has. The call says what is meant, and a target without
-// it reports it.
+// ClickHouse's t.2 is the second element of the tuple t, by position. The
+// other targets read it as a field named "2", which no row value of theirs
+// has: the construct is reported, not written as such a field.
+#include <string>
 #include <utility>
-#include <vector>
 
 #include "dialect_set.h"
 #include "dialect_type.h"
@@ -11,7 +10,6 @@
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
-#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -25,13 +23,10 @@ bool is_position(const ast::Identifier& field) {
   return true;
 }
 
-Result<Expression> read_tuple_element(Expression node, const StatementContext&) {
-  auto& dot = node.get<Kind::Dot>();
-  if (!is_position(dot.field)) return untouched(std::move(node));
-  std::vector<Expression> args;
-  args.push_back(std::move(dot.this_));
-  args.push_back(make_number_literal(dot.field.name));
-  return make_named_function("tupleElement", std::move(args));
+Result<Expression> report_tuple_element(Expression node, const StatementContext& context) {
+  if (!is_position(node.get<Kind::Dot>().field)) return untouched(std::move(node));
+  return Error::unsupported("an element of a tuple by its position (t.N)",
+                            std::string(dialect_name(context.write_kind())));
 }
 
 }  // namespace
@@ -42,7 +37,7 @@ TW_PASS_ROW(read_clickhouse_tuple_elements){
     .action = Action::Node,
     .read = DialectSet{DialectType::ClickHouse},
     .write = DialectSet::all().without(DialectSet{DialectType::ClickHouse}),
-    .node = read_tuple_element,
+    .node = report_tuple_element,
     .kinds = {Kind::Dot},
 };
 
