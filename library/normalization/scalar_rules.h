@@ -702,4 +702,12 @@ Result<Expression> window_over_mean_error(Expression, const NormalizationContext
 // Whether `e` is the form of DuckDB's SEM the rule above writes.
 bool is_mean_error_form(const Expression& e);
 
+// ------------------------------------------------------------ ClickHouse's own built-ins
+// (scalar_clickhouse_calls.cpp)
+Result<Expression> int_div_call(Expression, const NormalizationContext&);
+Result<Expression> int_div_or_zero_call(Expression, const NormalizationContext&);
+Result<Expression> modulo_call(Expression, const NormalizationContext&);
+Result<Expression> multi_if_call(Expression, const NormalizationContext&);
+Result<Expression> uniq_exact_call(Expression, const NormalizationContext&);
+
 }  // namespace tarnwick::scalar

@@ -97,11 +97,13 @@ def quoted_in(dialect, name):
 
 @pytest.mark.parametrize("read, write", SOURCES, ids=[f"{r}->{w}" for r, w in SOURCES])
 def test_other_readers_of_the_hints(read, write):
-    sql = f"SELECT a FROM t INDEXED BY {quoted_in(read, 'i x')} JOIN u NOT INDEXED ON t.a = u.a"
-    plain = "SELECT a FROM t JOIN u ON t.a = u.a"
+    # The selected column is qualified: ClickHouse reads a bare name that both
+    # joined tables show as the first's and writes it qualified.
+    sql = f"SELECT t.a FROM t INDEXED BY {quoted_in(read, 'i x')} JOIN u NOT INDEXED ON t.a = u.a"
+    plain = "SELECT t.a FROM t JOIN u ON t.a = u.a"
     texts = tw.transpile(sql, read=read, write=write, unsupported_level="raise")
     if write in KEPT and read not in TSQL_FAMILY:
-        assert texts == [f"SELECT a FROM t INDEXED BY {quoted_in(write, 'i x')} JOIN u NOT INDEXED ON t.a = u.a"]
+        assert texts == [f"SELECT t.a FROM t INDEXED BY {quoted_in(write, 'i x')} JOIN u NOT INDEXED ON t.a = u.a"]
     else:
         assert texts == tw.transpile(plain, read=read, write=write, unsupported_level="raise")
 

@@ -207,6 +207,9 @@ bool tuple_alias_follows(const Parser& p) {
   if (!p.check(TT::As)) return false;
   const Token* a = p.token_at_offset(1);
   const Token* b = p.token_at_offset(2);
+  // A keyword used as a name (AS after) is the alias of the whole item, read
+  // after the expression the tuple stands in.
+  if (a && !is_identifier_like_token(a->token_type)) return false;
   if (!a || !b) return true;
   const TT at = a->token_type;
   const TT bt = b->token_type;

@@ -16,8 +16,10 @@ namespace tarnwick {
 namespace {
 
 // The readers whose date calls and date arithmetic are MySQL's: the generic
-// reader takes DATE_FORMAT's codes, TIMESTAMPDIFF and DATE_ADD as MySQL does.
-constexpr DialectSet kMySQLDateSources{DialectType::MySQL, DialectType::Generic};
+// reader takes DATE_FORMAT's codes, TIMESTAMPDIFF and DATE_ADD as MySQL does;
+// ClickHouse's Date plus an interval of days or more is a Date, its
+// DateTime's a DateTime, as MySQL's.
+constexpr DialectSet kMySQLDateSources{DialectType::MySQL, DialectType::Generic, DialectType::ClickHouse};
 
 using D = DialectType;
 
@@ -31,7 +33,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 TW_PASS_ROW(rewrite_mysql_date_arithmetic_for_sqlite){
     .name = "rewrite_mysql_date_arithmetic_for_sqlite",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_literal_array_reads", "both can change a Function, from generic or mysql to sqlite"},
+    .after = {"rewrite_literal_array_reads",
+              "both can change a Function, from generic, mysql or clickhouse to sqlite"},
     .before =
         {"rewrite_date_casts_for_sqlite",
          "the arithmetic reads a literal's type from its cast (a TIMESTAMP plus an INTERVAL is DATETIME(...) "

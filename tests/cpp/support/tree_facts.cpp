@@ -93,7 +93,12 @@ struct Collector {
     if (s.having) add("HAVING");
     if (s.qualify) add("QUALIFY");
     if (s.order_by) add("ORDER BY");
-    if (s.limit || s.fetch || s.top) add("row limit");
+    // LIMIT n BY keys limits the rows of each group, not of the query.
+    if (s.limit_by && !s.limit_by->empty()) {
+      add("LIMIT BY");
+    } else if (s.limit || s.fetch || s.top) {
+      add("row limit");
+    }
     if (s.offset) add("OFFSET");
     joins(s.joins);
   }
@@ -214,7 +219,11 @@ struct Collector {
     }
     if (const auto* f = field<ast::WindowFrame>(e, "frame")) add(frame_word(*f));
     if (const auto* w = field<ast::With>(e, "with")) {
-      for (const ast::Cte& c : w->ctes) facts.ctes.insert(ascii_lower(c.alias.name));
+      for (const ast::Cte& c : w->ctes) {
+        facts.ctes.insert(ascii_lower(c.alias.name));
+        // WITH <expression> AS name names a value, as a select alias does.
+        if (!c.alias_first) facts.aliases.insert(ascii_lower(c.alias.name));
+      }
     }
     return WalkStep::Continue;
   }
@@ -233,6 +242,7 @@ constexpr KnownRewrite kKnownRewrites[] = {
     // numbers or ranks the rows.
     {"QUALIFY", "WHERE"},
     {"DISTINCT ON", "WHERE"},
+    {"LIMIT BY", "WHERE"},
     // IN over a query written as a correlated EXISTS.
     {"IN", "EXISTS"},
     // A cross join written as an inner join on a true condition.
