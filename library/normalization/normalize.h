@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "dialect_type.h"
@@ -61,11 +60,5 @@ PairWork normalization_work_of_pair(DialectType source, DialectType target);
 // One node whose children are normalized: the first rule that applies gives
 // its replacement, which is not normalized again.
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c);
-
-// The names of the driver's own pair rules whose rows admit the pair `read`
-// to `write` ("pair.division_made_real"), in the order the driver tries
-// them, before the routed rules. A row with a further condition (a kind, a
-// test of the node) is listed: it may run for the pair.
-std::vector<std::string> pair_rules_of_pair(DialectType read, DialectType write);
 
 }  // namespace tarnwick

@@ -28,6 +28,7 @@
 #include "normalization/collections.h"
 #include "normalization/normalize.h"
 #include "normalization/operators.h"
+#include "normalization/pair_rules.h"
 #include "normalization/routing.h"
 #include "normalization/scalar_dispatch.h"
 #include "normalization/temporal.h"
