@@ -1203,7 +1203,7 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict, std::optional<std::uint64_t> node_budget,
                                               bool* edited, ChangeTrace* trace, const TreeFacts* held,
-                                              bool* same_nodes, std::vector<Error>* refusals,
+                                              bool* same_nodes, std::vector<Refusal>* refusals,
                                               FactsChange* said) {
   TW_CHECK(normalize_in_place(tree, source, target, strict, node_budget, edited, trace, held, same_nodes,
                               refusals, said));
@@ -1239,7 +1239,7 @@ PairWork normalization_work_of_pair(DialectType source, DialectType target) {
 
 Status normalize_in_place(Expression& tree, DialectType source, DialectType target, bool strict,
                           std::optional<std::uint64_t> node_budget, bool* edited, ChangeTrace* trace,
-                          const TreeFacts* held, bool* same_nodes, std::vector<Error>* refusals,
+                          const TreeFacts* held, bool* same_nodes, std::vector<Refusal>* refusals,
                           FactsChange* said) {
   if (same_nodes) *same_nodes = false;
   NormalizationBudget budget{node_budget, 0};
