@@ -241,6 +241,7 @@ struct KeptRuns {
     // A construct that cannot be written at all fails the kept run too:
     // then the first refusal, which names the construct, is the error.
     if (call.trace) call.trace->begin(i);
+    if (call.noted_constructs) call.noted_constructs->clear();
     Result<std::string> kept_out =
         transpile_statement(*kept->keeping, std::move(again.statements[i]), again.facts[i]);
     if (kept_out.ok()) return kept_out;
@@ -297,6 +298,10 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
     TW_CHECK(write_own_trees(statements, facts, context, texts));
     return texts;
   }
+  // The constructs of a statement whose refusal is a note already, so that
+  // each construct is noted once; cleared before each statement.
+  std::vector<Expression> noted_constructs;
+  if (context.gathers_notes()) context.noted_constructs = &noted_constructs;
   // The plan borrows the call's context, which stays as it is from here.
   const StagePlan plan(context, StagePlan::Borrowed::kContext);
   const StatementContext& call = context;
@@ -310,6 +315,7 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
     temporary.emplace(temporary_prefix);
   for (std::size_t i = 0; i < statements.size(); ++i) {
     if (trace) trace->begin(i);
+    noted_constructs.clear();
     TemporaryTableNames::Change change;
     if (temporary) {
       TW_TRY(statements[i], temporary->renamed(std::move(statements[i])));

@@ -13,6 +13,7 @@
 #include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -33,7 +34,7 @@ struct NormalizationContext {
   NormalizationBudget* budget = nullptr;
   // Where a lenient run keeps the refusals it passed by (`decline`), so
   // that each is noted; none: they are not kept.
-  std::vector<Error>* refusals = nullptr;
+  std::vector<Refusal>* refusals = nullptr;
 
   bool same_pair() const { return source == target; }
   bool from(DialectSet set) const { return set.contains(source); }
@@ -61,5 +62,7 @@ Result<Expression> decline(Expression node, const NormalizationContext& c, std::
 // refusal kept.
 Status declining(const NormalizationContext& c, std::string feature);
 Status declining(const NormalizationContext& c, Error refusal);
+// The same for the refusal of `construct`, a node kept as it is.
+Status declining(const NormalizationContext& c, Error refusal, const Expression& construct);
 
 }  // namespace tarnwick

@@ -50,7 +50,13 @@ Error refusal(const NormalizationContext& c, std::string feature) {
 
 Status declining(const NormalizationContext& c, Error refusal) {
   if (c.strict) return refusal;
-  if (c.refusals) c.refusals->push_back(std::move(refusal));
+  if (c.refusals) c.refusals->push_back(Refusal{std::move(refusal), std::nullopt});
+  return {};
+}
+
+Status declining(const NormalizationContext& c, Error refusal, const Expression& construct) {
+  if (c.strict) return refusal;
+  if (c.refusals) c.refusals->push_back(Refusal{std::move(refusal), construct});
   return {};
 }
 
@@ -58,8 +64,10 @@ Status declining(const NormalizationContext& c, std::string feature) {
   return declining(c, refusal(c, std::move(feature)));
 }
 
+// The node comes back as it was, so the refusal names it: the generator
+// then writes it without a note of its own.
 Result<Expression> decline(Expression node, const NormalizationContext& c, std::string feature) {
-  TW_CHECK(declining(c, std::move(feature)));
+  TW_CHECK(declining(c, refusal(c, std::move(feature)), node));
   return node;
 }
 

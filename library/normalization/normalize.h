@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "dialect_type.h"
@@ -15,6 +14,7 @@
 #include "normalization/context.h"
 #include "transforms/change_trace.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/budget.h"
 
@@ -45,13 +45,13 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
                                               std::optional<std::uint64_t> node_budget = std::nullopt,
                                               bool* edited = nullptr, ChangeTrace* trace = nullptr,
                                               const TreeFacts* held = nullptr, bool* same_nodes = nullptr,
-                                              std::vector<Error>* refusals = nullptr,
+                                              std::vector<Refusal>* refusals = nullptr,
                                               FactsChange* said = nullptr);
 // The same on the tree where it stands. On a failure the tree is left as
 // the failed step left it, to be dropped with the failure.
 Status normalize_in_place(Expression& tree, DialectType source, DialectType target, bool strict,
                           std::optional<std::uint64_t> node_budget, bool* edited, ChangeTrace* trace,
-                          const TreeFacts* held, bool* same_nodes, std::vector<Error>* refusals,
+                          const TreeFacts* held, bool* same_nodes, std::vector<Refusal>* refusals,
                           FactsChange* said);
 
 // What the normalization can have work on for the pair `source` to
@@ -61,11 +61,5 @@ PairWork normalization_work_of_pair(DialectType source, DialectType target);
 // One node whose children are normalized: the first rule that applies gives
 // its replacement, which is not normalized again.
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c);
-
-// The names of the driver's own pair rules whose rows admit the pair `read`
-// to `write` ("pair.division_made_real"), in the order the driver tries
-// them, before the routed rules. A row with a further condition (a kind, a
-// test of the node) is listed: it may run for the pair.
-std::vector<std::string> pair_rules_of_pair(DialectType read, DialectType write);
 
 }  // namespace tarnwick

@@ -892,7 +892,7 @@ Result<Expression> replace_as_insert_or_replace(Expression node, const Normaliza
 // the statement as it came (`node`, not yet changed), the refusal kept.
 Result<Expression> declined(Expression node, Error error, const NormalizationContext& c) {
   if (c.strict || error.kind != ErrorKind::Unsupported) return error;
-  if (c.refusals) c.refusals->push_back(std::move(error));
+  if (c.refusals) c.refusals->push_back(Refusal{std::move(error), std::nullopt});
   return node;
 }
 

@@ -427,7 +427,7 @@ Result<Expression> rewrite_keeping_refusals(Expression&& x, const StatementConte
   Expression kept = x;
   Result<Expression> done = rewrite(std::move(x));
   if (done.ok() || done.error().kind != ErrorKind::Unsupported) return done;
-  note_refusal(context, done.error());
+  note_refusal(context, Refusal{std::move(done).error(), kept});
   return kept;
 }
 
@@ -908,6 +908,16 @@ void note_refusal(const StatementContext& context, const Error& refusal) {
   if (context.gathers_notes()) add_note(context, refusal.to_string());
 }
 
+void note_construct(const StatementContext& context, const Expression& construct) {
+  if (context.noted_constructs) context.noted_constructs->push_back(construct);
+}
+
+void note_refusal(const StatementContext& context, const Refusal& refusal) {
+  if (!context.gathers_notes()) return;
+  add_note(context, refusal.error.to_string());
+  if (refusal.construct) note_construct(context, *refusal.construct);
+}
+
 Status refuse_or_note(const StatementContext& context, Error refusal) {
   if (!context.lenient()) return refusal;
   note_refusal(context, refusal);
@@ -1287,7 +1297,8 @@ Result<std::string> generate_transpiled(const StatementContext& context, const E
     // as below.
     if (!context.gathers_notes()) return generate_sql_under(*context.generation, statement, facts);
     std::vector<std::string> messages;
-    Result<std::string> text = generate_sql_under(*context.generation, statement, facts, &messages);
+    Result<std::string> text =
+        generate_sql_under(*context.generation, statement, facts, &messages, context.noted_constructs);
     for (std::string& message : messages) add_note(context, std::move(message));
     return text;
   }
@@ -1303,8 +1314,8 @@ Result<std::string> generate_transpiled(const StatementContext& context, const E
     return generate_sql_with_options(context.write, statement, context.read_kind(), options);
   }
   std::vector<std::string> messages;
-  Result<std::string> text =
-      generate_sql_noting(context.write, statement, context.read_kind(), options, messages);
+  Result<std::string> text = generate_sql_noting(context.write, statement, context.read_kind(), options,
+                                                 messages, context.noted_constructs);
   for (std::string& message : messages) add_note(context, std::move(message));
   return text;
 }

@@ -26,6 +26,7 @@
 #include "error.h"
 #include "expressions/expression.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/budget.h"
 
@@ -118,6 +119,13 @@ Status run_check(CheckFn check, ErrorLevel least_level, const Expression& statem
 void add_note(const StatementContext& context, std::string note);
 // A refusal kept under ignore or warn: under warn its text is a note.
 void note_refusal(const StatementContext& context, const Error& refusal);
+// The same for the refusal of one node, which then counts among the
+// statement's noted constructs: generation writes it with no second note.
+void note_refusal(const StatementContext& context, const Refusal& refusal);
+// Counts `construct` among the statement's noted constructs, for a check
+// whose refusal of it the caller makes a note (or, from raise on, the
+// statement's failure).
+void note_construct(const StatementContext& context, const Expression& construct);
 // For a rewrite that is written anyway, its meaning not sure on the target:
 // from raise on the refusal, below it its note (under warn) and success,
 // so the row goes on and writes its form.

@@ -48,7 +48,7 @@ class Steps final : public NodeCallback {
       Result<Expression> done = rewrite(std::move(node), context_);
       if (!done.ok()) {
         if (done.error().kind != ErrorKind::Unsupported) return std::move(done).error();
-        note_refusal(context_, done.error());
+        note_refusal(context_, Refusal{std::move(done).error(), kept});
         changed = true;
         return kept;
       }

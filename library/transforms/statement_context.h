@@ -87,6 +87,11 @@ struct StatementContext {
   // it refuses, the refusal becomes a note, and the statement goes on, so
   // the construct is written as it stands.
   bool keep_refused = false;
+  // The constructs of the statement being written whose refusal is a note
+  // already (`Refusal::construct`, copies of the refused nodes): generation
+  // adds no second note for a node equal to one. The entry clears it before
+  // each run of a statement; none: nothing is kept.
+  std::vector<Expression>* noted_constructs = nullptr;
   // The write dialect's settings row and the call's options as generation
   // takes them, made once by the entry for all its statements and kept
   // until it returns (generator/core/generator.h, `transpile_settings`);

@@ -23,6 +23,14 @@ CASES = [
      "the Enum8 type is not supported in teradata"),
     ("SELECT * FROM c.s.t JOIN c.s.u ON t.a = u.a", "postgres", "spark",
      "a table name of three parts (catalog, schema and table) is not supported in spark"),
+    # A call the normalization declines and keeps as read, which the writer
+    # would report again as a function the target lacks: the refusal is its
+    # note.
+    ("SELECT TIMESTAMPDIFF(MICROSECOND, a, b) FROM t", "mysql", "sqlite",
+     "TIMESTAMPDIFF in this unit is not supported in sqlite"),
+    # A check refuses the call before the writer refuses it again.
+    ("SELECT TIMESTAMPDIFF(MICROSECOND, a, b) FROM t", "mysql", "vertica",
+     "MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping is not supported in vertica"),
 ]
 
 
@@ -36,3 +44,34 @@ def test_one_note(sql, read, write, note):
     assert len(warned) == 1, warned
     lines = [line for line in warned[0].removeprefix("Unsupported: ").split("\n") if line]
     assert len(lines) == 1 and note in lines[0], lines
+
+
+# The note is kept once per construct, not once per text: a second construct
+# of the statement keeps its own note, and so does a later statement with
+# the same construct (each statement's refused nodes are its own).
+def test_other_constructs_keep_their_notes():
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        texts = tw.transpile(
+            "SELECT TIMESTAMPDIFF(MICROSECOND, a, b), TIMESTAMPDIFF(MICROSECOND, b, a) FROM t; "
+            "SELECT TIMESTAMPDIFF(MICROSECOND, a, b) FROM t",
+            read="mysql", write="sqlite")
+    assert len(texts) == 2
+    # The SQL keeps the writer's comment at each call it writes as read.
+    assert texts[0].count("/* the function TIMESTAMPDIFF */") == 2
+    assert texts[1].count("/* the function TIMESTAMPDIFF */") == 1
+    warned = [str(w.message) for w in caught if w.category is tw.UnsupportedWarning]
+    assert len(warned) == 1, warned
+    assert warned[0] == "Unsupported: TIMESTAMPDIFF in this unit is not supported in sqlite", warned
+
+
+def test_a_construct_no_layer_refused_keeps_the_writers_note():
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        tw.transpile("SELECT TIMESTAMPDIFF(MICROSECOND, a, b), JSON_PRETTY(j) FROM t", read="mysql", write="sqlite")
+    warned = [str(w.message) for w in caught if w.category is tw.UnsupportedWarning]
+    assert len(warned) == 1, warned
+    assert warned[0].split("\n") == [
+        "Unsupported: TIMESTAMPDIFF in this unit is not supported in sqlite",
+        "the function JSON_PRETTY",
+    ], warned

@@ -156,7 +156,7 @@ bool has_builtin_name(std::span<const std::string_view> names, std::string_view 
 }
 
 Status check_copied_call(Generator& g, std::string_view name, std::optional<DialectType> source,
-                         CopiedCall call) {
+                         CopiedCall call, NotedNode about) {
   const std::span<const std::string_view> target_names = g.f().builtin_function_names;
   if (target_names.empty() || !source || source == g.target()) return {};
   // Most calls are the target's own: one search settles them.
@@ -171,7 +171,7 @@ Status check_copied_call(Generator& g, std::string_view name, std::optional<Dial
   append_message_text(feature, ascii_upper(name));
   if (g.unsupported_level() >= ErrorLevel::Raise) return unsupported_for_dialect_error(g, std::move(feature));
   // Below raise the call is written after its note, one space apart.
-  return report_unsupported_inline(g, feature);
+  return report_unsupported_inline(g, feature, about);
 }
 
 }  // namespace tarnwick

@@ -9,6 +9,7 @@
 
 #include "dialect_type.h"
 #include "generator/core/generator.h"
+#include "generator/core/output.h"
 
 namespace tarnwick {
 
@@ -30,8 +31,9 @@ enum class CopiedCall : unsigned char {
 // target itself; a call by name is checked only when the read dialect has
 // a list and `name` is in it. A name outside the target's list is refused
 // or reported as "the function NAME".
+// `about` is the call's node, whose note an earlier layer may have given.
 Status check_copied_call(Generator& g, std::string_view name, std::optional<DialectType> source,
-                         CopiedCall call);
+                         CopiedCall call, NotedNode about = {});
 
 // The check of a typed call written by a name that is the same for every
 // target without a name of its own (its kind's name, or a feature's

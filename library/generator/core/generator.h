@@ -85,6 +85,10 @@ struct Generator {
   // qualifiers it uses (gathered when a name is first made up).
   const Expression* statement = nullptr;
   std::optional<std::vector<std::string>> statement_names;
+  // The constructs whose refusal an earlier layer made a note of already
+  // (`StatementContext::noted_constructs`): a note about a node equal to one
+  // writes its comment and records no second message. None: no such list.
+  const std::vector<Expression>* noted_constructs = nullptr;
 
   // A generator over `settings` with the feature row of its target.
   explicit Generator(std::shared_ptr<const DialectSettings> shared_settings);
@@ -151,9 +155,11 @@ std::optional<TranspileGeneration> transpile_settings(const Dialect& dialect,
 // which the caller keeps until the call returns; `facts` are those of the
 // tree as it stands (as for `generate_sql` above). With `messages`, the
 // unsupported-construct messages of a generation that succeeded are
-// appended to it.
+// appended to it; with `noted`, the constructs noted already
+// (`Generator::noted_constructs`).
 Result<std::string> generate_sql_under(const TranspileGeneration& generation, const Expression& expression,
-                                       const TreeFacts& facts, std::vector<std::string>* messages = nullptr);
+                                       const TreeFacts& facts, std::vector<std::string>* messages = nullptr,
+                                       const std::vector<Expression>* noted = nullptr);
 
 // The top-level step of every generation: checks the tree against the AST
 // node and depth limits, writes it, and applies the unsupported level to the

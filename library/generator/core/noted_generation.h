@@ -16,9 +16,11 @@
 namespace tarnwick {
 
 // `generate_sql_with_options`, appending the messages of a successful
-// generation to `messages`.
+// generation to `messages`; with `noted`, the constructs noted already
+// (`Generator::noted_constructs`).
 Result<std::string> generate_sql_noting(const Dialect& dialect, const Expression& expression,
                                         std::optional<DialectType> source, const TranspileOptions& options,
-                                        std::vector<std::string>& messages);
+                                        std::vector<std::string>& messages,
+                                        const std::vector<Expression>* noted = nullptr);
 
 }  // namespace tarnwick

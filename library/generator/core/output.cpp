@@ -1,5 +1,7 @@
 #include "generator/core/output.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "dialects/mod.h"
@@ -229,6 +231,37 @@ Status refuse_or_report(Generator& g, std::string_view feature) {
     return unsupported_for_dialect_error(g, std::string(feature));
   }
   return report_unsupported(g, feature);
+}
+
+bool noted_already(const Generator& g, NotedNode about) {
+  if (!g.noted_constructs || !about.record) return false;
+  return std::any_of(g.noted_constructs->begin(), g.noted_constructs->end(), [&](const Expression& noted) {
+    return noted.kind() == about.kind && detail::payload_equal(about.kind, noted.payload(), about.record);
+  });
+}
+
+namespace {
+
+// The message just recorded is taken back where the construct it is about
+// has its note already; the comment written for it stays.
+void keep_one_note(Generator& g, std::size_t before, NotedNode about) {
+  if (g.unsupported_messages.size() > before && noted_already(g, about)) g.unsupported_messages.pop_back();
+}
+
+}  // namespace
+
+Status report_unsupported_inline(Generator& g, std::string_view message, NotedNode about) {
+  const std::size_t before = g.unsupported_messages.size();
+  TW_CHECK(report_unsupported_inline(g, message));
+  keep_one_note(g, before, about);
+  return {};
+}
+
+Status refuse_or_report(Generator& g, std::string_view feature, NotedNode about) {
+  const std::size_t before = g.unsupported_messages.size();
+  TW_CHECK(refuse_or_report(g, feature));
+  keep_one_note(g, before, about);
+  return {};
 }
 
 Status note_unsupported(Generator& g, std::string_view message) {

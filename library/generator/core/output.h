@@ -63,6 +63,21 @@ Status report_unsupported_inline(Generator& g, std::string_view message);
 // of `feature` for the target): under ignore and warn it is reported as
 // above and the caller writes the construct as it stands.
 Status refuse_or_report(Generator& g, std::string_view feature);
+
+// The node a note is about (its kind and record), to tell whether an
+// earlier layer noted the construct already; none: no one node.
+struct NotedNode {
+  Kind kind = Kind{};
+  const void* record = nullptr;
+};
+// Whether a construct equal to `about` is among the generator's noted
+// constructs.
+bool noted_already(const Generator& g, NotedNode about);
+// `report_unsupported_inline` and `refuse_or_report` for a note about one
+// node: where an earlier layer noted the construct already, its comment is
+// written and no second message recorded.
+Status report_unsupported_inline(Generator& g, std::string_view message, NotedNode about);
+Status refuse_or_report(Generator& g, std::string_view feature, NotedNode about);
 // The same without the comment: under the level "immediate" the message
 // fails the generation, otherwise it is only recorded.
 Status note_unsupported(Generator& g, std::string_view message);

@@ -7,7 +7,7 @@ namespace tarnwick {
 namespace {
 
 // The notations the %-codes convert to; one column of the code table each.
-enum Column : std::uint8_t { kTokensPadded, kTokensUnpadded, kTemplate, kTmTemplate, kExasol, kColumns };
+enum Column : std::uint8_t { kTokensPadded, kTokensUnpadded, kTemplate, kTmTemplate, kColumns };
 
 struct Code {
   char letter;
@@ -16,34 +16,31 @@ struct Code {
 
 // "%X" codes.
 constexpr Code kCodes[] = {
-    {'Y', {"yyyy", "yyyy", "YYYY", "YYYY", "YYYY"}},
-    {'y', {"yy", "yy", "YY", "YY", "YY"}},
-    {'G', {"", "", "", "", "IYYY"}},
-    {'m', {"MM", "M", "MM", "MM", "MM"}},
-    {'b', {"MMM", "MMM", "Mon", "TMMon", "MON"}},
-    {'B', {"MMMM", "MMMM", "Month", "TMMonth", "MONTH"}},
-    {'d', {"dd", "d", "DD", "DD", "DD"}},
-    {'j', {"DDD", "DDD", "DDD", "DDD", ""}},
-    {'a', {"EEE", "EEE", "Dy", "TMDy", "DY"}},
-    {'A', {"EEEE", "EEEE", "Day", "TMDay", "DAY"}},
-    {'u', {"", "", "", "D", "ID"}},
-    {'U', {"", "", "", "WW", "UW"}},
-    {'W', {"", "", "", "", "UW"}},
-    {'V', {"", "", "", "", "IW"}},
-    {'H', {"HH", "H", "HH24", "HH24", "HH"}},
-    {'I', {"", "", "", "HH12", "H12"}},
-    {'M', {"mm", "m", "MI", "MI", "MI"}},
-    {'S', {"ss", "s", "SS", "SS", "SS"}},
-    {'f', {"SSSSSS", "SSSSSS", "US", "US", ""}},
-    {'z', {"", "", "", "OF", "Z"}},
-    {'Z', {"", "", "", "TZ", ""}},
+    {'Y', {"yyyy", "yyyy", "YYYY", "YYYY"}},
+    {'y', {"yy", "yy", "YY", "YY"}},
+    {'m', {"MM", "M", "MM", "MM"}},
+    {'b', {"MMM", "MMM", "Mon", "TMMon"}},
+    {'B', {"MMMM", "MMMM", "Month", "TMMonth"}},
+    {'d', {"dd", "d", "DD", "DD"}},
+    {'j', {"DDD", "DDD", "DDD", "DDD"}},
+    {'a', {"EEE", "EEE", "Dy", "TMDy"}},
+    {'A', {"EEEE", "EEEE", "Day", "TMDay"}},
+    {'u', {"", "", "", "D"}},
+    {'U', {"", "", "", "WW"}},
+    {'H', {"HH", "H", "HH24", "HH24"}},
+    {'I', {"", "", "", "HH12"}},
+    {'M', {"mm", "m", "MI", "MI"}},
+    {'S', {"ss", "s", "SS", "SS"}},
+    {'f', {"SSSSSS", "SSSSSS", "US", "US"}},
+    {'z', {"", "", "", "OF"}},
+    {'Z', {"", "", "", "TZ"}},
 };
 
-// "%-X" codes (no padding); Exasol has none.
+// "%-X" codes (no padding).
 constexpr Code kDashCodes[] = {
-    {'d', {"d", "d", "FMDD", "FMDD", ""}},     {'m', {"M", "M", "FMMM", "FMMM", ""}},
-    {'H', {"H", "H", "FMHH24", "FMHH24", ""}}, {'I', {"h", "h", "", "", ""}},
-    {'M', {"m", "m", "FMMI", "FMMI", ""}},     {'S', {"s", "s", "FMSS", "FMSS", ""}},
+    {'d', {"d", "d", "FMDD", "FMDD"}},     {'m', {"M", "M", "FMMM", "FMMM"}},
+    {'H', {"H", "H", "FMHH24", "FMHH24"}}, {'I', {"h", "h", "", ""}},
+    {'M', {"m", "m", "FMMI", "FMMI"}},     {'S', {"s", "s", "FMSS", "FMSS"}},
 };
 
 template <std::size_t N>
@@ -59,7 +56,6 @@ std::string convert_strftime(std::string_view s, Column column) {
   // Unknown codes: the tokens and template converters write only the "%"
   // and read the next character afresh; the others copy the code.
   const bool rescan_unknown = tokens || column == kTemplate;
-  const bool dash_codes = column != kExasol;
   std::string out;
   if (rescan_unknown) out.reserve(s.size() * 2);
   std::size_t i = 0;
@@ -90,7 +86,7 @@ std::string convert_strftime(std::string_view s, Column column) {
       continue;
     }
     const char x = s[i + 1];
-    if (x == '-' && dash_codes && i + 2 < s.size()) {
+    if (x == '-' && i + 2 < s.size()) {
       const std::string_view cell = lookup(kDashCodes, s[i + 2], column);
       if (!cell.empty()) {
         out += cell;
@@ -169,7 +165,6 @@ std::string convert_strftime_to_template(std::string_view format) {
 std::string convert_strftime_to_tm_template(std::string_view format) {
   return convert_strftime(format, kTmTemplate);
 }
-std::string convert_strftime_format(std::string_view format) { return convert_strftime(format, kExasol); }
 std::string convert_format_model_to_strftime(std::string_view format) {
   return convert_format_model(format, false);
 }

@@ -2,9 +2,9 @@
 //
 // Formats travel through the tree in %-notation ("%Y-%m-%d") or in the
 // lower-case format-model notation ("yyyy-mm-DD"); targets expect pattern
-// letters ("yyyy-MM-dd"), template patterns ("YYYY-MM-DD") or Exasol's
-// words. Each converter is a pure text-to-text function that never fails:
-// unknown codes pass through.
+// letters ("yyyy-MM-dd") or template patterns ("YYYY-MM-DD"); Exasol's
+// words are the Exasol transform's (transforms/exasol/date_format.h). Each converter is a pure text-to-text
+// function that never fails: unknown codes pass through.
 #pragma once
 
 #include <string>
@@ -18,8 +18,6 @@ std::string convert_strftime_to_tokens(std::string_view format, bool padded);
 std::string convert_strftime_to_template(std::string_view format);
 // %-notation to template patterns with translated ("TM") names.
 std::string convert_strftime_to_tm_template(std::string_view format);
-// %-notation to Exasol's format words.
-std::string convert_strftime_format(std::string_view format);
 // Format-model words to %-notation.
 std::string convert_format_model_to_strftime(std::string_view format);
 // Format-model words to pattern letters.

@@ -12,6 +12,7 @@
 #include "generator/core/quoting.h"
 #include "generator/expressions/date_formats.h"
 #include "generator/expressions/tsql_dates.h"
+#include "transforms/exasol/date_format.h"
 
 namespace tarnwick {
 
@@ -155,8 +156,11 @@ Status generate_str_to_time(Generator& g, const Rec<Kind::StrToTime>& node) {
     }
     case StrToTimeForm::ToTimestampAsWritten:
       return write_call(g, "TO_TIMESTAMP", x, format);
-    case StrToTimeForm::ToDateExasol:
-      return write_call(g, "TO_DATE", x, convert_strftime_format(format));
+    case StrToTimeForm::ToDateExasol: {
+      ConvertedFormat model = convert_format_to_exasol(format);
+      if (!model.exact) TW_CHECK(refuse_or_report(g, "TO_DATE with these format codes"));
+      return write_call(g, "TO_DATE", x, model.text);
+    }
     case StrToTimeForm::TsqlConvert:
       return generate_tsql_convert(g, x, node.format, "DATETIME2");
     case StrToTimeForm::CastFormat:

@@ -532,7 +532,7 @@ Status generate_function(Generator& g, const Call& c) {
     // Below raise the call is written as it stands, reported.
     if (Status refused = check_vertica_timestampdiff(c, source); !refused.ok()) {
       if (refused.error().kind != ErrorKind::Unsupported) return refused;
-      TW_CHECK(refuse_or_report(g, refused.error().message));
+      TW_CHECK(refuse_or_report(g, refused.error().message, {Kind::Function, &c}));
     }
   }
   if (source_means(c.source_dialect, &ParserFeatures::semantics_need_verified_mapping) &&
@@ -624,7 +624,7 @@ Status generate_function(Generator& g, const Call& c) {
   if (bare && !renamed && !quoted_as_written && !c.no_parens && called.find('.') == std::string_view::npos &&
       !is_grouping_construct(called) && !word_equal(called, "IDENTIFIER") && !array_of_query &&
       !bare_datetime_value(called)) {
-    TW_CHECK(check_copied_call(g, called, source, CopiedCall::ByName));
+    TW_CHECK(check_copied_call(g, called, source, CopiedCall::ByName, {Kind::Function, &c}));
   }
   if (!bare) {
     // A name no reader gives (plain data may carry any text) is one quoted

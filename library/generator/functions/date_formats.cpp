@@ -14,6 +14,7 @@
 #include "generator/expressions/date_formats.h"
 #include "generator/functions/generic_forms.h"
 #include "generator/functions/writers.h"
+#include "transforms/exasol/date_format.h"
 
 namespace tarnwick {
 
@@ -121,8 +122,11 @@ TW_WRITER(TimeToStr) {
       return write_format_call(g, "DATE_FORMAT", n.this_, convert_strftime_to_tokens(format, true));
     case TimeToStrForm::ToCharTokens:
       return write_format_call(g, "TO_CHAR", n.this_, convert_strftime_to_tokens(format, true));
-    case TimeToStrForm::ToCharExasol:
-      return write_format_call(g, "TO_CHAR", n.this_, convert_strftime_format(format));
+    case TimeToStrForm::ToCharExasol: {
+      ConvertedFormat model = convert_format_to_exasol(format);
+      if (!model.exact) TW_CHECK(refuse_or_report(g, "TO_CHAR with these format codes"));
+      return write_format_call(g, "TO_CHAR", n.this_, model.text);
+    }
     case TimeToStrForm::ToCharBasicCodes:
       if (!percent) return write_format_call(g, "TO_CHAR", n.this_, format);
       if (!has_only_basic_codes(format)) {

@@ -273,7 +273,7 @@ Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFuncti
   } else {
     // An aggregate copied across by its plain name: the target must have it.
     TW_CHECK(check_copied_call(g, node.name, node.source_dialect ? node.source_dialect : g.source_dialect(),
-                               CopiedCall::ByName));
+                               CopiedCall::ByName, {Kind::AggregateFunction, &node}));
     TW_CHECK(write_call_name(g, apply_function_name_case(g, node.name)));
   }
   write_char(g, '(');

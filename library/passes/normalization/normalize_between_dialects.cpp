@@ -15,6 +15,7 @@
 #include "normalization/normalize.h"
 #include "passes/driver.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
@@ -45,13 +46,13 @@ Result<Expression> normalize_row(Expression statement, const StatementContext& c
   bool same_nodes = false;
   // The kept run notes every construct a rule declined, not the first
   // alone.
-  std::vector<Error> refusals;
+  std::vector<Refusal> refusals;
   // The driver hands the row a change that says nothing; the rewrites may
   // say there what they brought in, so the tree need not be measured again.
   TW_CHECK(normalize_in_place(statement, c.read_kind(), c.write_kind(), strict, budget, &edited, c.trace,
                               held, &same_nodes, noted && c.keep_refused ? &refusals : nullptr,
                               &c.facts_change));
-  for (const Error& refusal : refusals) note_refusal(c, refusal);
+  for (const Refusal& refusal : refusals) note_refusal(c, refusal);
   if (!edited) return untouched(std::move(statement));
   // Only flags changed (where an ORDER BY element sorts its NULLs): the
   // facts of the tree still hold.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "normalization/categories.h"
-#include "normalization/normalize.h"
+#include "normalization/pair_rules.h"
 #include "passes/driver.h"
 
 namespace tarnwick {

@@ -16,6 +16,7 @@
 #include "parser/core/features.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
+#include "passes/driver.h"
 #include "passes/pending/pending_parts.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -95,17 +96,12 @@ std::string_view vertica_construct(const Expression& node, DialectType read, Dia
   }
 }
 
-Status check_row(const Expression& statement, const StatementContext& c) {
-  return check_vertica_constructs(statement, c.read_kind(), c.write_kind());
-}
-
-constexpr std::string_view kPendingParts[] = {pending::kNarrowNumericCast};
-
-}  // namespace
-
-Status check_vertica_constructs(const Expression& statement, DialectType read, DialectType write) {
+// The first refusal of the statement's nodes, with the node refused.
+Status first_vertica_refusal(const Expression& statement, DialectType read, DialectType write,
+                             const Expression*& refused) {
   const bool to_vertica = generator_features(write).foreign_construct_semantics_refused;
   return first_refusal(statement, [&](const Expression& node) -> Status {
+    refused = &node;
     if (to_vertica) {
       if (node.is(K::Cast)) TW_CHECK(pending::check_narrow_numeric_cast_for_vertica(node));
       // Checked before the Vertica call rewrite renames it DATEDIFF, which
@@ -116,6 +112,24 @@ Status check_vertica_constructs(const Expression& statement, DialectType read, D
     if (feature.empty()) return {};
     return refuse(std::string(feature), write);
   });
+}
+
+// The refused node is a noted construct: the generator, which refuses the
+// elapsed-unit TIMESTAMPDIFF too, writes it without a second note.
+Status check_row(const Expression& statement, const StatementContext& c) {
+  const Expression* refused = nullptr;
+  Status found = first_vertica_refusal(statement, c.read_kind(), c.write_kind(), refused);
+  if (!found.ok() && refused) note_construct(c, *refused);
+  return found;
+}
+
+constexpr std::string_view kPendingParts[] = {pending::kNarrowNumericCast};
+
+}  // namespace
+
+Status check_vertica_constructs(const Expression& statement, DialectType read, DialectType write) {
+  const Expression* refused = nullptr;
+  return first_vertica_refusal(statement, read, write, refused);
 }
 
 TW_PASS_ROW(check_vertica_constructs){

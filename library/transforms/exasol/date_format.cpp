@@ -12,9 +12,10 @@ struct Directive {
 };
 
 constexpr std::array kDirectives = std::to_array<Directive>({
-    {'A', "DAY"},      {'B', "MONTH"}, {'G', "IYYY"}, {'H', "HH"}, {'I', "H12"},  {'M', "MI"}, {'S', "SS"},
-    {'T', "HH:MI:SS"}, {'U', "UW"},    {'V', "IW"},   {'W', "UW"}, {'Y', "YYYY"}, {'a', "DY"}, {'b', "MON"},
-    {'d', "DD"},       {'i', "MI"},    {'m', "MM"},   {'s', "SS"}, {'u', "ID"},   {'y', "YY"}, {'z', "Z"},
+    {'A', "DAY"}, {'B', "MONTH"},    {'G', "IYYY"}, {'H', "HH"}, {'I', "H12"}, {'M', "MI"},
+    {'S', "SS"},  {'T', "HH:MI:SS"}, {'U', "UW"},   {'V', "IW"}, {'W', "UW"},  {'Y', "YYYY"},
+    {'a', "DY"},  {'b', "MON"},      {'d', "DD"},   {'i', "MI"}, {'j', "DDD"}, {'m', "MM"},
+    {'s', "SS"},  {'u', "ID"},       {'y', "YY"},   {'z', "Z"},
 });
 
 const Directive* directive(char code) {
@@ -26,8 +27,9 @@ const Directive* directive(char code) {
 
 }  // namespace
 
-std::string convert_format_to_exasol(std::string_view format) {
-  std::string out;
+ConvertedFormat convert_format_to_exasol(std::string_view format) {
+  ConvertedFormat converted;
+  std::string& out = converted.text;
   out.reserve(format.size() + 8);
   // Bytes stand for characters here: a directive letter is ASCII, and a
   // character of several bytes after "%" is copied whole either way.
@@ -41,10 +43,11 @@ std::string convert_format_to_exasol(std::string_view format) {
     } else {
       out += '%';
       out += format[i + 1];
+      converted.exact = false;
     }
     ++i;
   }
-  return out;
+  return converted;
 }
 
 }  // namespace tarnwick

@@ -113,10 +113,15 @@ Expression negated(Expression e) {
   return Expression::make<K::Neg>(std::move(neg));
 }
 
-// A literal percent format as Exasol's format model; any other value as it is.
-Expression exasol_format(Expression format) {
-  if (const std::string* text = string_literal_text(format))
-    return make_string_literal(convert_format_to_exasol(*text));
+// A literal percent format as Exasol's format model; any other value as it
+// is. A directive Exasol has no element for is refused: copied, it would
+// print other text than the source's.
+Result<Expression> exasol_format(Expression format, std::string_view call) {
+  if (const std::string* text = string_literal_text(format)) {
+    ConvertedFormat converted = convert_format_to_exasol(*text);
+    if (!converted.exact) return unsupported(std::string(call) + " with these format codes");
+    return make_string_literal(std::move(converted.text));
+  }
   return format;
 }
 
@@ -180,7 +185,7 @@ Result<Expression> build(const CallRow& row, Expression call) {
       return make_named_function(row.to, std::move(a));
     case Rule::ToChar: {
       if (n < 2) return make_named_function(row.to, std::move(a));
-      a[1] = exasol_format(std::move(a[1]));
+      TW_TRY(a[1], exasol_format(std::move(a[1]), UpperKey(f.name).view()));
       const bool formats_text = word_equal(f.name, "strftime") || word_equal(f.name, "date_format");
       if (formats_text && string_literal_text(a[0]))
         a[0] = mysql_family::plain_cast(std::move(a[0]), ast::DataType{ast::DataType::Timestamp{}});
@@ -191,8 +196,9 @@ Result<Expression> build(const CallRow& row, Expression call) {
       if (n <= 1) return make_named_function(row.to, std::move(a));
       std::vector<Expression> args;
       args.push_back(std::move(a[0]));
-      args.push_back(exasol_format(std::move(a[1])));
       if (n > 2) return unsupported(std::string(UpperKey(f.name).view()) + " with more than two arguments");
+      TW_TRY(Expression format, exasol_format(std::move(a[1]), UpperKey(f.name).view()));
+      args.push_back(std::move(format));
       return make_named_function(row.to, std::move(args));
     }
     case Rule::ToDate:

@@ -11,6 +11,7 @@
 #include "generator/core/records.h"
 #include "generator/expressions/date_formats.h"
 #include "support.h"
+#include "transforms/exasol/date_format.h"
 
 namespace tarnwick::gen_test {
 namespace {
@@ -29,7 +30,7 @@ TEST(GeneratorDateFormats, StrftimeConverters) {
       {"%e", "%e", "%e", "%e", "%e", "%e"},
       {"%Y%", "yyyy%", "yyyy%", "YYYY%", "YYYY%", "YYYY%"},
       {"%b %B %a %A %j", "MMM MMMM EEE EEEE DDD", "MMM MMMM EEE EEEE DDD", "Mon Month Dy Day DDD",
-       "TMMon TMMonth TMDy TMDay DDD", "MON MONTH DY DAY %j"},
+       "TMMon TMMonth TMDy TMDay DDD", "MON MONTH DY DAY DDD"},
       {"%u %U %W %V %G %z %Z", "%u %U %W %V %G %z %Z", "%u %U %W %V %G %z %Z", "%u %U %W %V %G %z %Z",
        "D WW %W %V %G OF TZ", "ID UW UW IW IYYY Z %Z"},
       {"%S.%f", "ss.SSSSSS", "s.SSSSSS", "SS.US", "SS.US", "SS.%f"},
@@ -42,7 +43,8 @@ TEST(GeneratorDateFormats, StrftimeConverters) {
     EXPECT_EQ(convert_strftime_to_tokens(c.format, false), c.unpadded) << c.format;
     EXPECT_EQ(convert_strftime_to_template(c.format), c.templ) << c.format;
     EXPECT_EQ(convert_strftime_to_tm_template(c.format), c.tm) << c.format;
-    EXPECT_EQ(convert_strftime_format(c.format), c.exasol) << c.format;
+    // Exasol's words come from the one Exasol table, which the generator reads too.
+    EXPECT_EQ(convert_format_to_exasol(c.format).text, c.exasol) << c.format;
   }
 }
 

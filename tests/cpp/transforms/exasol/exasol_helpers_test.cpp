@@ -53,23 +53,30 @@ TEST(ExasolLocalAliases, QualifiesBareAliasesInConditions) {
 }
 
 TEST(ExasolDateFormat, ConvertsPercentDirectives) {
+  // A directive without an Exasol element is copied and marks the result
+  // not exact, for the caller to report.
   struct Case {
     const char* format;
     const char* expected;
+    bool exact = true;
   };
   for (const Case& c : {
            Case{"%Y-%m-%d %H:%i:%s", "YYYY-MM-DD HH:MI:SS"},
            Case{"%d.%m.%y", "DD.MM.YY"},
            Case{"%T", "HH:MI:SS"},
            Case{"%A %B %a %b %G %V %u %I %M %S %U %W %z", "DAY MONTH DY MON IYYY IW ID H12 MI SS UW UW Z"},
-           Case{"%j %f", "%j %f"},
+           Case{"%j", "DDD"},
+           Case{"%Y-%j", "YYYY-DDD"},
+           Case{"%j %f", "DDD %f", false},
            Case{"plain text", "plain text"},
            Case{"100%", "100%"},
-           Case{"%%", "%%"},
-           Case{"%%Y", "%%Y"},
-           Case{"%é%Y", "%éYYYY"},
+           Case{"%%", "%%", false},
+           Case{"%%Y", "%%Y", false},
+           Case{"%é%Y", "%éYYYY", false},
        }) {
-    EXPECT_EQ(convert_format_to_exasol(c.format), c.expected) << c.format;
+    const ConvertedFormat converted = convert_format_to_exasol(c.format);
+    EXPECT_EQ(converted.text, c.expected) << c.format;
+    EXPECT_EQ(converted.exact, c.exact) << c.format;
   }
 }
 

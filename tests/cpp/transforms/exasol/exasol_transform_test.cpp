@@ -46,12 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                   D::Generic, D::Exasol,
                   "SELECT INSTR(s, 'b'), INSTR(s, 'b', 3), INSTR(s, 'b'), INSTR(s, 'b'), INSTR(s, 'b', 2), "
                   "INSTR(s, 'b')"},
+        // A code without an Exasol element (%f) is refused, so the call stays
+        // as it was read rather than print the code's letters.
         WriteCase{"date_formats",
                   "SELECT strftime(d, '%Y-%m-%d %H:%M:%S'), strftime('2024-01-01', '%d.%m.%Y'), "
-                  "to_char('2024-01-01', '%Y'), strftime(d, '%f')",
+                  "to_char('2024-01-01', '%Y'), strftime(d, '%Y-%j'), strftime(d, '%f')",
                   D::Generic, D::Exasol,
                   "SELECT TO_CHAR(d, 'YYYY-MM-DD HH:MI:SS'), TO_CHAR(CAST('2024-01-01' AS TIMESTAMP), "
-                  "'DD.MM.YYYY'), TO_CHAR('2024-01-01', 'YYYY'), TO_CHAR(d, '%f')"},
+                  "'DD.MM.YYYY'), TO_CHAR('2024-01-01', 'YYYY'), TO_CHAR(d, 'YYYY-DDD'), STRFTIME(d, '%f')"},
         WriteCase{"parse_and_format_calls",
                   "SELECT time_to_str(d, '%Y'), str_to_time(s, '%d'), to_date(s, 'dd.mm.yyyy'), to_date(s)",
                   D::Generic, D::Exasol,
