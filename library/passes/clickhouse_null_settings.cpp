@@ -64,7 +64,8 @@ bool clickhouse_empty_input_aggregate(const Expression& node, DialectType read) 
       return !parser_features(read).median_kept_without_null_for_empty;
     case K::AggregateFunction: {
       const std::string& name = node.get<K::AggregateFunction>().name;
-      for (std::string_view n : {"COUNT", "COUNTIF", "COUNT_IF", "APPROX_DISTINCT", "APPROX_COUNT_DISTINCT"}) {
+      for (std::string_view n :
+           {"COUNT", "COUNTIF", "COUNT_IF", "APPROX_DISTINCT", "APPROX_COUNT_DISTINCT"}) {
         if (word_equal(name, n)) return false;
       }
       return !(name.size() >= 6 && word_equal(std::string_view(name).substr(name.size() - 6), "ornull"));

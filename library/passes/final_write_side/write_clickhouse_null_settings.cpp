@@ -134,8 +134,10 @@ TW_PASS_ROW(write_clickhouse_null_settings){
 TW_PASS_ROW(lift_clickhouse_null_settings){
     .name = "lift_clickhouse_null_settings",
     .stage = Stage::FinalWriteSide,
-    .after = {{"report_keyword_constructs_the_target_lacks", "the settings go on the finished tree, after its checks"},
-              {"report_script_transforms_the_target_lacks", "the settings go on the finished tree, after its checks"}},
+    .after = {{"report_keyword_constructs_the_target_lacks",
+               "the settings go on the finished tree, after its checks"},
+              {"report_script_transforms_the_target_lacks",
+               "the settings go on the finished tree, after its checks"}},
     .action = Action::Statement,
     .write = DialectSet{DialectType::ClickHouse},
     .relation = Relation::Different,
