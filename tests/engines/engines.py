@@ -34,6 +34,12 @@ class EngineError(Exception):
     """An engine could not start, or refused a statement."""
 
 
+class FixtureError(Exception):
+    """The fixture could not be put back after a data change: every later
+    statement would read other tables, so the run stops (it is no verdict
+    of a case)."""
+
+
 # ---------------------------------------------------------------- normalizing
 
 
@@ -669,7 +675,7 @@ class ClickHouse:
     def __init__(self, root):
         self.dir = os.path.join(root, self.name)
         os.mkdir(self.dir)
-        self.tables = []
+        self.tables = {}
 
     def start(self):
         runner = os.path.join(HERE, "clickhouse_runner.mjs")
@@ -705,21 +711,35 @@ class ClickHouse:
             raise EngineError("value out of Python's range: %s" % e)
 
     def keep_fixture(self):
-        """Copies each table of the loaded fixture aside, for restore()."""
-        self.tables = [r[0] for r in self.run("SELECT name FROM system.tables WHERE database = currentDatabase() "
-                                              "ORDER BY name")]
+        """Copies each table of the loaded fixture aside, with its number of
+        rows, for restore()."""
+        self.tables = {}
+        names = [r[0] for r in self.run("SELECT name FROM system.tables WHERE database = currentDatabase() "
+                                         "ORDER BY name")]
         self.run("CREATE DATABASE IF NOT EXISTS %s" % _CH_PRISTINE)
-        for table in self.tables:
+        for table in names:
             self.run("CREATE TABLE %s.%s AS %s" % (_CH_PRISTINE, table, table))
             self.run("INSERT INTO %s.%s SELECT * FROM %s" % (_CH_PRISTINE, table, table))
+            self.tables[table] = self.run("SELECT count() FROM %s.%s" % (_CH_PRISTINE, table))[0][0]
 
     def restore(self, table):
         """Puts `table` back as the fixture loaded it (a table it did not
-        load is dropped: a case made it)."""
-        self.run("DROP TABLE IF EXISTS %s" % table)
-        if table in self.tables:
-            self.run("CREATE TABLE %s AS %s.%s" % (table, _CH_PRISTINE, table))
-            self.run("INSERT INTO %s SELECT * FROM %s.%s" % (table, _CH_PRISTINE, table))
+        load is dropped: a case made it). A fixture that was never kept, or
+        a table that does not come back whole, is a FixtureError: the run
+        cannot go on over other tables."""
+        if not self.tables:
+            raise FixtureError("ClickHouse: no copy of the fixture to put %s back from (keep_fixture() was "
+                               "not run after the fixture was loaded)" % table)
+        try:
+            self.run("DROP TABLE IF EXISTS %s" % table)
+            if table in self.tables:
+                self.run("CREATE TABLE %s AS %s.%s" % (table, _CH_PRISTINE, table))
+                self.run("INSERT INTO %s SELECT * FROM %s.%s" % (table, _CH_PRISTINE, table))
+                rows = self.run("SELECT count() FROM %s" % table)[0][0]
+                if rows != self.tables[table]:
+                    raise EngineError("%d rows where the fixture has %d" % (rows, self.tables[table]))
+        except EngineError as e:
+            raise FixtureError("ClickHouse: the fixture's table %s could not be put back: %s" % (table, e))
 
     def stop(self):
         if self.proc is not None and self.proc.poll() is None:

@@ -256,7 +256,7 @@ def main():
                             else:
                                 p["minimized"] = minimize(runner, root, gen, source, target)
                         pairs.append(p)
-    except engines.EngineError as e:
+    except (engines.EngineError, engines.FixtureError) as e:
         print("generated: %s" % e)
         return 2
     finished = time.monotonic()

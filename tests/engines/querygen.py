@@ -37,7 +37,7 @@ CATALOGUE_DIR = os.path.join(os.path.dirname(os.path.dirname(HERE)), "library", 
 
 # The engines whose dialect a query is written in (adding an engine: a name
 # here, a row of SPELLINGS and its FUNCTIONS).
-SOURCES = ("postgresql", "mysql", "sqlite", "duckdb")
+SOURCES = ("postgresql", "mysql", "sqlite", "duckdb", "clickhouse")
 
 # ---------------------------------------------------------------- types
 # i integer, d decimal, f double, t text, D date, T timestamp, b boolean,
@@ -102,6 +102,17 @@ SPELLINGS = {
         "date": "DATE '%s'", "timestamp": "TIMESTAMP '%s'", "double": "CAST(%s AS DOUBLE)", "json": "%s",
         "concat": "({0} || {1})", "div": "f", "intdiv": "({0} // {1})", "nulls": True, "filter": True,
         "string_agg": "string_agg({0}, ',' ORDER BY {1})", "text_of_json": "CAST({0} AS VARCHAR)",
+    },
+    # ClickHouse: a cast to a type that is not Nullable refuses a NULL, so
+    # the casts are to Nullable types; its ordered string aggregate sorts
+    # the values themselves (the ORDER BY list starts with the value).
+    "clickhouse": {
+        "cast": {"i": "Nullable(Int32)", "d": "Nullable(Decimal(10, 2))", "f": "Nullable(Float64)",
+                 "t": "Nullable(String)", "D": "Nullable(Date32)", "T": "Nullable(DateTime64(6))",
+                 "b": "Nullable(Bool)"},
+        "date": "toDate32('%s')", "timestamp": "toDateTime64('%s', 6)", "double": "toFloat64(%s)", "json": "%s",
+        "concat": "concat({0}, {1})", "div": "f", "intdiv": "intDiv({0}, {1})", "nulls": True, "filter": True,
+        "string_agg": "arrayStringConcat(arraySort(groupArray({0})), ',')", "text_of_json": "toString({0})",
     },
 }
 
@@ -346,6 +357,64 @@ FUNCTIONS = {
         j | json_object('k', {0}) | a
         = | if({0}, {1}, {2}) | bxx
         = | ifnull({0}, {1}) | xx
+    """,
+    "clickhouse": """
+        i | lengthUTF8({0}) | t
+        i | length({0}) | t
+        t | upper({0}) | t
+        t | lower({0}) | t
+        t | trimBoth({0}) | t
+        t | trim(BOTH 'x' FROM {0}) | t
+        t | substring({0}, {1}, {2}) | tNN
+        t | substringUTF8({0}, {1}, {2}) | tNN
+        t | left({0}, {1}) | tN
+        t | right({0}, {1}) | tN
+        t | leftPad({0}, {1}, {2}) | tNt
+        t | rightPad({0}, {1}, {2}) | tNt
+        t | replaceAll({0}, {1}, {2}) | ttt
+        i | position({0}, {1}) | tt
+        i | positionCaseInsensitive({0}, {1}) | tt
+        t | reverse({0}) | t
+        t | repeat({0}, {1}) | tN
+        t | concat({0}, {1}) | ta
+        t | concatWithSeparator('-', {0}, {1}) | tt
+        b | startsWith({0}, {1}) | tt
+        b | endsWith({0}, {1}) | tt
+        t | splitByChar(',', {0})[1] | t
+        b | ({0} LIKE {1}) | tP
+        b | ({0} ILIKE {1}) | tP
+        = | abs({0}) | n
+        = | round({0}) | n
+        = | round({0}, {1}) | nN
+        = | ceil({0}) | n
+        = | floor({0}) | n
+        i | intDiv({0}, {1}) | iN
+        i | modulo({0}, {1}) | iN
+        f | pow({0}, {1}) | fN
+        f | sqrt({0}) | f
+        i | gcd({0}, {1}) | iN
+        = | greatest({0}, {1}) | xx
+        = | least({0}, {1}) | xx
+        i | toYear({0}) | D
+        i | toMonth({0}) | D
+        i | toDayOfMonth({0}) | D
+        i | toDayOfWeek({0}) | D
+        i | toHour({0}) | T
+        D | toStartOfMonth({0}) | D
+        D | toLastDayOfMonth({0}) | D
+        D | addDays({0}, {1}) | DN
+        D | subtractMonths({0}, {1}) | DN
+        i | dateDiff('day', {0}, {1}) | DD
+        t | formatDateTime({0}, '%Y-%m') | D
+        D | toDate({0}) | T
+        D | makeDate(2024, {0}, {1}) | NN
+        t | toString({0}) | n
+        t | JSONExtractString({0}, 'c') | j
+        i | JSONLength({0}, 'b') | j
+        t | JSONType({0}, 'a') | j
+        = | if({0}, {1}, {2}) | bxx
+        = | ifNull({0}, {1}) | xx
+        = | multiIf({0}, {1}, {2}) | bxx
     """,
 }
 

@@ -280,6 +280,8 @@ def load_fixture(engine):
                 engine.run(statement)
             except engines.EngineError as e:
                 raise engines.EngineError("%s could not load the fixture: %s\n%s" % (engine.name, e, statement))
+    if hasattr(engine, "keep_fixture"):  # ClickHouse: a data change's table is put back from this copy
+        engine.keep_fixture()
 
 
 def short(value, limit=300):
@@ -392,8 +394,6 @@ def main():
         with engines.Engines() as running:
             for engine in running.values():
                 load_fixture(engine)
-                if hasattr(engine, "keep_fixture"):  # ClickHouse: a data change's table is put back from it
-                    engine.keep_fixture()
             ready = time.monotonic()
             problems += run_controls(running, controls)
             for case in cases:
@@ -413,7 +413,7 @@ def main():
                                                                sql)
                         cells.append({"case": dict(case, name="optimize:" + case["name"]), "target": target,
                                       "holds": holds, "detail": detail, "sql": sql})
-    except engines.EngineError as e:
+    except (engines.EngineError, engines.FixtureError) as e:
         print("engines: %s" % e)
         return 2
 

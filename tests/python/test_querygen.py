@@ -61,12 +61,14 @@ SPELLED = {
                ["DATE '", "TIMESTAMP '", "string_agg", " DIV ", " // "]),
     "duckdb": ([" // ", " || ", "FILTER (WHERE", "string_agg(", "json_extract_string(", "AS DOUBLE", "{}-{}"],
                [" DIV ", "GROUP_CONCAT", "DOUBLE PRECISION"]),
+    "clickhouse": (["intDiv(", "concat(", "FILTER (WHERE", "NULLS ", "arrayStringConcat(", "toDate32('",
+                    "Nullable(", "JSONExtractString("], [" DIV ", " // ", "GROUP_CONCAT", "DATE '", "string_agg"]),
 }
 
 
 @pytest.mark.parametrize("source", sorted(SPELLED))
 def test_each_source_covers_the_constructs_in_its_own_spelling(querygen, source):
-    joined = "\n".join(texts(querygen, source))
+    joined = "\n".join(texts(querygen, source, 800))
     present, absent = SPELLED[source]
     assert [w for w in COMMON + present if w not in joined] == []
     assert [w for w in absent if w in joined] == []
@@ -81,7 +83,7 @@ def test_a_builtin_the_catalogue_does_not_list_is_left_out(querygen, monkeypatch
     assert "({0} + {1})" in kept
 
 
-@pytest.mark.parametrize("source", ["postgresql", "mysql", "sqlite", "duckdb"])
+@pytest.mark.parametrize("source", ["postgresql", "mysql", "sqlite", "duckdb", "clickhouse"])
 def test_the_builtins_take_the_argument_kinds_the_sweep_gives(querygen, source):
     hints = querygen.argument_hints(source)
     for result, template, kinds in querygen.functions(source):

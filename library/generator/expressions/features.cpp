@@ -7,6 +7,10 @@ namespace tarnwick {
 
 namespace {
 using D = DialectType;
+
+// ClickHouse reads no bitwise operator: & | ^ ~ << >> are its calls.
+constexpr BitwiseCalls kClickHouseBitCalls{"bitAnd", "bitOr",        "bitXor",
+                                           "bitNot", "bitShiftLeft", "bitShiftRight"};
 }  // namespace
 
 void edit_expression_features(DialectType d, GeneratorFeatures& f) {
@@ -326,6 +330,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.date_trunc_as_datetrunc = true;
       f.alias_keyword_as_written = true;
       f.nested_lambda_parenthesized = true;
+      f.bitwise_calls = &kClickHouseBitCalls;
       break;
     case D::Databricks:  // from spark
       // Databricks reads * EXCEPT (...), which Spark does not.

@@ -1077,6 +1077,18 @@ Status generate_select(Generator& g, const Select& s) {
       write_space(g);
       TW_CHECK(generate_list(g, *s.limit_by));
     }
+  }
+  // C13: FETCH (ClickHouse writes it as its LIMIT, which comes before the
+  // SETTINGS and FORMAT that end the query).
+  if (F && !top_from_fetch && !fetch_to_limit) {
+    separator(g);
+    if (tsql && !O && s.order_by) {
+      write_keyword(g, "OFFSET 0 ROWS");
+      write_space(g);
+    }
+    TW_CHECK(generate_fetch(g, *s.fetch));
+  }
+  if (f.settings_format_and_final_forms) {
     if (s.settings) {
       separator(g);
       write_keyword(g, "SETTINGS");
@@ -1096,15 +1108,6 @@ Status generate_select(Generator& g, const Select& s) {
           g, "LIMIT ... BY (a limit of rows per group) is not supported by the target dialect"));
     }
     if (s.settings) TW_CHECK(note_unsupported(g, "SETTINGS is not supported by the target dialect"));
-  }
-  // C13: FETCH.
-  if (F && !top_from_fetch && !fetch_to_limit) {
-    separator(g);
-    if (tsql && !O && s.order_by) {
-      write_keyword(g, "OFFSET 0 ROWS");
-      write_space(g);
-    }
-    TW_CHECK(generate_fetch(g, *s.fetch));
   }
   if (s.sample) TW_CHECK(write_query_sample(g, *s.sample));
   if (s.total_rowcount) write(g, " TOTAL ROWCOUNT");

@@ -1,7 +1,9 @@
-// Meanings that ClickHouse gives other SQL only under settings the query
-// does not set: outer-join NULLs, empty-input aggregate results, and (read
-// as Snowflake) session time zone and week start. The findings are gathered
-// over the statement and reported together.
+// Meanings that ClickHouse cannot give other SQL: outer-join NULLs and
+// empty-input aggregate results in a statement that cannot carry the
+// settings that give them (a query carries them: write_clickhouse_null_
+// settings), an array or string aggregate's NULL, and (read as Snowflake)
+// session time zone and week start. The findings are gathered over the
+// statement and reported together.
 #include <algorithm>
 #include <string>
 #include <variant>
@@ -15,9 +17,11 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/features.h"
 #include "parser/core/features.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
+#include "passes/clickhouse_null_settings.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -32,60 +36,11 @@ namespace {
 
 using K = Kind;
 
-// The aggregate kinds whose empty-input result ClickHouse writes as a value
-// instead of NULL unless the setting says otherwise.
-constexpr KindSet kClickHouseAggregates = kind_set_of(is_aggregate_kind);
-
-bool outer_join_kind(ast::JoinKind k) {
-  using J = ast::JoinKind;
-  return k == J::Left || k == J::Right || k == J::Full || k == J::NaturalLeft || k == J::NaturalRight ||
-         k == J::NaturalFull || k == J::AsOfLeft || k == J::AsOfRight;
-}
-
-bool any_outer_join(const std::vector<ast::Join>& joins) {
-  return std::any_of(joins.begin(), joins.end(), [](const ast::Join& j) { return outer_join_kind(j.kind); });
-}
-
-bool has_outer_join(const Expression& node) {
-  switch (node.kind()) {
-    case K::Select:
-      return any_outer_join(node.get<K::Select>().joins);
-    case K::Update:
-      return any_outer_join(node.get<K::Update>().table_joins) ||
-             any_outer_join(node.get<K::Update>().from_joins);
-    case K::Delete:
-      return any_outer_join(node.get<K::Delete>().joins);
-    case K::Join:
-      return outer_join_kind(node.get<K::Join>().kind);
-    case K::JoinedTable:
-      return any_outer_join(node.get<K::JoinedTable>().joins);
-    default:
-      return false;
-  }
-}
-
-// Aggregates that keep their meaning on ClickHouse without the setting.
-bool null_safe_aggregate(const Expression& node, DialectType read) {
-  switch (node.kind()) {
-    case K::Count:
-    case K::CountIf:
-    case K::ApproxDistinct:
-    case K::ApproxCountDistinct:
-      return true;
-    case K::Median:
-      return parser_features(read).median_kept_without_null_for_empty;
-    case K::AggregateFunction: {
-      const std::string& name = node.get<K::AggregateFunction>().name;
-      for (std::string_view n :
-           {"COUNT", "COUNTIF", "COUNT_IF", "APPROX_DISTINCT", "APPROX_COUNT_DISTINCT"}) {
-        if (word_equal(name, n)) return true;
-      }
-      return name.size() >= 6 && word_equal(std::string_view(name).substr(name.size() - 6), "ornull");
-    }
-    default:
-      return false;
-  }
-}
+// The aggregates ClickHouse gathers into an array (groupArray), which
+// gives an empty array or text where the source's gives NULL: over no
+// rows, and over only NULLs, which it skips. No setting changes that.
+constexpr KindSet kArrayAggregates{K::ArrayAgg, K::StringAgg, K::GroupConcat, K::ListAgg};
+constexpr KindSet kBitwiseAggregates{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg};
 
 // A week unit written as a name, identifier, variable or string.
 bool week_unit_word(const Expression& e) {
@@ -117,9 +72,12 @@ Status check_row(const Expression& statement, const StatementContext& c) {
 
 Status collect_clickhouse_semantic_notes(const Expression& statement, DialectType read,
                                          const TranspileOptions& options) {
-  const bool join_nulls_set = query_enables_setting(statement, "join_use_nulls");
-  const bool empty_aggregates_set = query_enables_setting(statement, "aggregate_functions_null_for_empty");
+  // A query carries both settings in its SETTINGS clause, written for it
+  // before this check (write_clickhouse_null_settings).
+  const bool join_nulls_set = query_enables_setting(statement, kClickHouseJoinNulls);
+  const bool empty_aggregates_set = query_enables_setting(statement, kClickHouseEmptyAggregates);
   const bool session_dependent = parser_features(read).clock_follows_session_settings;
+  const bool unsigned_bitwise = normalization_features(read).bitwise_aggregates_unsigned;
   return gather_findings(
       statement, DialectType::ClickHouse, options,
       [&](const Expression& node, std::vector<std::string>& notes) {
@@ -148,18 +106,25 @@ Status collect_clickhouse_semantic_notes(const Expression& statement, DialectTyp
                 "be preserved for ClickHouse");
           }
         }
-        if (!join_nulls_set && has_outer_join(node)) {
-          push_unique_message(
-              notes,
-              "ClickHouse outer joins require the target setting join_use_nulls = 1 to preserve "
-              "unmatched-row NULL semantics");
+        if (!join_nulls_set && clickhouse_outer_join(node)) {
+          push_unique_message(notes,
+                              "an outer join in a statement that cannot carry SETTINGS (its unmatched "
+                              "columns read as their type's default, not NULL)");
         }
-        if (!empty_aggregates_set && kClickHouseAggregates.has(node.kind()) &&
-            !null_safe_aggregate(node, read)) {
-          push_unique_message(
-              notes,
-              "ClickHouse non-count aggregates require the target setting "
-              "aggregate_functions_null_for_empty = 1 to preserve empty-input NULL semantics");
+        if (!empty_aggregates_set && clickhouse_empty_input_aggregate(node, read)) {
+          push_unique_message(notes,
+                              "an aggregate in a statement that cannot carry SETTINGS (over no rows it "
+                              "gives a value, not NULL)");
+        }
+        if (unsigned_bitwise && kBitwiseAggregates.has(node.kind())) {
+          push_unique_message(notes,
+                              "BIT_AND, BIT_OR and BIT_XOR of unsigned 64-bit results, with a value over no "
+                              "rows (ClickHouse's are signed, NULL over no rows)");
+        }
+        if (kArrayAggregates.has(node.kind())) {
+          push_unique_message(notes,
+                              "the NULL of an array or string aggregate over no rows or only NULLs "
+                              "(ClickHouse gives an empty array or text)");
         }
       });
 }
@@ -167,7 +132,8 @@ Status collect_clickhouse_semantic_notes(const Expression& statement, DialectTyp
 TW_PASS_ROW(clickhouse_semantic_notes){
     .name = "clickhouse_semantic_notes",
     .stage = Stage::Portability,
-    .after = {{"rewrite_duckdb_integer_division",
+    .after = {{"write_clickhouse_null_settings", "a query carries the settings it writes"},
+              {"rewrite_duckdb_integer_division",
                "both can change a Function or IntDiv, from duckdb to clickhouse"},
               {"target_rewrite",
                "both can change a DataType or OrderBy, from snowflake, duckdb, spark or databricks to "

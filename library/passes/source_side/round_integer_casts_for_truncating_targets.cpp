@@ -1,8 +1,11 @@
 // Reading a dialect whose CAST of a fraction to an integer rounds it half away
-// from zero for Hive, Spark or T-SQL, whose CAST truncates: an operand the text
-// shows to be an exact fraction (a decimal literal, a DECIMAL cast, arithmetic
-// of these) is rounded first, CAST(ROUND(x, 0) AS INT); their ROUND takes an
-// exact half away from zero too. A double literal (2.5E0) of a source that
+// from zero for Hive, Spark, T-SQL or ClickHouse, whose CAST truncates: a
+// decimal literal (perhaps negated) is cast as the integer it rounds to,
+// CAST(4 AS INT) for CAST(3.5 AS INT) (ClickHouse reads the literal as a
+// double, whose ROUND takes a half to the even neighbour); another operand
+// the text shows to be an exact fraction (a DECIMAL cast, arithmetic of
+// exact numbers) is rounded first, CAST(ROUND(x, 0) AS INT); their ROUND of
+// an exact number takes a half away from zero too. A double literal (2.5E0) of a source that
 // rounds a double's half to the even neighbour is cast as the integer it
 // rounds to there, CAST(2 AS INT). A column of unknown type, and any other
 // double, are kept as written.
@@ -51,6 +54,32 @@ std::optional<std::int64_t> even_rounded_double_literal(const Expression& e) {
   return static_cast<std::int64_t>(rounded);
 }
 
+// The integer a decimal literal without exponent (perhaps negated) rounds
+// to with halves away from zero, as its text; none for another operand, or
+// for one of more than 18 whole digits.
+std::optional<std::string> away_rounded_decimal_literal(const Expression& e) {
+  const Expression* operand = &e;
+  bool negative = false;
+  if (const auto* neg = e.get_if<Kind::Neg>()) {
+    operand = &neg->this_;
+    negative = true;
+  }
+  const auto* literal = operand->get_if<Kind::Literal>();
+  const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  if (!number) return std::nullopt;
+  const std::string& text = number->_0;
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos || text.find_first_not_of("0123456789.") != std::string::npos) {
+    return std::nullopt;
+  }
+  std::string whole = text.substr(0, point);
+  if (whole.size() > 18) return std::nullopt;
+  std::int64_t value = whole.empty() ? 0 : std::stoll(whole);
+  if (point + 1 < text.size() && text[point + 1] >= '5') ++value;
+  if (negative && value != 0) value = -value;
+  return std::to_string(value);
+}
+
 Result<Expression> round_exact_fraction(Expression node, const StatementContext& ctx) {
   ast::Cast& cast = shared_record<ast::Cast>(node);
   if (!integer_cast_target(cast.to) || cast.format || cast.default_) return node;
@@ -61,6 +90,10 @@ Result<Expression> round_exact_fraction(Expression node, const StatementContext&
     }
   }
   if (integer_division_operand_kind(cast.this_) != NumericKind::Decimal) return node;
+  if (auto value = away_rounded_decimal_literal(cast.this_)) {
+    cast.this_ = make_number_literal(std::move(*value));
+    return node;
+  }
   ast::RoundFunc round;
   round.this_ = std::move(cast.this_);
   round.decimals = make_number_literal(std::string("0"));
@@ -80,7 +113,7 @@ TW_PASS_ROW(round_integer_casts_for_truncating_targets){
           "both can change a Cast, from postgresql or cockroachdb to hive, spark, tsql and 2 more"}},
     .action = Action::Node,
     .read = DialectSet::all().without(kTruncatingIntegerCasts),
-    .write = DialectSet{D::Hive, D::Spark, D::Databricks, D::TSQL, D::Fabric},
+    .write = DialectSet{D::Hive, D::Spark, D::Databricks, D::TSQL, D::Fabric, D::ClickHouse},
     .node = round_exact_fraction,
     .kinds = {Kind::Cast, Kind::TryCast},
 };

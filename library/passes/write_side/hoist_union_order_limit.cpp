@@ -1,8 +1,9 @@
 // The ORDER BY, LIMIT and OFFSET that end a UNION (on the UNION itself, or
 // read onto its last SELECT) move to a new SELECT * over the UNION as the
-// derived table "_l_0": a write-side pass for T-SQL and ClickHouse, and the
-// pass list of ClickHouse's own pipeline (where a statement the first run
-// rewrote is no UNION any more).
+// derived table "_l_0": a write-side pass for T-SQL and ClickHouse (for
+// ClickHouse an INTERSECT's and an EXCEPT's too), and the pass list of
+// ClickHouse's own pipeline (where a statement the first run rewrote is no
+// set operation any more).
 #include <optional>
 #include <utility>
 
@@ -24,11 +25,12 @@ namespace {
 
 using K = Kind;
 
+template <Kind kind>
 Result<Expression> hoist_union_order_limit(Expression statement) {
-  auto* u = statement.get_if<K::Union>();
+  auto* u = statement.get_if<kind>();
   if (!u) return untouched(std::move(statement));
   if (!u->order_by && !u->limit && !u->offset) {
-    auto* last = u->right.get_if<K::Select>();
+    auto* last = u->right.template get_if<K::Select>();
     if (!last || (!last->order_by && !last->limit && !last->offset)) return untouched(std::move(statement));
     u->order_by = std::move(last->order_by);
     last->order_by.reset();
@@ -58,7 +60,20 @@ Result<Expression> hoist_union_order_limit(Expression statement) {
 
 Result<Expression> statement_row(Expression statement, const StatementContext&) {
   if (!statement.is(K::Union)) return untouched(std::move(statement));
-  return hoist_union_order_limit(std::move(statement));
+  return hoist_union_order_limit<K::Union>(std::move(statement));
+}
+
+// ClickHouse binds the ORDER BY and LIMIT after an INTERSECT or EXCEPT to
+// its last SELECT as well.
+Result<Expression> intersect_except_row(Expression statement, const StatementContext&) {
+  if (statement.is(K::Intersect)) return hoist_union_order_limit<K::Intersect>(std::move(statement));
+  if (statement.is(K::Except)) return hoist_union_order_limit<K::Except>(std::move(statement));
+  return untouched(std::move(statement));
+}
+
+Result<Expression> set_operation_row(Expression statement, const StatementContext& c) {
+  if (statement.is(K::Union)) return statement_row(std::move(statement), c);
+  return intersect_except_row(std::move(statement), c);
 }
 
 }  // namespace
@@ -72,13 +87,23 @@ TW_PASS_ROW(hoist_union_order_limit){
     .kinds = {Kind::Union},
 };
 
+TW_PASS_ROW(hoist_set_operation_order_limit){
+    .name = "hoist_set_operation_order_limit",
+    .stage = Stage::WriteSide,
+    .before = {"report_unbounded_text_comparisons", "the report sees the query as it is written"},
+    .action = Action::Statement,
+    .write = DialectSet{D::ClickHouse},
+    .statement = intersect_except_row,
+    .kinds = {Kind::Intersect, Kind::Except},
+};
+
 TW_PASS_ROW(hoist_union_order_limit_in_pipeline){
     .name = "hoist_union_order_limit",
     .stage = Stage::DialectPasses,
     .action = Action::Statement,
     .dialects = DialectSet{D::ClickHouse},
-    .statement = statement_row,
-    .kinds = {Kind::Union},
+    .statement = set_operation_row,
+    .kinds = {Kind::Union, Kind::Intersect, Kind::Except},
 };
 
 }  // namespace tarnwick

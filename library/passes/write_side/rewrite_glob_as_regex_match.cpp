@@ -1,6 +1,6 @@
-// SQLite's x GLOB pattern for PostgreSQL, which has no GLOB: a literal pattern is
+// SQLite's x GLOB pattern for PostgreSQL and ClickHouse, which have no GLOB: a literal pattern is
 // translated to a regular expression anchored at both ends and tested with
-// the case-sensitive match `~` (* as .*, ? as ., bracket classes kept, [^
+// the case-sensitive match (`~`, match()) (* as .*, ? as ., bracket classes kept, [^
 // as their negation, every other character matched as written). A pattern
 // that is not a literal, or whose bracket class is left open, is reported.
 #include <optional>
@@ -48,7 +48,7 @@ TW_PASS_ROW(rewrite_glob_as_regex_match){
     .action = Action::Node,
     // SQLite's GLOB; DuckDB's own negates a class with [!, not [^.
     .read = DialectSet{DialectType::SQLite},
-    .write = DialectSet{DialectType::PostgreSQL},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::ClickHouse},
     .node = glob_as_regex,
     .kinds = {Kind::Glob},
 };

@@ -90,7 +90,8 @@ TW_PASS_ROW(rewrite_similar_to_as_regex_match){
     .read = DialectSet{DialectType::PostgreSQL, DialectType::Redshift, DialectType::Materialize,
                        DialectType::RisingWave, DialectType::Generic},
     .write = DialectSet{DialectType::DuckDB, DialectType::MySQL, DialectType::SQLite, DialectType::Trino,
-                        DialectType::Presto, DialectType::Athena, DialectType::Dune} |
+                        DialectType::Presto, DialectType::Athena, DialectType::Dune,
+                        DialectType::ClickHouse} |
              kHiveFamily,
     .node = regex_full_match,
     .kinds = {Kind::SimilarTo},

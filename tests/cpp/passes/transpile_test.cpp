@@ -399,7 +399,8 @@ INSTANTIATE_TEST_SUITE_P(
                   D::ClickHouse,
                   L::Immediate,
                   false,
-                  {"clickhouse_semantic_notes",
+                  {"write_clickhouse_null_settings",
+                   "clickhouse_semantic_notes",
                    "read_dialect_pipeline",
                    "read_dialect_pipeline.eliminate_qualify",
                    "read_dialect_pipeline.rewrite_full_outer_join_for_mysql",
@@ -413,7 +414,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "rewrite_whole_unit_diffs_for_clickhouse",
                    "read_mysql_binary_literals_in_context",
                    "read_mysql_binary_literals_as_bytes",
+                   "round_integer_casts_for_truncating_targets",
                    "normalize_between_dialects",
+                   "hoist_set_operation_order_limit",
                    "hoist_union_order_limit",
                    "distinct_on_rewrite",
                    "drop_mysql_execution_hints",
@@ -429,6 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "report_keyword_constructs_the_target_lacks",
                    "write_constant_group_keys",
                    "cast_recursive_values_to_anchor_types",
+                   "lift_clickhouse_null_settings",
                    "check_target_support",
                    "report_interval_values",
                    "generate"}}),
@@ -535,15 +539,14 @@ TEST(UnsupportedLevels, DistinctOnForGeneric) {
 // "; ", then how many more; immediate reports only the first.
 TEST(UnsupportedLevels, MaxUnsupportedJoinsTheFindings) {
   const std::string sql =
-      "SELECT NOW(), DATE_TRUNC('week', d) FROM t1 LEFT JOIN t2 ON t1.x = t2.x RIGHT JOIN t3 ON t1.x = t3.x";
+      "SELECT NOW(), DATE_TRUNC('week', d), STRING_AGG(x, ',') FROM t1 LEFT JOIN t2 ON t1.x = t2.x RIGHT "
+      "JOIN t3 "
+      "ON t1.x = t3.x";
   struct Case {
     L level;
     std::uint64_t max;
     std::string expected;
   };
-  const std::string outer =
-      "ClickHouse outer joins require the target setting join_use_nulls = 1 to preserve unmatched-row NULL "
-      "semantics";
   const std::string zone =
       "Snowflake current date/time expressions depend on the session TIMEZONE, which cannot be preserved for "
       "ClickHouse";
@@ -551,15 +554,23 @@ TEST(UnsupportedLevels, MaxUnsupportedJoinsTheFindings) {
       "Snowflake DATE_TRUNC with a week unit depends on the session WEEK_START, which cannot be preserved "
       "for "
       "ClickHouse";
+  const std::string strings =
+      "the NULL of an array or string aggregate over no rows or only NULLs (ClickHouse gives an empty array "
+      "or "
+      "text)";
+  // The outer joins and the aggregate take the settings that give their
+  // NULLs: no finding.
   const std::string written =
-      "SELECT NOW(), dateTrunc('week', d) FROM t1 LEFT JOIN t2 ON t1.x = t2.x RIGHT JOIN t3 ON t1.x = t3.x";
+      "SELECT NOW(), dateTrunc('week', d), arrayStringConcat(groupArray(x), ',') FROM t1 LEFT JOIN t2 ON "
+      "t1.x = "
+      "t2.x RIGHT JOIN t3 ON t1.x = t3.x SETTINGS join_use_nulls = 1, aggregate_functions_null_for_empty = 1";
   const Case cases[] = {
-      {L::Raise, 3, "Unsupported: " + outer + "; " + zone + "; " + week + " is not supported in clickhouse"},
-      {L::Raise, 2,
-       "Unsupported: " + outer + "; " + zone + "; ... and 1 more is not supported in clickhouse"},
-      {L::Raise, 1, "Unsupported: " + outer + "; ... and 2 more is not supported in clickhouse"},
-      {L::Raise, 0, "Unsupported: " + outer + "; ... and 2 more is not supported in clickhouse"},
-      {L::Immediate, 3, "Unsupported: " + outer + " is not supported in clickhouse"},
+      {L::Raise, 3,
+       "Unsupported: " + zone + "; " + week + "; " + strings + " is not supported in clickhouse"},
+      {L::Raise, 2, "Unsupported: " + zone + "; " + week + "; ... and 1 more is not supported in clickhouse"},
+      {L::Raise, 1, "Unsupported: " + zone + "; ... and 2 more is not supported in clickhouse"},
+      {L::Raise, 0, "Unsupported: " + zone + "; ... and 2 more is not supported in clickhouse"},
+      {L::Immediate, 3, "Unsupported: " + zone + " is not supported in clickhouse"},
       {L::Warn, 3, written},
       {L::Ignore, 3, written},
   };
