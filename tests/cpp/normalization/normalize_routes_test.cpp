@@ -23,6 +23,7 @@
 #include "normalization/categories.h"
 #include "normalization/collections.h"
 #include "normalization/normalize.h"
+#include "normalization/pair_rules.h"
 #include "normalization/routing.h"
 #include "normalization/scalar_dispatch.h"
 #include "normalization/temporal.h"

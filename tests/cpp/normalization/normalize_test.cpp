@@ -28,7 +28,6 @@
 #include "normalization/collections.h"
 #include "normalization/normalize.h"
 #include "normalization/operators.h"
-#include "normalization/pair_rules.h"
 #include "normalization/routing.h"
 #include "parser/parse.h"
 #include "support/support.h"
