@@ -38,6 +38,9 @@ constexpr void edit_row(D d, QueryReadings& q) {
       q.where_aliases = R::ColumnsFirst;
       q.group_by_aliases = R::ColumnsFirst;
       q.having_aliases = R::AliasesFirst;
+      // SELECT COUNT(*) AS c, c + 1: an earlier item's alias, where no
+      // source column has the name.
+      q.select_list_aliases = R::ColumnsFirst;
       return;
     case D::Snowflake:
       q.where_aliases = R::ColumnsFirst;
