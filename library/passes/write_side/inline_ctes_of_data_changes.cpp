@@ -49,7 +49,8 @@ bool put_in_place(Expression& e, const ast::Cte& cte) {
       return true;
     }
     if (const auto* s = e.get_if<K::Select>(); s && s->with && defines(*s->with, cte.alias)) return false;
-    if (const auto* set = e.get_if<K::Union>(); set && set->with && defines(*set->with, cte.alias)) return false;
+    if (const auto* set = e.get_if<K::Union>(); set && set->with && defines(*set->with, cte.alias))
+      return false;
     std::vector<Expression*> children;
     collect_children_mut(e, children);
     for (Expression* child : children) {

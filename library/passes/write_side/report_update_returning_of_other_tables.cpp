@@ -25,7 +25,8 @@ bool names_a_source(const ast::Update& update, const ast::Identifier& name) {
   const auto names = [&](const Expression& source) {
     if (const auto* table = source.get_if<K::Table>())
       return word_equal(table->alias ? table->alias->name : table->name.name, name.name);
-    if (const auto* sub = source.get_if<K::Subquery>()) return sub->alias && word_equal(sub->alias->name, name.name);
+    if (const auto* sub = source.get_if<K::Subquery>())
+      return sub->alias && word_equal(sub->alias->name, name.name);
     return false;
   };
   for (const Expression& source : update.from_clause->expressions) {
@@ -68,7 +69,8 @@ TW_PASS_ROW(report_update_returning_of_other_tables){
     .stage = Stage::WriteSide,
     .after = {{"report_update_from_sources", "the FROM sources are reported first"},
               {"rewrite_mysql_joined_dml", "the RETURNING is looked at in the statement's written form"},
-              {"rewrite_mysql_update_set_order", "the RETURNING is looked at in the statement's written form"},
+              {"rewrite_mysql_update_set_order",
+               "the RETURNING is looked at in the statement's written form"},
               {"write_dml_limit_as_row_query", "the RETURNING is looked at in the statement's written form"}},
     .before = {{"write_returning_as_output", "the RETURNING is looked at as read"},
                {"write_update_target_alias_in_from", "the sources are named as read"}},

@@ -42,8 +42,10 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
     for (std::size_t i = 0; i < row.size(); ++i) {
       const bool is_default = is_default_keyword(row[i]);
       any = any || is_default;
-      if (r == 0) defaults[i] = is_default;
-      else if (i >= defaults.size() || defaults[i] != is_default) uneven = true;
+      if (r == 0)
+        defaults[i] = is_default;
+      else if (i >= defaults.size() || defaults[i] != is_default)
+        uneven = true;
     }
   }
   if (!any) return untouched(std::move(node));
@@ -56,8 +58,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
     if (!defaults[i]) columns.push_back(std::move(insert.columns[i]));
   }
   if (columns.empty()) {
-    if (insert.values.size() != 1)
-      return Error::unsupported("rows of nothing but DEFAULT in VALUES", target);
+    if (insert.values.size() != 1) return Error::unsupported("rows of nothing but DEFAULT in VALUES", target);
     insert.columns.clear();
     insert.values.clear();
     insert.default_values = true;
