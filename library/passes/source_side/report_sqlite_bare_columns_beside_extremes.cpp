@@ -34,8 +34,9 @@ void look_at(const Expression& item, ItemFacts& facts) {
       ++facts.extremes;
       return WalkStep::SkipChildren;
     }
-    if (is_aggregate_kind(e) || e.is(K::Window)) return WalkStep::SkipChildren;
-    if (const auto* column = e.get_if<K::Column>(); column && column->name.name != "*") facts.bare_column = true;
+    if (is_aggregate_kind(e) || e.is(K::WindowFunction)) return WalkStep::SkipChildren;
+    if (const auto* column = e.get_if<K::Column>(); column && column->name.name != "*")
+      facts.bare_column = true;
     return WalkStep::Continue;
   });
 }
