@@ -1,6 +1,7 @@
 // A WITH clause before UPDATE or DELETE, written for a target whose UPDATE
-// and DELETE take none (MariaDB, ClickHouse): each CTE's query stands where
-// the statement reads its name, as a derived table of that name:
+// and DELETE take none (MariaDB, ClickHouse, Hive, Presto, Trino, Athena):
+// each CTE's query stands where the statement reads its name, as a derived
+// table of that name:
 //   WITH x AS (SELECT 2 AS a) UPDATE t SET b = 0 WHERE a IN (SELECT a FROM x)
 //     -> UPDATE t SET b = 0 WHERE a IN (SELECT a FROM (SELECT 2 AS a) AS x)
 // A later CTE may read an earlier one, which it is given first. A recursive
@@ -96,7 +97,8 @@ TW_PASS_ROW(inline_ctes_of_data_changes){
                {"rewrite_mysql_update_set_order", "the assignments are ordered with the CTEs in place"},
                {"write_delete_target_before_from", "the DELETE's form is chosen with the CTEs in place"}},
     .action = Action::Node,
-    .write = DialectSet{DialectType::MySQL, DialectType::ClickHouse},
+    .write = DialectSet{DialectType::MySQL, DialectType::ClickHouse, DialectType::Hive, DialectType::Presto,
+                        DialectType::Trino, DialectType::Athena},
     .relation = Relation::Different,
     .node = node_row,
     .kinds = {K::Update, K::Delete},
