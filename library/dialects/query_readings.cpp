@@ -48,6 +48,9 @@ constexpr void edit_row(D d, QueryReadings& q) {
       q.having_aliases = R::AliasesFirst;
       q.group_by_negative_numbers_are_positions = true;
       q.recursive_cte_values_take_anchor_types = true;
+      // SELECT COUNT(*) AS c, c + 1: an earlier item's alias, where no
+      // source column has the name.
+      q.select_list_aliases = R::ColumnsFirst;
       return;
     case D::Snowflake:
       q.where_aliases = R::ColumnsFirst;

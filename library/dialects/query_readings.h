@@ -10,7 +10,7 @@
 
 namespace tarnwick {
 
-// How a bare name in WHERE, GROUP BY or HAVING is read when a select
+// How a bare name in WHERE, GROUP BY, HAVING or a later select item is read when a select
 // item's alias has that name.
 enum class AliasReading : std::uint8_t {
   Columns,       // a column of the sources only: the clause sees no alias
@@ -22,6 +22,8 @@ struct QueryReadings {
   AliasReading where_aliases = AliasReading::Columns;
   AliasReading group_by_aliases = AliasReading::Columns;
   AliasReading having_aliases = AliasReading::Columns;
+  // A later select item's bare name that an earlier item's alias has.
+  AliasReading select_list_aliases = AliasReading::Columns;
   // A recursive CTE's columns take their types from its anchor alone,
   // string lengths included: a string the recursive part makes longer than
   // the anchor's does not fit its column.

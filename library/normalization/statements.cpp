@@ -50,6 +50,10 @@ constexpr DialectSet kStraightJoinTargets{D::MySQL, D::DuckDB};
 // The targets of INSERT OR IGNORE and of ON CONFLICT without a conflict
 // target (which, as ON DUPLICATE KEY UPDATE, then fires on any unique key).
 constexpr DialectSet kInsertOrTargets{D::SQLite, D::DuckDB};
+// The sources of ON CONFLICT ... DO UPDATE, whose bare columns in the update
+// are the table's (PostgreSQL's are qualified: it reads bare ones as
+// ambiguous), as ON DUPLICATE KEY UPDATE reads them.
+constexpr DialectSet kConflictSources{D::PostgreSQL, D::SQLite, D::DuckDB};
 
 bool starts_with_hash(const std::string& name) { return !name.empty() && name[0] == '#'; }
 void strip_hashes(std::string& name) {
@@ -712,7 +716,7 @@ constexpr std::array kStatementRowsAsWritten{
        .route = rule(R::ReplaceAsInsertOrReplace),
        .needs = &kConflictKinds},
     NR{.kind = K::Insert,
-       .read = kPostgres,
+       .read = kConflictSources,
        .write = kDuplicateKeyTargets,
        .when = conflict_clause,
        .route = rule(R::ConflictAsDuplicateKey),
@@ -896,10 +900,10 @@ Result<Expression> declined(Expression node, Error error, const NormalizationCon
   return node;
 }
 
-// PostgreSQL's upserts for MySQL: ON CONFLICT DO NOTHING as INSERT IGNORE,
-// ON CONFLICT (k) DO UPDATE SET as ON DUPLICATE KEY UPDATE with the offered
-// row as VALUES(c) (transforms/upserts). What MySQL cannot say (a WHERE on
-// the update, ON CONSTRAINT) is refused.
+// The upserts of PostgreSQL, SQLite and DuckDB for MySQL: ON CONFLICT DO
+// NOTHING as INSERT IGNORE, ON CONFLICT (k) DO UPDATE SET as ON DUPLICATE
+// KEY UPDATE with the offered row as VALUES(c) (transforms/upserts). What
+// MySQL cannot say (a WHERE on the update, ON CONSTRAINT) is refused.
 Result<Expression> conflict_as_duplicate_key_rule(Expression node, const NormalizationContext& c) {
   auto* insert = node.get_if<K::Insert>();
   const auto* clause = insert && insert->on_conflict ? insert->on_conflict->get_if<K::OnConflict>() : nullptr;

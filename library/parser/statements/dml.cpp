@@ -178,6 +178,30 @@ Result<Expression> read_assigned_value(Parser& p) {
   return parse_expression_stacked(p);
 }
 
+// SET (a, b) = (SELECT x, y FROM u): one scalar subquery per column, each
+// keeping the whole query with the one value it gives that column, so every
+// target reads it. Only a plain SELECT of as many values as columns splits
+// so: a DISTINCT, a set operation or a star would give other rows once cut,
+// and an ORDER BY may name an alias of another value.
+std::vector<Expression> split_row_subquery(const Expression& value, std::size_t count) {
+  std::vector<Expression> values;
+  const auto* sub = value.get_if<Kind::Subquery>();
+  const auto* select = sub ? sub->this_.get_if<Kind::Select>() : nullptr;
+  if (!select || select->distinct || select->distinct_on || select->expressions.size() != count)
+    return values;
+  for (const Expression& e : select->expressions)
+    if (e.is(Kind::Star) || (select->order_by && e.is(Kind::Alias))) return values;
+  for (std::size_t i = 0; i < count; ++i) {
+    Expression one = value;
+    auto& picked = one.get_if<Kind::Subquery>()->this_.get_if<Kind::Select>()->expressions;
+    Expression kept = std::move(picked[i]);
+    picked.clear();
+    picked.push_back(std::move(kept));
+    values.push_back(std::move(one));
+  }
+  return values;
+}
+
 Status read_column_list_assignment(Parser& p, ast::Update& u) {
   p.bump();  // (
   std::vector<std::vector<ast::Identifier>> columns;
@@ -194,6 +218,8 @@ Status read_column_list_assignment(Parser& p, ast::Update& u) {
     values = std::move(row->expressions);
   } else if (auto* one = value.get_if<Kind::Paren>(); one && columns.size() == 1) {
     values.push_back(std::move(one->this_));
+  } else if (value.is(Kind::Subquery)) {
+    values = split_row_subquery(value, columns.size());
   }
   if (values.size() != columns.size()) {
     return p.error_at_current("Expected one value per column of the parenthesized column list");

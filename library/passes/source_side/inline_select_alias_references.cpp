@@ -13,7 +13,8 @@
 // join condition reads it bare, a reference qualifies it, or a join's USING
 // lists it. Elsewhere it is taken for the alias, which is what a source
 // that reads columns first means when the query runs at all on a target
-// that sees no alias.
+// that sees no alias. A later select item's name of an earlier item's alias
+// is read the same way, where the source reads it so.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -245,15 +246,37 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   bool where = s.where_clause && read.where_aliases != write.where_aliases;
   bool group = s.group_by && read.group_by_aliases != write.group_by_aliases;
   bool having = s.having && read.having_aliases != write.having_aliases;
-  if (!where && !group && !having) return untouched(std::move(node));
+  const bool items = s.expressions.size() > 1 && read.select_list_aliases != write.select_list_aliases;
+  if (!where && !group && !having && !items) return untouched(std::move(node));
   const std::vector<SelectAlias> aliases = select_aliases(s);
   if (aliases.empty()) return untouched(std::move(node));
+  bool items_changed = false;
+  if (items) {
+    // Item by item, each seeing the aliases of the items before it, already
+    // rewritten: SELECT 1 AS a, a + 1 AS b, b * 2 becomes 1, (1) + 1, ((1) + 1) * 2.
+    const KnownColumns known = known_columns(s, aliases);
+    const std::optional<ast::Identifier> no_source;
+    const std::string_view target = dialect_name(c.write_kind());
+    for (std::size_t i = 1; i < s.expressions.size(); ++i) {
+      std::vector<SelectAlias> earlier;
+      for (const SelectAlias& a : aliases) {
+        if (a.position <= i) earlier.push_back(a);
+      }
+      if (earlier.empty() || !names_an_alias(s.expressions[i], earlier)) continue;
+      ClauseRewrite rw{earlier,       known, no_source, read.select_list_aliases, write.select_list_aliases,
+                       Clause::Where, target};
+      Expression& item = s.expressions[i];
+      Expression* value = item.is(K::Alias) ? &item.get<K::Alias>().this_ : &item;
+      TW_CHECK(rw.visit(*value, false, false));
+      items_changed = items_changed || rw.changed;
+    }
+  }
   // A clause that names no alias is not copied for its rewrite.
   where = where && names_an_alias(s.where_clause->this_, aliases);
   group = group && std::any_of(s.group_by->expressions.begin(), s.group_by->expressions.end(),
                                [&](const Expression& e) { return names_an_alias(e, aliases); });
   having = having && names_an_alias(s.having->this_, aliases);
-  if (!where && !group && !having) return untouched(std::move(node));
+  if (!where && !group && !having) return items_changed ? std::move(node) : untouched(std::move(node));
   const KnownColumns known = known_columns(s, aliases);
   const std::optional<ast::Identifier> source_name = sole_source_name(s);
   bool changed = false;
@@ -291,7 +314,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
     having_copy = *s.having;
     TW_CHECK(rewrite(having_copy->this_, read.having_aliases, write.having_aliases, Clause::Having, false));
   }
-  if (!changed) return untouched(std::move(node));
+  if (!changed) return items_changed ? std::move(node) : untouched(std::move(node));
   if (where_copy) s.where_clause = std::move(where_copy);
   if (group_copy) s.group_by = std::move(group_copy);
   if (having_copy) s.having = std::move(having_copy);
@@ -305,7 +328,8 @@ PairWork clauses_read_apart(DialectType read_dialect, DialectType write_dialect)
   const QueryReadings& read = query_readings(read_dialect);
   const QueryReadings& write = query_readings(write_dialect);
   PairWork out;
-  if (read.where_aliases != write.where_aliases || read.group_by_aliases != write.group_by_aliases) {
+  if (read.where_aliases != write.where_aliases || read.group_by_aliases != write.group_by_aliases ||
+      read.select_list_aliases != write.select_list_aliases) {
     out.kinds.add(K::Alias);
   } else if (read.having_aliases != write.having_aliases) {
     out.kinds.add(K::Having);
