@@ -12,6 +12,7 @@
 #include "generator/ddl/ddl.h"
 #include "generator/ddl/writers.h"
 #include "generator/types/data_types.h"
+#include "parser/types/data_types.h"
 
 namespace tarnwick {
 
@@ -127,9 +128,18 @@ Status generate_declare_item(Generator& g, const Rec<Kind::DeclareItem>& d) {
       write_keyword(g, "AS");
       write_space(g);
     }
-    // The type is held as source text: it is written only when it cannot
-    // end the statement early.
-    if (is_inert_clause_text(type)) {
+    // The type is held as the source's text. For another dialect it is read
+    // again as the source read it and written as the target's type, as a
+    // cast's type is; text that is no type (CURSOR, TABLE (...)) stays.
+    std::optional<ast::DataType> read_again;
+    if (g.source_dialect() && !g.reads_own_dialect()) {
+      Result<ast::DataType> parsed = parse_data_type(type, *g.source_dialect());
+      if (parsed.ok()) read_again = std::move(*parsed);
+    }
+    // Text is written only when it cannot end the statement early.
+    if (read_again) {
+      TW_CHECK(generate_data_type(g, *read_again));
+    } else if (is_inert_clause_text(type)) {
       write(g, type);
     } else if (is_quoted_type_name(type)) {
       // Its quoted parts are written with the target's quotes, by the type

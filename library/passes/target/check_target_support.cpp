@@ -348,6 +348,8 @@ bool returning_clause(const Expression& n) {
   return has_returning(n.get_if<K::Insert>()) || has_returning(n.get_if<K::Update>()) ||
          has_returning(n.get_if<K::Delete>());
 }
+// A MERGE's RETURNING list, read from T-SQL's OUTPUT too.
+bool merge_returning(const Expression& n) { return n.get<K::Merge>().returning.has_value(); }
 template <class Record>
 bool has_output(const Record* r) {
   return r && r->output.has_value();
@@ -1257,6 +1259,13 @@ const ConstructRow kConstructRows[] = {
                              D::Redshift, D::ClickHouse, D::Teradata, D::Exasol,    D::Hana,
                              D::Vertica,  D::TSQL,       D::Fabric,   D::Oracle,    D::Drill,
                              D::Dremio,   D::Druid,      D::Solr,     D::Tableau,   D::DataFusion}},
+    {"RETURNING of a MERGE",
+     {K::Merge},
+     merge_returning,
+     kTrinoLike | DialectSet{D::MySQL,     D::TiDB,   D::Doris, D::StarRocks,  D::SingleStore, D::BigQuery,
+                             D::Snowflake, D::Hive,   D::Spark, D::Databricks, D::Redshift,    D::ClickHouse,
+                             D::Teradata,  D::Exasol, D::Hana,  D::Vertica,    D::Oracle,      D::Drill,
+                             D::Dremio,    D::Druid,  D::Solr,  D::Tableau,    D::DataFusion}},
     {"OUTPUT",
      {K::Insert, K::Update, K::Delete},
      output_clause,

@@ -56,6 +56,7 @@ enum class Rule : std::uint8_t {
   DatePart,        // DATE_PART of a whole unit as EXTRACT
   Now,             // CURRENT_TIMESTAMP
   Length,          // exactly 1: LENGTH
+  OctetLength,     // exactly 1: LENGTH(TO_UTF8(s)), the bytes of the text in UTF-8
   Random,          // RANDOM(), arguments dropped
   Cardinality,     // exactly 1: CARDINALITY
   Instr,           // INSTR(s, x) as STRPOS(s, x)
@@ -98,6 +99,7 @@ constexpr std::array kCalls = {
     CallRow{"LOCATE", Rule::SwappedStrpos},
     CallRow{"NOW", Rule::Now},
     CallRow{"NVL", Rule::Coalesce},
+    CallRow{"OCTET_LENGTH", Rule::OctetLength},
     CallRow{"RAND", Rule::Random},
     CallRow{"REGEXP", Rule::RegexpLike},
     CallRow{"RLIKE", Rule::RegexpLike},
@@ -114,6 +116,14 @@ static_assert(keys_ascending(kCalls));
 
 Expression call(std::string_view name, std::vector<Expression> args) {
   return make_named_function(name, std::move(args));
+}
+
+// A value cast to a byte string, which OCTET_LENGTH measures as it stands.
+bool is_binary_cast(const Expression& e) {
+  const auto* cast = e.get_if<K::Cast>();
+  if (!cast) return false;
+  using DT = ast::DataType;
+  return cast->to.is<DT::VarBinary>() || cast->to.is<DT::Binary>() || cast->to.is<DT::Blob>();
 }
 
 Expression cast_to(Expression x, ast::DataType to) {
@@ -166,6 +176,12 @@ Result<Expression> rewrite_call(const Target& t, Expression node) {
       break;
     case Rule::Random:
       return call("RANDOM", {});
+    case Rule::OctetLength:
+      // LENGTH of a text counts characters and TO_UTF8 takes only text: a
+      // value cast to bytes is measured as it stands.
+      if (n == 1 && is_binary_cast(a[0])) return call("LENGTH", std::move(a));
+      if (n == 1) return call("LENGTH", {call("TO_UTF8", std::move(a))});
+      break;
     case Rule::Cardinality:
       if (n == 1) return call("CARDINALITY", std::move(a));
       break;

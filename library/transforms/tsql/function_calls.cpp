@@ -24,6 +24,7 @@
 #include "transforms/shared/unit_argument.h"
 #include "transforms/tsql/boolean_aggregates.h"
 #include "transforms/tsql/builtin_nodes.h"
+#include "transforms/tsql/casts_literals.h"
 #include "transforms/tsql/date_formats.h"
 #include "transforms/tsql/make_time.h"
 #include "transforms/tsql/node_forms.h"
@@ -34,6 +35,20 @@
 namespace tarnwick {
 
 namespace {
+
+// DATALENGTH counts the bytes of a value in its own encoding: UTF-16 for an
+// NVARCHAR, the collation's code page for a VARCHAR. It gives the bytes of
+// the text in UTF-8 only for a value cast to bytes and for a literal of
+// ASCII characters, the same in every encoding a VARCHAR literal takes.
+bool datalength_counts_utf8_bytes(const Expression& e) {
+  if (const auto* cast = e.get_if<Kind::Cast>()) {
+    using DT = ast::DataType;
+    return cast->to.is<DT::VarBinary>() || cast->to.is<DT::Binary>() || cast->to.is<DT::Blob>();
+  }
+  const std::optional<std::string_view> text = plain_string_literal_text(e);
+  return text &&
+         std::all_of(text->begin(), text->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 using DT = ast::DataType;
 using tsql::cast_to;
@@ -350,8 +365,10 @@ Result<Expression> rewrite_by_rule(ast::Function f, const NameRule* rule, std::s
     case Rule::DateFromParts:
       return call("DATEFROMPARTS", std::move(a));
     case Rule::DataLength:
+      if (!datalength_counts_utf8_bytes(a[0])) return Error::unsupported("OCTET_LENGTH of a text", "tsql");
       return call("DATALENGTH", std::move(a));
     case Rule::BitLength:
+      if (!datalength_counts_utf8_bytes(a[0])) return Error::unsupported("BIT_LENGTH of a text", "tsql");
       return make_binary<Kind::Mul>(call("DATALENGTH", std::move(a)), number(8));
     case Rule::SysDateTime:
       return call("SYSDATETIME", {});
