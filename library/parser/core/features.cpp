@@ -67,6 +67,9 @@ constexpr void redshift(F& f) {
   f.leading_date_unit_arguments = true;
   f.end_is_commit = false;
   f.explain_options = false;
+  // CONVERT(type, value) converts as CAST(value AS type) does, and has no style.
+  f.type_first_convert = true;
+  f.type_first_convert_is_cast = true;
 }
 
 constexpr void mysql(F& f) {

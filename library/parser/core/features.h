@@ -534,6 +534,8 @@ struct ParserFeatures {
   bool unit_word_date_arithmetic = false;
   // CONVERT(type, value [, style]).
   bool type_first_convert = false;
+  // CONVERT(type, value), without a style, is a cast (Redshift's).
+  bool type_first_convert_is_cast = false;
   // TRANSLATE(s USING conversion [WITH ERROR]).
   bool translate_using = false;
   // An aggregate called without arguments is a plain call (SUM()).

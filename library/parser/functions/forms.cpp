@@ -286,9 +286,16 @@ Result<Expression> parse_convert(Parser& p, const CallName& name) {
           t = ast::DataType(std::move(custom));
         }
       }
+      TW_TRY(Expression value, parse_expression_stacked(p));
+      if (p.features().type_first_convert_is_cast && call == "CONVERT" && p.match(TT::RParen)) {
+        ast::Cast c;
+        c.this_ = std::move(value);
+        c.to = std::move(t);
+        c.trailing_comments = p.previous_trailing_comments();
+        return Expression::make<Kind::Cast>(std::move(c));
+      }
       std::vector<Expression> args;
       args.push_back(Expression::make<Kind::DataType>(std::move(t)));
-      TW_TRY(Expression value, parse_expression_stacked(p));
       args.push_back(std::move(value));
       if (p.match(TT::Comma)) {
         TW_TRY(Expression style, parse_expression_stacked(p));

@@ -256,6 +256,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(trim_characters_first),
     TW_FEATURE(unit_word_date_arithmetic),
     TW_FEATURE(type_first_convert),
+    TW_FEATURE(type_first_convert_is_cast),
     TW_FEATURE(translate_using),
     TW_FEATURE(plain_zero_argument_aggregates),
     TW_FEATURE(count_if_combinator),
