@@ -33,8 +33,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   Expression length = overlay->length ? operand(std::move(*overlay->length)) : make_length(replacement);
   Expression before = make_substring(text, make_number_literal(std::int64_t{1}),
                                      make_binary<Kind::Sub>(from, make_number_literal(std::int64_t{1})));
-  Expression after =
-      make_substring(std::move(text), make_binary<Kind::Add>(std::move(from), std::move(length)), std::nullopt);
+  Expression after = make_substring(std::move(text),
+                                    make_binary<Kind::Add>(std::move(from), std::move(length)), std::nullopt);
   return make_dpipe(make_dpipe(std::move(before), std::move(replacement)), std::move(after));
 }
 

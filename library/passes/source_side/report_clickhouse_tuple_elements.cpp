@@ -31,8 +31,8 @@ Result<Expression> report_tuple_element(Expression node, const StatementContext&
 
 }  // namespace
 
-TW_PASS_ROW(read_clickhouse_tuple_elements){
-    .name = "read_clickhouse_tuple_elements",
+TW_PASS_ROW(report_clickhouse_tuple_elements){
+    .name = "report_clickhouse_tuple_elements",
     .stage = Stage::SourceSide,
     .action = Action::Node,
     .read = DialectSet{DialectType::ClickHouse},
