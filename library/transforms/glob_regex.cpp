@@ -1,5 +1,14 @@
 #include "transforms/glob_regex.h"
 
+#include <utility>
+#include <variant>
+
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/regex_functions.h"
+#include "expressions/nodes/shared_records.h"
+#include "tree/build.h"
+
 namespace tarnwick {
 
 namespace {
@@ -57,6 +66,23 @@ std::optional<std::string> glob_regex(std::string_view pattern, GlobRegexAnchors
   }
   out += anchors == GlobRegexAnchors::DotAllToEnd ? "\\z" : "$";
   return out;
+}
+
+Result<Expression> glob_as_regexp_like(Expression node, GlobRegexAnchors anchors, std::string_view write) {
+  ast::BinaryOp& glob = node.get<Kind::Glob>();
+  std::optional<std::string> regex;
+  if (const auto* lit = glob.right.get_if<Kind::Literal>()) {
+    if (const auto* text = std::get_if<ast::Literal::String>(&lit->value))
+      regex = glob_regex(text->_0, anchors);
+  }
+  if (!regex) {
+    return Error::unsupported("GLOB of a pattern that is not a literal or leaves a bracket class open",
+                              std::string(write));
+  }
+  ast::RegexpFunc match;
+  match.this_ = std::move(glob.left);
+  match.pattern = make_string_literal(std::move(*regex));
+  return Expression::make<Kind::RegexpLike>(std::move(match));
 }
 
 }  // namespace tarnwick

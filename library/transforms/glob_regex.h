@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "error.h"
+#include "expressions/expression.h"
+
 namespace tarnwick {
 
 // How the expression is anchored to the whole text.
@@ -21,5 +24,10 @@ enum class GlobRegexAnchors : std::uint8_t {
 
 // The expression; none when a bracket class is left open.
 std::optional<std::string> glob_regex(std::string_view pattern, GlobRegexAnchors anchors);
+
+// The Glob node `glob` (x GLOB pattern) as REGEXP_LIKE(x, expression); a
+// pattern that is not a literal, or whose bracket class is left open, is
+// refused as not supported in `write`.
+Result<Expression> glob_as_regexp_like(Expression glob, GlobRegexAnchors anchors, std::string_view write);
 
 }  // namespace tarnwick
