@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "write_make_interval_for_duckdb",
                    "write_next_value_for_as_nextval",
                    "write_number_like_operands_as_text_for_duckdb",
-                   "write_overlay_as_pieces",
+                   "write_overlay_as_substrings",
                    "rewrite_rownum_as_limit",
                    "drop_sqlite_index_hints",
                    "rewrite_similar_to_as_regex_match",

@@ -1,7 +1,7 @@
 // OVERLAY(s PLACING r FROM i FOR n) for the writers whose engines read no
 // OVERLAY: the text before the place, the replacement and the text after
 // it, joined. SUBSTRING(s, 1, i - 1) || r || SUBSTRING(s, i + n), where n
-// left out is the replacement's length. Joined pieces keep OVERLAY's
+// left out is the replacement's length. Joined substrings keep OVERLAY's
 // reading where the place lies past the text's end (the replacement is
 // appended), which MySQL's INSERT, returning the text unchanged there,
 // does not.
@@ -40,8 +40,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 
 }  // namespace
 
-TW_PASS_ROW(write_overlay_as_pieces){
-    .name = "write_overlay_as_pieces",
+TW_PASS_ROW(write_overlay_as_substrings){
+    .name = "write_overlay_as_substrings",
     .stage = Stage::WriteSide,
     .action = Action::Node,
     .write = DialectSet{D::MySQL, D::SQLite, D::DuckDB},
