@@ -32,6 +32,15 @@ CASES = [
     ("SELECT TIMESTAMPDIFF(MICROSECOND, a, b) FROM t", "mysql", "vertica",
      "MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping is not supported in vertica"),
 ]
+# The same constructs with arguments a later rewrite changes (IFNULL written
+# COALESCE, CONCAT written ||, IF written CASE or IIF): the construct the
+# writer meets is the one refused, whatever its arguments became.
+for _args in ("a, IFNULL(b, c)", "a, CONCAT(b, c)", "IF(x, a, b), c", "a, IF(x, IFNULL(b, c), d)"):
+    CASES.append((f"SELECT TIMESTAMPDIFF(MICROSECOND, {_args}) FROM t", "mysql", "sqlite",
+                  "TIMESTAMPDIFF in this unit is not supported in sqlite"))
+    CASES.append((f"SELECT TIMESTAMPDIFF(MICROSECOND, {_args}) FROM t", "mysql", "vertica",
+                  "MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping is not "
+                  "supported in vertica"))
 
 
 @pytest.mark.parametrize("sql,read,write,note", CASES, ids=[f"{c[1]}->{c[2]}:{c[0][:40]}" for c in CASES])

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "dialects/mod.h"
+#include "expressions/kind_ops.h"
 #include "generator/core/quoting.h"
 #include "generator/core/refusal.h"
 #include "text.h"
@@ -233,10 +236,40 @@ Status refuse_or_report(Generator& g, std::string_view feature) {
   return report_unsupported(g, feature);
 }
 
+namespace {
+
+// A copy of a record with its children taken out (each slot left Null,
+// every list as long as it was): the construct itself, its arguments aside.
+class BareRecord {
+ public:
+  BareRecord(Kind kind, const void* record) : ops_(*detail::kKindOps[static_cast<std::size_t>(kind)]) {
+    record_ = ops_.clone(record);
+    std::vector<Expression> children;
+    ops_.take(record_, children);
+  }
+  BareRecord(const BareRecord&) = delete;
+  BareRecord& operator=(const BareRecord&) = delete;
+  ~BareRecord() { ops_.destroy(record_, false); }
+  bool operator==(const BareRecord& other) const { return ops_.equals(record_, other.record_); }
+
+ private:
+  const detail::KindOps& ops_;
+  void* record_ = nullptr;
+};
+
+}  // namespace
+
 bool noted_already(const Generator& g, NotedNode about) {
   if (!g.noted_constructs || !about.record) return false;
+  // The same construct though a later rewrite changed its arguments (an
+  // IFNULL among them written COALESCE): the kind and everything of the
+  // record but its children.
+  std::optional<BareRecord> bare;
   return std::any_of(g.noted_constructs->begin(), g.noted_constructs->end(), [&](const Expression& noted) {
-    return noted.kind() == about.kind && detail::payload_equal(about.kind, noted.payload(), about.record);
+    if (noted.kind() != about.kind) return false;
+    if (detail::payload_equal(about.kind, noted.payload(), about.record)) return true;
+    if (!bare) bare.emplace(about.kind, about.record);
+    return BareRecord(about.kind, noted.payload()) == *bare;
   });
 }
 
