@@ -512,6 +512,7 @@ constexpr void edit_row(D d, F& f) {
       f.typed_comparison_builtins = true;
       return;
     case D::Redshift:  // from postgresql
+      f.overlay_as_substrings = true;
       f.concat_call_booleans_as_letters = false;
       f.array_quantified_comparisons = false;
       f.format_takes_a_template = true;  // no FORMAT at all
@@ -608,6 +609,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.overlay_as_substrings = true;  // not INSERT(), which leaves a text too short as it is
       // SELECT ... INTO names variables or a file: a new table of a query's
       // rows is CREATE TABLE ... AS (SingleStore, Doris and StarRocks too).
       f.select_into_as_create_table = true;
@@ -794,6 +796,7 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::SQLite:
+      f.overlay_as_substrings = true;
       f.character_of_code_call = "CHAR";
       f.select_into_as_create_table = true;
       f.map_types = false;
@@ -853,6 +856,7 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.overlay_as_substrings = true;
       f.character_of_code_call = "CHR";
       f.character_code_integer_only = true;
       f.unsigned_64_in_hugeint = true;
@@ -966,6 +970,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::BigQuery:
+      f.overlay_as_substrings = true;
       f.select_into_as_create_table = true;
       // SUBSTR from 0 is from 1, from -k the last k characters.
       f.negative_substring_start = NegativeSubstringStart::FromEndAtFirst;
@@ -1014,6 +1019,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
+      f.overlay_as_substrings = true;  // not INSERT(), which leaves a text too short as it is
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Snowflake};
       f.pattern_parse = PatternParse::TryToCalls;
       f.interval_column_types = false;
@@ -1212,6 +1218,8 @@ constexpr void edit_row(D d, F& f) {
       f.interval_move_form = IntervalMoveForm::DaySumsAndAddMonths;
       return;
     case D::Hive:
+      f.overlay_as_substrings = true;
+      f.interval_casts = false;
       f.date_format_pattern = DateFormatPattern::PatternLetters;
       f.interval_column_types = false;
       f.pattern_parse = PatternParse::SameLetters;
@@ -1263,7 +1271,9 @@ constexpr void edit_row(D d, F& f) {
       f.date_parse_from_trino_codes = true;
       f.null_column_mark_dropped = true;
       return;
-    case D::Spark:  // from hive
+    case D::Spark:                      // from hive
+      f.overlay_as_substrings = false;  // OVERLAY ... PLACING since 3.0 (Databricks too)
+      f.interval_casts = true;
       f.array_agg_null_treatment_as_filter = true;
       // Since 3.0 both are three-valued (Databricks too); Hive has no lambdas.
       f.quantified_array_calls = {"EXISTS", "FORALL"};
@@ -1330,6 +1340,7 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      f.overlay_as_substrings = true;  // Presto and Athena too
       f.array_agg_null_treatment_as_filter = true;
       f.date_format_pattern = DateFormatPattern::PercentCodes;
       f.pattern_parse = PatternParse::DateParse;
@@ -1403,6 +1414,8 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Athena:  // from trino
       f.table_properties_kept_without_query = true;
+      // Its DDL is Hive's: CREATE EXTERNAL TABLE ... LOCATION 's3://...'.
+      f.external_tables_missing = false;
       // Its DDL is Hive's, which has no INTERVAL column type.
       f.interval_column_types = false;
       f.regexp_extract_reads_group_zero = false;
@@ -1420,6 +1433,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_ms_as_from_unixtime = false;
       return;
     case D::Dune:  // from the base: Trino's changes it shares
+      f.overlay_as_substrings = true;
       f.array_agg_null_treatment_as_filter = true;
       f.date_format_pattern = DateFormatPattern::PercentCodes;
       f.pattern_parse = PatternParse::DateParse;

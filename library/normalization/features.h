@@ -1007,6 +1007,12 @@ struct NormalizationFeatures {
   // Target: a column may be of an INTERVAL type; otherwise a column of one
   // is reported.
   bool interval_column_types = true;
+  // Target: a CAST may name an INTERVAL type; otherwise such a cast is
+  // reported (Hive's casts name none).
+  bool interval_casts = true;
+  // Target: no OVERLAY(s PLACING r FROM i FOR n): it is written as the text
+  // before the place, the replacement and the text after it, joined.
+  bool overlay_as_substrings = false;
   // ARRAY_CONCAT takes two arrays: more are nested calls.
   bool array_concat_of_two = false;
   // An ARRAY literal is the ARRAY(...) call.

@@ -599,6 +599,8 @@ Status normalize_cast_type(DT& type, const NormalizationContext& c) {
   while (const auto* n = t->get_if<DT::Nullable>()) t = &*n->inner;
   if (t->is<DT::Enum>() && (!target_row(c).inline_enum_types || target_row(c).enum_casts_refused))
     return declining(c, "a CAST to an ENUM type");
+  if (t->is<DT::Interval>() && !target_row(c).interval_casts)
+    return declining(c, "a CAST to an INTERVAL type");
   return {};
 }
 

@@ -1,5 +1,5 @@
-// OVERLAY(s PLACING r FROM i FOR n) for the writers whose engines read no
-// OVERLAY: the text before the place, the replacement and the text after
+// OVERLAY(s PLACING r FROM i FOR n) for the targets whose engines read no
+// OVERLAY (`overlay_as_substrings`): the text before the place, the replacement and the text after
 // it, joined. SUBSTRING(s, 1, i - 1) || r || SUBSTRING(s, i + n), where n
 // left out is the replacement's length. Joined substrings keep OVERLAY's
 // reading where the place lies past the text's end (the replacement is
@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "expressions/nodes.h"
+#include "normalization/features.h"
 #include "transforms/pass_row.h"
 #include "tree/build.h"
 
@@ -15,7 +16,9 @@ namespace tarnwick {
 
 namespace {
 
-using D = DialectType;
+bool overlay_missing(DialectType, DialectType write) {
+  return normalization_features(write).overlay_as_substrings;
+}
 
 // A column, literal or call stands as an operand as it is; anything else
 // is put in parentheses.
@@ -43,8 +46,10 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_overlay_as_substrings){
     .name = "write_overlay_as_substrings",
     .stage = Stage::WriteSide,
+    .before = {"write_truth_values_as_numbers",
+               "a predicate among the substrings' operands is made a value with the others"},
     .action = Action::Node,
-    .write = DialectSet{D::MySQL, D::SQLite, D::DuckDB},
+    .pair = overlay_missing,
     .node = node_row,
     .kinds = {Kind::Overlay},
 };
