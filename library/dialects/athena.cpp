@@ -2,6 +2,7 @@
 // by statement kind.
 #include "dialects/families.h"
 
+#include "dialects/hive_ddl_statements.h"
 #include "dialects/mod.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "text.h"
@@ -29,11 +30,7 @@ DialectRow dialect_row<DialectType::Athena>() {
   return row;
 }
 
-namespace {
-
-// Athena runs DDL through one engine (backquotes) and queries through
-// another (double quotes).
-char32_t athena_quote_for(const Expression& statement) {
+bool runs_as_hive_ddl(const Expression& statement) {
   switch (statement.kind()) {
     case Kind::DropTable:
     case Kind::AlterTable:
@@ -50,23 +47,23 @@ char32_t athena_quote_for(const Expression& statement) {
     case Kind::AlterSequence:
     case Kind::Describe:
     case Kind::Show:
-      return U'`';
+      return true;
     case Kind::CreateTable: {
       const auto& create = statement.get<Kind::CreateTable>();
-      if (create.table_modifier && word_equal(*create.table_modifier, "EXTERNAL")) return U'`';
-      return create.as_select ? U'"' : U'`';
+      if (create.table_modifier && word_equal(*create.table_modifier, "EXTERNAL")) return true;
+      return !create.as_select;
     }
     default:
-      return U'"';
+      return false;
   }
 }
-
-}  // namespace
 
 DialectSettings athena_settings_for_statement(const Expression& statement) {
   // A copy of athena's shared record, with the quote of this statement.
   DialectSettings s = *dialect_for_type(DialectType::Athena).settings;
-  const char32_t quote = athena_quote_for(statement);
+  // Athena runs DDL through one engine (backquotes) and queries through
+  // another (double quotes).
+  const char32_t quote = runs_as_hive_ddl(statement) ? U'`' : U'"';
   set_identifier_quotes(s, quote, quote);
   return s;
 }

@@ -380,6 +380,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Athena:  // from trino
       f.column_place_refused = true;
+      // Its CREATE EXTERNAL TABLE is Hive DDL, whose LOCATION names the
+      // data files.
+      f.location_meaning = LocationMeaning::DataFiles;
       f.set_properties_word = false;
       f.table_properties = TablePropertiesForm::TblProperties;
       f.table_options = TableOptionsKept::CommentOnly;

@@ -509,6 +509,7 @@ constexpr void edit_row(DialectType d, F& f) {
     case DialectType::Databricks:  // from spark
       return databricks(f);
     case DialectType::TSQL:
+      f.openrowset_bulk_calls = true;
       return tsql(f);
     case DialectType::Fabric:  // from tsql
       return fabric(f);
@@ -544,8 +545,10 @@ constexpr void edit_row(DialectType d, F& f) {
       // Its EXECUTE runs a prepared statement (procedures are CALLed).
       f.execute_prepared_statements = true;
       return;
-    case DialectType::Presto:
     case DialectType::Athena:
+      f.hive_ddl_backslash_strings = true;
+      return;
+    case DialectType::Presto:
     case DialectType::Dune:
     case DialectType::Druid:
     case DialectType::DataFusion:

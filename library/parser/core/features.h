@@ -21,6 +21,13 @@ enum class ConcatBinding : std::uint8_t { Additive, BelowAdditive, AboveMultipli
 
 struct ParserFeatures {
   // ------------------------------------------------------------ tokens and names
+  // The statements run on the Hive DDL engine (`runs_as_hive_ddl`) read
+  // backslash escapes in their strings though the queries' strings have
+  // none (Athena): their string literals, read without escapes, are decoded
+  // once the statement is read.
+  bool hive_ddl_backslash_strings = false;
+  // OPENROWSET(BULK 'path', option = value, ...) reads a file (T-SQL).
+  bool openrowset_bulk_calls = false;
   // A missing ")" at the end of the input is taken as written.
   bool closing_paren_optional_at_end = false;
   // The wider set of keyword tokens that count as identifiers.

@@ -3,8 +3,12 @@
 // core/core.h: every area reads nested statements through them).
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
+#include "dialects/hive_ddl_statements.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/dml.h"
@@ -22,6 +26,7 @@
 #include "parser/statement_buffer.h"
 #include "parser/statements/statements.h"
 #include "parser/types/data_types.h"
+#include "tokens/backslash_escapes.h"
 #include "tree/budget.h"
 #include "tree/visit.h"
 
@@ -570,6 +575,57 @@ Status keep_clickhouse_tail(Parser& p, Expression& stmt) {
 
 namespace {
 
+// The value of a string read without escapes, as a reader with backslash
+// escapes has it: the one-character escapes decoded (\% and \_ keep their
+// backslash), any other backslash kept.
+std::string backslash_decoded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out.push_back(text[i]);
+      continue;
+    }
+    const char next = text[i + 1];
+    const int e = backslash_escape_char(static_cast<unsigned char>(next), BackslashEscapeSet::Full);
+    if (e < 0) {
+      out.push_back('\\');
+      continue;
+    }
+    out.push_back(static_cast<char>(e));
+    if (e == '\\' && next != '\\') out.push_back(next);
+    ++i;
+  }
+  return out;
+}
+
+// Decodes the plain string literals of a statement whose engine reads
+// backslash escapes in them (`hive_ddl_backslash_strings`).
+void decode_backslash_strings(Expression& statement) {
+  // A column's COMMENT is kept as its text, not as a literal.
+  if (auto* create = statement.get_if<Kind::CreateTable>()) {
+    for (ast::ColumnDef& column : create->columns) {
+      for (ast::ColumnConstraint& constraint : column.constraints) {
+        auto* comment = constraint.get_if<ast::ColumnConstraint::Comment>();
+        if (comment && comment->_0.find('\\') != std::string::npos)
+          comment->_0 = backslash_decoded(comment->_0);
+      }
+    }
+  }
+  std::vector<Expression*> stack{&statement};
+  while (!stack.empty()) {
+    Expression* node = stack.back();
+    stack.pop_back();
+    if (auto* literal = node->get_if<Kind::Literal>()) {
+      if (auto* text = std::get_if<ast::Literal::String>(&literal->value);
+          text && text->_0.find('\\') != std::string::npos)
+        text->_0 = backslash_decoded(text->_0);
+      continue;
+    }
+    collect_children_mut(*node, stack);
+  }
+}
+
 // The statements of the token list, put in `statements` (empty), then the
 // tree budget, whose walk leaves what it finds of each statement in `facts`
 // (a list, or none).
@@ -583,6 +639,7 @@ template <class Facts>
   const bool statement_tails = p.features().format_settings_tails;
   while (!p.at_end() && p.peek_type() != TokenType::Eof) {
     TW_TRY(Expression stmt, parse_statement(p));
+    if (p.features().hive_ddl_backslash_strings && runs_as_hive_ddl(stmt)) decode_backslash_strings(stmt);
     if (const Token* t = p.current(); t && t->token_type == TokenType::Semicolon && !t->comments().empty()) {
       ast::Annotated a;
       a.this_ = std::move(stmt);

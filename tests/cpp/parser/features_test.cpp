@@ -300,6 +300,8 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(table_option_equals_optional),
     TW_FEATURE(tablespace_clause),
     TW_FEATURE(rowid_table_options),
+    TW_FEATURE(hive_ddl_backslash_strings),
+    TW_FEATURE(openrowset_bulk_calls),
 };
 
 #undef TW_FEATURE
