@@ -348,6 +348,9 @@ Result<Expression> parse_table_function(Parser& p, std::string name) {
     return Expression::make<Kind::Function>(std::move(f));
   }
   if (upper == "OPENJSON") return parse_openjson(p);
+  if (p.features().openrowset_bulk_calls && upper == "OPENROWSET" && p.check_text("BULK") &&
+      is_string_like_token(p.peek_type_at(1)))
+    return parse_openrowset_bulk(p, std::move(name));
   if (upper == "XMLTABLE") {
     // XMLTABLE is a special form of the function-call reader, which also
     // reads the closing parenthesis.
@@ -1173,6 +1176,68 @@ Result<Expression> parse_openjson(Parser& p) {
     TW_CHECK(p.expect(TokenType::RParen));
   }
   return Expression::make<Kind::OpenJSON>(std::move(node));
+}
+
+// -------------------------------------------------------- OPENROWSET(BULK)
+
+namespace {
+
+// A word of letters, digits and underscores, the first no digit.
+bool is_option_word(std::string_view text) {
+  if (text.empty() || (text[0] >= '0' && text[0] <= '9')) return false;
+  for (const char c : text) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && c != '_' && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<Expression> parse_openrowset_bulk(Parser& p, std::string name) {
+  ast::Function call;
+  call.name = std::move(name);
+  p.bump();  // BULK
+  auto path = parse_string_literal_opt(p);
+  if (!path) return p.error_at_current("Expected a file path after OPENROWSET(BULK");
+  ast::TableArgument bulk;
+  bulk.prefix = "BULK";
+  bulk.this_ = std::move(*path);
+  call.args.push_back(Expression::make<Kind::TableArgument>(std::move(bulk)));
+  // Each option is name = value (a string, a number or a word: TRUE is the
+  // option's word, not a boolean), or a bare word (SINGLE_CLOB).
+  while (p.match(TokenType::Comma)) {
+    const Token* word = p.current();
+    if (!word || is_string_like_token(word->token_type) || word->token_type == TokenType::QuotedIdentifier ||
+        !is_option_word(word->text()))
+      return p.error_at_current("Expected an OPENROWSET(BULK) option");
+    p.bump();
+    if (!p.match(TokenType::Eq)) {
+      ast::Var bare;
+      bare.this_ = ascii_upper(word->text());
+      call.args.push_back(Expression::make<Kind::Var>(std::move(bare)));
+      continue;
+    }
+    ast::NamedArgument option;
+    option.name.name = ascii_upper(word->text());
+    option.separator = ast::NamedArgSeparator::Eq;
+    const Token* value = p.current();
+    if (value && (is_string_like_token(value->token_type) || value->token_type == TokenType::Number)) {
+      TW_TRY(std::optional<Expression> literal, parse_literal_value(p));
+      if (!literal) return p.error_at_current("Expected an OPENROWSET(BULK) option value");
+      option.value_ = std::move(*literal);
+    } else if (value && value->token_type != TokenType::QuotedIdentifier && is_option_word(value->text())) {
+      ast::Var text;
+      text.this_ = ascii_upper(value->text());
+      option.value_ = Expression::make<Kind::Var>(std::move(text));
+      p.bump();
+    } else {
+      return p.error_at_current("Expected an OPENROWSET(BULK) option value");
+    }
+    call.args.push_back(Expression::make<Kind::NamedArgument>(std::move(option)));
+  }
+  TW_CHECK(p.expect(TokenType::RParen));
+  return Expression::make<Kind::Function>(std::move(call));
 }
 
 // ------------------------------------------------------- token-range text

@@ -160,6 +160,9 @@ bool is_dashed_name_continuation(const Parser& p);
 bool split_quoted_table_path(const Parser& p, ast::TableRef& table);
 // OPENJSON( ... ) [WITH ( ... )], cursor after the "(".
 Result<Expression> parse_openjson(Parser& p);
+// OPENROWSET(BULK 'path', name = value, ..., SINGLE_CLOB), at BULK: the
+// path as a BULK argument, the options as named arguments and words.
+Result<Expression> parse_openrowset_bulk(Parser& p, std::string name);
 // The tokens [first, end) as SQL text with normalised spacing.
 std::string render_token_range(const Parser& p, std::size_t first, std::size_t end);
 
