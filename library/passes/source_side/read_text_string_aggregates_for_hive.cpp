@@ -40,8 +40,9 @@ Result<Expression> text_values(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_text_string_aggregates_for_hive){
     .name = "read_text_string_aggregates_for_hive",
     .stage = Stage::SourceSide,
-    .after = {"read_string_aggregate_default_separators",
-              "the casts leave the separator alone; either order gives one tree, the row only holds them apart"},
+    .after =
+        {"read_string_aggregate_default_separators",
+         "the casts leave the separator alone; either order gives one tree, the row only holds them apart"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize,
                        DialectType::RisingWave, DialectType::BigQuery},

@@ -50,7 +50,8 @@ Result<Expression> containment(Expression node, const StatementContext&) {
   lacked.expression = std::move(contains ? op.left : op.right);
   ast::UnaryFunc size;
   size.this_ = Expression::make<K::ArrayExcept>(std::move(lacked));
-  return make_paren(make_binary<K::Eq>(Expression::make<K::ArraySize>(std::move(size)), make_number_literal("0")));
+  return make_paren(
+      make_binary<K::Eq>(Expression::make<K::ArraySize>(std::move(size)), make_number_literal("0")));
 }
 
 }  // namespace

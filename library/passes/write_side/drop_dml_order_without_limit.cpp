@@ -37,8 +37,10 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(drop_dml_order_without_limit){
     .name = "drop_dml_order_without_limit",
     .stage = Stage::WriteSide,
-    .after = {"write_returning_as_output", "the rows before it settle the statement's form, a LIMIT among it"},
-    .before = {"write_dml_targets_without_alias", "either order gives one tree; the row only holds them apart"},
+    .after = {"write_returning_as_output",
+              "the rows before it settle the statement's form, a LIMIT among it"},
+    .before = {"write_dml_targets_without_alias",
+               "either order gives one tree; the row only holds them apart"},
     .action = Action::Node,
     .write = DialectSet{D::Trino, D::Presto, D::Athena, D::Dune, D::Hive, D::Spark, D::Databricks},
     .node = node_row,

@@ -29,7 +29,8 @@ namespace {
 using D = DialectType;
 using K = Kind;
 
-bool names(const std::optional<ast::Identifier>& id, const ast::Identifier& alias, const ast::Identifier& table) {
+bool names(const std::optional<ast::Identifier>& id, const ast::Identifier& alias,
+           const ast::Identifier& table) {
   return id && (word_equal(id->name, alias.name) || word_equal(id->name, table.name));
 }
 
@@ -38,7 +39,8 @@ bool shadowed(const Expression& statement, const ast::Identifier& alias, const a
   bool found = false;
   walk_tree(statement, [&](const Expression& node) {
     if (const auto* t = node.get_if<K::Table>()) {
-      const bool bare_name = !t->schema && (word_equal(t->name.name, alias.name) || word_equal(t->name.name, table.name));
+      const bool bare_name =
+          !t->schema && (word_equal(t->name.name, alias.name) || word_equal(t->name.name, table.name));
       found = bare_name || names(t->alias, alias, table);
     } else if (const auto* s = node.get_if<K::Subquery>()) {
       found = names(s->alias, alias, table);
@@ -60,15 +62,16 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
       if (column.size() == 2 && word_equal(column.front().name, alias.name)) column.erase(column.begin());
       value = strip_column_qualifiers(std::move(value), alias, table);
     }
-    if (u->where_clause) u->where_clause->this_ = strip_column_qualifiers(std::move(u->where_clause->this_), alias, table);
+    if (u->where_clause)
+      u->where_clause->this_ = strip_column_qualifiers(std::move(u->where_clause->this_), alias, table);
     u->table.alias.reset();
     u->table.alias_explicit_as = false;
     return node;
   }
   auto& d = node.get<K::Delete>();
   const std::optional<ast::Identifier> alias = d.alias ? d.alias : d.table.alias;
-  if (!alias || !d.using_.empty() || !d.tables.empty() || !d.joins.empty() || d.with || d.order_by || d.limit ||
-      !d.returning.empty())
+  if (!alias || !d.using_.empty() || !d.tables.empty() || !d.joins.empty() || d.with || d.order_by ||
+      d.limit || !d.returning.empty())
     return node;
   const ast::Identifier table = d.table.name;
   if (shadowed(node, *alias, table)) return node;
@@ -76,7 +79,8 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   d.table.alias.reset();
   d.alias_explicit_as = false;
   d.table.alias_explicit_as = false;
-  if (d.where_clause) d.where_clause->this_ = strip_column_qualifiers(std::move(d.where_clause->this_), *alias, table);
+  if (d.where_clause)
+    d.where_clause->this_ = strip_column_qualifiers(std::move(d.where_clause->this_), *alias, table);
   return node;
 }
 
