@@ -368,6 +368,30 @@ Rewrite set_variables_by_name(Expression& node, const NormalizationContext&) {
   return std::move(node);
 }
 
+// Snowflake's session variable: SET v = 5 makes it (or gives it a new
+// value) and $v reads it. Spark's and Databricks' session variable of that
+// name is made by DECLARE OR REPLACE v DEFAULT 5 (its type the value's) and
+// read as session.v, as a bare name is a column of the query first. A SET
+// of several variables at once keeps its form.
+Rewrite dollar_variables_as_session_variables(Expression& node, const NormalizationContext&) {
+  if (auto* p = node.get_if<K::Parameter>()) {
+    if (p->style != ast::ParameterStyle::Dollar || !p->name || p->name->empty() || p->index)
+      return std::nullopt;
+    return make_qualified_column("session", *p->name);
+  }
+  auto* set = node.get_if<K::SetStatement>();
+  if (!set || set->items.size() != 1) return std::nullopt;
+  auto& item = set->items.front();
+  if (item.kind || !item.name.is(K::Identifier)) return std::nullopt;
+  ast::KindRecord<K::DeclareItem>::type variable;
+  variable.this_ = std::move(item.name);
+  variable.default_ = std::move(item.value_);
+  ast::KindRecord<K::Declare>::type declare;
+  declare.expressions.push_back(Expression::make<K::DeclareItem>(std::move(variable)));
+  declare.replace = true;
+  return Expression::make<K::Declare>(std::move(declare));
+}
+
 Rewrite table_hints_dropped(Expression& node, const NormalizationContext&) {
   if (auto* update = node.get_if<K::Update>()) {
     // The tables of an UPDATE are records of the statement, not nodes.
@@ -986,6 +1010,11 @@ constexpr PairRule kPairRules[] = {
      .write = kSparkDatabricks,
      .kinds = {K::SetStatement},
      .rewrite = set_variables_by_name},
+    {.name = "dollar_variables_as_session_variables",
+     .read = kSnowflake,
+     .write = kSparkDatabricks,
+     .kinds = {K::Parameter, K::SetStatement},
+     .rewrite = dollar_variables_as_session_variables},
     {.name = "table_hints_dropped",
      .read = kTsqlFamily,
      .write = DialectSet::all().without(kTsqlFamily),

@@ -1,8 +1,8 @@
-// DuckDB's UNION [ALL] BY NAME matches the branches' columns by name (ASCII
-// case ignored), not by place: the result has the left branch's columns,
-// then the right one's that the left lacks, and a branch without a column
-// gives NULL for it. The other engines read no BY NAME (copied, it is a
-// syntax error). Where every branch lists its columns by name (a column or
+// DuckDB's and Snowflake's UNION [ALL] BY NAME match the branches' columns
+// by name (case ignored), not by place: the result has the left branch's
+// columns, then the right one's that the left lacks, and a branch without a
+// column gives NULL for it. The other engines read no BY NAME (copied, it is
+// a syntax error). Where every branch lists its columns by name (a column or
 // an alias, no star), the branches are written in the result's order, with
 // NULL AS name for a column a branch lacks, and the union is a plain one.
 // Other branches (SELECT *, an unnamed expression, the same name twice,
@@ -116,7 +116,7 @@ TW_PASS_ROW(write_duckdb_union_by_name){
     .name = "write_duckdb_union_by_name",
     .stage = Stage::SourceSide,
     .action = Action::Node,
-    .read = DialectSet{DialectType::DuckDB},
+    .read = DialectSet{DialectType::DuckDB, DialectType::Snowflake},
     .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite, DialectType::Hive,
                         DialectType::Spark, DialectType::Databricks, DialectType::Trino, DialectType::Presto,
                         DialectType::Athena},

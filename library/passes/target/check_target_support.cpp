@@ -1438,6 +1438,7 @@ const ConstructRow kConstructRows[] = {
     {"OPERATOR(...)", {K::Operator}, any_node, kTrinoLike | kHiveFamily},
     // They have no @>: neither containment of arrays nor of JSON documents.
     {"the @> operator", {K::ArrayContainsAll}, any_node, kTrinoLike | kHiveFamily},
+    {"the <@ operator", {K::ArrayContainedBy}, any_node, kTrinoLike | kHiveFamily},
     {"set operations BY NAME",
      {K::Union, K::Intersect, K::Except},
      set_operation_by_name,

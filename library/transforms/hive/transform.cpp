@@ -28,10 +28,12 @@
 #include "text.h"
 #include "transforms/helpers.h"
 #include "transforms/interval_text.h"
+#include "transforms/json_escape_case.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/unit_words.h"
 #include "transforms/presto/interval_words.h"
 #include "transforms/shared/aggregate_calls.h"
+#include "transforms/shared/joined_aggregates.h"
 #include "transforms/shared/time_travel.h"
 #include "transforms/spark/column_changes.h"
 #include "transforms/spark/family_calls.h"
@@ -50,8 +52,33 @@ Expression lower_of(Expression e) {
   return Expression::make<K::Lower>(std::move(lower));
 }
 
+// A string aggregate of text values ordered by the value itself, upward:
+// CONCAT_WS(sep, SORT_ARRAY(COLLECT_LIST(value))). SORT_ARRAY sorts upward
+// only, and sorts the texts the join is made of, so a value not shown to be
+// a text (a number sorts otherwise than its digits) keeps its report. The
+// collection leaves NULL values out, so their place does not matter.
+std::optional<Expression> join_sorted_by_value(std::string_view upper, ast::AggregateFunction& a) {
+  if (a.filter || a.limit || a.order_by.size() != 1 || a.args.size() > 2) return std::nullopt;
+  const ast::Ordered& key = a.order_by.front();
+  if (key.desc || !same_tree(key.this_, a.args.front()) || !shown_to_be_text(a.args.front()))
+    return std::nullopt;
+  Expression separator = a.args.size() > 1
+                             ? std::move(a.args.back())
+                             : make_string_literal(std::string(spark::default_separator(upper)));
+  const Expression value = a.args.front();
+  ast::Function collect = make_function("COLLECT_LIST", {});
+  collect.args.push_back(std::move(a.args.front()));
+  collect.distinct = a.distinct;
+  Expression sorted = make_named_function(
+      "SORT_ARRAY", make_expression_list(Expression::make<K::Function>(std::move(collect))));
+  return null_without_values(
+      make_named_function("CONCAT_WS", make_expression_list(std::move(separator), std::move(sorted))), value,
+      std::nullopt);
+}
+
 // ARRAY_AGG as COLLECT_LIST and the string aggregates joined from it; the
-// DISTINCT flag stays. Hive has no FILTER, ordered or limited aggregates.
+// DISTINCT flag stays. Hive has no FILTER, ordered or limited aggregates
+// but for the join sorted by its text values.
 Result<Expression> rewrite_aggregate(Expression node) {
   ast::AggregateFunction& a = node.get<K::AggregateFunction>();
   if (a.args.empty()) return node;
@@ -59,6 +86,9 @@ Result<Expression> rewrite_aggregate(Expression node) {
   const std::string_view upper = name.view();
   const bool joins = upper == "STRING_AGG" || upper == "LISTAGG" || upper == "GROUP_CONCAT";
   if (!joins && upper != "ARRAY_AGG") return node;
+  if (joins) {
+    if (std::optional<Expression> sorted = join_sorted_by_value(upper, a)) return std::move(*sorted);
+  }
   if (a.filter || !a.order_by.empty() || a.limit)
     return Error::unsupported(std::string(upper) + " with FILTER, ORDER BY or LIMIT", "hive");
   if (joins) return spark::concat_ws_of_collected(upper, std::move(a.args), a.distinct);
