@@ -461,6 +461,9 @@ constexpr void edit_row(D d, F& f) {
       f.date_difference_is_day_count = true;
       f.moment_difference = MomentDifference::Interval;
       f.aggregates_take_no_booleans = true;
+      f.arithmetic_takes_no_booleans = true;
+      f.conditions_take_no_numbers = true;
+      f.integer_arithmetic_overflows_32_bits = true;
       f.boolean_text_is_word = true;
       f.double_text = DoubleText::Shortest;
       f.concat_call_booleans_as_letters = true;
@@ -678,6 +681,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::DateAddIntervalNodes;
       f.days_between_dates_by_call = true;
       f.predicates_are_integers = true;
+      f.integer_arithmetic_is_64_bit = true;
+      f.reads_text_numbers_by_prefix = true;
       f.boolean_text_is_digit = true;
       f.double_text = DoubleText::Shortest;
       f.double_half_rounding = HalfRounding::HalfEven;
@@ -836,6 +841,8 @@ constexpr void edit_row(D d, F& f) {
       f.arrow_json_paths_simplified = true;
       f.date_call_style = S::DateModifiers;
       f.days_between_dates_by_call = true;
+      f.predicates_are_integers = true;
+      f.integer_arithmetic_is_64_bit = true;
       f.boolean_text_is_digit = true;
       f.double_text = DoubleText::PointZero;
       f.double_half_rounding = HalfRounding::HalfAway;
@@ -914,6 +921,8 @@ constexpr void edit_row(D d, F& f) {
       f.boolean_text_is_word = true;
       f.double_text = DoubleText::PointZero;
       f.aggregates_take_no_booleans = true;
+      f.arithmetic_takes_no_booleans = true;
+      f.integer_arithmetic_overflows_32_bits = true;
       f.double_half_rounding = HalfRounding::HalfAway;
       f.double_casts_half_even = true;
       f.empty_fill_pad = EmptyFillPad::Error;

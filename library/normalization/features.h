@@ -1391,6 +1391,18 @@ struct NormalizationFeatures {
   bool predicates_are_integers = false;
   // Target: SUM, AVG, MAX and MIN take no boolean (DuckDB's AVG takes none).
   bool aggregates_take_no_booleans = false;
+  // Target: +, -, *, / and % take no boolean operand (TRUE + 1 fails).
+  bool arithmetic_takes_no_booleans = false;
+  // Target: WHERE, HAVING, ON, WHEN, NOT, AND and OR take no number (WHERE 1
+  // fails), where a source whose predicates are integers reads one as
+  // true when it is not zero.
+  bool conditions_take_no_numbers = false;
+  // Read: integer +, - and * give a 64-bit integer whatever the operands'
+  // widths (100000 * 100000 is 10000000000).
+  bool integer_arithmetic_is_64_bit = false;
+  // Target: +, - and * of two 32-bit integers give a 32-bit integer and fail
+  // past it (an integer literal that fits is one).
+  bool integer_arithmetic_overflows_32_bits = false;
   // A boolean cast to text is 'true' or 'false'.
   bool boolean_text_is_word = false;
   // Target: a boolean cast to text is '1' or '0'.
@@ -1415,6 +1427,12 @@ struct NormalizationFeatures {
   // A text read as a number (a CAST to an integer type, an operand of + - *)
   // is its leading number, 0 where it has none: ' 12abc' is 12.
   bool text_numbers_read_by_prefix = false;
+  // Read: a text read as a number is the number it starts with, 0 where it
+  // has none, as above, though a target that reads texts so may read one
+  // past the 64-bit range otherwise (MySQL's wraps where SQLite's stops at
+  // the bound): its text literals are read as their numbers for a target
+  // that does not read texts so.
+  bool reads_text_numbers_by_prefix = false;
   // STRCMP(a, b) is a call of the dialect: -1, 0 or 1 as a sorts before,
   // with or after b, NULL for a NULL operand.
   bool strcmp_call = false;

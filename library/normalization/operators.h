@@ -80,6 +80,10 @@ enum class OperatorAction : std::uint8_t {
   ConcatNullWhenAnyNull = 58,
   QuantifiedNullArrayGuarded = 59,
   QuantifiedQueryAsIn = 60,
+  TruthOperandsAsIntegers = 61,
+  NumbersAsTruths = 62,
+  IntegerArithmeticWidened = 63,
+  NumberLiteralTextOfSource = 64,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

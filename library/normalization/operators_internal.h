@@ -2,6 +2,9 @@
 // own, and the NULL-ordering families they share with the node driver.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
@@ -61,6 +64,28 @@ bool quantified_over_query(Expression& node, const NormalizationContext& c);
 // x = ANY (query) as x IN (query), x <> ALL (query) as x NOT IN (query),
 // which mean the same for NULLs too; the other operators reported.
 Result<Expression> quantified_query_as_in(Expression node, const NormalizationContext& c);
+
+// The truths and integers of operators_numbers: whether arithmetic has a
+// truth-valued operand (a comparison, a boolean operator or literal), and
+// that operand cast to an integer; whether a condition (WHERE, HAVING, ON,
+// WHEN, NOT, AND, OR) is a number the text shows, and that number compared
+// with 0; whether +, - or * of two 32-bit integers the text shows may leave
+// 32 bits, and the left operand widened to BIGINT.
+bool arithmetic_of_truth(Expression& node, const NormalizationContext& c);
+Result<Expression> truth_operands_as_integers(Expression node, const NormalizationContext& c);
+bool condition_of_number(Expression& node, const NormalizationContext& c);
+Result<Expression> numbers_as_truths(Expression node, const NormalizationContext& c);
+bool narrow_integer_result_may_overflow(Expression& node, const NormalizationContext& c);
+Result<Expression> integer_arithmetic_widened(Expression node, const NormalizationContext& c);
+
+// A number literal's text as the source prints it, where the target's text
+// of the literal differs (a DECIMAL's scale kept or dropped, a whole double
+// with or without ".0"): none where both print it alike or the source's
+// text is not known. A cast of such a literal to a text type of any length
+// is that text.
+std::optional<std::string> source_number_literal_text(const Expression& e, const NormalizationContext& c);
+bool number_literal_cast_to_text(Expression& node, const NormalizationContext& c);
+Result<Expression> number_literal_text_of_source(Expression node, const NormalizationContext& c);
 
 // Where dialect `d` sorts NULLs in an element without NULLS FIRST/LAST:
 // true for first.

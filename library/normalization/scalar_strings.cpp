@@ -18,6 +18,7 @@
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/operators_internal.h"
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
@@ -533,6 +534,7 @@ Result<Expression> double_text_of_source(Expression x, const NormalizationContex
 }  // namespace
 
 Result<Expression> concat_operand_text(Expression x, const NormalizationContext& c, bool call) {
+  if (std::optional<std::string> text = source_number_literal_text(x, c)) return make_string_literal(*text);
   if (double_cast(x)) return double_text_of_source(std::move(x), c);
   // A DECIMAL literal keeps its scale, joined by || or by CONCAT.
   if (target_row(c).decimal_text_loses_scale && source_row(c).decimal_literal_text_as_written &&

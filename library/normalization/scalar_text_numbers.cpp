@@ -1,5 +1,5 @@
 // A text literal read as a number by a source that takes its leading number
-// (SQLite: CAST('7.9' AS INTEGER) is 7, CAST(' 12abc' AS INTEGER) is 12 and
+// (SQLite and MySQL: CAST('7.9' AS INTEGER) is 7, CAST(' 12abc' AS INTEGER) is 12 and
 // '3x' + 4 is 7, a text without a number is 0) for a target that refuses
 // such a text or reads it otherwise: the literal's value is known, so the
 // number the source reads is written in its place. An operand of another
@@ -113,11 +113,13 @@ Expression signed_number(std::string text) {
 }
 
 bool reads_text_numbers_otherwise(const NormalizationContext& c) {
-  return source_row(c).text_numbers_read_by_prefix && !target_row(c).text_numbers_read_by_prefix;
+  return (source_row(c).text_numbers_read_by_prefix || source_row(c).reads_text_numbers_by_prefix) &&
+         !target_row(c).text_numbers_read_by_prefix;
 }
 
 bool number_type(const ast::DataType& to) {
-  return integer_type_width(to).has_value() || numeric_kind_of_type(to) == NumericKind::Float;
+  return integer_type_width(to).has_value() || numeric_kind_of_type(to) == NumericKind::Float ||
+         numeric_kind_of_type(to) == NumericKind::Decimal;
 }
 
 }  // namespace

@@ -2,20 +2,24 @@
 // fraction to an integer truncates toward zero, for a target whose cast
 // rounds: the fraction is truncated first,
 // CAST(TRUNC(x) AS INTEGER) (MySQL and TiDB write TRUNC as TRUNCATE(x, 0)). Only an
-// operand known to be a fraction (a decimal or approximate literal, an
-// arithmetic of such) changes: a column of unknown type may hold text,
-// which TRUNC would not take.
+// operand the text shows to be a fraction (a decimal or approximate
+// literal, arithmetic or a call that gives one) changes: a column of
+// unknown type may hold text, which TRUNC would not take.
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
+#include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/integer_types.h"
 #include "tree/build.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -24,9 +28,66 @@ namespace {
 using D = DialectType;
 using T = ast::DataType;
 
+bool known_fraction(const Expression& e);
+
+bool any_fraction(const std::vector<Expression>& list) {
+  for (const Expression& x : list) {
+    if (known_fraction(x)) return true;
+  }
+  return false;
+}
+
+// Whether the text shows the value is a fraction: a decimal or approximate
+// literal or cast, arithmetic with such an operand (whatever the other's
+// type, the result has the fraction's), an average, SQLite's ROUND and
+// TOTAL (which give a REAL), ABS, SUM, MIN and MAX of a fraction, and
+// COALESCE, the scalar MIN and MAX, CASE and IIF with a fraction among their
+// values.
 bool known_fraction(const Expression& e) {
   const NumericKind k = integer_division_operand_kind(e);
-  return k == NumericKind::Decimal || k == NumericKind::Float;
+  if (k == NumericKind::Decimal || k == NumericKind::Float) return true;
+  const Expression* p = &e;
+  while (p->is(Kind::Paren) || p->is(Kind::Neg)) p = this_child(*p);
+  const Expression& x = *p;
+  switch (x.kind()) {
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod: {
+      const auto& op = shared_record<ast::BinaryOp>(x);
+      return known_fraction(op.left) || known_fraction(op.right);
+    }
+    case Kind::Avg:
+      return true;
+    case Kind::Abs:
+    case Kind::Sum:
+    case Kind::Min:
+    case Kind::Max:
+      return known_fraction(*this_child(x));
+    case Kind::Coalesce:
+      return any_fraction(x.get<Kind::Coalesce>().expressions);
+    case Kind::Case: {
+      const auto& c = x.get<Kind::Case>();
+      for (const auto& [when, value] : c.whens) {
+        if (known_fraction(value)) return true;
+      }
+      return c.else_ && known_fraction(*c.else_);
+    }
+    case Kind::IfFunc: {
+      const auto& f = x.get<Kind::IfFunc>();
+      return known_fraction(f.true_value) || (f.false_value && known_fraction(*f.false_value));
+    }
+    case Kind::Function: {
+      const auto& f = x.get<Kind::Function>();
+      if (word_equal(f.name, "ROUND") || word_equal(f.name, "TOTAL")) return true;
+      if ((word_equal(f.name, "MAX") || word_equal(f.name, "MIN")) && f.args.size() > 1)
+        return any_fraction(f.args);
+      return false;
+    }
+    default:
+      return false;
+  }
 }
 
 Result<Expression> truncate_first(Expression node, const StatementContext&) {
@@ -43,8 +104,11 @@ Result<Expression> truncate_first(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_truncating_integer_casts_from_sqlite){
     .name = "rewrite_truncating_integer_casts_from_sqlite",
     .stage = Stage::SourceSide,
-    .after = {"refuse_tsql_try_casts_for_postgres",
-              "both can change a TryCast, from tsql or fabric to postgresql"},
+    .after =
+        {{"refuse_tsql_try_casts_for_postgres",
+          "both can change a TryCast, from tsql or fabric to postgresql"},
+         {"rewrite_scalar_max_min_nulls",
+          "the NULL guard it puts around SQLite's MIN and MAX of several values is the operand read here"}},
     .action = Action::Node,
     .read = kTruncatingIntegerCasts,
     .write = DialectSet{D::PostgreSQL, D::MySQL, D::TiDB, D::DuckDB, D::Redshift},

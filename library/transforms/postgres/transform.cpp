@@ -396,8 +396,31 @@ Expression whole_seconds(Expression& node) {
   return tsql::cast_to(call("FLOOR", make_expression_list(std::move(seconds))), ast::DataType::Int{});
 }
 
+// LEAD, LAG, FIRST_VALUE, LAST_VALUE and NTH_VALUE take a value of any type
+// and give one of its type: over a text literal, which PostgreSQL leaves
+// untyped ("could not determine polymorphic type"), the literal is cast to
+// TEXT first.
+template <Kind K>
+Result<Expression> typed_window_value(Expression node) {
+  Expression& value = node.get<K>().this_;
+  if (!value.is(K::Literal) || !std::holds_alternative<ast::Literal::String>(value.get<K::Literal>().value))
+    return untouched(std::move(node));
+  value = tsql::cast_to(std::move(value), ast::DataType::Text{});
+  return node;
+}
+
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
+    case K::Lead:
+      return typed_window_value<K::Lead>(std::move(node));
+    case K::Lag:
+      return typed_window_value<K::Lag>(std::move(node));
+    case K::FirstValue:
+      return typed_window_value<K::FirstValue>(std::move(node));
+    case K::LastValue:
+      return typed_window_value<K::LastValue>(std::move(node));
+    case K::NthValue:
+      return typed_window_value<K::NthValue>(std::move(node));
     // JSON_TABLE came with PostgreSQL 17; a row script has no PostgreSQL form.
     case K::JSONTable:
       return Error::unsupported("JSON_TABLE", "postgresql");
@@ -695,7 +718,12 @@ constexpr KindSet kRewrittenKinds{K::Function,
                                   K::Month,
                                   K::Day,
                                   K::DayOfMonth,
-                                  K::DayOfYear};
+                                  K::DayOfYear,
+                                  K::Lead,
+                                  K::Lag,
+                                  K::FirstValue,
+                                  K::LastValue,
+                                  K::NthValue};
 
 // The kinds it is handed that have work only in rarer forms: a query, joined
 // table, UPDATE or DELETE with a CROSS or OUTER APPLY join (a query with an

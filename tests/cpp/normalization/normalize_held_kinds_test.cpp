@@ -105,9 +105,11 @@ TEST(NormalizationHeldKinds, GiveTheTreeTheReadWouldGive) {
       // Rows that a pair's flags rule out take no read: a LIKE pattern
       // where both dialects escape with the backslash, text operands
       // where both read a number out of a text alike, and BETWEEN where
-      // the target keeps SYMMETRIC. Where the flags admit the row, it does.
-      {"SELECT a FROM t WHERE b LIKE 'x\\%' AND c BETWEEN 1 AND 2 AND d + '1' * e > 0", D::MySQL,
-       D::PostgreSQL, false},
+      // the target keeps SYMMETRIC. Where the flags admit the row, it does
+      // (MySQL's text operand is read as its number for PostgreSQL).
+      {"SELECT a FROM t WHERE b LIKE 'x\\%' AND c BETWEEN 1 AND 2", D::MySQL, D::PostgreSQL, false},
+      {"SELECT a FROM t WHERE d + '1' * e > 0", D::MySQL, D::SQLite, false},
+      {"SELECT a FROM t WHERE d + '1' * e > 0", D::MySQL, D::PostgreSQL, true},
       {"UPDATE t SET a = b * '2' WHERE c NOT BETWEEN SYMMETRIC 2 AND 1", D::DuckDB, D::PostgreSQL, false},
       {"SELECT a FROM t WHERE b LIKE 'x\\%'", D::DuckDB, D::PostgreSQL, true},
       {"SELECT a FROM t WHERE b > (SELECT '1x' + c FROM u)", D::SQLite, D::PostgreSQL, true},
