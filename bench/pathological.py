@@ -225,6 +225,29 @@ PYTHON_CASES = {
     "PY_Builder_AndChain": (
         [512, 1024, 2048, 4096], 'parts = [f"a{i} = 1" for i in range(n)]\nsql = " ".join(parts)\n'
         'def call():\n    q = tw.condition("a = 0")\n    for p in parts: q = q.and_(p)\n    return q'),
+    # The calls that wrap their receiver: each value is the operand of the
+    # next (a NOT of a NOT ..., an alias of an alias ...).
+    "PY_Builder_NotChain": (
+        [512, 1024, 2048, 4096], 'sql = "NOT " * n + "a"\n'
+        'def call():\n    q = tw.condition("a")\n    for _ in range(n): q = q.not_()\n    return q'),
+    "PY_Builder_NegChain": (
+        [512, 1024, 2048, 4096], 'sql = "-" * n + "a"\n'
+        'def call():\n    q = tw.condition("a")\n    for _ in range(n): q = -q\n    return q'),
+    "PY_Builder_AsChain": (
+        [512, 1024, 2048, 4096], 'parts = [f"x{i}" for i in range(n)]\nsql = " ".join(parts)\n'
+        'def call():\n    q = tw.condition("a")\n    for p in parts: q = q.as_(p)\n    return q'),
+    "PY_Builder_CastChain": (
+        [512, 1024, 2048, 4096], 'sql = "INT " * n\n'
+        'def call():\n    q = tw.condition("a")\n    for _ in range(n): q = q.cast("INT")\n    return q'),
+    "PY_Builder_BetweenChain": (
+        [512, 1024, 2048, 4096], 'sql = "".join(f"{i} {i + 1} " for i in range(n))\n'
+        'def call():\n    q = tw.condition("a")\n    for i in range(n): q = q.between(i, i + 1)\n    return q'),
+    "PY_Builder_IsinChain": (
+        [512, 1024, 2048, 4096], 'sql = "".join(f"{i} " for i in range(n))\n'
+        'def call():\n    q = tw.condition("a")\n    for i in range(n): q = q.isin(i)\n    return q'),
+    "PY_Builder_OrderingChain": (
+        [512, 1024, 2048, 4096], 'sql = "ASC DESC " * (n // 2)\n'
+        'def call():\n    q = tw.condition("a")\n    for i in range(n): q = q.desc() if i % 2 else q.asc()\n    return q'),
     "PY_Lineage_WideSelect": ([500, 1000, 2000, 4000], WIDE_SELECT + 'call = lambda: tw.lineage("a0", sql)'),
     "PY_TranspileTsqlNestedParens": (
         [6250, 12500, 25000, 50000],

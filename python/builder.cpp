@@ -1,8 +1,9 @@
 // The builder methods of `Expression` and the conversion of Python values
 // into builder inputs. Each method reads its arguments and makes one plan
 // over the receiver's tree: the clause and binary methods as an edit of the
-// receiver's builder chain (builder/chain.h), the others on a copy of the
-// receiver's tree. The receiver is never changed.
+// receiver's builder chain (builder/chain.h), as are the calls that wrap
+// the receiver (not_, as_, cast, between, isin, asc, desc, unary minus).
+// The receiver is never changed.
 #include "builder.h"
 
 #include <exception>
@@ -206,10 +207,6 @@ PyObject* raise_escaped_exception() {
   return nullptr;
 }
 
-// A copy of the receiver's tree; the class guarantees the node for methods
-// and unary slots.
-BuilderInput receiver_input(PyObject* self) { return BuilderInput::Expr{Expression(*expression_node(self))}; }
-
 // Makes the edit on the receiver's tree: in place when the receiver is the
 // newest result of its chain, else on a copy of its tree, which starts a new
 // chain. The receiver keeps its tree either way.
@@ -241,6 +238,16 @@ PyObject* binary_edit(PyObject* self, BuilderBinaryOp op, BuilderInput right) {
   BuilderEdit edit;
   edit.plan.base = BuilderInput::Binary{op, nullptr, boxed(std::move(right))};
   edit.fill = &fill_binary_left;
+  return apply_edit(self, std::move(edit), "");
+}
+
+// The receiver as the operand that `Slot` names in `input` (a call that wraps
+// it), in the generic dialect.
+template <class K, InputBox<BuilderInput> K::*Slot>
+PyObject* wrap_edit(PyObject* self, K input) {
+  BuilderEdit edit;
+  edit.plan.base = std::move(input);
+  edit.fill = &fill_operand<K, Slot>;
   return apply_edit(self, std::move(edit), "");
 }
 
@@ -300,7 +307,8 @@ PyObject* number_slot(PyObject* left, PyObject* right) noexcept {
 template <BuilderUnaryOp Op>
 PyObject* unary_slot(PyObject* self) noexcept {
   try {
-    return build_input_py(BuilderInput::Unary{Op, boxed(receiver_input(self))}, "");
+    using Unary = BuilderInput::Unary;
+    return wrap_edit<Unary, &Unary::operand>(self, Unary{Op, nullptr});
   } catch (...) {
     return raise_escaped_exception();
   }
@@ -314,7 +322,8 @@ PyObject* unary_method(PyObject* self, PyObject*) noexcept {
 template <bool Desc>
 PyObject* ordering_method(PyObject* self, PyObject*) noexcept {
   try {
-    return build_input_py(BuilderInput::Ordering{boxed(receiver_input(self)), Desc}, "");
+    using Ordering = BuilderInput::Ordering;
+    return wrap_edit<Ordering, &Ordering::expression>(self, Ordering{nullptr, Desc});
   } catch (...) {
     return raise_escaped_exception();
   }
@@ -368,9 +377,9 @@ PyObject* method_between(PyObject* self, PyObject* const* args, Py_ssize_t nargs
   if (!low) return nullptr;
   std::optional<BuilderInput> high = builder_input_from_py(bound[1], StringMode::Literal);
   if (!high) return nullptr;
-  return build_input_py(
-      BuilderInput::Between{boxed(receiver_input(self)), boxed(std::move(*low)), boxed(std::move(*high))},
-      "");
+  using Between = BuilderInput::Between;
+  return wrap_edit<Between, &Between::this_>(
+      self, Between{nullptr, boxed(std::move(*low)), boxed(std::move(*high))});
 }
 
 bool no_keywords(const char* method, PyObject* kwnames) {
@@ -387,7 +396,8 @@ PyObject* method_in(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyO
   if (!no_keywords(Negated ? "not_in" : "isin", kwnames)) return nullptr;
   std::optional<BuilderInputs> items = builder_inputs_from_py_seq(args, nargs, StringMode::Literal);
   if (!items) return nullptr;
-  return build_input_py(BuilderInput::In{std::move(*items), boxed(receiver_input(self)), Negated}, "");
+  using In = BuilderInput::In;
+  return wrap_edit<In, &In::this_>(self, In{std::move(*items), nullptr, Negated});
 }
 
 PyObject* method_as(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
@@ -397,7 +407,8 @@ PyObject* method_as(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyO
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   std::string alias;
   if (!read_text("alias", bound[0], alias)) return nullptr;
-  return build_input_py(BuilderInput::Alias{std::move(alias), boxed(receiver_input(self))}, "");
+  using Alias = BuilderInput::Alias;
+  return wrap_edit<Alias, &Alias::expression>(self, Alias{std::move(alias), nullptr});
 }
 
 PyObject* method_cast(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
@@ -407,7 +418,8 @@ PyObject* method_cast(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   std::string to;
   if (!read_text("to", bound[0], to)) return nullptr;
-  return build_input_py(BuilderInput::Cast{std::move(to), boxed(receiver_input(self))}, "");
+  using Cast = BuilderInput::Cast;
+  return wrap_edit<Cast, &Cast::expression>(self, Cast{std::move(to), nullptr});
 }
 
 // ------------------------------------------------------------ clause methods

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "builder/plan.h"
@@ -33,6 +35,13 @@ struct BuilderEdit {
 void fill_plan_base(BuilderPlan& plan, Expression tree);
 // Puts the tree in as the left operand of the plan's binary base input.
 void fill_binary_left(BuilderPlan& plan, Expression tree);
+// Puts the tree in as the operand that `Slot` names in the plan's base input
+// of kind `K` (a call that wraps its receiver: a NOT, an alias, a cast, an
+// ordering, BETWEEN and IN).
+template <class K, InputBox<BuilderInput> K::*Slot>
+void fill_operand(BuilderPlan& plan, Expression tree) {
+  std::get<K>(plan.base.value).*Slot = boxed(BuilderInput::Expr{std::move(tree)});
+}
 
 class BuilderChain {
  public:

@@ -17,7 +17,9 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
+#include "normalization/scalar_dates.h"
 #include "normalization/scalar_rules.h"
+#include "normalization/target_builtins.h"
 #include "text.h"
 #include "tree/build.h"
 
@@ -81,6 +83,23 @@ Expression days_later(Expression x, int days) {
   return fresh("DATEADD", unit_identifier("DAY"), make_number_literal(std::int64_t{days}), std::move(x));
 }
 
+// DATEDIFF(unit, b, a): the boundaries of `unit` crossed from b to a. A
+// target without DATEDIFF (checked by its list of built-ins) is given the
+// difference node, which its own rewrite writes in its terms.
+Expression boundary_difference(std::string_view unit, Expression b, Expression a,
+                               const NormalizationContext& c) {
+  if (target_lacks_builtin(c, "DATEDIFF")) {
+    if (const std::optional<ast::IntervalUnit> counted = scalar::interval_unit_of(unit)) {
+      ast::DateDiffFunc d;
+      d.this_ = std::move(a);
+      d.expression = std::move(b);
+      d.unit = *counted;
+      return Expression::make<K::DateDiff>(std::move(d));
+    }
+  }
+  return fresh("DATEDIFF", unit_identifier(unit), std::move(b), std::move(a));
+}
+
 // BigQuery's count of week boundaries from b to a, for a target whose
 // DATEDIFF counts boundaries: a week that starts on day s has a boundary
 // between b and a where the target's week, which starts on day t, has one
@@ -99,10 +118,10 @@ Result<Expression> week_boundary_count(ast::Function f, const WeekStart& week,
                  days_later(std::move(a), shift));
   }
   if (target.date_trunc_unit_first && target.date_trunc_weeks_start_monday) {
-    return fresh("DATEDIFF", unit_identifier("WEEK"), week_start_date_trunc(std::move(b), week.offset),
-                 week_start_date_trunc(std::move(a), week.offset));
+    return boundary_difference("WEEK", week_start_date_trunc(std::move(b), week.offset),
+                               week_start_date_trunc(std::move(a), week.offset), c);
   }
-  if (week.day == 0) return fresh("DATEDIFF", unit_identifier("WEEK"), std::move(b), std::move(a));
+  if (week.day == 0) return boundary_difference("WEEK", std::move(b), std::move(a), c);
   TW_CHECK(declining(c, concat("BigQuery DATE_DIFF with the unit ", week.unit)));
   return rebuilt_call(std::move(f));
 }
@@ -191,7 +210,7 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
     return fresh("DATE_DIFF", make_string_literal(unit), std::move(b1), std::move(a1));
   }
   if (const WeekStart* week = week_start(unit)) return week_boundary_count(std::move(f), *week, c);
-  return fresh("DATEDIFF", unit_identifier(unit), std::move(b), std::move(a));
+  return boundary_difference(unit, std::move(b), std::move(a), c);
 }
 
 // BigQuery's WEEK starts on Sunday; the unit-first targets truncate to

@@ -1679,6 +1679,15 @@ Result<Expression> to_days_call(Expression node, const NormalizationContext& c) 
     days = make_binary<K::Sub>(make_cast(std::move(x), date_type()), make_cast(first_day(), date_type()));
   } else if (writes_date_calls(c, S::DateModifiers)) {
     days = sqlite_day_count(std::move(x), first_day());
+  } else if (target_lacks_builtin(c, "DATEDIFF")) {
+    // The days since 1970-01-01 (day 719528), a day of the calendar all
+    // engines agree on: Oracle's dates before 1582-10-15 are Julian ones.
+    ast::DateDiffFunc d;
+    d.this_ = std::move(x);
+    d.expression = Expression::make<K::Literal>(ast::Literal(ast::Literal::Date{"1970-01-01"}));
+    d.unit = ast::IntervalUnit::Day;
+    return make_paren(make_binary<K::Add>(Expression::make<K::DateDiff>(std::move(d)),
+                                          make_number_literal(std::int64_t{719528})));
   } else {
     Expression zero = make_string_literal("0000-01-01");
     return make_paren(make_binary<K::Add>(call("DATEDIFF", exprs(std::move(x), std::move(zero))),

@@ -22,6 +22,21 @@ CHAINS = [
                  lambda i: " AND ".join(["a = 0"] + [f"a{k} = 1" for k in range(i)]), id="and_"),
     pytest.param(lambda: tw.column("a"), lambda q, i: q + i,
                  lambda i: "a" + "".join(f" + {k}" for k in range(i)), id="operator"),
+    # The calls that wrap their receiver: each value is the next one's operand.
+    pytest.param(lambda: tw.column("a"), lambda q, i: q.not_(), lambda i: "NOT " * i + "a", id="not_"),
+    pytest.param(lambda: tw.column("a"), lambda q, i: ~q, lambda i: "NOT " * i + "a", id="invert"),
+    pytest.param(lambda: tw.column("a"), lambda q, i: -q, lambda i: "- " * (i - 1) + "-a" if i else "a",
+                 id="negative"),
+    pytest.param(lambda: tw.column("a"), lambda q, i: q.as_(f"x{i}"),
+                 lambda i: "a" + "".join(f" AS x{k}" for k in range(i)), id="as_"),
+    pytest.param(lambda: tw.column("a"), lambda q, i: q.cast("INT"),
+                 lambda i: "CAST(" * i + "a" + " AS INT)" * i, id="cast"),
+    pytest.param(lambda: tw.column("a"), lambda q, i: q.between(i, i + 1),
+                 lambda i: "a" + "".join(f" BETWEEN {k} AND {k + 1}" for k in range(i)), id="between"),
+    pytest.param(lambda: tw.column("a"), lambda q, i: q.isin(i, "x"),
+                 lambda i: "a" + "".join(f" IN ({k}, 'x')" for k in range(i)), id="isin"),
+    pytest.param(lambda: tw.column("a"), lambda q, i: q.desc() if i % 2 else q.asc(),
+                 lambda i: "a" + "".join(" DESC" if k % 2 else " ASC" for k in range(i)), id="asc_desc"),
 ]
 
 
@@ -65,6 +80,11 @@ def test_a_failed_call_on_the_newest_value_changes_nothing():
         query.where("a = = 1")
     assert query.sql() == "SELECT a FROM t WHERE a = 1"
     assert query.where("b = 2").sql() == "SELECT a FROM t WHERE a = 1 AND b = 2"
+    wrapped = tw.column("a").not_()
+    with pytest.raises(tw.TarnwickError, match="cast type is not one data type"):
+        wrapped.cast("INT(")
+    assert wrapped.cast("INT").sql() == "CAST(NOT a AS INT)"
+    assert wrapped.sql() == "NOT a"
 
 
 def test_a_long_chain_equals_the_same_tree_built_in_one_call():
@@ -74,3 +94,16 @@ def test_a_long_chain_equals_the_same_tree_built_in_one_call():
         query = query.where(condition)
     assert query == tw.select("a").from_("t").where(*conditions)
     assert query.sql().endswith(" AND a1998 = 1998 AND a1999 = 1999")
+
+
+def test_a_chain_that_mixes_wrapping_and_clause_calls_keeps_each_value():
+    # The tree's kind changes along the chain: each value is of its own
+    # tree's class and keeps its tree, read after the values built on it.
+    steps = [lambda q: q.eq(1), lambda q: q.not_(), lambda q: q.and_("b"), lambda q: q.as_("x"),
+             lambda q: tw.select(q).from_("t"), lambda q: q.where("c")]
+    values = [tw.column("a")]
+    for step in steps:
+        values.append(step(values[-1]))
+    assert values[-1].sql() == "SELECT NOT a = 1 AND b AS x FROM t WHERE c"
+    assert [type(v).__name__ for v in values] == ["Column", "Eq", "Not", "And", "Alias", "Select", "Select"]
+    assert [v.sql() for v in values[:5]] == ["a", "a = 1", "NOT a = 1", "NOT a = 1 AND b", "NOT a = 1 AND b AS x"]

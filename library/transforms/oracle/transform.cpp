@@ -3,9 +3,11 @@
 // argument order, DATE_TRUNC as TRUNC(date, format), string aggregation as
 // LISTAGG, array aggregation as COLLECT, UNNEST as TABLE(...), ILIKE as a
 // LIKE of lower-cased operands, IS [NOT] DISTINCT FROM as a DECODE and the
-// EXTRACT fields Oracle's EXTRACT lacks as date arithmetic. What Oracle has no spelling for (an ordered
-// COLLECT, a multi-array UNNEST, a truncation unit TRUNC lacks, a %-code
-// without a format element) is reported rather than dropped.
+// EXTRACT fields Oracle's EXTRACT lacks as date arithmetic, and a count of
+// unit boundaries between two moments as the difference of their starts.
+// What Oracle has no spelling for (an ordered COLLECT, a multi-array UNNEST,
+// a truncation unit TRUNC lacks, a %-code without a format element, a count
+// of seconds' boundaries) is reported rather than dropped.
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -350,21 +352,66 @@ Result<Expression> aggregate_call(Expression node) {
   return Expression::make<K::Function>(std::move(f));
 }
 
-// A DateDiff node counts the day boundaries from `expression` to `this`:
-// the difference of the two days, each truncated to its midnight. Oracle has
-// no call that counts the boundaries of another unit.
-Result<Expression> date_diff_days(Expression node) {
+// A DateDiff node counts the unit's boundaries crossed from `expression` to
+// `this`. Each moment is truncated to the start of its unit, so that the
+// difference of the two starts is a whole count:
+//   DAY      TRUNC(b) - TRUNC(a)
+//   HOUR     ROUND((TRUNC(b, 'HH') - TRUNC(a, 'HH')) * 24)
+//   MINUTE   ROUND((TRUNC(b, 'MI') - TRUNC(a, 'MI')) * 1440)
+//   WEEK     (TRUNC(b, 'IW') - TRUNC(a, 'IW')) / 7, weeks from Monday
+//   MONTH    MONTHS_BETWEEN(TRUNC(b, 'MM'), TRUNC(a, 'MM'))
+//   QUARTER  MONTHS_BETWEEN(TRUNC(b, 'Q'), TRUNC(a, 'Q')) / 3
+//   YEAR     EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)
+// A DATE less a DATE is Oracle's count of days, its fraction included, and
+// TRUNC of a TIMESTAMP is a DATE; MONTHS_BETWEEN of two first days of a
+// month is a whole number. ROUND takes away the remainder of a day's
+// fraction times its hours or minutes. TRUNC has no format for a second or
+// less: those units are reported.
+Result<Expression> date_diff_by_unit(Expression node) {
+  using U = ast::IntervalUnit;
   auto& d = node.get<K::DateDiff>();
-  if (d.unit && *d.unit != ast::IntervalUnit::Day)
-    return Error::unsupported("DATEDIFF with the unit " + std::string(interval_unit_word(*d.unit)),
+  const U unit = d.unit.value_or(U::Day);
+  struct Form {
+    U unit;
+    std::string_view format;  // TRUNC's format element (empty: to the day)
+    std::int64_t scale;       // the days' factor (0: none) or the months' divisor
+  };
+  static constexpr Form kForms[] = {{U::Day, "", 0},    {U::Hour, "HH", 24}, {U::Minute, "MI", 1440},
+                                    {U::Week, "IW", 7}, {U::Month, "MM", 1}, {U::Quarter, "Q", 3}};
+  auto number = [](std::int64_t n) { return make_number_literal(n); };
+  if (unit == U::Year) {
+    auto year = [](Expression e) {
+      ast::ExtractFunc x;
+      x.this_ = std::move(e);
+      x.field = ast::DateTimeField{ast::DateTimeField::Year{}};
+      return Expression::make<K::Extract>(std::move(x));
+    };
+    return make_paren(make_binary<K::Sub>(year(std::move(d.this_)), year(std::move(d.expression))));
+  }
+  const Form* form = nullptr;
+  for (const Form& f : kForms) form = f.unit == unit ? &f : form;
+  if (!form)
+    return Error::unsupported("DATEDIFF with the unit " + std::string(interval_unit_word(unit)),
                               std::string(kDialect));
-  auto day = [](Expression e) {
+  auto start = [&](Expression e) {
     std::vector<Expression> args;
     args.push_back(std::move(e));
+    if (!form->format.empty()) args.push_back(make_string_literal(std::string(form->format)));
     return make_named_function("TRUNC", std::move(args));
   };
-  Expression later = day(std::move(d.this_));
-  return make_paren(make_binary<K::Sub>(std::move(later), day(std::move(d.expression))));
+  Expression later = start(std::move(d.this_));
+  Expression earlier = start(std::move(d.expression));
+  if (unit == U::Month || unit == U::Quarter) {
+    Expression months =
+        make_named_function("MONTHS_BETWEEN", make_expression_list(std::move(later), std::move(earlier)));
+    if (unit == U::Month) return months;
+    return make_paren(make_binary<K::Div>(std::move(months), number(form->scale)));
+  }
+  Expression days = make_paren(make_binary<K::Sub>(std::move(later), std::move(earlier)));
+  if (unit == U::Day) return days;
+  if (unit == U::Week) return make_paren(make_binary<K::Div>(std::move(days), number(form->scale)));
+  return make_named_function("ROUND",
+                             make_expression_list(make_binary<K::Mul>(std::move(days), number(form->scale))));
 }
 
 // a IS [NOT] DISTINCT FROM b as DECODE(a, b, 0, 1) = 1 [= 0]: DECODE takes
@@ -648,7 +695,7 @@ Result<Expression> interval_arithmetic(Expression node, const StatementContext& 
 Result<Expression> rewrite(Expression node, const StatementContext& context) {
   switch (node.kind()) {
     case K::DateDiff:
-      return date_diff_days(std::move(node));
+      return date_diff_by_unit(std::move(node));
     case K::NullSafeEq:
       return null_safe_decode<K::NullSafeEq>(std::move(node), false);
     case K::NullSafeNeq:

@@ -14,6 +14,7 @@
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/helpers.h"
 #include "transforms/pass_row.h"
@@ -97,6 +98,18 @@ Expression variant_extract(Expression node) {
   return Expression::make<K::JsonExtract>(std::move(e));
 }
 
+// The length in bytes (MySQL's LENGTH): of the text's UTF-8 form, or of a
+// value cast to bytes as it stands (TO_UTF8 takes only text).
+Expression byte_length(Expression node) {
+  Expression x = std::move(node.get<K::ByteLength>().this_);
+  using DT = ast::DataType;
+  const auto* cast = x.get_if<K::Cast>();
+  const bool bytes =
+      cast && (cast->to.is<DT::VarBinary>() || cast->to.is<DT::Binary>() || cast->to.is<DT::Blob>());
+  if (!bytes) x = make_named_function("TO_UTF8", make_expression_list(std::move(x)));
+  return make_named_function("LENGTH", make_expression_list(std::move(x)));
+}
+
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
     case K::Function:
@@ -123,6 +136,8 @@ Result<Expression> rewrite(Expression node) {
       return delete_without_alias(std::move(node));
     case K::JSONExtract:
       return variant_extract(std::move(node));
+    case K::ByteLength:
+      return byte_length(std::move(node));
     case K::Table:
       return time_travel_as_of(std::move(node), "presto", TimeTravelPoint::TimestampValue);
     case K::ArrayAgg: {
@@ -157,7 +172,8 @@ TW_PASS_ROW(transform_for_presto){
               K::Explode,     K::ExplodeOuter,
               K::Table,       K::ArrayAgg,
               K::Interval,    K::Update,
-              K::Select,      K::Lateral},
+              K::Select,      K::Lateral,
+              K::ByteLength},
 };
 
 }  // namespace tarnwick

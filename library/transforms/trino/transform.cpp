@@ -353,6 +353,9 @@ Result<Expression> rewrite_node(const Target& t, Expression node) {
       return string_aggregation_as_array_join(std::move(node), t.dialect);
     case K::Function:
       return rewrite_call(t, std::move(node));
+    case K::ByteLength:
+      // The length in bytes (MySQL's LENGTH): OCTET_LENGTH's form.
+      return rewrite_call(t, call("OCTET_LENGTH", {std::move(node.get<K::ByteLength>().this_)}));
     case K::AggregateFunction:
       return rewrite_aggregate(t, std::move(node));
     case K::Table:
@@ -381,9 +384,10 @@ TW_PASS_ROW(transform_for_trino){
     .write = kTrinoTransformDialects,
     .dialects = kTrinoTransformDialects,
     .node = node_only<rewrite_trino_node>,
-    .kinds = {K::ILike, K::IfNull, K::Nvl, K::Coalesce, K::SafeCast, K::Explode, K::ExplodeOuter, K::Interval,
-              K::GroupConcat, K::StringAgg, K::Trim, K::ListAgg, K::Function, K::AggregateFunction,
-              K::ArrayAgg, K::Table, K::Update, K::Select, K::Lateral},
+    .kinds = {K::ILike,    K::IfNull,       K::Nvl,      K::Coalesce,    K::SafeCast,
+              K::Explode,  K::ExplodeOuter, K::Interval, K::GroupConcat, K::StringAgg,
+              K::Trim,     K::ListAgg,      K::Function, K::ByteLength,  K::AggregateFunction,
+              K::ArrayAgg, K::Table,        K::Update,   K::Select,      K::Lateral},
 };
 
 }  // namespace tarnwick
