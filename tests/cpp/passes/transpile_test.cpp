@@ -417,6 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "read_mysql_binary_literals_in_context",
                    "read_mysql_binary_literals_as_bytes",
                    "round_integer_casts_for_truncating_targets",
+                   "round_double_casts_for_clickhouse",
                    "normalize_between_dialects",
                    "hoist_set_operation_order_limit",
                    "hoist_union_order_limit",
