@@ -416,6 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "rewrite_whole_unit_diffs_for_clickhouse",
                    "read_mysql_binary_literals_in_context",
                    "read_mysql_binary_literals_as_bytes",
+                   "round_decimal_casts_for_clickhouse",
                    "round_integer_casts_for_truncating_targets",
                    "round_double_casts_for_clickhouse",
                    "normalize_between_dialects",
