@@ -1495,6 +1495,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::ClickHouse:
       f.select_into_as_create_table = true;
+      f.char_call = true;  // char(n, ...) gives the bytes n, as MySQL's CHAR does
       f.moment_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       f.date_diff_counts_boundaries = true;
       f.format_takes_a_template = true;  // format('{}', x)

@@ -70,13 +70,14 @@ constexpr DialectSet kNullOnZeroTargets{
 // DuckDB's); the targets below stop the query there (Oracle's MOD gives the
 // dividend back), so the divisor is NULLIF(y, 0) for them.
 constexpr DialectSet kNullOnZeroRemainderSources{D::MySQL, D::TiDB, D::SingleStore, D::DuckDB, D::SQLite};
-constexpr DialectSet kRemainderByZeroTargets{
-    D::PostgreSQL, D::BigQuery, D::Snowflake, D::Trino,    D::Presto,      D::Redshift,   D::TSQL,
-    D::Fabric,     D::Oracle,   D::Athena,    D::Teradata, D::Materialize, D::RisingWave, D::Databricks};
+constexpr DialectSet kRemainderByZeroTargets{D::PostgreSQL, D::BigQuery,   D::Snowflake, D::Trino,
+                                             D::Presto,     D::Redshift,   D::TSQL,      D::Fabric,
+                                             D::Oracle,     D::Athena,     D::Teradata,  D::Materialize,
+                                             D::RisingWave, D::Databricks, D::ClickHouse};
 constexpr DialectSet kNullOnZeroRemainderSourcesButSQLite{D::MySQL, D::TiDB, D::SingleStore, D::DuckDB};
 constexpr DialectSet kRemainderByZeroTargetsButPostgres{
-    D::BigQuery, D::Snowflake, D::Trino,    D::Presto,      D::Redshift,   D::TSQL,      D::Fabric,
-    D::Oracle,   D::Athena,    D::Teradata, D::Materialize, D::RisingWave, D::Databricks};
+    D::BigQuery, D::Snowflake, D::Trino,    D::Presto,      D::Redshift,   D::TSQL,       D::Fabric,
+    D::Oracle,   D::Athena,    D::Teradata, D::Materialize, D::RisingWave, D::Databricks, D::ClickHouse};
 constexpr DialectSet kInfinityOnZeroTargets{D::PostgreSQL, D::Materialize, D::RisingWave};
 constexpr DialectSet kIffDivisionTargets{D::SQLite, D::Trino, D::Presto};
 constexpr DialectSet kXorTargetsWithOperator{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};

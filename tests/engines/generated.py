@@ -178,7 +178,7 @@ class Runner:
 
 
 def minimize(runner, root, gen, source, target):
-    ordered = querygen.is_ordered(root)
+    ordered = querygen.is_ordered(root, source)
     judge = runner.verdict(source, target, ordered)
     deadline = time.monotonic() + MINIMIZE_SECONDS
 
@@ -237,7 +237,7 @@ def main():
                     sql = root.render()
                     made[source] += 1
                     try:
-                        case, expected = runner.source_rows(source, sql, querygen.is_ordered(root))
+                        case, expected = runner.source_rows(source, sql, querygen.is_ordered(root, source))
                     except engines.EngineError:
                         continue
                     ran[source] += 1
@@ -248,7 +248,7 @@ def main():
                         p = {"id": query_id(source, index), "source": source, "target": target, "form": form,
                              "verdict": kind, "silent": kind if kind in ("engine", "rows") else None,
                              "detail": detail, "sql": sql, "written": written, "minimized": None,
-                             "ordered": querygen.is_ordered(root)}
+                             "ordered": querygen.is_ordered(root, source)}
                         if p["silent"]:
                             recorded = record.get((p["id"], target))
                             if recorded and recorded[0] == kind:

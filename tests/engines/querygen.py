@@ -105,7 +105,9 @@ SPELLINGS = {
     },
     # ClickHouse: a cast to a type that is not Nullable refuses a NULL, so
     # the casts are to Nullable types; its ordered string aggregate sorts
-    # the values themselves (the ORDER BY list starts with the value).
+    # the values themselves (the ORDER BY list starts with the value); the
+    # ORDER BY after a set operation orders its last SELECT alone, so such a
+    # statement's rows are compared in no order.
     "clickhouse": {
         "cast": {"i": "Nullable(Int32)", "d": "Nullable(Decimal(10, 2))", "f": "Nullable(Float64)",
                  "t": "Nullable(String)", "D": "Nullable(Date32)", "T": "Nullable(DateTime64(6))",
@@ -113,6 +115,7 @@ SPELLINGS = {
         "date": "toDate32('%s')", "timestamp": "toDateTime64('%s', 6)", "double": "toFloat64(%s)", "json": "%s",
         "concat": "concat({0}, {1})", "div": "f", "intdiv": "intDiv({0}, {1})", "nulls": True, "filter": True,
         "string_agg": "arrayStringConcat(arraySort(groupArray({0})), ',')", "text_of_json": "toString({0})",
+        "set_order_orders_last_select": True,
     },
 }
 
@@ -525,8 +528,13 @@ def _render_setop(node):
     return text + limit.render()
 
 
-def is_ordered(root):
-    return bool(getattr(root, "order", False))
+def is_ordered(root, source=None):
+    """Whether the statement's rows come in one order: it ends with an ORDER
+    BY over all its columns, and that ORDER BY orders the whole statement
+    (ClickHouse's after a set operation orders its last SELECT alone)."""
+    if not getattr(root, "order", False):
+        return False
+    return not (root.tmpl is _render_setop and SPELLINGS.get(source, {}).get("set_order_orders_last_select"))
 
 
 # ---------------------------------------------------------------- generation

@@ -79,7 +79,9 @@ Status generate_set_operand(Generator& g, const Expression& e, Kind parent, bool
   }
   if (const auto* s = e.get_if<Kind::Select>(); s && !g.f().settings_format_and_final_forms) {
     bool bare = false;
-    if (!s->offset && !s->fetch) {
+    // An operand's own ORDER BY is parenthesized with it: bare, it would be
+    // read as the whole set operation's.
+    if (!s->offset && !s->fetch && !s->order_by) {
       if (s->limit) {
         bare = g.f().fetch_next_apply_and_option_forms;
       } else {

@@ -432,6 +432,10 @@ constexpr void clickhouse(F& f) {
   f.statement_arguments = true;
   f.star_like_arguments = true;
   f.values_rows_need_parens = true;
+  // Set operations: a bare EXCEPT or INTERSECT is its ALL form, and the
+  // clauses after the last SELECT are that SELECT's.
+  f.bare_intersect_except_keep_duplicates = true;
+  f.set_operation_clauses_bind_last_operand = true;
   // FROM items.
   f.generate_series_column = true;
   f.subquery_column_list = true;

@@ -112,6 +112,12 @@ struct ParserFeatures {
   // INTERSECT binds more tightly than UNION and EXCEPT (else the three are
   // read left to right at one level).
   bool intersect_binds_tighter = false;
+  // INTERSECT and EXCEPT with neither DISTINCT nor ALL keep duplicate rows
+  // (they are read as INTERSECT ALL and EXCEPT ALL).
+  bool bare_intersect_except_keep_duplicates = false;
+  // ORDER BY, LIMIT and OFFSET after the last operand of a set operation
+  // belong to that operand alone, not to the whole chain.
+  bool set_operation_clauses_bind_last_operand = false;
   // LENGTH(x) counts bytes (else characters).
   bool length_counts_bytes = false;
   // VARIANCE is the population variance (VAR_POP), not the sample one.

@@ -253,6 +253,8 @@ Result<Expression> parse_set_operations(Parser& p, Expression left) {
       fields.distinct = true;
     } else if (p.match(TokenType::All)) {
       fields.all = true;
+    } else if (op_type != TokenType::Union && p.features().bare_intersect_except_keep_duplicates) {
+      fields.all = true;
     }
     // 5-6. Column matching.
     TW_TRY(auto matching, parse_set_operation_column_matching(p));
@@ -263,7 +265,8 @@ Result<Expression> parse_set_operations(Parser& p, Expression left) {
     if (fields.corresponding && !fields.strict && !fields.side && !fields.kind) fields.kind = "INNER";
     // 7-8. The right operand and the clauses it read for the whole chain.
     TW_TRY(auto right, parse_set_operand_guarded(p));
-    TrailingModifiers trailing = take_trailing_modifiers(p, right);
+    TrailingModifiers trailing;
+    if (!p.features().set_operation_clauses_bind_last_operand) trailing = take_trailing_modifiers(p, right);
     fields.order_by = std::move(trailing.order_by);
     fields.limit = std::move(trailing.limit);
     fields.offset = std::move(trailing.offset);
@@ -328,6 +331,23 @@ Result<Expression> parse_set_operations(Parser& p, Expression left) {
     order_by = std::move(ob);
   }
   TW_TRY(auto lof, parse_limit_offset_fetch(p));
+  if (p.features().set_operation_clauses_bind_last_operand &&
+      (order_by || lof.limit || lof.offset || lof.fetch)) {
+    // The clauses are the last SELECT's: the chain is built leftward, so the
+    // last operand is the right one of the outermost set operation.
+    ast::Select* last = nullptr;
+    if (Expression* chain = through_annotated(left); is_set_operation_kind(chain->kind())) {
+      with_set_operation(
+          *chain, [&](auto& rec) { last = through_annotated(rec.right)->template get_if<Kind::Select>(); });
+    }
+    if (last && !last->order_by && !last->limit && !last->offset && !last->fetch) {
+      last->order_by = std::move(order_by);
+      last->limit = std::move(lof.limit);
+      last->offset = std::move(lof.offset);
+      last->fetch = std::move(lof.fetch);
+      return left;
+    }
+  }
   std::optional<Expression> new_limit;
   if (lof.limit) {
     new_limit = limit_into_expression(std::move(*lof.limit));

@@ -28,6 +28,14 @@ namespace {
 using D = DialectType;
 using T = ast::DataType;
 
+// An integer type, also under ClickHouse's Nullable(...) and by its own
+// names (Int32, Int64, ...).
+bool integer_target(const T& to) {
+  const T* t = &to;
+  while (const auto* n = std::get_if<T::Nullable>(&t->value)) t = &n->inner.get();
+  return integer_cast_target(*t);
+}
+
 bool known_fraction(const Expression& e);
 
 bool any_fraction(const std::vector<Expression>& list) {
@@ -92,7 +100,7 @@ bool known_fraction(const Expression& e) {
 
 Result<Expression> truncate_first(Expression node, const StatementContext&) {
   ast::Cast& cast = shared_record<ast::Cast>(node);
-  if (!is_integer_type(cast.to) || cast.format || cast.default_ || !known_fraction(cast.this_)) return node;
+  if (!integer_target(cast.to) || cast.format || cast.default_ || !known_fraction(cast.this_)) return node;
   std::vector<Expression> args;
   args.push_back(std::move(cast.this_));
   cast.this_ = make_named_function("TRUNC", std::move(args));

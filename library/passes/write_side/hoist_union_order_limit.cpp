@@ -3,7 +3,8 @@
 // derived table "_l_0": a write-side pass for T-SQL and ClickHouse (for
 // ClickHouse an INTERSECT's and an EXCEPT's too), and the pass list of
 // ClickHouse's own pipeline (where a statement the first run rewrote is no
-// set operation any more).
+// set operation any more). Read from ClickHouse, whose clauses after the
+// last SELECT are that SELECT's, a last SELECT keeps its own.
 #include <optional>
 #include <utility>
 
@@ -12,8 +13,10 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "parser/core/features.h"
 #include "transforms/pass_row.h"
 #include "transforms/query_wrap.h"
+#include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/build.h"
 
@@ -25,12 +28,14 @@ namespace {
 
 using K = Kind;
 
+// `keep_last`: the statement was read in a dialect whose clauses after the
+// last SELECT are that SELECT's alone (ClickHouse): they stay there.
 template <Kind kind>
-Result<Expression> hoist_union_order_limit(Expression statement) {
+Result<Expression> hoist_union_order_limit(Expression statement, bool keep_last) {
   auto* u = statement.get_if<kind>();
   if (!u) return untouched(std::move(statement));
   if (!u->order_by && !u->limit && !u->offset) {
-    auto* last = u->right.template get_if<K::Select>();
+    auto* last = keep_last ? nullptr : u->right.template get_if<K::Select>();
     if (!last || (!last->order_by && !last->limit && !last->offset)) return untouched(std::move(statement));
     u->order_by = std::move(last->order_by);
     last->order_by.reset();
@@ -58,16 +63,22 @@ Result<Expression> hoist_union_order_limit(Expression statement) {
   return Expression::make<K::Select>(std::move(outer));
 }
 
-Result<Expression> statement_row(Expression statement, const StatementContext&) {
+bool last_select_keeps_clauses(const StatementContext& c) {
+  return parser_features(c.read_kind()).set_operation_clauses_bind_last_operand;
+}
+
+Result<Expression> statement_row(Expression statement, const StatementContext& c) {
   if (!statement.is(K::Union)) return untouched(std::move(statement));
-  return hoist_union_order_limit<K::Union>(std::move(statement));
+  return hoist_union_order_limit<K::Union>(std::move(statement), last_select_keeps_clauses(c));
 }
 
 // ClickHouse binds the ORDER BY and LIMIT after an INTERSECT or EXCEPT to
 // its last SELECT as well.
-Result<Expression> intersect_except_row(Expression statement, const StatementContext&) {
-  if (statement.is(K::Intersect)) return hoist_union_order_limit<K::Intersect>(std::move(statement));
-  if (statement.is(K::Except)) return hoist_union_order_limit<K::Except>(std::move(statement));
+Result<Expression> intersect_except_row(Expression statement, const StatementContext& c) {
+  const bool keep_last = last_select_keeps_clauses(c);
+  if (statement.is(K::Intersect))
+    return hoist_union_order_limit<K::Intersect>(std::move(statement), keep_last);
+  if (statement.is(K::Except)) return hoist_union_order_limit<K::Except>(std::move(statement), keep_last);
   return untouched(std::move(statement));
 }
 

@@ -1,6 +1,10 @@
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <string>
+#include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/operators_clauses.h"
@@ -95,6 +99,69 @@ Result<Expression> to_start_of_day(Expression call) {
   return make_function_expression("dateTrunc", std::move(args));
 }
 
+// CHR(n) is the character of code point n, its UTF-8 text; ClickHouse's
+// char(n) is the one byte n. A number literal is written as the text it
+// gives; another operand as the bytes of its UTF-8 form, one to four by the
+// code point's size.
+Result<Expression> code_point_text(Expression call) {
+  ast::Function& f = record(call);
+  if (f.args.size() != 1) return renamed("CHAR", std::move(call));
+  const Expression& x = f.args[0];
+  if (const auto* literal = x.get_if<K::Literal>()) {
+    const auto* number = std::get_if<ast::Literal::Number>(&literal->value);
+    std::uint32_t code = 0;
+    const std::string* text = number ? &number->_0 : nullptr;
+    const auto [end, error] = text ? std::from_chars(text->data(), text->data() + text->size(), code)
+                                   : std::from_chars_result{nullptr, std::errc::invalid_argument};
+    const bool whole = text && error == std::errc{} && end == text->data() + text->size();
+    // Zero, a surrogate and a number past the last code point are refused
+    // by the sources: the call stays, to be refused there too.
+    if (!whole || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      return renamed("CHAR", std::move(call));
+    std::string utf8;
+    if (code < 0x80) {
+      utf8 += static_cast<char>(code);
+    } else if (code < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (code >> 6));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (code >> 12));
+      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (code >> 18));
+      utf8 += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return make_string_literal(std::move(utf8));
+  }
+  auto number = [](std::int64_t n) { return make_number_literal(n); };
+  // The byte of x's bits from `shift` up (x / 2^shift), less those above
+  // `keep` bits, plus `lead`: intDiv(x, 2^shift) % 2^keep + lead.
+  auto byte = [&](std::int64_t lead, int shift, int keep) {
+    Expression bits = Expression(x);
+    if (shift)
+      bits = make_function_expression("intDiv", make_expression_list(std::move(bits), number(1LL << shift)));
+    if (keep) bits = make_binary<K::Mod>(std::move(bits), number(1LL << keep));
+    return make_binary<K::Add>(number(lead), std::move(bits));
+  };
+  auto chars = [](std::vector<Expression> bytes) {
+    return make_function_expression("char", std::move(bytes));
+  };
+  auto below = [&](std::int64_t n) { return make_binary<K::Lt>(Expression(x), number(n)); };
+  std::vector<Expression> args;
+  args.push_back(below(0x80));
+  args.push_back(chars(make_expression_list(Expression(x))));
+  args.push_back(below(0x800));
+  args.push_back(chars(make_expression_list(byte(0xC0, 6, 0), byte(0x80, 0, 6))));
+  args.push_back(below(0x10000));
+  args.push_back(chars(make_expression_list(byte(0xE0, 12, 0), byte(0x80, 6, 6), byte(0x80, 0, 6))));
+  args.push_back(
+      chars(make_expression_list(byte(0xF0, 18, 0), byte(0x80, 12, 6), byte(0x80, 6, 6), byte(0x80, 0, 6))));
+  return make_function_expression("multiIf", std::move(args));
+}
+
 Result<Expression> same_name(Expression call) {
   const std::string name = record(call).name;
   return renamed(name, std::move(call));
@@ -109,7 +176,7 @@ struct NameRow {
 constexpr auto kNames = std::to_array<NameRow>({
     {"AND", {}, and_chain},
     {"CHAR", "CHAR"},
-    {"CHR", "CHAR"},
+    {"CHR", {}, code_point_text},
     {"CURRENTDATABASE", "CURRENT_DATABASE"},
     {"CURRENTSCHEMAS", "CURRENT_SCHEMAS"},
     {"CURRENT_DATABASE", "CURRENT_DATABASE"},

@@ -110,9 +110,11 @@ Result<Expression> at_name(Expression node) {
 }
 
 // Whether an operand is known to be a decimal or a double: a number
-// literal with a point or an exponent, a cast to such a type, or a sum,
-// difference, product or negation with such an operand.
+// literal with a point or an exponent, a cast to such a type, FLOOR or CEIL
+// (a double or decimal here, of an integer too), or a sum, difference,
+// product or negation with such an operand.
 bool fractional_operand(const Expression& e) {
+  if (e.is(K::Floor) || e.is(K::Ceil)) return true;
   if (const auto* neg = e.get_if<K::Neg>()) return fractional_operand(neg->this_);
   if (const auto* paren = e.get_if<K::Paren>()) return fractional_operand(paren->this_);
   const ast::BinaryOp* r = e.is(K::Add)   ? &e.get<K::Add>()

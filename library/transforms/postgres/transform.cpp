@@ -37,6 +37,24 @@ Expression call(std::string_view name, std::vector<Expression> args) {
   return make_named_function(name, std::move(args));
 }
 
+// DIV takes exact numbers only (there is no DIV of a double): an operand
+// that is a double here (FLOOR and CEIL of any number, a cast to a double)
+// is cast to NUMERIC, which holds its value exactly.
+Expression exact_div_operand(Expression e) {
+  using T = ast::DataType;
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  bool inexact = x->is(K::Floor) || x->is(K::Ceil);
+  if (const auto* c = x->get_if<K::Cast>()) {
+    inexact = std::holds_alternative<T::Double>(c->to.value) || std::holds_alternative<T::Float>(c->to.value);
+  }
+  if (!inexact) return e;
+  ast::Cast cast;
+  cast.this_ = std::move(e);
+  cast.to = T(T::Decimal{});
+  return make_cast_node(std::move(cast));
+}
+
 // The `this` of a one-operand node as the only argument of a call.
 template <Kind From>
 Expression unary_call(Expression& node, std::string_view name) {
@@ -513,7 +531,8 @@ Result<Expression> rewrite(Expression node) {
     }
     case K::IntDiv: {
       auto& d = node.get<K::IntDiv>();
-      return call("DIV", make_expression_list(std::move(d.this_), std::move(d.expression)));
+      return call("DIV", make_expression_list(exact_div_operand(std::move(d.this_)),
+                                              exact_div_operand(std::move(d.expression))));
     }
     case K::MakeTimestamp:
       return make_timestamp(std::move(node.get<K::MakeTimestamp>()));

@@ -183,7 +183,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"decode_call",
        &N::decode_call,
        {D::Snowflake, D::Spark, D::Redshift, D::Oracle, D::Databricks, D::Teradata, D::Vertica}},
-      {"char_call", &N::char_call, {D::MySQL, D::TSQL, D::SingleStore, D::SQLite, D::TiDB}},
+      {"char_call", &N::char_call, {D::MySQL, D::TSQL, D::SingleStore, D::SQLite, D::TiDB, D::ClickHouse}},
       {"date_trunc_takes_zone", &N::date_trunc_takes_zone, {D::PostgreSQL, D::ClickHouse}},
       {"to_json_string_as_to_json", &N::to_json_string_as_to_json, {D::Snowflake, D::Spark, D::Databricks}},
       {"ascii_test_as_regexp_like_call",

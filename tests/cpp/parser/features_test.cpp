@@ -200,6 +200,8 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(tilde_full_match),
     TW_FEATURE(group_concat_separator_argument),
     TW_FEATURE(intersect_binds_tighter),
+    TW_FEATURE(bare_intersect_except_keep_duplicates),
+    TW_FEATURE(set_operation_clauses_bind_last_operand),
     TW_FEATURE(length_counts_bytes),
     TW_FEATURE(variance_is_population),
     TW_FEATURE(dayofweek_from_sunday_zero),
