@@ -16,6 +16,7 @@
 #include "transforms/query_wrap.h"
 #include "transforms/untouched.h"
 #include "tree/build.h"
+#include "tree/row_limits.h"
 
 namespace tarnwick {
 

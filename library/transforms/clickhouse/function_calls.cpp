@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/common/optional_this_record.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
