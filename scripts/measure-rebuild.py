@@ -15,6 +15,7 @@ full build (the dependency lists come from that build):
 
     python3 scripts/measure-rebuild.py --build build
     python3 scripts/measure-rebuild.py --build build --record Join --unit library/parser/from/joins.cpp
+    python3 scripts/measure-rebuild.py --build build --record Join --times cold-build/.ninja_log
 """
 import argparse
 import os
@@ -126,6 +127,8 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--record", default="Select", help="record or kind to add a field to")
     ap.add_argument("--unit", action="append", help="source file (relative to the tree) to report; repeatable")
+    ap.add_argument("--times", help="a .ninja_log to weigh the units by (default: the build's own); a build "
+                    "served from the compiler cache logs the cache's times, so compare with the log of a cold build")
     args = ap.parse_args()
     build = os.path.abspath(args.build)
     gen = os.path.realpath(os.path.join(build, "generated"))
@@ -162,18 +165,18 @@ def main():
         readers = sum(1 for paths in deps.values() if path in paths)
         print(f"    {os.path.relpath(path, gen)}  (read by {readers} units)")
     print(f"rebuild set of a one-field edit of {args.record}: {len(rebuilt)} of {len(deps)} compile units")
-    times = object_times(build)
+    times = object_times(args.times or os.path.join(build, ".ninja_log"))
     total = sum(times.get(o, 0) for o in deps)
     if total:
         share = sum(times.get(o, 0) for o in rebuilt) / total
         print(f"their share of the last build's object time (.ninja_log): {share:.0%}")
 
 
-def object_times(build):
+def object_times(log):
     """object -> milliseconds it took in the last build that compiled it."""
     out = {}
     try:
-        with open(os.path.join(build, ".ninja_log"), encoding="utf-8") as f:
+        with open(log, encoding="utf-8") as f:
             for line in f:
                 parts = line.rstrip("\n").split("\t")
                 if len(parts) == 5 and parts[0].isdigit():

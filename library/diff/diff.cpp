@@ -15,6 +15,7 @@
 
 #include "ast_json/json_value.h"
 #include "ast_json/writer.h"
+#include "expressions/nodes/common/this_expressions_record.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -14,8 +14,11 @@ for the syntax) and writes, into the output folder:
   expressions/nodes/F.h      the records, variants and enums of one family (catalogue file
                              NN_F.nodes), each record with its one field list (descriptions
                              and member pointers, see expressions/field_list.h); types that
-                             other families use too are in nodes/common_records.h
-  expressions/nodes/F.cpp    the equality of the family's types
+                             other families use too are in nodes/common/<name>.h, one header
+                             for each set of families that hold them (nodes/common_records.h
+                             includes them all)
+  expressions/nodes/F.cpp    the equality of the family's types (common_records.cpp: of every
+                             common header's types)
   expressions/nodes.h        every family
   expressions/kind_ops_N.cpp the per-kind operation tables, in parts of about equal cost
   kind_parts/S.h, S_N.cpp    the parts of a per-kind table set S (--parts): each part file
@@ -70,6 +73,8 @@ CPP_KEYWORDS = set(
 
 # The family of the records that kinds of several families hold.
 COMMON_FAMILY = "common_records"
+# The folder of their headers, one a set of holders (`nodes/common/<name>.h`).
+COMMON_GROUPS = "common"
 
 
 class CatalogueError(Exception):
@@ -1150,8 +1155,9 @@ class Emitter:
     # and one source file with the equality of its types. A type is emitted
     # with the family that declares it, unless the records or kinds of
     # another family use it too: then it is emitted with the common records
-    # (`nodes/common_records.h`). The files that declare no kinds and the
-    # common records are the base families, which every family may include.
+    # of the same holders (`nodes/common/<name>.h`, see group_common_records).
+    # The files that declare no kinds and the common records are the base
+    # families, which every family may include.
     # So a family header includes the base headers and nothing else, and
     # code that works on one family's records parses only those and the base
     # families they use.
@@ -1199,6 +1205,7 @@ class Emitter:
                 if place[name] not in self.base_families and fams - {place[name]}:
                     place[name] = COMMON_FAMILY
                     changed = True
+        self.group_common_records(place, uses, kind_records)
         self.family_of = place
         # What each family header includes: the families of the types its
         # own types and kinds use. Only base families may be included, and
@@ -1211,11 +1218,60 @@ class Emitter:
         for fam, rec in kind_records:
             if place[rec] != fam:
                 deps[fam].add(place[rec])
+        deps[COMMON_FAMILY] |= set(self.common_groups)
         for comp in sccs(self.families, deps):
             if len(comp) > 1:
                 raise CatalogueError(f"the base families {', '.join(sorted(comp))} use each other's records; "
                                      "declare the records they share in one file")
         self.family_deps = deps
+
+    def group_common_records(self, place, uses, kind_records):
+        """Splits the common records by their holders: a record goes to the
+        header of the records that exactly the same families hold (the
+        families whose records or kinds hold it, or hold a common record that
+        holds it), named after its first record (`nodes/common/<name>.h`).
+        A family then includes only the common records it holds, and an edit
+        of one rebuilds only the code that works on its holders. What a
+        common record holds is held by at least the same families, so the
+        groups include each other one way only."""
+        common = [n for n in self.order if place[n] == COMMON_FAMILY]
+        holders = {n: set() for n in common}
+        for d in self.cat.emitted():
+            if place[d.name] != COMMON_FAMILY:
+                for n in uses[d.name]:
+                    if n in holders:
+                        holders[n].add(place[d.name])
+        for fam, rec in kind_records:
+            if rec in holders:
+                holders[rec].add(fam)
+        changed = True
+        while changed:
+            changed = False
+            for n in common:
+                for m in uses[n]:
+                    if m in holders and not holders[n] <= holders[m]:
+                        holders[m] |= holders[n]
+                        changed = True
+        first = {}
+        for n in sorted(common, key=self.cat.order.index):
+            first.setdefault(frozenset(holders[n]), n)
+        groups = []
+        for n in common:
+            group = f"{COMMON_GROUPS}/{snake_key(first[frozenset(holders[n])])}"
+            place[n] = group
+            if group not in groups:
+                groups.append(group)
+        groups.sort()
+        at = self.families.index(COMMON_FAMILY) + 1
+        self.families[at:at] = groups
+        self.base_families += groups
+        self.common_groups = groups
+
+    @staticmethod
+    def source_family(fam: str) -> str:
+        """The family whose source file compiles the types of `fam`: the
+        common groups are compiled once, with the common records."""
+        return COMMON_FAMILY if fam.startswith(COMMON_GROUPS + "/") else fam
 
     def record_name(self, k: KindEntry) -> str:
         d = self.cat.decls[k.record]
@@ -1427,7 +1483,7 @@ class Emitter:
         checked = []
         for name in self.order:
             d = cat.decls[name]
-            if self.family_of[name] != fam:
+            if self.source_family(self.family_of[name]) != fam:
                 continue
             if d.kind == "record":
                 checked.append(name)
@@ -1440,7 +1496,7 @@ class Emitter:
             out.append("")
         for name in self.order:
             d = cat.decls[name]
-            if self.family_of[name] != fam:
+            if self.source_family(self.family_of[name]) != fam:
                 continue
             if d.kind == "record":
                 out.append(f"bool {name}::operator==(const {name}&) const = default;")
@@ -1900,9 +1956,11 @@ def main(argv):
     write_if_changed(os.path.join(base, "kind_traits.h"), em.emit_kind_traits_h())
     write_if_changed(os.path.join(base, "records_fwd.h"), em.emit_records_fwd_h())
     write_if_changed(os.path.join(base, "nodes.h"), em.emit_nodes_h())
+    os.makedirs(os.path.join(base, "nodes", COMMON_GROUPS), exist_ok=True)
     for fam in em.families:
         write_if_changed(os.path.join(base, "nodes", f"{fam}.h"), em.emit_family_h(fam))
-        write_if_changed(os.path.join(base, "nodes", f"{fam}.cpp"), em.emit_family_cpp(fam))
+        if em.source_family(fam) == fam:
+            write_if_changed(os.path.join(base, "nodes", f"{fam}.cpp"), em.emit_family_cpp(fam))
     write_if_changed(os.path.join(base, "kind_ops_table.cpp"), em.emit_ops_table())
     for i, kinds in enumerate(em.kind_parts(OPS_FILES)):
         write_if_changed(os.path.join(base, f"kind_ops_{i}.cpp"), em.emit_ops(kinds))

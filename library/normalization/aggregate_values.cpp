@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"

@@ -33,6 +33,7 @@
 #include <string_view>
 #include <utility>
 
+#include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

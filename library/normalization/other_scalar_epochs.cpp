@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"

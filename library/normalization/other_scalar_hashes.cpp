@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "expressions/nodes/common/unary_func.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

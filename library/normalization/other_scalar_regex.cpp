@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/common/unary_func.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"

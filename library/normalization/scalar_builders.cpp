@@ -4,6 +4,7 @@
 #include <string>
 
 #include "expressions/kind_traits.h"
+#include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"

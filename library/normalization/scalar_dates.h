@@ -12,7 +12,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/interval_unit.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/context.h"

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/action_rows.h"
 #include "normalization/helpers.h"

@@ -47,6 +47,8 @@
 #include <vector>
 
 #include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/common/interval.h"
+#include "expressions/nodes/common/interval_unit.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"

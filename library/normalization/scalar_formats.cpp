@@ -286,14 +286,14 @@ Result<Expression> strftime_call(Expression node, const NormalizationContext& c)
   };
   static constexpr Target kTargets[] = {
       {kPgRedshift, "TO_CHAR", FormatStyle::Template},       {kHiveFamily, "DATE_FORMAT", FormatStyle::Java},
-      {kTrinoFamily, "DATE_FORMAT", FormatStyle::MySQL},     {kTsqlFamily, "FORMAT", FormatStyle::Java},
+      {kTrinoFamily, "DATE_FORMAT", FormatStyle::MySQL},     {kTsqlFamily, "FORMAT", FormatStyle::DotNet},
       {kMySqlCompatible, "DATE_FORMAT", FormatStyle::MySQL}, {kTeradata, "TO_CHAR", FormatStyle::Template},
   };
   for (const Target& t : kTargets) {
     if (!c.to(t.dialects)) continue;
     if (now && c.to(kPgRedshift)) v = utc_now();
     if (now && c.to(kMySqlCompatible)) v = call("UTC_TIMESTAMP", {});
-    if (t.style == FormatStyle::Java && !is_string_literal(f)) {
+    if ((t.style == FormatStyle::Java || t.style == FormatStyle::DotNet) && !is_string_literal(f)) {
       TW_CHECK(declining(c, "STRFTIME with a non-literal format"));
       return call(t.name, exprs(std::move(v), pattern_format_of_expression(f)));
     }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"

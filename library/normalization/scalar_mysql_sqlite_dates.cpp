@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/common/unary_func.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

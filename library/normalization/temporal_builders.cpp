@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"

@@ -15,7 +15,8 @@
 #include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/interval_unit.h"
+#include "expressions/nodes/common/where.h"
 #include "expressions/nodes/ordering.h"
 #include "expressions/nodes/shared_records.h"
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "expressions/nodes/common/unary_func.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "expressions/nodes/common/this_text_record.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/query_clauses.h"

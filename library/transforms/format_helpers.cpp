@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "expressions/nodes/common/column_def.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

@@ -362,43 +362,43 @@ namespace {
 
 // One date or time field and its token in each notation (strftime, MySQL,
 // Java, template, Snowflake, the model elements of a parse, the model of a
-// TO_CHAR whose FM is a switch, FM marking the unpadded fields); an empty
-// token has no counterpart. Rows after the first for a field are further
+// TO_CHAR whose FM is a switch, FM marking the unpadded fields, .NET's
+// custom format); an empty token has no counterpart. Rows after the first for a field are further
 // spellings that are read but never written.
 struct FieldToken {
   std::uint8_t field;
-  std::string_view token[7];
+  std::string_view token[8];
 };
 constexpr FieldToken kFieldTokens[] = {
-    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY", "YYYY", "YYYY"}},
-    {1, {"%y", "%y", "yy", "YY", "YY", "YY", "YY"}},
-    {2, {"%m", "%m", "MM", "MM", "MM", "MM", "MM"}},
-    {3, {"%-m", "%c", "M", "FMMM", "", "MM", "FMMM"}},
-    {4, {"%B", "%M", "MMMM", "FMMonth", "MMMM", "MONTH", "FMMonth"}},
-    {5, {"%b", "%b", "MMM", "Mon", "MON", "MON", "Mon"}},
-    {6, {"%d", "%d", "dd", "DD", "DD", "DD", "DD"}},
-    {7, {"%-d", "%e", "d", "FMDD", "", "DD", "FMDD"}},
-    {8, {"%j", "%j", "DDD", "DDD", "", "DDD", "DDD"}},
-    {9, {"%A", "%W", "EEEE", "FMDay", "", "DAY", "FMDay"}},
-    {10, {"%a", "%a", "EEE", "Dy", "DY", "DY", "Dy"}},
-    {11, {"%H", "%H", "HH", "HH24", "HH24", "HH24", "HH24"}},
-    {12, {"%-H", "%k", "H", "FMHH24", "", "HH24", "FMHH24"}},
-    {13, {"%I", "%h", "hh", "HH12", "HH12", "HH12", "HH12"}},
-    {14, {"%-I", "%l", "h", "FMHH12", "", "HH12", "FMHH12"}},
-    {15, {"%M", "%i", "mm", "MI", "MI", "MI", "MI"}},
-    {16, {"%-M", "", "m", "FMMI", "", "MI", "FMMI"}},
-    {17, {"%S", "%S", "ss", "SS", "SS", "SS", "SS"}},
-    {18, {"%-S", "", "s", "FMSS", "", "SS", "FMSS"}},
-    {19, {"%f", "%f", "SSSSSS", "US", "FF6", "FF6", "FF6"}},
-    {20, {"%p", "%p", "a", "AM", "AM", "AM", "AM"}},
-    {21, {"%Z", "", "z", "TZ", "", "", ""}},
-    {22, {"%z", "", "Z", "OF", "", "", ""}},
-    {23, {"%G", "%x", "", "IYYY", "", "", "IYYY"}},
-    {24, {"%V", "%v", "", "IW", "", "", "IW"}},
-    {25, {"", "%D", "", "FMDDth", "", "", "FMDDth"}},
-    {17, {"", "%s", "", "", "", "", ""}},
-    {13, {"", "%I", "", "", "", "", ""}},
-    {7, {"%e", "", "", "", "", "", ""}},
+    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY", "YYYY", "YYYY", "yyyy"}},
+    {1, {"%y", "%y", "yy", "YY", "YY", "YY", "YY", "yy"}},
+    {2, {"%m", "%m", "MM", "MM", "MM", "MM", "MM", "MM"}},
+    {3, {"%-m", "%c", "M", "FMMM", "", "MM", "FMMM", "M"}},
+    {4, {"%B", "%M", "MMMM", "FMMonth", "MMMM", "MONTH", "FMMonth", "MMMM"}},
+    {5, {"%b", "%b", "MMM", "Mon", "MON", "MON", "Mon", "MMM"}},
+    {6, {"%d", "%d", "dd", "DD", "DD", "DD", "DD", "dd"}},
+    {7, {"%-d", "%e", "d", "FMDD", "", "DD", "FMDD", "d"}},
+    {8, {"%j", "%j", "DDD", "DDD", "", "DDD", "DDD", ""}},
+    {9, {"%A", "%W", "EEEE", "FMDay", "", "DAY", "FMDay", "dddd"}},
+    {10, {"%a", "%a", "EEE", "Dy", "DY", "DY", "Dy", "ddd"}},
+    {11, {"%H", "%H", "HH", "HH24", "HH24", "HH24", "HH24", "HH"}},
+    {12, {"%-H", "%k", "H", "FMHH24", "", "HH24", "FMHH24", "H"}},
+    {13, {"%I", "%h", "hh", "HH12", "HH12", "HH12", "HH12", "hh"}},
+    {14, {"%-I", "%l", "h", "FMHH12", "", "HH12", "FMHH12", "h"}},
+    {15, {"%M", "%i", "mm", "MI", "MI", "MI", "MI", "mm"}},
+    {16, {"%-M", "", "m", "FMMI", "", "MI", "FMMI", "m"}},
+    {17, {"%S", "%S", "ss", "SS", "SS", "SS", "SS", "ss"}},
+    {18, {"%-S", "", "s", "FMSS", "", "SS", "FMSS", "s"}},
+    {19, {"%f", "%f", "SSSSSS", "US", "FF6", "FF6", "FF6", "ffffff"}},
+    {20, {"%p", "%p", "a", "AM", "AM", "AM", "AM", "tt"}},
+    {21, {"%Z", "", "z", "TZ", "", "", "", ""}},
+    {22, {"%z", "", "Z", "OF", "", "", "", ""}},
+    {23, {"%G", "%x", "", "IYYY", "", "", "IYYY", ""}},
+    {24, {"%V", "%v", "", "IW", "", "", "IW", ""}},
+    {25, {"", "%D", "", "FMDDth", "", "", "FMDDth", ""}},
+    {17, {"", "%s", "", "", "", "", "", ""}},
+    {13, {"", "%I", "", "", "", "", "", ""}},
+    {7, {"%e", "", "", "", "", "", "", ""}},
 };
 
 // Shorthands read as the tokens they stand for.
@@ -418,6 +418,8 @@ std::size_t index_of(FormatStyle s) {
     case FormatStyle::FillToggles:
     case FormatStyle::FillToEnd:
       return 6;
+    case FormatStyle::DotNet:
+      return 7;
     default:
       return static_cast<std::size_t>(s);
   }
@@ -465,6 +467,11 @@ bool is_model_punctuation(char ch) {
   return ch == '-' || ch == '/' || ch == ',' || ch == '.' || ch == ';' || ch == ':' || ch == ' ';
 }
 
+// The letters .NET's custom date format reads as fields.
+bool is_dot_net_field_letter(char ch) {
+  return std::string_view("dfFghHKmMstyz").find(ch) != std::string_view::npos;
+}
+
 // Writes literal text and tokens in the target notation.
 class FormatWriter {
  public:
@@ -494,6 +501,23 @@ class FormatWriter {
         close();
         out_ += ch;
         return;
+      case FormatStyle::DotNet:
+        // A letter that names a field there goes in quotes, a quote or a
+        // percent sign is escaped; a backslash escapes the character after
+        // it there as here, and other text stands as it is (':' and '/' are
+        // the culture's separators, as the source's are read in the usual
+        // culture).
+        if (escaped_) {
+          escaped_ = false;
+          out_ += ch;
+          return;
+        }
+        if (is_dot_net_field_letter(ch)) return quoted(ch, '\'');
+        close();
+        if (ch == '\'' || ch == '"' || ch == '%') out_ += '\\';
+        escaped_ = ch == '\\';
+        out_ += ch;
+        return;
       case FormatStyle::FillToggles:
       case FormatStyle::FillToEnd:
         if (is_model_punctuation(ch)) {
@@ -515,6 +539,10 @@ class FormatWriter {
   bool lost() const { return lost_; }
   std::string finish() {
     close();
+    // One letter alone is a standard format there ("d": the short date):
+    // "%" marks it as the custom field.
+    if (to_ == FormatStyle::DotNet && out_.size() == 1 && is_dot_net_field_letter(out_[0]))
+      out_.insert(out_.begin(), '%');
     return std::move(out_);
   }
 
@@ -560,6 +588,8 @@ class FormatWriter {
   std::string out_;
   char open_ = 0;
   bool lost_ = false;
+  // The last character written was a backslash (.NET): the next one stands as it is.
+  bool escaped_ = false;
   // The fill mode: on (FillToEnd), or an FM closing the last unpadded run
   // at fill_off_at_ (FillToggles).
   bool fill_ = false;

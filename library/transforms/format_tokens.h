@@ -28,8 +28,10 @@ namespace tarnwick {
 // quotes): FillToggles for a TO_CHAR where each FM turns the fill mode on or
 // off, an unpadded run written between two FMs; FillToEnd for one whose
 // fill mode, once on, stays on, so one FM goes before the first unpadded
-// field and a padded field after it has no spelling. Strftime, MySQL and
-// Java are read; every notation is written.
+// field and a padded field after it has no spelling. DotNet writes .NET's
+// custom date format (T-SQL's FORMAT): pattern letters of its own (ddd for
+// the weekday, tt for AM/PM), no day of the year, week or time zone.
+// Strftime, MySQL and Java are read; every notation is written.
 enum class FormatStyle : std::uint8_t {
   Strftime,
   MySQL,
@@ -40,6 +42,7 @@ enum class FormatStyle : std::uint8_t {
   Model,
   FillToggles,
   FillToEnd,
+  DotNet,
 };
 struct ConvertedFormat {
   std::string text;

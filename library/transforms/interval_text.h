@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/interval_unit.h"
 #include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {

@@ -1,8 +1,11 @@
 #include "tree/build.h"
 
+#include "tree/row_limits.h"
+
 #include <array>
 #include <type_traits>
 
+#include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

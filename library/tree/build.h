@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/clause_records.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
@@ -120,18 +119,6 @@ Expression make_try_cast_node(ast::Cast payload);
 Expression make_safe_cast_node(ast::Cast payload);
 Expression make_like_node(ast::LikeOp payload);
 Expression make_ilike_node(ast::LikeOp payload);
-
-// ------------------------------------------------------------ row limits
-// A row limit as the `limit` and `fetch` slots of a SELECT hold it: a
-// `Limit` node gives its record, a `Fetch` node its record, any other
-// expression a new LIMIT of that count (not PERCENT, no comments).
-struct LimitAndFetch {
-  std::optional<ast::Limit> limit;
-  std::optional<ast::Fetch> fetch;
-};
-LimitAndFetch limit_and_fetch_parts(std::optional<Expression> limit);
-// The clause ORDER BY (SELECT NULL): an ordering without a meaningful key.
-ast::OrderBy from_select_null();
 
 // ------------------------------------------------------------ dialect transforms
 // `a << b` and `a >> b` in parentheses; any other node unchanged.

@@ -64,12 +64,13 @@ def emitter(tmp_path, files=FILES):
 
 
 def includes(header):
-    return re.findall(r'#include "expressions/nodes/([a-z_0-9]+)\.h"', header)
+    return re.findall(r'#include "expressions/nodes/([a-z_0-9/]+)\.h"', header)
 
 
 def test_each_type_goes_to_its_family_unless_another_family_uses_it(tmp_path):
     em = emitter(tmp_path)
-    assert em.families == ["clause_records", "shared_records", "common_records", "data_type", "queries", "statements"]
+    assert em.families == ["clause_records", "shared_records", "common_records", "common/target", "common/where_record",
+                           "data_type", "queries", "statements"]
     place = em.family_of
     assert place["Identifier"] == "shared_records"
     # A record of a base family stays there, whoever holds it.
@@ -78,20 +79,22 @@ def test_each_type_goes_to_its_family_unless_another_family_uses_it(tmp_path):
     assert place["Hint"] == "queries"
     assert place["Select"] == "queries"
     # Used by the queries and the statements families: with the common
-    # records, and so is what it holds; the shared records stay small.
-    assert place["WhereRecord"] == "common_records"
-    assert place["Note"] == "common_records"
+    # records of those holders, and so is what it holds; the shared records
+    # stay small. A record of one family held by a kind of another is common
+    # too, in a header of its own holders.
+    assert place["WhereRecord"] == "common/where_record"
+    assert place["Note"] == "common/where_record"
     assert place["Shared"] == "statements"
-    assert place["Target"] == "common_records"
+    assert place["Target"] == "common/target"
 
 
 def test_family_headers_include_only_the_base_families(tmp_path):
     em = emitter(tmp_path)
     queries = em.emit_family_h("queries")
-    assert includes(queries) == ["clause_records", "common_records", "data_type", "shared_records"]
+    assert includes(queries) == ["clause_records", "common/where_record", "data_type", "shared_records"]
     assert "struct Hint {" in queries and "struct WhereRecord {" not in queries
     statements = em.emit_family_h("statements")
-    assert includes(statements) == ["clause_records", "common_records"]
+    assert includes(statements) == ["clause_records", "common/target", "common/where_record"]
     assert "struct Shared {" in statements
     assert includes(em.emit_family_h("shared_records")) == []
     assert includes(em.emit_family_h("clause_records")) == []
@@ -113,6 +116,38 @@ def test_equality_is_compiled_once_per_family(tmp_path):
     assert "WhereRecord::operator==" not in source
     assert "WhereRecord::operator==" in em.emit_family_cpp("common_records")
     assert "WhereRecord::operator==" not in em.emit_family_cpp("shared_records")
+
+
+def test_common_records_go_to_the_header_of_their_holders(tmp_path):
+    # Note is held by a third family besides the holders of WhereRecord:
+    # it gets a header of its own, which WhereRecord's includes, and the
+    # families include only the common records they hold.
+    files = {**FILES, "03_other.nodes": """
+kind 5 Other
+    note: Note
+"""}
+    em = emitter(tmp_path, files)
+    assert em.family_of["WhereRecord"] == "common/where_record"
+    assert em.family_of["Note"] == "common/note"
+    assert includes(em.emit_family_h("common/where_record")) == ["common/note"]
+    assert includes(em.emit_family_h("other")) == ["common/note"]
+    assert "common/target" not in includes(em.emit_family_h("queries"))
+    # Every group is compiled once, with the common records, which include them all.
+    assert includes(em.emit_family_h("common_records")) == ["common/note", "common/target", "common/where_record"]
+    source = em.emit_family_cpp("common_records")
+    assert "Note::operator==" in source and "WhereRecord::operator==" in source and "Target::operator==" in source
+    assert em.source_family("common/note") == "common_records"
+
+
+def test_the_generator_writes_a_header_for_each_group_and_one_source(tmp_path):
+    cat, out = tmp_path / "cat", tmp_path / "out"
+    cat.mkdir()
+    for name, text in FILES.items():
+        (cat / name).write_text(text)
+    assert gen_nodes.main(["gen_nodes.py", str(cat), str(out)]) == 0
+    nodes = out / "expressions" / "nodes"
+    assert sorted(p.name for p in (nodes / "common").iterdir()) == ["target.h", "where_record.h"]
+    assert (nodes / "common_records.cpp").exists()
 
 
 def test_base_families_that_use_each_other_are_rejected(tmp_path):

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "expressions/nodes/common/tuple.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/common/column_def.h"
+#include "expressions/nodes/common/unary_func.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -1,5 +1,6 @@
 #include "generator/ddl/common.h"
 
+#include "expressions/nodes/common/this_record.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"

@@ -1,5 +1,6 @@
 #include "generator/ddl/partition_bounds.h"
 
+#include "expressions/nodes/common/tuple.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/common/tuple.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"

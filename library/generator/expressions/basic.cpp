@@ -4,6 +4,7 @@
 #include <string>
 
 #include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"

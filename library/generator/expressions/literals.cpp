@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialects/mod.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"

@@ -15,55 +15,11 @@
 #include "generator/functions/generic_forms.h"
 #include "generator/functions/writers.h"
 #include "transforms/exasol/date_format.h"
+#include "transforms/format_tokens.h"
 
 namespace tarnwick {
 
 namespace {
-
-// One %-code and its T-SQL FORMAT code.
-struct FormatCode {
-  char letter;
-  std::string_view code;
-};
-
-constexpr FormatCode kTsqlCodes[] = {
-    {'Y', "yyyy"}, {'y', "yy"},  {'m', "MM"}, {'b', "MMM"}, {'B', "MMMM"}, {'d', "dd"}, {'a', "ddd"},
-    {'A', "dddd"}, {'j', "DDD"}, {'H', "HH"}, {'I', "hh"},  {'M', "mm"},   {'S', "ss"}, {'f', "ffffff"},
-};
-constexpr FormatCode kTsqlUnpaddedCodes[] = {{'H', "H"}, {'M', "m"}, {'S', "s"}, {'d', "d"}, {'m', "M"}};
-
-template <std::size_t N>
-std::string_view code_of(const FormatCode (&codes)[N], char letter) {
-  for (const FormatCode& c : codes) {
-    if (c.letter == letter) return c.code;
-  }
-  return {};
-}
-
-// A %-notation format in T-SQL FORMAT codes; unknown codes are copied.
-std::string convert_strftime_to_tsql_format(std::string_view format) {
-  std::string out;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 == format.size()) {
-      out.push_back(format[i]);
-      continue;
-    }
-    if (format[i + 1] == '-' && i + 2 < format.size()) {
-      if (auto code = code_of(kTsqlUnpaddedCodes, format[i + 2]); !code.empty()) {
-        out += code;
-        i += 2;
-        continue;
-      }
-    }
-    if (auto code = code_of(kTsqlCodes, format[i + 1]); !code.empty()) {
-      out += code;
-      ++i;
-      continue;
-    }
-    out.push_back('%');
-  }
-  return out;
-}
 
 // Whether every %-code of `format` is one of year, month, day, hour,
 // minute and second, whose spellings all the template notations share.
@@ -133,8 +89,12 @@ TW_WRITER(TimeToStr) {
         return unsupported_for_dialect_error(g, "TO_CHAR with these format codes");
       }
       return write_format_call(g, "TO_CHAR", n.this_, convert_strftime_to_template(format));
-    case TimeToStrForm::TsqlFormat:
-      return write_format_call(g, "FORMAT", n.this_, convert_strftime_to_tsql_format(format), n.culture);
+    case TimeToStrForm::TsqlFormat: {
+      if (!percent) return write_format_call(g, "FORMAT", n.this_, format, n.culture);
+      ConvertedFormat pattern = convert_format(format, FormatStyle::Strftime, FormatStyle::DotNet);
+      if (!pattern.exact) TW_CHECK(refuse_or_report(g, "FORMAT with these format codes"));
+      return write_format_call(g, "FORMAT", n.this_, pattern.text, n.culture);
+    }
     case TimeToStrForm::Strftime:
       return write_format_call(g, "STRFTIME", n.this_, format);
     case TimeToStrForm::FormatDateTime:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

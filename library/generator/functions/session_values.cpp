@@ -1,5 +1,5 @@
 // The current user and schema functions.
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/optional_this_record.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

@@ -3,6 +3,7 @@
 // dynamically generated range partitions (START / END / EVERY, FROM / TO).
 #include <string>
 
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

@@ -16,6 +16,7 @@
 #include "generator/expressions/basic.h"
 #include "generator/queries/queries.h"
 #include "tree/build.h"
+#include "tree/row_limits.h"
 
 namespace tarnwick {
 

@@ -16,6 +16,7 @@
 #include "generator/queries/queries.h"
 #include "text.h"
 #include "tree/build.h"
+#include "tree/row_limits.h"
 
 namespace tarnwick {
 

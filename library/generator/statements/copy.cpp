@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/common/binary_op.h"
+#include "expressions/nodes/common/tuple.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "expressions/nodes/common/tuple.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

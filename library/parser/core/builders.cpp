@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/nodes/common/this_text_record.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/records_fwd.h"
 #include "parser/core/core.h"

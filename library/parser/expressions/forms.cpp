@@ -10,6 +10,7 @@
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/data_type.h"

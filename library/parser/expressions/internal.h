@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/records_fwd.h"

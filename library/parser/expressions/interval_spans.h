@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/interval_unit.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 

@@ -3,6 +3,7 @@
 // clauses, and the clauses after a finished call.
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"

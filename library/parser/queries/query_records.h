@@ -8,7 +8,7 @@
 
 #include "expressions/expression.h"
 #include "expressions/nodes/clause_records.h"
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/qualify.h"
 #include "expressions/nodes/ordering.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/records_fwd.h"

@@ -2,7 +2,7 @@
 // VARCHAR(MAX). Under raise and immediate the check before this row has
 // refused them; under warn each rewritten cast carries the note
 // "INTERVAL casts" in the output, so the change of meaning is not silent.
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"

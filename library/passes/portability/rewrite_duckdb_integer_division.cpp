@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

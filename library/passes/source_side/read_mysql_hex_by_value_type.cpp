@@ -29,6 +29,7 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
+#include "expressions/nodes/common/unary_func.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

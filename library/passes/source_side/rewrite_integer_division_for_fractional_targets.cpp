@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/common/binary_func.h"
+#include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/features.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dialect_type.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"

@@ -19,6 +19,7 @@
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/build.h"
+#include "tree/row_limits.h"
 
 namespace tarnwick {
 

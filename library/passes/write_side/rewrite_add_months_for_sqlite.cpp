@@ -15,6 +15,8 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/node_text.h"
+#include "expressions/nodes/common/binary_func.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

@@ -21,6 +21,8 @@
 
 #include "dialect_type.h"
 #include "expressions/node_text.h"
+#include "expressions/nodes/common/interval.h"
+#include "expressions/nodes/common/interval_unit.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

@@ -29,6 +29,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"

@@ -7,6 +7,7 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
+#include "expressions/nodes/common/unary_func.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/nodes/common/unary_func.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

@@ -8,6 +8,7 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
+#include "expressions/nodes/common/this_text_record.h"
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"

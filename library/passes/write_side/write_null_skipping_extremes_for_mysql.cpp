@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/features.h"

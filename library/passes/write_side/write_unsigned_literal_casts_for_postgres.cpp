@@ -12,7 +12,7 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

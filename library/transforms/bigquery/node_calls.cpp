@@ -9,6 +9,7 @@
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/data_type.h"

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/nodes/common/optional_this_record.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -12,6 +12,7 @@
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/json_functions.h"

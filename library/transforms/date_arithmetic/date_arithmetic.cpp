@@ -10,6 +10,7 @@
 #include "dialects/dialect_settings.h"
 #include "dialects/mod.h"
 #include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"

@@ -9,6 +9,7 @@
 #include "dialects/dialect_settings.h"
 #include "dialects/mod.h"
 #include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"

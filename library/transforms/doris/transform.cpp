@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/common/binary_func.h"
+#include "expressions/nodes/common/interval_unit.h"
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/bigquery/helpers.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/regex_functions.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/common/interval.h"
+#include "expressions/nodes/common/interval_unit.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"

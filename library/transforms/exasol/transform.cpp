@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"

@@ -8,7 +8,8 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/binary_op.h"
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {

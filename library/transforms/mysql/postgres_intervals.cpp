@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -21,6 +21,7 @@
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/math_functions.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"

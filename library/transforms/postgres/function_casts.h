@@ -8,7 +8,7 @@
 
 #include "dialect_type.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/shared_records.h"
 

@@ -1,5 +1,5 @@
 #include "transforms/postgres/name_table.h"
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/this_text_record.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 

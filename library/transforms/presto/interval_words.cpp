@@ -3,7 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/interval.h"
+#include "expressions/nodes/common/interval_unit.h"
 #include "text.h"
 #include "tokens/unicode.h"
 #include "transforms/postgres/name_table.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/common/unary_func.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"

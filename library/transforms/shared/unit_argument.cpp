@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/this_text_record.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "unicode_case.h"

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/common/interval.h"
+#include "expressions/nodes/common/this_zone_record.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/common/this_text_record.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "tokens/date_part_words.h"

@@ -6,7 +6,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/column_def.h"
 #include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/common/binary_func.h"
 #include "transforms/mysql/family_calls.h"
 #include "transforms/mysql/function_calls.h"
 #include "transforms/pass_row.h"

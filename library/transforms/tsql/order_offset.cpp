@@ -5,6 +5,7 @@
 #include "expressions/nodes.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
+#include "tree/row_limits.h"
 
 namespace tarnwick {
 

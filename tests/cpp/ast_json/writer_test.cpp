@@ -9,6 +9,7 @@
 #include "../expressions/fixture.h"
 #include "ast_json/json_sink.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/json_functions.h"

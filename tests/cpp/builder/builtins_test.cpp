@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "builder/builtins.h"
+#include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/text_functions.h"
 #include "support/support.h"

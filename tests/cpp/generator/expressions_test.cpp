@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/common/interval.h"
+#include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_access.h"

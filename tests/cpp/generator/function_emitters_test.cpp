@@ -245,7 +245,10 @@ TEST(FunctionEmitters, TimeToStrByTarget) {
       {"TimeToStr", time_to_str("%Y-%m-%d %H"), D::Snowflake, "TO_CHAR(x, 'YYYY-MM-DD HH24')"},
       {"TimeToStr", time_to_str("%a"), D::Snowflake,
        kGap + "TO_CHAR with these format codes is not supported in snowflake"},
-      {"T-SQL codes", time_to_str("%-d %q %-q %"), D::TSQL, "FORMAT(x, 'd %q %-q %')"},
+      // Codes with no .NET field are reported; a lone "%" is escaped there.
+      {"T-SQL codes", time_to_str("%-d %q %-q %"), D::TSQL,
+       "/* FORMAT with these format codes */FORMAT(x, 'd %q %-q \\%')"},
+      {"T-SQL names", time_to_str("%A %-I %p"), D::TSQL, "FORMAT(x, 'dddd h tt')"},
       {"Quote in format", time_to_str("%Y'"), D::DuckDB, "STRFTIME(x, '%Y''')"},
   });
   auto zoned = node<Kind::TimeToStr>([](auto& r) {

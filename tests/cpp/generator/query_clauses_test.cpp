@@ -25,6 +25,7 @@
 #include "generator/queries/queries.h"
 #include "support.h"
 #include "tree/build.h"
+#include "tree/row_limits.h"
 
 namespace tarnwick::gen_test {
 namespace {

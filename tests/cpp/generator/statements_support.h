@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/common/tuple.h"
 #include "generator/core/generator.h"
 #include "generator/core/records.h"
 #include "support.h"

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dialects/mod.h"
+#include "expressions/nodes/common/cast.h"
+#include "expressions/nodes/common/unary_func.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

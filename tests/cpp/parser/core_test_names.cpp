@@ -2,6 +2,7 @@
 // word tests and TiDB option comments.
 #include "dialects/mod.h"
 #include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialects/mod.h"
+#include "expressions/nodes/common/interval_unit.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"

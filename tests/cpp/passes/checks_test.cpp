@@ -10,6 +10,7 @@
 #include "entries/transpile.h"
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/common/unary_func.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"

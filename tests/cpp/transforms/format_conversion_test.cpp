@@ -64,6 +64,21 @@ TEST(DateFormats, TranslateWholeTokensAndKeepLiteralText) {
       {"%Y-%m-%e %k", FormatStyle::MySQL, FormatStyle::FillToEnd, "YYYY-MM-FMDD HH24", true},
       {"%e.%m", FormatStyle::MySQL, FormatStyle::FillToEnd, "FMDD.MM", false},
       {"d.M.yyyy", FormatStyle::Java, FormatStyle::FillToEnd, "FMDD.MM.YYYY", false},
+      // .NET's custom format: names and AM/PM in its own letters, a field
+      // letter of the text quoted, one field alone marked as custom (a
+      // lone "d" is the short date there); no day of the year or week.
+      {"%Y-%m-%dT%H:%M:%S.%f", FormatStyle::Strftime, FormatStyle::DotNet, "yyyy-MM-ddTHH:mm:ss.ffffff",
+       true},
+      {"%A %-d %B, %-I %p", FormatStyle::Strftime, FormatStyle::DotNet, "dddd d MMMM, h tt", true},
+      {"%-d", FormatStyle::Strftime, FormatStyle::DotNet, "%d", true},
+      {"%e", FormatStyle::MySQL, FormatStyle::DotNet, "%d", true},
+      {"%d", FormatStyle::Strftime, FormatStyle::DotNet, "dd", true},
+      {"%H h at %M", FormatStyle::Strftime, FormatStyle::DotNet, "HH 'h' a't' mm", true},
+      {"100%% %Y 'x'", FormatStyle::Strftime, FormatStyle::DotNet, "100\\% yyyy \\'x\\'", true},
+      {"%H\\:%M \\d", FormatStyle::Strftime, FormatStyle::DotNet, "HH\\:mm \\d", true},
+      {"%j", FormatStyle::Strftime, FormatStyle::DotNet, "%j", false},
+      {"%U-%Y", FormatStyle::Strftime, FormatStyle::DotNet, "%U-yyyy", false},
+      {"%Z", FormatStyle::Strftime, FormatStyle::DotNet, "%Z", false},
   };
   for (const Row& r : rows) {
     const auto out = convert_format(r.text, r.from, r.to);

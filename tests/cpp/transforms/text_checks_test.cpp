@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialects/mod.h"
+#include "expressions/nodes/common/column_def.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -8,6 +8,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "support/support.h"
 #include "tree/build.h"
+#include "tree/row_limits.h"
 
 namespace tarnwick {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/shared_records.h"
 

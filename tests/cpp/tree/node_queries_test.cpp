@@ -4,6 +4,7 @@
 #include <string>
 
 #include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -5,7 +5,8 @@
 #include <string>
 #include <variant>
 
-#include "expressions/nodes/common_records.h"
+#include "expressions/nodes/common/interval.h"
+#include "expressions/nodes/common/interval_unit.h"
 #include "transforms/presto/interval_words.h"
 
 namespace tarnwick {
