@@ -18,7 +18,6 @@
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
 #include "expressions/record_ops.h"
-#include "expressions/with_record.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/generator.h"
 #include "generator/core/quoting.h"
@@ -28,6 +27,7 @@
 #include "parser/from/bare_alias.h"
 #include "parser/parse.h"
 #include "support/records.h"
+#include "support/tree_dump.h"
 
 namespace tarnwick::test_support {
 namespace {
@@ -440,81 +440,6 @@ Target target_of(std::optional<DialectType> dialect) {
   return t;
 }
 
-// --------------------------------------------------------------- tree dumps
-
-void dump(std::string& out, const Expression& e, Ignore ignore);
-
-template <class T>
-void dump_value(std::string& out, const T& v, Ignore ignore);
-
-// Every field of a value but those the comparison leaves aside, for the
-// report of a differing tree: list items end in ',', tuple elements in ';'.
-struct Dump {
-  std::string& out;
-  Ignore ignore;
-  std::vector<::tarnwick::detail::Shape> open_shapes;
-  bool alternative = false;
-  void expr(const Expression& e) { dump(out, e, ignore); }
-  void absent() { out += "-"; }
-  void open(::tarnwick::detail::Shape shape) {
-    if (shape == ::tarnwick::detail::Shape::list) out += '[';
-    open_shapes.push_back(shape);
-  }
-  void close(::tarnwick::detail::Shape shape) {
-    if (shape == ::tarnwick::detail::Shape::list) out += ']';
-    open_shapes.pop_back();
-  }
-  void leave() { out += open_shapes.back() == ::tarnwick::detail::Shape::list ? ',' : ';'; }
-  template <class X>
-  void enter_variant(const X&) {
-    alternative = true;
-  }
-  template <class T>
-  void scalar(const T& x) {
-    if constexpr (std::is_same_v<T, std::string>) {
-      out += '"' + x + '"';
-    } else if constexpr (std::is_same_v<T, bool>) {
-      out += x ? "T" : "F";
-    } else if constexpr (std::is_enum_v<T>) {
-      out += std::to_string(static_cast<int>(x));
-    } else if constexpr (std::is_arithmetic_v<T>) {
-      out += std::to_string(x);
-    }
-  }
-  template <class R>
-  void record(const R& r) {
-    if (alternative) {
-      alternative = false;
-      out += R::kName;
-    }
-    out += '{';
-    R::fields(r, [this](FieldInfo fi, const auto& member) {
-      if (fi.mark & ignore) return;
-      if (!fi.is_positional()) {
-        out += fi.name;
-        out += '=';
-      }
-      dump_value(out, member, ignore);
-      out += ' ';
-    });
-    out += '}';
-  }
-};
-
-template <class T>
-void dump_value(std::string& out, const T& v, Ignore ignore) {
-  Dump visitor{out, ignore, {}};
-  ::tarnwick::detail::visit_shape(v, visitor);
-}
-
-void dump(std::string& out, const Expression& e, Ignore ignore) {
-  out += e.kind_name();
-  with_record(e, [&out, ignore](const auto& record) {
-    if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(record)>, NoRecord>)
-      dump_value(out, record, ignore);
-  });
-}
-
 bool is_missing_writer(const Error& e) { return e.message.find("no SQL writer for") != std::string::npos; }
 
 void differs(RoundTripOutcome& out, const Expression& root, std::string kind, DialectType dialect,
@@ -616,8 +541,8 @@ std::string first_difference(const Expression& a, const Expression& b, std::opti
   normalise(x, t);
   normalise(y, t);
   std::string p, q;
-  dump(p, x, ignored(t));
-  dump(q, y, ignored(t));
+  dump_tree(p, x, ignored(t));
+  dump_tree(q, y, ignored(t));
   std::size_t at = 0;
   while (at < p.size() && at < q.size() && p[at] == q[at]) ++at;
   const std::size_t from = at > 80 ? at - 80 : 0;
