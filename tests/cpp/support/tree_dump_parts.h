@@ -89,9 +89,9 @@ void dump_kind(std::string& out, const Expression& e, Ignore ignore) {
 template <std::size_t Part>
 void dump_record_in(std::string& out, const Expression& e, Ignore ignore) {
   switch (e.kind()) {
-#define TW_KIND(number, Name, Record, STORAGE)     \
-  case Kind::Name:                                 \
-    dump_kind<Kind::Name, Part>(out, e, ignore);   \
+#define TW_KIND(number, Name, Record, STORAGE)   \
+  case Kind::Name:                               \
+    dump_kind<Kind::Name, Part>(out, e, ignore); \
     return;
 #include "expressions/kinds.def"
 #undef TW_KIND
