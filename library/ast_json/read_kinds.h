@@ -2,11 +2,14 @@
 // compile in parallel. The build writes one file per part
 // (kind_parts/read_kinds_N.cpp, see gen_nodes.py): it includes the record
 // families of the part's kinds and this header, then defines the part with
-// TW_READ_KINDS_PART(N, kinds...).
+// TW_READ_KINDS_PART(N, kinds...). The readers of the records and variants
+// that fields hold are compiled once, apart (`read_records.h`): a part
+// instantiates only its kinds' own records and calls those.
 #pragma once
 
 #include <cstddef>
 
+#include "ast_json/read_records.h"
 #include "ast_json/record_reader.h"
 #include "expressions/kinds.h"
 #include "kind_parts/read_kinds.h"

@@ -24,12 +24,17 @@ for the syntax) and writes, into the output folder:
   kind_parts/S.h, S_N.cpp    the parts of a per-kind table set S (--parts): each part file
                              includes its kinds' families and the set's header, then
                              calls TW_S_PART(N, kinds...); S.h lists the parts (TW_S_PARTS)
+  kind_parts/T.h, T_N.cpp    the parts of a set T over the records and variants fields hold
+                             (--type-parts): T.h names them all (TW_T_TYPES(X)); each part
+                             file includes its types' families and the set's header, then
+                             has one TW_T_TYPE(type) line per type
   ast_json/write_rules.h     plain-data facts: per field its key, write rule, absence
                              rule and checked width; per record the name messages show;
                              variant tags and enum spellings
 
 Usage:
   gen_nodes.py CATALOGUE_DIR OUT_DIR [--ops-files N] [--parts S=COUNT:HEADER ...]
+                 [--type-parts T=COUNT:HEADER ...]
                                           generate (files are rewritten only when changed)
   gen_nodes.py --check CATALOGUE_DIR     parse and check only, report errors
 """
@@ -1861,6 +1866,59 @@ class Emitter:
         out.append("")
         return "\n".join(out)
 
+    # Sets over the types fields hold rather than over the kinds: templates
+    # instantiated once per such type (the plain-data readers of nested
+    # records), declared for every file in the set's list header and defined
+    # in parts, so a per-kind part only calls them.
+
+    def field_types(self) -> list:
+        """The records and variants some field holds, in family order."""
+        cat = self.cat
+        held = set()
+        for d in cat.emitted():
+            fields = d.fields if d.kind == "record" else [f for a in d.alts for f in a.fields]
+            for f in fields:
+                for n in named_types(f.type):
+                    t = cat.decls[n]
+                    held.add(t.target if t.kind == "alias" else n)
+        out = [d for d in cat.emitted() if d.name in held and d.kind in ("record", "variant")]
+        return sorted(out, key=lambda d: self.families.index(self.family_of[d.name]))
+
+    def type_parts(self, parts: int) -> list:
+        """The field types cut into runs of about equal weight."""
+        types = self.field_types()
+        parts = max(1, min(parts, len(types)))
+        total = sum(self.type_weight(d.name) for d in types)
+        out, run, cum = [], [], 0.0
+        for i, d in enumerate(types):
+            left = len(types) - i
+            cost = self.type_weight(d.name)
+            if run and len(out) < parts - 1 and (cum + cost / 2 > total * (len(out) + 1) / parts
+                                                  or left == parts - len(out) - 1):
+                out.append(run)
+                run = []
+            run.append(d)
+            cum += cost
+        out.append(run)
+        return out
+
+    def emit_type_list_h(self, name: str, parts: list) -> str:
+        """`TW_<SET>_TYPES(X)` names every type of the set once."""
+        out = [BANNER, "#pragma once", "", f"#define {self.part_macro(name)}_TYPES(X) \\"]
+        out += [f"  X(::tarnwick::ast::{d.name}) \\" for part in parts for d in part]
+        out += ["", ""]
+        return "\n".join(out)
+
+    def emit_type_part_cpp(self, name: str, header: str, types) -> str:
+        """One part: the families of its types, the set's header, and one
+        `TW_<SET>_TYPE(T)` line per type, which defines what the set holds
+        for T."""
+        fams = sorted({self.family_of[d.name] for d in types}, key=self.families.index)
+        out = [BANNER] + [f'#include "{self.family_header(f)}"' for f in fams] + [f'#include "{header}"', ""]
+        out += [f"{self.part_macro(name)}_TYPE(::tarnwick::ast::{d.name})" for d in types]
+        out.append("")
+        return "\n".join(out)
+
     def emit_ops_table(self) -> str:
         kinds = sorted(self.cat.kinds.values(), key=lambda k: k.number)
         out = [BANNER, '#include "expressions/record_ops.h"', "", "namespace tarnwick::detail {", ""]
@@ -1924,18 +1982,18 @@ def main(argv):
               f"{inferred} of {len(fields)} fields take the absence rule their write rule implies")
         return 0
     global OPS_FILES
-    args, part_sets = [], []
+    args, part_sets, type_sets = [], [], []
     rest = argv[1:]
     while rest:
         a = rest.pop(0)
         if a == "--ops-files" and rest:
             OPS_FILES = int(rest.pop(0))
-        elif a == "--parts" and rest:
+        elif a in ("--parts", "--type-parts") and rest:
             m = re.match(r"^([a-z_]+)=([0-9]+):([^:]+)$", rest.pop(0))
             if not m:
-                print("--parts takes NAME=COUNT:HEADER", file=sys.stderr)
+                print(f"{a} takes NAME=COUNT:HEADER", file=sys.stderr)
                 return 2
-            part_sets.append((m.group(1), int(m.group(2)), m.group(3)))
+            (part_sets if a == "--parts" else type_sets).append((m.group(1), int(m.group(2)), m.group(3)))
         else:
             args.append(a)
     if len(args) != 2:
@@ -1972,6 +2030,13 @@ def main(argv):
         for i, kinds in enumerate(parts):
             write_if_changed(os.path.join(out_dir, "kind_parts", f"{name}_{i}.cpp"),
                              em.emit_part_cpp(name, header, i, kinds))
+    for name, count, header in type_sets:
+        os.makedirs(os.path.join(out_dir, "kind_parts"), exist_ok=True)
+        parts = em.type_parts(count)
+        write_if_changed(os.path.join(out_dir, "kind_parts", f"{name}.h"), em.emit_type_list_h(name, parts))
+        for i, types in enumerate(parts):
+            write_if_changed(os.path.join(out_dir, "kind_parts", f"{name}_{i}.cpp"),
+                             em.emit_type_part_cpp(name, header, types))
     os.makedirs(os.path.join(out_dir, "ast_json"), exist_ok=True)
     write_if_changed(os.path.join(out_dir, "ast_json", "write_rules.h"), em.emit_write_rules_h())
     return 0

@@ -11,9 +11,9 @@
 #include "binding/name_case.h"
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
-#include "expressions/with_record.h"
 #include "optimizer/annotation_schemas.h"
 #include "optimizer/features.h"
+#include "optimizer/field_children.h"
 #include "optimizer/inferred_types.h"
 #include "optimizer/set_operation_types.h"
 #include "scope/query_nodes.h"
@@ -179,44 +179,6 @@ constexpr std::array<ChildRule, kKindCount> make_child_rules() {
 
 constexpr std::array<ChildRule, kKindCount> kChildRules = make_child_rules();
 
-// The expressions held by one field of a record.
-template <class M>
-void add_field_expressions(M& member, std::vector<Expression*>& out) {
-  using T = std::remove_cvref_t<M>;
-  if constexpr (std::is_same_v<T, Expression>) {
-    out.push_back(&member);
-  } else if constexpr (std::is_same_v<T, std::optional<Expression>> ||
-                       std::is_same_v<T, OptionalBox<Expression>>) {
-    if (member) out.push_back(&*member);
-  } else if constexpr (std::is_same_v<T, std::vector<Expression>>) {
-    for (auto& e : member) out.push_back(&e);
-  } else if constexpr (std::is_same_v<T, std::vector<std::tuple<Expression, Expression>>>) {
-    for (auto& [first, second] : member) {
-      out.push_back(&first);
-      out.push_back(&second);
-    }
-  }
-}
-
-template <class R>
-void collect_named_fields(R& record, std::initializer_list<std::string_view> names,
-                          std::vector<Expression*>& out) {
-  if constexpr (requires { R::kFieldCount; }) {
-    R::fields(record, [&](FieldInfo info, auto& member) {
-      if (info.is_positional()) return;
-      for (std::string_view name : names) {
-        if (info.name == name) add_field_expressions(member, out);
-      }
-    });
-  }
-}
-
-// The children of `node` held by the named fields, in slot order.
-void collect_fields(Expression& node, std::initializer_list<std::string_view> names,
-                    std::vector<Expression*>& out) {
-  with_record(node, [names, &out](auto& record) { collect_named_fields(record, names, out); });
-}
-
 std::vector<Expression*> children_to_annotate(Expression& node) {
   std::vector<Expression*> out;
   switch (kChildRules[static_cast<std::size_t>(node.kind())]) {
@@ -226,31 +188,31 @@ std::vector<Expression*> children_to_annotate(Expression& node) {
     case ChildRule::None:
       break;
     case ChildRule::This:
-      collect_fields(node, {"this"}, out);
+      collect_named_field_children(node, {"this"}, out);
       break;
     case ChildRule::Operands:
-      collect_fields(node, {"left", "right", "this", "expression"}, out);
+      collect_named_field_children(node, {"left", "right", "this", "expression"}, out);
       break;
     case ChildRule::Arguments:
-      collect_fields(node, {"args"}, out);
+      collect_named_field_children(node, {"args"}, out);
       break;
     case ChildRule::Expressions:
-      collect_fields(node, {"expressions"}, out);
+      collect_named_field_children(node, {"expressions"}, out);
       break;
     case ChildRule::ThisExpressions:
-      collect_fields(node, {"this", "expressions"}, out);
+      collect_named_field_children(node, {"this", "expressions"}, out);
       break;
     case ChildRule::CaseParts:
-      collect_fields(node, {"operand", "whens", "else_"}, out);
+      collect_named_field_children(node, {"operand", "whens", "else_"}, out);
       break;
     case ChildRule::IfParts:
-      collect_fields(node, {"condition", "true_value", "false_value", "this"}, out);
+      collect_named_field_children(node, {"condition", "true_value", "false_value", "this"}, out);
       break;
     case ChildRule::TrimParts:
-      collect_fields(node, {"this", "characters"}, out);
+      collect_named_field_children(node, {"this", "characters"}, out);
       break;
     case ChildRule::AggregateValue:
-      collect_fields(node, {"this", "separator"}, out);
+      collect_named_field_children(node, {"this", "separator"}, out);
       break;
   }
   return out;

@@ -213,6 +213,24 @@ def test_a_part_includes_the_families_of_its_kinds(tmp_path):
     assert em.emit_part_list_h("read_kinds", [[1], [2], [3]]).count("X(") == 3
 
 
+def test_type_parts_hold_each_field_type_once_and_no_kind_record(tmp_path):
+    em = emitter(tmp_path)
+    # Types some field holds, in family order; the kinds' own records
+    # (Select, Target) and the copied shape are read by their kinds alone.
+    assert [d.name for d in em.field_types()] == ["Limit", "Identifier", "WhereRecord", "Note", "DataType", "Hint"]
+    for parts in (1, 2, 4, 20):
+        cut = em.type_parts(parts)
+        assert len(cut) == min(parts, 6)
+        assert [d.name for part in cut for d in part] == [d.name for d in em.field_types()]
+    listed = em.emit_type_list_h("read_records", em.type_parts(2))
+    assert listed.count("X(::tarnwick::ast::") == 6
+    part = em.emit_type_part_cpp("read_records", "ast_json/read_records.h", [em.cat.decls["WhereRecord"],
+                                                                             em.cat.decls["Hint"]])
+    assert includes(part) == ["common_records", "queries"]
+    assert part.index('#include "ast_json/read_records.h"') < part.index("TW_READ_RECORDS_TYPE(")
+    assert "TW_READ_RECORDS_TYPE(::tarnwick::ast::WhereRecord)\nTW_READ_RECORDS_TYPE(::tarnwick::ast::Hint)\n" in part
+
+
 def test_an_alternative_lists_its_own_members(tmp_path):
     em = emitter(tmp_path, {**FILES, "01_data_type.nodes": """
 record DataType

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -17,17 +19,15 @@
 #include "dialect_set.h"
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
-#include "expressions/record_ops.h"
-#include "expressions/with_record.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/generator.h"
-#include "generator/core/quoting.h"
 #include "generator/expressions/date_parts.h"
 #include "optimizer/identifier_case.h"
 #include "optimizer/qualify_tables.h"
-#include "parser/from/bare_alias.h"
 #include "parser/parse.h"
 #include "support/records.h"
+#include "support/roundtrip_normalise.h"
+#include "support/tree_dump.h"
 
 namespace tarnwick::test_support {
 namespace {
@@ -59,6 +59,10 @@ void trim_end(std::string& sql) {
   }
 }
 
+}  // namespace
+
+namespace normalise_detail {
+
 // ------------------------------------------------ spellings the targets fix
 
 void upper(std::string& text) {
@@ -66,35 +70,6 @@ void upper(std::string& text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
 }
-
-// What the normalisation knows of the target the text was written for.
-// Without a target only the spellings every target shares are reset.
-struct Target {
-  std::optional<DialectType> dialect;
-  std::optional<Generator> generator;  // asks the target's reserved words
-  const GeneratorFeatures* features = nullptr;
-  bool quoted_intervals = false;
-  // Quotes change no name's case rule in the target: a quoted name
-  // resolves as the same name written bare.
-  bool quotes_keep_case_rule = false;
-  // Compare the written forms the tree records too (casing of calls, ::,
-  // quotes, TOP, the target's own spellings): only positions and the AS
-  // flag are left aside.
-  bool keep_written_forms = false;
-  // Whether the target folds the case of call names (a target that writes
-  // them as written keeps the case, which may name another function).
-  bool folds_call_names = true;
-  // Whether the target writes a JSON path's arrows as arrows.
-  bool json_arrows = false;
-  // The target's built-in functions, where it has a list of them.
-  std::span<const std::string_view> builtins;
-  bool has_builtin(std::string_view name) const { return has_builtin_name(builtins, name); }
-  // The parameterless character types TEXT, STRING and VARCHAR with the
-  // text the target writes for each: types the target spells alike (TEXT
-  // as STRING in the Hive family, as VARCHAR in Snowflake; VARCHAR as TEXT
-  // in DuckDB) read back as one another and compare as the first of them.
-  std::vector<std::pair<ast::DataType, std::string>> character_spellings;
-};
 
 // Whether `v` is TEXT, or STRING or VARCHAR without a length.
 bool is_parameterless_character_type(const ast::DataType& v) {
@@ -119,8 +94,6 @@ void normalise_character_spelling(ast::DataType& v, const Target& t) {
     }
   }
 }
-
-void normalise(Expression& e, const Target& t);
 
 // The date-part argument of these calls is written in the canonical
 // spelling (DAY for 'day', dd or days).
@@ -183,8 +156,6 @@ std::string_view interval_unit_name(ast::IntervalUnit u) {
   return kNames[static_cast<std::size_t>(u)];
 }
 
-using ::tarnwick::detail::optional_of;
-
 // A row limit written as TOP n or FETCH FIRST n ROWS ONLY reads back into its
 // own field; all three keep the first n rows, so they compare as LIMIT n.
 // Percent and WITH TIES forms keep their own fields.
@@ -209,193 +180,21 @@ bool has_upper(const std::string& text) {
   return false;
 }
 
-template <class T>
-void normalise_value(T& v, const Target& t);
-
-// Resets, through every field of every nested record, the spellings that a
-// target writes its own way.
-struct Normalise {
-  const Target& t;
-  void expr(Expression& e) { normalise(e, t); }
-  template <class X>
-  void enter_variant(X& x) {
-    if constexpr (std::is_same_v<X, ast::DataType>) normalise_character_spelling(x, t);
-  }
-  template <class T>
-  void scalar(T&) {}
-  template <class R>
-  void record(R& v) {
-    // A name the target reserves is always written quoted: in upper case
-    // where the target keeps reserved names in capitals, else as read. Only a
-    // lower-case name keeps its meaning quoted as read (a quoted name is
-    // case-sensitive where unquoted ones fold), so only that one counts as
-    // the same name; where quotes change no case rule, any name does.
-    if constexpr (std::is_same_v<R, ast::Identifier>) {
-      if (!t.keep_written_forms && !v.quoted && t.generator && is_reserved_word(*t.generator, v.name)) {
-        if (t.features->uppercase_reserved_names) {
-          upper(v.name);
-          v.quoted = true;
-        } else if (!has_upper(v.name) || t.quotes_keep_case_rule) {
-          v.quoted = true;
-        }
-      }
-    }
-    if constexpr (std::is_same_v<R, ast::Select>) {
-      if (!t.keep_written_forms) normalise_row_limit(v);
-    }
-    // A target that never writes AS before a source's alias quotes an alias
-    // it would not read back bare (TEMP); as with reserved names, only a
-    // lower-case name quoted as read is the same name.
-    if constexpr (std::is_same_v<R, ast::TableRef> || std::is_same_v<R, ast::Subquery>) {
-      if (!t.keep_written_forms && v.alias && !v.alias->quoted && t.dialect && t.features &&
-          t.features->table_alias_never_as && !has_upper(v.alias->name) &&
-          !reads_as_bare_alias(*t.dialect, v.alias->name, !v.column_aliases.empty())) {
-        v.alias->quoted = true;
-      }
-    }
-    R::fields(v, [&](FieldInfo fi, auto& member) {
-      using M = std::remove_cvref_t<decltype(member)>;
-      if constexpr (optional_of<M, std::string>()) {
-        // A call's name as written is kept in the target's function-name
-        // case, like the names of plain calls.
-        if (!t.keep_written_forms && t.folds_call_names && !fi.is_positional() &&
-            fi.name == "original_name" && member)
-          upper(*member);
-      }
-      normalise_value(member, t);
-    });
-  }
-};
-
-template <class T>
-void normalise_value(T& v, const Target& t) {
-  Normalise visitor{t};
-  ::tarnwick::detail::visit_shape(v, visitor);
-}
-
-template <Kind K>
-void normalise_kind(Expression& e, const Target& t) {
-  using R = typename ast::KindRecord<K>::type;
-  if constexpr (!std::is_void_v<R>) normalise_value(e.get<K>(), t);
-  if (t.keep_written_forms) return;
-  // Function names are written in the target's function-name case, where
-  // it folds them ([function name case]).
-  if constexpr (std::is_same_v<R, ast::AggFunc>) {
-    if (auto& name = e.get<K>().name; name && t.folds_call_names) upper(*name);
-  }
-  if constexpr (K == Kind::AggregateFunction) {
-    if (t.folds_call_names) upper(e.get<K>().name);
-  }
-  // A JSON path's arrow is the call it stands for only where the target
-  // writes the arrows back or has that call ([JSON arrow]); elsewhere the
-  // arrow is kept apart from the call, as a call of its own.
-  if constexpr (K == Kind::JsonExtract || K == Kind::JsonExtractScalar) {
-    auto& j = e.get<K>();
-    const std::string_view call = K == Kind::JsonExtract ? "JSON_EXTRACT" : "JSON_EXTRACT_SCALAR";
-    if (j.arrow_syntax && !t.json_arrows && !t.has_builtin(call)) {
-      ast::Function arrow;
-      arrow.name = K == Kind::JsonExtract ? "->" : "->>";
-      arrow.args.push_back(std::move(j.this_));
-      arrow.args.push_back(std::move(j.path));
-      e = Expression::make<Kind::Function>(std::move(arrow));
-      return;
-    }
-  }
-  if constexpr (K == Kind::Function) {
-    auto& call = e.get<K>();
-    if (t.folds_call_names) upper(call.name);
-    // DATETRUNC is the name T-SQL and ClickHouse write DATE_TRUNC under
-    // (ClickHouse's dateTrunc, whose DATE_TRUNC is a case-insensitive alias).
-    std::string folded = call.name;
-    upper(folded);
-    if ((folded == "DATETRUNC" || folded == "DATE_TRUNC") && call.qualified_name.empty())
-      call.name = "DATE_TRUNC";
-    if (!call.args.empty() && takes_date_part_first(call.name))
-      normalise_date_part_argument(call.args.front());
-    // Oracle writes DATE '...' as TO_DATE('...', 'YYYY-MM-DD').
-    if (call.name == "TO_DATE" && call.args.size() == 2 && call.qualified_name.empty()) {
-      const auto* text = string_literal_text(call.args[0]);
-      const auto* format = string_literal_text(call.args[1]);
-      if (text && format && *format == "YYYY-MM-DD") e = date_cast(*text);
-    }
-  }
-  // Snowflake writes v:a.b as GET_PATH(v, 'a.b'), which reads back as a
-  // plain call: one path only where the target has GET_PATH ([variant
-  // path]).
-  if constexpr (K == Kind::JSONExtract) {
-    auto& j = e.get<K>();
-    if (t.has_builtin("GET_PATH") && j.variant_extract && j.expressions.empty() && !j.only_json_types &&
-        !j.json_query && !j.option && !j.quote && !j.on_condition && !j.requires_json) {
-      ast::Function call;
-      call.name = "GET_PATH";
-      call.args.push_back(std::move(j.this_));
-      call.args.push_back(std::move(j.expression));
-      e = Expression::make<Kind::Function>(std::move(call));
-      return;
-    }
-  }
-  // A set operation without ALL removes duplicates whether or not DISTINCT
-  // was written (some targets always write it) ([DISTINCT after a set
-  // operator]). CORRESPONDING and BY NAME are compared as written: BY NAME
-  // keeps the columns of either side (DuckDB), CORRESPONDING those of both.
-  if constexpr (is_set_operation_kind(K)) {
-    auto& op = e.get<K>();
-    if (!op.all) op.distinct = false;
-  }
-  // A DATE literal is written CAST('...' AS DATE) by most targets.
-  if constexpr (K == Kind::Literal) {
-    if (auto* d = std::get_if<ast::Literal::Date>(&e.get<K>().value)) {
-      const std::string text = std::move(d->_0);
-      e = date_cast(text);
-    }
-  }
-  // Targets that write x IS NOT NULL as NOT x IS NULL read it back as a
-  // NOT around the test: both are the negated test.
-  if (t.features && t.features->negated_is_null == NegatedIsNullForm::Prefix) {
-    if constexpr (K == Kind::IsNull) e.get<K>().postfix_form = false;
-    if constexpr (K == Kind::Not) {
-      if (auto* test = e.get<K>().this_.template get_if<Kind::IsNull>(); test && !test->not_) {
-        ast::IsNull negated;
-        negated.this_ = std::move(test->this_);
-        negated.not_ = true;
-        e = Expression::make<Kind::IsNull>(std::move(negated));
-        return;
-      }
-    }
-  }
-  // Targets without boolean literals write TRUE and FALSE as 1 and 0.
-  if constexpr (K == Kind::Boolean) {
-    if (t.features && t.features->boolean_as_digit) {
-      const bool value = e.get<K>().value_;
-      e = Expression::make<Kind::Literal>(ast::Literal(ast::Literal::Number{value ? "1" : "0"}));
-    }
-  }
-  // Targets that keep the unit inside the string write INTERVAL '7' DAY as
-  // INTERVAL '7 DAY'.
-  if constexpr (K == Kind::Interval) {
-    auto& interval = e.get<K>();
-    if (!t.quoted_intervals || !interval.this_ || !interval.unit) return;
-    auto* lit = interval.this_->template get_if<Kind::Literal>();
-    auto* text = lit ? std::get_if<ast::Literal::String>(&lit->value) : nullptr;
-    const auto* simple = std::get_if<ast::IntervalUnitSpec::Simple>(&interval.unit->value);
-    if (text && simple) {
-      text->_0 += ' ';
-      text->_0 += interval_unit_name(simple->unit);
-      interval.unit.reset();
-    }
-  }
-}
-
 void normalise(Expression& e, const Target& t) {
-  switch (e.kind()) {
-#define TW_KIND(number, Name, Record, STORAGE) \
-  case Kind::Name:                             \
-    normalise_kind<Kind::Name>(e, t);          \
-    return;
-#include "expressions/kinds.def"
-#undef TW_KIND
+  using Part = void (*)(Expression&, const Target&);
+  static constexpr auto kParts = []<std::size_t... P>(std::index_sequence<P...>) {
+    return std::array<Part, sizeof...(P)>{&normalise_in<P>...};
   }
+  (std::make_index_sequence<kNormaliseParts>{});
+  kParts[normalise_part_of(static_cast<std::size_t>(e.kind()))](e, t);
 }
+
+}  // namespace normalise_detail
+
+namespace {
+
+using normalise_detail::normalise;
+using normalise_detail::Target;
 
 // The details the comparison leaves aside: positions, and whether AS (or
 // which keyword) introduced an alias, which the targets write their own way
@@ -438,81 +237,6 @@ Target target_of(std::optional<DialectType> dialect) {
     if (!text.empty()) t.character_spellings.emplace_back(std::move(type), std::move(text));
   }
   return t;
-}
-
-// --------------------------------------------------------------- tree dumps
-
-void dump(std::string& out, const Expression& e, Ignore ignore);
-
-template <class T>
-void dump_value(std::string& out, const T& v, Ignore ignore);
-
-// Every field of a value but those the comparison leaves aside, for the
-// report of a differing tree: list items end in ',', tuple elements in ';'.
-struct Dump {
-  std::string& out;
-  Ignore ignore;
-  std::vector<::tarnwick::detail::Shape> open_shapes;
-  bool alternative = false;
-  void expr(const Expression& e) { dump(out, e, ignore); }
-  void absent() { out += "-"; }
-  void open(::tarnwick::detail::Shape shape) {
-    if (shape == ::tarnwick::detail::Shape::list) out += '[';
-    open_shapes.push_back(shape);
-  }
-  void close(::tarnwick::detail::Shape shape) {
-    if (shape == ::tarnwick::detail::Shape::list) out += ']';
-    open_shapes.pop_back();
-  }
-  void leave() { out += open_shapes.back() == ::tarnwick::detail::Shape::list ? ',' : ';'; }
-  template <class X>
-  void enter_variant(const X&) {
-    alternative = true;
-  }
-  template <class T>
-  void scalar(const T& x) {
-    if constexpr (std::is_same_v<T, std::string>) {
-      out += '"' + x + '"';
-    } else if constexpr (std::is_same_v<T, bool>) {
-      out += x ? "T" : "F";
-    } else if constexpr (std::is_enum_v<T>) {
-      out += std::to_string(static_cast<int>(x));
-    } else if constexpr (std::is_arithmetic_v<T>) {
-      out += std::to_string(x);
-    }
-  }
-  template <class R>
-  void record(const R& r) {
-    if (alternative) {
-      alternative = false;
-      out += R::kName;
-    }
-    out += '{';
-    R::fields(r, [this](FieldInfo fi, const auto& member) {
-      if (fi.mark & ignore) return;
-      if (!fi.is_positional()) {
-        out += fi.name;
-        out += '=';
-      }
-      dump_value(out, member, ignore);
-      out += ' ';
-    });
-    out += '}';
-  }
-};
-
-template <class T>
-void dump_value(std::string& out, const T& v, Ignore ignore) {
-  Dump visitor{out, ignore, {}};
-  ::tarnwick::detail::visit_shape(v, visitor);
-}
-
-void dump(std::string& out, const Expression& e, Ignore ignore) {
-  out += e.kind_name();
-  with_record(e, [&out, ignore](const auto& record) {
-    if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(record)>, NoRecord>)
-      dump_value(out, record, ignore);
-  });
 }
 
 bool is_missing_writer(const Error& e) { return e.message.find("no SQL writer for") != std::string::npos; }
@@ -616,8 +340,8 @@ std::string first_difference(const Expression& a, const Expression& b, std::opti
   normalise(x, t);
   normalise(y, t);
   std::string p, q;
-  dump(p, x, ignored(t));
-  dump(q, y, ignored(t));
+  dump_tree(p, x, ignored(t));
+  dump_tree(q, y, ignored(t));
   std::size_t at = 0;
   while (at < p.size() && at < q.size() && p[at] == q[at]) ++at;
   const std::size_t from = at > 80 ? at - 80 : 0;

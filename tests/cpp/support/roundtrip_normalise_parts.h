@@ -1,0 +1,218 @@
+// The normalisation's per-kind rules and its walk through every field of a
+// record, for the parts over the kinds (roundtrip_normalise_<N>.cpp).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "expressions/kind_traits.h"
+#include "expressions/nodes.h"
+#include "expressions/record_ops.h"
+#include "generator/core/quoting.h"
+#include "parser/from/bare_alias.h"
+#include "support/roundtrip_normalise.h"
+
+namespace tarnwick::test_support::normalise_detail {
+
+using ::tarnwick::detail::optional_of;
+
+template <class T>
+void normalise_value(T& v, const Target& t);
+
+// Resets, through every field of every nested record, the spellings that a
+// target writes its own way.
+struct Normalise {
+  const Target& t;
+  void expr(Expression& e) { normalise(e, t); }
+  template <class X>
+  void enter_variant(X& x) {
+    if constexpr (std::is_same_v<X, ast::DataType>) normalise_character_spelling(x, t);
+  }
+  template <class T>
+  void scalar(T&) {}
+  template <class R>
+  void record(R& v) {
+    // A name the target reserves is always written quoted: in upper case
+    // where the target keeps reserved names in capitals, else as read. Only a
+    // lower-case name keeps its meaning quoted as read (a quoted name is
+    // case-sensitive where unquoted ones fold), so only that one counts as
+    // the same name; where quotes change no case rule, any name does.
+    if constexpr (std::is_same_v<R, ast::Identifier>) {
+      if (!t.keep_written_forms && !v.quoted && t.generator && is_reserved_word(*t.generator, v.name)) {
+        if (t.features->uppercase_reserved_names) {
+          upper(v.name);
+          v.quoted = true;
+        } else if (!has_upper(v.name) || t.quotes_keep_case_rule) {
+          v.quoted = true;
+        }
+      }
+    }
+    if constexpr (std::is_same_v<R, ast::Select>) {
+      if (!t.keep_written_forms) normalise_row_limit(v);
+    }
+    // A target that never writes AS before a source's alias quotes an alias
+    // it would not read back bare (TEMP); as with reserved names, only a
+    // lower-case name quoted as read is the same name.
+    if constexpr (std::is_same_v<R, ast::TableRef> || std::is_same_v<R, ast::Subquery>) {
+      if (!t.keep_written_forms && v.alias && !v.alias->quoted && t.dialect && t.features &&
+          t.features->table_alias_never_as && !has_upper(v.alias->name) &&
+          !reads_as_bare_alias(*t.dialect, v.alias->name, !v.column_aliases.empty())) {
+        v.alias->quoted = true;
+      }
+    }
+    R::fields(v, [&](FieldInfo fi, auto& member) {
+      using M = std::remove_cvref_t<decltype(member)>;
+      if constexpr (optional_of<M, std::string>()) {
+        // A call's name as written is kept in the target's function-name
+        // case, like the names of plain calls.
+        if (!t.keep_written_forms && t.folds_call_names && !fi.is_positional() &&
+            fi.name == "original_name" && member)
+          upper(*member);
+      }
+      normalise_value(member, t);
+    });
+  }
+};
+
+template <class T>
+void normalise_value(T& v, const Target& t) {
+  Normalise visitor{t};
+  ::tarnwick::detail::visit_shape(v, visitor);
+}
+
+template <Kind K>
+void normalise_kind(Expression& e, const Target& t) {
+  using R = typename ast::KindRecord<K>::type;
+  if constexpr (!std::is_void_v<R>) normalise_value(e.get<K>(), t);
+  if (t.keep_written_forms) return;
+  // Function names are written in the target's function-name case, where
+  // it folds them ([function name case]).
+  if constexpr (std::is_same_v<R, ast::AggFunc>) {
+    if (auto& name = e.get<K>().name; name && t.folds_call_names) upper(*name);
+  }
+  if constexpr (K == Kind::AggregateFunction) {
+    if (t.folds_call_names) upper(e.get<K>().name);
+  }
+  // A JSON path's arrow is the call it stands for only where the target
+  // writes the arrows back or has that call ([JSON arrow]); elsewhere the
+  // arrow is kept apart from the call, as a call of its own.
+  if constexpr (K == Kind::JsonExtract || K == Kind::JsonExtractScalar) {
+    auto& j = e.get<K>();
+    const std::string_view call = K == Kind::JsonExtract ? "JSON_EXTRACT" : "JSON_EXTRACT_SCALAR";
+    if (j.arrow_syntax && !t.json_arrows && !t.has_builtin(call)) {
+      ast::Function arrow;
+      arrow.name = K == Kind::JsonExtract ? "->" : "->>";
+      arrow.args.push_back(std::move(j.this_));
+      arrow.args.push_back(std::move(j.path));
+      e = Expression::make<Kind::Function>(std::move(arrow));
+      return;
+    }
+  }
+  if constexpr (K == Kind::Function) {
+    auto& call = e.get<K>();
+    if (t.folds_call_names) upper(call.name);
+    // DATETRUNC is the name T-SQL and ClickHouse write DATE_TRUNC under
+    // (ClickHouse's dateTrunc, whose DATE_TRUNC is a case-insensitive alias).
+    std::string folded = call.name;
+    upper(folded);
+    if ((folded == "DATETRUNC" || folded == "DATE_TRUNC") && call.qualified_name.empty())
+      call.name = "DATE_TRUNC";
+    if (!call.args.empty() && takes_date_part_first(call.name))
+      normalise_date_part_argument(call.args.front());
+    // Oracle writes DATE '...' as TO_DATE('...', 'YYYY-MM-DD').
+    if (call.name == "TO_DATE" && call.args.size() == 2 && call.qualified_name.empty()) {
+      const auto* text = string_literal_text(call.args[0]);
+      const auto* format = string_literal_text(call.args[1]);
+      if (text && format && *format == "YYYY-MM-DD") e = date_cast(*text);
+    }
+  }
+  // Snowflake writes v:a.b as GET_PATH(v, 'a.b'), which reads back as a
+  // plain call: one path only where the target has GET_PATH ([variant
+  // path]).
+  if constexpr (K == Kind::JSONExtract) {
+    auto& j = e.get<K>();
+    if (t.has_builtin("GET_PATH") && j.variant_extract && j.expressions.empty() && !j.only_json_types &&
+        !j.json_query && !j.option && !j.quote && !j.on_condition && !j.requires_json) {
+      ast::Function call;
+      call.name = "GET_PATH";
+      call.args.push_back(std::move(j.this_));
+      call.args.push_back(std::move(j.expression));
+      e = Expression::make<Kind::Function>(std::move(call));
+      return;
+    }
+  }
+  // A set operation without ALL removes duplicates whether or not DISTINCT
+  // was written (some targets always write it) ([DISTINCT after a set
+  // operator]). CORRESPONDING and BY NAME are compared as written: BY NAME
+  // keeps the columns of either side (DuckDB), CORRESPONDING those of both.
+  if constexpr (is_set_operation_kind(K)) {
+    auto& op = e.get<K>();
+    if (!op.all) op.distinct = false;
+  }
+  // A DATE literal is written CAST('...' AS DATE) by most targets.
+  if constexpr (K == Kind::Literal) {
+    if (auto* d = std::get_if<ast::Literal::Date>(&e.get<K>().value)) {
+      const std::string text = std::move(d->_0);
+      e = date_cast(text);
+    }
+  }
+  // Targets that write x IS NOT NULL as NOT x IS NULL read it back as a
+  // NOT around the test: both are the negated test.
+  if (t.features && t.features->negated_is_null == NegatedIsNullForm::Prefix) {
+    if constexpr (K == Kind::IsNull) e.get<K>().postfix_form = false;
+    if constexpr (K == Kind::Not) {
+      if (auto* test = e.get<K>().this_.template get_if<Kind::IsNull>(); test && !test->not_) {
+        ast::IsNull negated;
+        negated.this_ = std::move(test->this_);
+        negated.not_ = true;
+        e = Expression::make<Kind::IsNull>(std::move(negated));
+        return;
+      }
+    }
+  }
+  // Targets without boolean literals write TRUE and FALSE as 1 and 0.
+  if constexpr (K == Kind::Boolean) {
+    if (t.features && t.features->boolean_as_digit) {
+      const bool value = e.get<K>().value_;
+      e = Expression::make<Kind::Literal>(ast::Literal(ast::Literal::Number{value ? "1" : "0"}));
+    }
+  }
+  // Targets that keep the unit inside the string write INTERVAL '7' DAY as
+  // INTERVAL '7 DAY'.
+  if constexpr (K == Kind::Interval) {
+    auto& interval = e.get<K>();
+    if (!t.quoted_intervals || !interval.this_ || !interval.unit) return;
+    auto* lit = interval.this_->template get_if<Kind::Literal>();
+    auto* text = lit ? std::get_if<ast::Literal::String>(&lit->value) : nullptr;
+    const auto* simple = std::get_if<ast::IntervalUnitSpec::Simple>(&interval.unit->value);
+    if (text && simple) {
+      text->_0 += ' ';
+      text->_0 += interval_unit_name(simple->unit);
+      interval.unit.reset();
+    }
+  }
+}
+
+// Kind K's rule, where K is one of part `Part`'s.
+template <Kind K, std::size_t Part>
+void normalise_kind_in(Expression& e, const Target& t) {
+  if constexpr (normalise_part_of(static_cast<std::size_t>(K)) == Part) normalise_kind<K>(e, t);
+}
+
+template <std::size_t Part>
+void normalise_in(Expression& e, const Target& t) {
+  switch (e.kind()) {
+#define TW_KIND(number, Name, Record, STORAGE) \
+  case Kind::Name:                             \
+    normalise_kind_in<Kind::Name, Part>(e, t); \
+    return;
+#include "expressions/kinds.def"
+#undef TW_KIND
+  }
+}
+
+}  // namespace tarnwick::test_support::normalise_detail
