@@ -80,6 +80,8 @@ enum class OperatorAction : std::uint8_t {
   ConcatNullWhenAnyNull = 58,
   QuantifiedNullArrayGuarded = 59,
   QuantifiedQueryAsIn = 60,
+  SubstringComputedFromFirst = 61,
+  ComparedWithoutTrailingSpaces = 62,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);
