@@ -27,6 +27,7 @@
 namespace tarnwick {
 
 using K = Kind;
+using DT = ast::DataType;
 using namespace norm;
 
 namespace {
@@ -67,6 +68,22 @@ bool unquoted_with_integer_group(const ast::Function& f) {
 // A call whose first operand is a text literal.
 bool unquoted_of_text_literal(const ast::Function& f) {
   return !f.quoted && !f.args.empty() && plain_string_text(f.args[0]) != nullptr;
+}
+bool is_cast_to_bytes(const Expression& e) {
+  const auto* c = e.get_if<K::Cast>();
+  if (c == nullptr) return false;
+  if (c->to.is<DT::Binary>() || c->to.is<DT::VarBinary>() || c->to.is<DT::Blob>()) return true;
+  const auto* custom = c->to.get_if<DT::Custom>();
+  return custom && (word_equal(custom->name, "BLOB") || word_equal(custom->name, "BYTEA"));
+}
+// A call of one argument that casts a value to bytes, which the call counts.
+bool unquoted_of_a_cast_to_bytes(const ast::Function& f) {
+  return !f.quoted && f.args.size() == 1 && is_cast_to_bytes(f.args[0]);
+}
+// A byte count of a value not shown to be bytes (a text, as a column mostly is).
+bool unquoted_of_no_bytes(const ast::Function& f) {
+  return !f.quoted && f.args.size() == 1 && !is_cast_to_bytes(f.args[0]) &&
+         plain_string_text(f.args[0]) == nullptr;
 }
 // A split whose pattern is no text literal (NULL, or known at run time).
 bool unquoted_of_run_time_pattern(const ast::Function& f) {
@@ -152,7 +169,6 @@ bool of_a_text(const ast::Function& f) {
   if (plain_string_text(x) != nullptr || x.is(K::DPipe) || x.is(K::Null)) return true;
   if (const auto* concat = x.get_if<K::Function>()) return word_equal(concat->name, "CONCAT");
   if (const auto* cast = x.get_if<K::Cast>()) {
-    using DT = ast::DataType;
     return cast->to.is<DT::Char>() || cast->to.is<DT::VarChar>() || cast->to.is<DT::Text>() ||
            cast->to.is<DT::String>();
   }
@@ -1008,7 +1024,7 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .route = rule(ScalarRule::FlooredRemainderOfDoubles)},
     Row{.name = "FORMAT",
         .read = kPgCockroach,
-        .write = kTsqlFamily,
+        .write = kTsqlFamily | kDuckDB | kMySQL | kClickHouse,
         .route = rule(ScalarRule::FormatAsConcat)},
     Row{.name = "FORMAT",
         .args = exactly(2),
@@ -1820,6 +1836,18 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kDuckDB,
         .when = unquoted_of_text_literal,
         .route = rule(ScalarRule::ByteCountOfTextLiteral)},
+    Row{.name = "OCTET_LENGTH",
+        .args = exactly(1),
+        .read = kPostgres | kSQLite,
+        .write = kDuckDB,
+        .when = unquoted_of_a_cast_to_bytes,
+        .route = rule(ScalarRule::ByteCountOfTextAsBytes)},
+    Row{.name = "OCTET_LENGTH",
+        .args = exactly(1),
+        .read = kPostgres,
+        .write = kDuckDB,
+        .when = unquoted_of_no_bytes,
+        .route = rule(ScalarRule::ByteCountAsStrlen)},
     Row{.name = "ORD",
         .args = exactly(1),
         .read = kDuckDB,

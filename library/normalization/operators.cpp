@@ -336,6 +336,37 @@ bool substring_before_first(Expression& node, const NormalizationContext& c) {
   const auto start = integer_literal(s.start);
   return start && *start < 1 && (!s.length || integer_literal(*s.length));
 }
+// A text the operand shows it is (other than a literal): a concatenation,
+// a text call or a cast to a text type.
+bool shows_text(const Expression& e) {
+  static constexpr KindSet kTextCalls{K::Concat,    K::DPipe, K::Lower, K::Upper, K::Trim,  K::RTrim,
+                                      K::Substring, K::Lpad,  K::Rpad,  K::Left,  K::Right, K::Replace};
+  if (kTextCalls.has(e.kind())) return true;
+  if (const auto* f = e.get_if<K::Function>(); f && f->qualified_name.empty())
+    return word_equal(f->name, "CONCAT") || word_equal(f->name, "LPAD") || word_equal(f->name, "RPAD");
+  const auto* cast = e.get_if<K::Cast>();
+  return cast && (cast->to.is<ast::DataType::Char>() || cast->to.is<ast::DataType::VarChar>() ||
+                  cast->to.is<ast::DataType::Text>() || cast->to.is<ast::DataType::String>());
+}
+bool ends_in_space(const Expression& e) {
+  const std::string* text = plain_string_text(e);
+  return text && !text->empty() && text->back() == ' ';
+}
+// A start known only when the query runs (not a literal, and no text, which
+// PostgreSQL reads as a pattern), read where a start before 1 counts the
+// length from it.
+bool substring_start_computed(Expression& node, const NormalizationContext&) {
+  const Expression& start = node.get<K::Substring>().start;
+  if (start.is(K::Null) || start.is(K::Literal) || shows_text(start)) return false;
+  const auto* cast = start.get_if<K::Cast>();
+  return cast == nullptr || !cast->this_.is(K::Literal);
+}
+// A comparison that a trailing space may change: of a text literal that
+// ends in one.
+bool compares_padded_text(Expression& node, const NormalizationContext&) {
+  const auto& op = shared_record<ast::BinaryOp>(node);
+  return ends_in_space(op.left) || ends_in_space(op.right);
+}
 // A named $name parameter (a numbered $1 has no name to write after an @).
 bool named_dollar_style(Expression& node, const NormalizationContext&) {
   const ast::Parameter& p = node.get<K::Parameter>();
@@ -532,6 +563,41 @@ constexpr std::array kOperatorRowsAsWritten{
       .when = backslash_escaping_pattern,
       .route = rule(A::LikeBackslashEscapeWritten)},
     R{.kind = K::Substring, .when = substring_before_first, .route = rule(A::SubstringFromFirst)},
+    // MySQL compares texts as if padded with spaces (PAD SPACE): 'ab' = 'ab  '.
+    R{.kind = K::Eq,
+      .read = kMySQL,
+      .write = kPostgres | kDuckDB | kSQLite | kClickHouse,
+      .when = compares_padded_text,
+      .route = rule(A::ComparedWithoutTrailingSpaces)},
+    R{.kind = K::Neq,
+      .read = kMySQL,
+      .write = kPostgres | kDuckDB | kSQLite | kClickHouse,
+      .when = compares_padded_text,
+      .route = rule(A::ComparedWithoutTrailingSpaces)},
+    R{.kind = K::Lt,
+      .read = kMySQL,
+      .write = kPostgres | kDuckDB | kSQLite | kClickHouse,
+      .when = compares_padded_text,
+      .route = rule(A::ComparedWithoutTrailingSpaces)},
+    R{.kind = K::Lte,
+      .read = kMySQL,
+      .write = kPostgres | kDuckDB | kSQLite | kClickHouse,
+      .when = compares_padded_text,
+      .route = rule(A::ComparedWithoutTrailingSpaces)},
+    R{.kind = K::Gt,
+      .read = kMySQL,
+      .write = kPostgres | kDuckDB | kSQLite | kClickHouse,
+      .when = compares_padded_text,
+      .route = rule(A::ComparedWithoutTrailingSpaces)},
+    R{.kind = K::Gte,
+      .read = kMySQL,
+      .write = kPostgres | kDuckDB | kSQLite | kClickHouse,
+      .when = compares_padded_text,
+      .route = rule(A::ComparedWithoutTrailingSpaces)},
+    R{.kind = K::Substring,
+      .source_only_field = &NormalizationFeatures::substring_start_before_one_counts_length,
+      .when = substring_start_computed,
+      .route = rule(A::SubstringComputedFromFirst)},
     R{.kind = K::SafeDivide, .read = kBigQuery, .write = except(kBigQuery), .route = rule(A::SafeDivision)},
     R{.kind = K::Concat, .read = kPostgres, .write = kTsqlFamily, .route = rule(A::ConcatTextOperands)},
     R{.kind = K::Concat, .read = kPgRedshift, .write = kTrinoPresto, .route = rule(A::ConcatFunction)},
@@ -1218,6 +1284,51 @@ Result<Expression> substring_from_first(Expression node, const NormalizationCont
     s.length = make_number_literal(std::max<std::int64_t>(start + *integer_literal(*s.length) - 1, 0));
   return node;
 }
+// The same for a start known when the query runs, as the target takes
+// it: from CASE WHEN p < 1 THEN 1 ELSE p END, for CASE WHEN p < 1 THEN
+// p + n - 1 ELSE n END (a NULL start stays NULL).
+Result<Expression> substring_computed_from_first(Expression node, const NormalizationContext& c) {
+  auto& s = node.get<K::Substring>();
+  auto before_first = [&]() -> Result<Expression> {
+    TW_TRY(Expression p, c.copy(s.start));
+    return make_binary<K::Lt>(std::move(p), make_number_literal(std::int64_t{1}));
+  };
+  if (s.length) {
+    TW_TRY(Expression test, before_first());
+    TW_TRY(Expression p, c.copy(s.start));
+    TW_TRY(Expression n, c.copy(*s.length));
+    ast::Case length;
+    length.whens.emplace_back(std::move(test),
+                              make_binary<K::Sub>(make_binary<K::Add>(std::move(p), std::move(n)),
+                                                  make_number_literal(std::int64_t{1})));
+    length.else_ = std::move(*s.length);
+    s.length = Expression::make<K::Case>(std::move(length));
+  }
+  TW_TRY(Expression test, before_first());
+  ast::Case start;
+  start.whens.emplace_back(std::move(test), make_number_literal(std::int64_t{1}));
+  start.else_ = std::move(s.start);
+  s.start = Expression::make<K::Case>(std::move(start));
+  return node;
+}
+// Texts compared as if padded with spaces: a literal without its trailing
+// spaces, an operand the text shows to be a text by RTRIM (one of unknown
+// type, which may be a number, is left as it is).
+Result<Expression> compared_without_trailing_spaces(Expression node, const NormalizationContext&) {
+  auto& op = shared_record<ast::BinaryOp>(node);
+  for (Expression* side : {&op.left, &op.right}) {
+    if (const std::string* text = plain_string_text(*side)) {
+      std::string kept = *text;
+      while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+      *side = make_string_literal(std::move(kept));
+    } else if (shows_text(*side)) {
+      ast::UnaryFunc trimmed;
+      trimmed.this_ = std::move(*side);
+      *side = Expression::make<K::RTrim>(std::move(trimmed));
+    }
+  }
+  return node;
+}
 Result<Expression> concat_function_of(Expression node, const NormalizationContext&) {
   return concat_function(std::move(node));
 }
@@ -1342,6 +1453,9 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::NumbersAsTruths, "operator.numbers_as_truths", numbers_as_truths},
     {A::IntegerArithmeticWidened, "operator.integer_arithmetic_widened", integer_arithmetic_widened},
     {A::NumberLiteralTextOfSource, "operator.number_literal_text_of_source", number_literal_text_of_source},
+    {A::SubstringComputedFromFirst, "operator.substring_computed_from_first", substring_computed_from_first},
+    {A::ComparedWithoutTrailingSpaces, "operator.compared_without_trailing_spaces",
+     compared_without_trailing_spaces},
 });
 
 static_assert(actions_in_order(kActions));

@@ -84,6 +84,8 @@ enum class OperatorAction : std::uint8_t {
   NumbersAsTruths = 62,
   IntegerArithmeticWidened = 63,
   NumberLiteralTextOfSource = 64,
+  SubstringComputedFromFirst = 65,
+  ComparedWithoutTrailingSpaces = 66,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

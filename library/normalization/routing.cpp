@@ -49,6 +49,7 @@
 namespace tarnwick {
 
 using K = Kind;
+using DT = ast::DataType;
 using C = Category;
 using namespace norm;
 
@@ -144,6 +145,13 @@ bool call_named(const Expression& call, std::string_view name) {
 // The tests of the node rows: each takes the node (the field lookup reads
 // through a mutable reference; nothing is changed) and the context.
 bool filtered(Expression& node, const NormalizationContext&) { return has_filter(node); }
+bool length_of_a_cast_to_bytes(Expression& node, const NormalizationContext&) {
+  const auto* cast = node.get<K::Length>().this_.get_if<K::Cast>();
+  if (cast == nullptr) return false;
+  if (cast->to.is<DT::Binary>() || cast->to.is<DT::VarBinary>() || cast->to.is<DT::Blob>()) return true;
+  const auto* custom = cast->to.get_if<DT::Custom>();
+  return custom && (word_equal(custom->name, "BLOB") || word_equal(custom->name, "BYTEA"));
+}
 // DuckDB's CONTAINS of a first operand the text shows to be a text (a
 // literal, a cast to a text type, a text call or a concatenation): a column
 // may be a list, which a target with arrays holds as one.
@@ -517,6 +525,22 @@ constexpr std::array kNodeRowsAsWritten{
       .source_only_field = kByteCounts,
       .when = length_of_shown_array,
       .route = rule(SR::LengthOfArray)},
+    // The bytes of a text cast to bytes, which DuckDB's LENGTH does not count.
+    R{.kind = K::Length,
+      .read = kSQLite | kPostgres,
+      .write = kDuckDB,
+      .when = length_of_a_cast_to_bytes,
+      .route = rule(SR::ByteCountOfTextAsBytes)},
+    R{.kind = K::Length,
+      .read = kSQLite,
+      .write = kPostgres | kMySQL | kClickHouse,
+      .when = length_of_a_cast_to_bytes,
+      .route = rule(SR::OctetsOfTextAsBytes)},
+    R{.kind = K::Length,
+      .read = kPostgres,
+      .write = kClickHouse,
+      .when = length_of_a_cast_to_bytes,
+      .route = rule(SR::OctetsOfTextAsBytes)},
     // DuckDB's LENGTH counts the elements of a list.
     R{.kind = K::Length,
       .read = kDuckDB,

@@ -120,6 +120,8 @@ enum class ScalarRule : std::uint16_t {
   CaseBeyondAsciiReported,
   FirstCharacterBytes,
   ByteCountAsStrlen,
+  ByteCountOfTextAsBytes,
+  OctetsOfTextAsBytes,
   Base64InLines,
   RealRemainderOfSqlite,
   BlobLiteralAsBytea,

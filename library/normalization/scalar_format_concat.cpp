@@ -1,7 +1,8 @@
 // PostgreSQL's format(fmt, args...) with a literal format string of %s
 // placeholders, as CONCAT of its pieces for targets without format() (a
 // single literal piece stays a literal, a single argument gets '' as second
-// argument); every other use is refused with the reason.
+// argument), which then reads as the source's concat(); every other use is
+// refused with the reason.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tree/build.h"
@@ -87,7 +89,9 @@ Result<Expression> format_as_concat(Expression node, const NormalizationContext&
     if (string_like_text(pieces.front())) return std::move(pieces.front());
     pieces.push_back(make_string_literal(""));
   }
-  return make_function_expression("CONCAT", std::move(pieces));
+  // Read as the source's own concat(): its NULLs and values written as text
+  // the way format() writes them.
+  return normalize_node(make_function_expression("CONCAT", std::move(pieces)), c);
 }
 
 }  // namespace tarnwick::scalar

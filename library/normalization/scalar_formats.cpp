@@ -117,6 +117,18 @@ bool shows_date(const Expression& value) {
   return lit && std::holds_alternative<ast::Literal::Date>(lit->value);
 }
 
+// Whether the value shows it is a moment: a date (as above), a timestamp
+// literal, a cast to a timestamp, the clock in a zone, or one of these moved
+// by an interval.
+bool shows_moment(const Expression& value) {
+  if (shows_date(value) || value.is(K::CurrentTimestamp) || value.is(K::AtTimeZone)) return true;
+  if (const auto* sum = value.get_if<K::Add>()) return shows_moment(sum->left);
+  if (const auto* difference = value.get_if<K::Sub>()) return shows_moment(difference->left);
+  if (const auto* cast = value.get_if<K::Cast>()) return cast->to == timestamp_type();
+  const auto* lit = value.get_if<K::Literal>();
+  return lit && std::holds_alternative<ast::Literal::Timestamp>(lit->value);
+}
+
 // Whether a strftime pattern holds a field of the clock (or of its zone).
 bool strftime_reads_clock(std::string_view pattern) {
   for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
@@ -270,7 +282,7 @@ Result<Expression> strftime_call(Expression node, const NormalizationContext& c)
   };
   if (writes_date_calls(c, S::IntervalValueSums)) {
     if (now) v = utc_now();
-    if (sqlite) return call("STRFTIME", exprs(make_cast(std::move(v), timestamp_type()), std::move(f)));
+    if (sqlite) return call("STRFTIME", exprs(ensure_cast(std::move(v), timestamp_type()), std::move(f)));
     a[0] = std::move(v);
     a[1] = std::move(f);
     return node;
@@ -293,6 +305,10 @@ Result<Expression> strftime_call(Expression node, const NormalizationContext& c)
     if (!c.to(t.dialects)) continue;
     if (now && c.to(kPgRedshift)) v = utc_now();
     if (now && c.to(kMySqlCompatible)) v = call("UTC_TIMESTAMP", {});
+    // SQLite's moments are texts (a column of dates too): TO_CHAR takes a
+    // moment, so the value is read as a timestamp first.
+    if (sqlite && !now && t.style == FormatStyle::Template && !shows_moment(v))
+      v = make_cast(std::move(v), timestamp_type());
     if ((t.style == FormatStyle::Java || t.style == FormatStyle::DotNet) && !is_string_literal(f)) {
       TW_CHECK(declining(c, "STRFTIME with a non-literal format"));
       return call(t.name, exprs(std::move(v), pattern_format_of_expression(f)));

@@ -171,6 +171,40 @@ Result<Expression> byte_count_as_strlen(Expression node, const NormalizationCont
   return call("STRLEN", exprs(std::move(node.get<K::Function>().args[0])));
 }
 
+// The length of a text's bytes, LENGTH(CAST(s AS BLOB)) or OCTET_LENGTH of
+// that cast: DuckDB's LENGTH takes no BLOB and its cast of a text to one
+// refuses a character beyond ASCII, so the bytes are counted by STRLEN of
+// the value read as text (a number's text, as the source's cast takes it).
+namespace {
+
+Expression* counted_cast_operand(Expression& node) {
+  Expression* counted = nullptr;
+  if (auto* length = node.get_if<K::Length>()) {
+    counted = &length->this_;
+  } else if (plain_call_of_one(node)) {
+    counted = &node.get<K::Function>().args[0];
+  }
+  auto* cast = counted ? counted->get_if<K::Cast>() : nullptr;
+  return cast ? &cast->this_ : nullptr;
+}
+
+}  // namespace
+
+Result<Expression> byte_count_of_text_as_bytes(Expression node, const NormalizationContext&) {
+  Expression* x = counted_cast_operand(node);
+  if (x == nullptr) return node;
+  return call("STRLEN", exprs(read_as_text(std::move(*x))));
+}
+
+// SQLite's LENGTH(CAST(x AS BLOB)), the bytes of x's text (a number's too,
+// which PostgreSQL casts to no bytes and MySQL's CHAR_LENGTH counts in
+// characters): OCTET_LENGTH of the text.
+Result<Expression> octets_of_text_as_bytes(Expression node, const NormalizationContext&) {
+  Expression* x = counted_cast_operand(node);
+  if (x == nullptr) return node;
+  return call("OCTET_LENGTH", exprs(read_as_text(std::move(*x))));
+}
+
 // TO_BASE64(s): the base64 text of s's bytes in lines of 76 characters, as
 // MySQL writes it (DuckDB's takes bytes and writes one line):
 //   RTRIM(REGEXP_REPLACE(TO_BASE64(ENCODE(s)), '(.{76})', '\1' || CHR(10), 'g'), CHR(10))

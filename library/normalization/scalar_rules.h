@@ -334,6 +334,8 @@ Result<Expression> find_in_set_by_commas(Expression, const NormalizationContext&
 Result<Expression> spaces_by_padding(Expression, const NormalizationContext&);
 Result<Expression> first_character_bytes(Expression, const NormalizationContext&);
 Result<Expression> byte_count_as_strlen(Expression, const NormalizationContext&);
+Result<Expression> byte_count_of_text_as_bytes(Expression, const NormalizationContext&);
+Result<Expression> octets_of_text_as_bytes(Expression, const NormalizationContext&);
 Result<Expression> base64_in_lines(Expression, const NormalizationContext&);
 Result<Expression> base64_decode_or_null(Expression, const NormalizationContext&);
 Result<Expression> operand_as_mysql_reads(Expression, const NormalizationContext&);

@@ -10,7 +10,9 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "text.h"
 #include "tokens/unit_words.h"
 #include "tree/build.h"
@@ -236,6 +238,32 @@ TemporalOperand temporal_operand(const Expression& e) {
   if (named_call(e, "CURRENT_DATE", "CURDATE")) return T::Date;
   if (named_call(e, "NOW", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP")) return T::Timestamp;
   return T::Unknown;
+}
+
+bool shows_time_of_day(const Expression& e) {
+  if (const auto* lit = e.get_if<Kind::Literal>())
+    return std::holds_alternative<ast::Literal::Time>(lit->value);
+  const auto* c = e.get_if<Kind::Cast>();
+  return c && std::holds_alternative<ast::DataType::Time>(c->to.value);
+}
+
+bool shows_day_count(const Expression& e, bool taken) {
+  if (const auto* neg = e.get_if<Kind::Neg>()) return shows_day_count(neg->this_, taken);
+  if (const auto* paren = e.get_if<Kind::Paren>()) return shows_day_count(paren->this_, taken);
+  if (const auto* lit = e.get_if<Kind::Literal>())
+    return std::holds_alternative<ast::Literal::Number>(lit->value);
+  if (const auto* cast = e.get_if<Kind::Cast>())
+    return cast->to.is<ast::DataType::Int>() || cast->to.is<ast::DataType::BigInt>() ||
+           cast->to.is<ast::DataType::SmallInt>() || cast->to.is<ast::DataType::TinyInt>();
+  if (taken) return false;
+  // Added to a date, where no other date may go: a column, or arithmetic of
+  // columns and numbers (a call may give an interval).
+  if (e.is(Kind::Column)) return true;
+  const ast::BinaryOp* op = e.is(Kind::Add)   ? &e.get<Kind::Add>()
+                            : e.is(Kind::Sub) ? &e.get<Kind::Sub>()
+                            : e.is(Kind::Mul) ? &e.get<Kind::Mul>()
+                                              : nullptr;
+  return op && shows_day_count(op->left, false) && shows_day_count(op->right, false);
 }
 
 }  // namespace tarnwick

@@ -43,4 +43,12 @@ std::optional<std::vector<IntervalPart>> interval_parts(const Expression& interv
 enum class TemporalOperand : std::uint8_t { Unknown, Date, Timestamp };
 TemporalOperand temporal_operand(const Expression& e);
 
+// A TIME literal or a cast to TIME.
+bool shows_time_of_day(const Expression& e);
+// What a date may be moved by as a count of days: no moment, interval, text
+// or time of day. A date less a value of unknown type may be the count of
+// days between two dates, so a value `taken` from a date must show it is a
+// number (a number literal or a cast to an integer type).
+bool shows_day_count(const Expression& e, bool taken);
+
 }  // namespace tarnwick

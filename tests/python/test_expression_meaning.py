@@ -65,7 +65,9 @@ CASES = [
     # PostgreSQL's SUBSTRING from a start before 1 counts the length from there.
     ("postgresql", "mysql", "SELECT substring(x FROM -2 FOR 4), substring(x FROM 0), substring(x FROM -5 FOR 2)",
      "SELECT SUBSTRING(x, 1, 1), SUBSTRING(x, 1), SUBSTRING(x, 1, 0)"),
-    ("postgresql", "duckdb", "SELECT substring(x FROM n FOR 2)", "SELECT SUBSTRING(x FROM n FOR 2)"),
+    # A computed start: DuckDB counts one below 1 from the end.
+    ("postgresql", "duckdb", "SELECT substring(x FROM n FOR 2)",
+     "SELECT SUBSTRING(x FROM CASE WHEN n < 1 THEN 1 ELSE n END FOR CASE WHEN n < 1 THEN n + 2 - 1 ELSE 2 END)"),
 ]
 
 

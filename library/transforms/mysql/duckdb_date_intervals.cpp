@@ -2,7 +2,10 @@
 // TIMESTAMP, where MySQL keeps a DATE: a known date operand takes a cast to
 // DATETIME, so that the value read is midnight of that day as in DuckDB.
 // Finer units already give a DATETIME in MySQL; an operand of unknown type
-// (a TIME stays a TIME in DuckDB) is left as it is.
+// (a TIME stays a TIME in DuckDB) is left as it is. A known date plus a
+// count of days, and a known time of day moved by an interval, which wraps
+// at midnight, are written as MySQL reads them (family_calls.h).
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -42,6 +45,8 @@ bool whole_days_interval(const Expression& e) {
 }
 
 Result<Expression> rewrite(Expression node, const StatementContext&) {
+  if (std::optional<Expression> moved = mysql_family::date_moved_by_days(node)) return std::move(*moved);
+  if (std::optional<Expression> wrapped = mysql_family::time_of_day_moved(node)) return std::move(*wrapped);
   const bool subtract = node.is(K::Sub);
   const auto& op = subtract ? node.get<K::Sub>() : node.get<K::Add>();
   const bool date_left = temporal_operand(op.left) == TemporalOperand::Date && whole_days_interval(op.right);

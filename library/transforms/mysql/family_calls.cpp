@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
@@ -19,6 +20,7 @@
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/format_tokens.h"
+#include "transforms/interval_text.h"
 #include "transforms/json_path_brackets.h"
 #include "transforms/mysql/function_calls.h"
 #include "transforms/shared/name_lookup.h"
@@ -385,6 +387,43 @@ Expression make_unit_interval(Expression amount, ast::IntervalUnit unit) {
   i.this_ = std::move(amount);
   i.unit = ast::IntervalUnitSpec{simple};
   return Expression::make<K::Interval>(std::move(i));
+}
+
+namespace {
+
+ast::BinaryOp* sum_operands(Expression& sum) {
+  if (auto* add = sum.get_if<K::Add>()) return add;
+  if (auto* sub = sum.get_if<K::Sub>()) return sub;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<Expression> date_moved_by_days(Expression& sum) {
+  ast::BinaryOp* op = sum_operands(sum);
+  if (op == nullptr) return std::nullopt;
+  const bool taken = sum.is(K::Sub);
+  if (!taken && temporal_operand(op->right) == TemporalOperand::Date && shows_day_count(op->left, false))
+    std::swap(op->left, op->right);
+  if (temporal_operand(op->left) != TemporalOperand::Date || !shows_day_count(op->right, taken))
+    return std::nullopt;
+  op->right = make_unit_interval(std::move(op->right), ast::IntervalUnit::Day);
+  return std::move(sum);
+}
+
+std::optional<Expression> time_of_day_moved(Expression& sum) {
+  ast::BinaryOp* op = sum_operands(sum);
+  if (op == nullptr) return std::nullopt;
+  if (sum.is(K::Add) && op->left.is(K::Interval) && shows_time_of_day(op->right))
+    std::swap(op->left, op->right);
+  if (!shows_time_of_day(op->left) || !op->right.is(K::Interval)) return std::nullopt;
+  std::vector<Expression> day_and_time;
+  day_and_time.push_back(make_string_literal("2000-01-01"));
+  day_and_time.push_back(std::move(op->left));
+  op->left = make_function_expression("TIMESTAMP", std::move(day_and_time));
+  std::vector<Expression> moment;
+  moment.push_back(std::move(sum));
+  return make_function_expression("TIME", std::move(moment));
 }
 
 }  // namespace tarnwick::mysql_family

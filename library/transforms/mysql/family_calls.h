@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -128,6 +129,16 @@ Expression time_part(Expression x, std::string_view format);
 
 // INTERVAL amount UNIT.
 Expression make_unit_interval(Expression amount, ast::IntervalUnit unit);
+
+// A known date plus or minus a count of days (date + n, n + date, date - n),
+// which is number arithmetic in MySQL: date + INTERVAL n DAY. Nothing for
+// any other sum.
+std::optional<Expression> date_moved_by_days(Expression& sum);
+// A known time of day plus or minus an interval, which wraps at midnight
+// where MySQL's TIME runs past it (02:00 - 3 hours is -01:00:00): the move
+// made on that time of a day, TIME(TIMESTAMP('2000-01-01', t) - i). Nothing
+// for any other sum.
+std::optional<Expression> time_of_day_moved(Expression& sum);
 
 // The upper-cased name of a call or aggregate equals `key`.
 bool upper_name_is(std::string_view name, std::string_view key);

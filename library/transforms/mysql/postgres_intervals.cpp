@@ -6,7 +6,8 @@
 // then weeks and days, then the time of day. A date plus or minus a whole
 // number counts days in PostgreSQL and is number arithmetic in MySQL, so a
 // known date operand takes INTERVAL n DAY; a known date plus an interval is
-// a timestamp in PostgreSQL and a date in MySQL, so it is cast to DATETIME. A text that is left (a
+// a timestamp in PostgreSQL and a date in MySQL, so it is cast to DATETIME; a
+// time of day moved by an interval wraps at midnight. A text that is left (a
 // fraction, a time of day) is reported by the target check.
 #include <algorithm>
 #include <cstdint>
@@ -87,8 +88,10 @@ Result<Expression> arithmetic(Expression node) {
       return node;
     }
   }
+  if (std::optional<Expression> moved = mysql_family::date_moved_by_days(node)) return std::move(*moved);
   if (!subtract && op.left.is(K::Interval) && !op.right.is(K::Interval)) std::swap(op.left, op.right);
   if (!op.right.is(K::Interval) || op.left.is(K::Interval)) return node;
+  if (std::optional<Expression> wrapped = mysql_family::time_of_day_moved(node)) return std::move(*wrapped);
   const bool date_operand = temporal_operand(op.left) == TemporalOperand::Date;
   if (!text_interval(op.right)) return as_timestamp(std::move(node), date_operand);
   std::optional<std::vector<IntervalPart>> parts = interval_parts(op.right);

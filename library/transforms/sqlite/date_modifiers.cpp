@@ -151,6 +151,7 @@ Expression sqlite_value(Expression e) {
     if (auto* d = std::get_if<ast::Literal::Date>(&lit->value)) return make_string_literal(d->_0);
     if (auto* t = std::get_if<ast::Literal::Timestamp>(&lit->value)) return make_string_literal(t->_0);
     if (auto* t = std::get_if<ast::Literal::Datetime>(&lit->value)) return make_string_literal(t->_0);
+    if (auto* t = std::get_if<ast::Literal::Time>(&lit->value)) return make_string_literal(t->_0);
     return e;
   }
   if (auto* c = e.get_if<K::Cast>()) return std::move(c->this_);
@@ -235,8 +236,17 @@ Expression written_arithmetic(const Expression& base, const Plan& plan, bool sub
 Result<Expression> date_arithmetic(Expression value, std::vector<IntervalPart> parts, bool subtract,
                                    SqliteDateResult result, const std::string& dialect) {
   const TemporalOperand type = temporal_operand(value);
+  const bool clock = shows_time_of_day(value);
   std::optional<Plan> plan = plan_of(std::move(parts), subtract);
   if (!plan) return Error::unsupported("date arithmetic with these interval parts", dialect);
+  if (clock && !plan->months) {
+    // A time of day moved by an interval is a time of day, which wraps at
+    // midnight: time(t, modifiers).
+    std::vector<Expression> args;
+    args.push_back(sqlite_value(std::move(value)));
+    for (Step& s : plan->rest) args.push_back(modifier(s, subtract));
+    return call("time", std::move(args));
+  }
   const bool clip = plan->months && !day_within_every_month(value);
   if (clip && !plan->months->value) {
     // An amount of months that is no literal: its sign is applied to it
@@ -306,6 +316,20 @@ Result<Expression> sqlite_date_arithmetic(Expression node, SqliteDateResult resu
       args.push_back(make_string_literal(signed_text(subtract ? -*days : *days, "days")));
       return call("date", std::move(args));
     }
+    // A count known when the query runs: date(d, n || ' days').
+    if (shows_day_count(op.right, subtract)) {
+      Step days{.value = std::nullopt, .amount = std::move(op.right), .scale = 1, .word = "days"};
+      std::vector<Expression> args;
+      args.push_back(sqlite_value(std::move(op.left)));
+      args.push_back(modifier(days, subtract));
+      return call("date", std::move(args));
+    }
+  }
+  // n + date: the same days.
+  if (result == SqliteDateResult::Timestamp && !subtract &&
+      temporal_operand(op.right) == TemporalOperand::Date && shows_day_count(op.left, false)) {
+    std::swap(op.left, op.right);
+    return sqlite_date_arithmetic(std::move(node), result, dialect);
   }
   if (!subtract && op.left.is(K::Interval) && !op.right.is(K::Interval)) std::swap(op.left, op.right);
   if (!op.right.is(K::Interval) || op.left.is(K::Interval)) return node;

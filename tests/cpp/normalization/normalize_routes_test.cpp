@@ -71,7 +71,7 @@ TEST_P(Routes, ReachTheNamedRule) {
 TEST(Routes, NameEveryRuleOnce) {
   std::vector<std::string> names;
   for (std::size_t i = 0; i < scalar_rule_count(); ++i) {
-    names.push_back(route_name({Category::Scalar, static_cast<std::uint8_t>(i)}));
+    names.push_back(route_name({Category::Scalar, static_cast<std::uint16_t>(i)}));
     EXPECT_TRUE(names.back().starts_with("scalar.")) << names.back();
   }
   for (std::size_t i = 0; i < temporal_rule_count(); ++i) {
