@@ -19,7 +19,7 @@ namespace detail {
 
 // The records are dumped in parts over the kinds, each a run of kind numbers
 // compiled in a file of its own (tree_dump_<N>.cpp, see tree_dump_parts.h).
-inline constexpr std::size_t kDumpParts = 3;
+inline constexpr std::size_t kDumpParts = 4;
 
 constexpr std::size_t dump_part_of(std::size_t kind_number) { return kind_number * kDumpParts / kKindCount; }
 
