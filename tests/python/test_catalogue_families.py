@@ -226,7 +226,7 @@ def test_type_parts_hold_each_field_type_once_and_no_kind_record(tmp_path):
     assert listed.count("X(::tarnwick::ast::") == 6
     part = em.emit_type_part_cpp("read_records", "ast_json/read_records.h", [em.cat.decls["WhereRecord"],
                                                                              em.cat.decls["Hint"]])
-    assert includes(part) == ["common_records", "queries"]
+    assert includes(part) == ["common/where_record", "queries"]
     assert part.index('#include "ast_json/read_records.h"') < part.index("TW_READ_RECORDS_TYPE(")
     assert "TW_READ_RECORDS_TYPE(::tarnwick::ast::WhereRecord)\nTW_READ_RECORDS_TYPE(::tarnwick::ast::Hint)\n" in part
 
