@@ -19,11 +19,11 @@
 #include <tuple>
 #include <utility>
 
+#include "expressions/nodes/clause_records.h"
+#include "expressions/nodes/common_records.h"
 #include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/clause_records.h"
-#include "expressions/nodes/common_records.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
@@ -118,7 +118,8 @@ bool literal_result_leaves_32_bits(Kind kind, const ast::BinaryOp& op) {
   const bool overflow = kind == K::Mul   ? __builtin_mul_overflow(a, b, &r)
                         : kind == K::Add ? __builtin_add_overflow(a, b, &r)
                                          : __builtin_sub_overflow(a, b, &r);
-  return overflow || r < std::numeric_limits<std::int32_t>::min() || r > std::numeric_limits<std::int32_t>::max();
+  return overflow || r < std::numeric_limits<std::int32_t>::min() ||
+         r > std::numeric_limits<std::int32_t>::max();
 }
 
 }  // namespace
@@ -298,7 +299,8 @@ namespace {
 // the target, which holds a DECIMAL as a REAL, without it (12.50 is '12.5'
 // there): 0 where there is none, or the target has no PRINTF to write it.
 std::uint32_t decimal_scale_dropped(const Expression& e, const NormalizationContext& c) {
-  if (c.same_pair() || !source_row(c).decimal_literal_text_as_written || !target_row(c).decimal_text_loses_scale ||
+  if (c.same_pair() || !source_row(c).decimal_literal_text_as_written ||
+      !target_row(c).decimal_text_loses_scale ||
       target_row(c).grouped_number_form != GroupedNumberForm::PrintfPieces)
     return 0;
   const Expression& x = through_parens(e);
@@ -329,7 +331,8 @@ Result<Expression> number_literal_text_of_source(Expression node, const Normaliz
   pattern += 'f';
   ast::Case form;
   form.whens.emplace_back(make_is_null(std::move(tested)), Expression::make<K::Null>());
-  form.else_ = make_named_function("PRINTF", {make_string_literal(std::move(pattern)), std::move(cast.this_)});
+  form.else_ =
+      make_named_function("PRINTF", {make_string_literal(std::move(pattern)), std::move(cast.this_)});
   return Expression::make<K::Case>(std::move(form));
 }
 
