@@ -113,6 +113,11 @@ Result<Expression> any_to_any_value(Expression, const NormalizationContext&);
 // aggregate of CASE WHEN c THEN x END (aggregate_values).
 Result<Expression> if_combinator_as_case(Expression, const NormalizationContext&);
 
+// A STRING_AGG of the source's texts ordered by its value itself, for a
+// target that joins a list it sorts as texts: the value and its key held as
+// casts to a text (aggregate_strings).
+Result<Expression> string_agg_of_texts_ordered_as_texts(Expression, const NormalizationContext&);
+
 // ------------------------------------------------------------ FILTER for Snowflake
 Result<Expression> filter_to_iff(Expression, const NormalizationContext&);
 

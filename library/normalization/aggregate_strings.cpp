@@ -12,12 +12,14 @@
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/builders.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
+#include "normalization/normalize.h"
 #include "text.h"
 #include "transforms/shared/joined_aggregates.h"
 #include "tree/build.h"
@@ -137,6 +139,29 @@ Result<Expression> string_agg_for_target(Expression node, const NormalizationCon
   Expression out = build<K::GroupConcat>(std::move(p));
   out.get<K::GroupConcat>().limit = std::move(limit);
   return out;
+}
+
+// PostgreSQL's and BigQuery's STRING_AGG join texts (or bytes) only, so a
+// STRING_AGG there ordered by its value itself is ordered as texts. Hive
+// joins a sorted COLLECT_LIST of texts, which it sorts upward as texts: the
+// value and its key are held as casts to a text, which shows Hive's
+// transform that the sort of the texts is the source's order. Other orders
+// stay as read (and are reported there). The casts are normalized as any
+// cast of the source's.
+Result<Expression> string_agg_of_texts_ordered_as_texts(Expression node, const NormalizationContext& c) {
+  auto& agg = node.get<K::StringAgg>();
+  if (!agg.order_by || agg.order_by->size() != 1) return node;
+  ast::Ordered& key = agg.order_by->front();
+  if (key.desc || !same_tree(key.this_, agg.this_)) return node;
+  auto as_text = [&c](Expression e) {
+    ast::Cast cast;
+    cast.this_ = std::move(e);
+    cast.to = ast::DataType{ast::DataType::Text{}};
+    return normalize_node(make_cast_node(std::move(cast)), c);
+  };
+  TW_TRY(agg.this_, as_text(std::move(agg.this_)));
+  TW_TRY(key.this_, as_text(std::move(key.this_)));
+  return node;
 }
 
 // LISTAGG for a target without it: STRING_AGG, or GROUP_CONCAT where that

@@ -128,6 +128,8 @@ constexpr auto kActions = std::to_array<norm::ActionRow<AggregateAction>>({
      kAggregateCall},
     {A::IfCombinatorAsCase, "aggregate.if_combinator_as_case", if_combinator_as_case,
      KindSet{K::Function, K::AggregateFunction, K::CombinedAggFunc}},
+    {A::StringAggOfTextsOrderedAsTexts, "aggregate.string_agg_of_texts_ordered_as_texts",
+     string_agg_of_texts_ordered_as_texts, KindSet{K::StringAgg}},
 });
 
 static_assert(norm::actions_in_order(kActions));

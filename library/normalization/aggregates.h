@@ -63,6 +63,7 @@ enum class AggregateAction : std::uint8_t {
   DuckdbQuantileAsDisc,
   GeometricMeanOfLogarithms,
   IfCombinatorAsCase,
+  StringAggOfTextsOrderedAsTexts,
 };
 
 // `node` rewritten by `action`. A node of a kind the action does not take

@@ -16,12 +16,17 @@
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/features.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/json_paths.h"
+#include "normalization/normalize.h"
 #include "normalization/route_rules.h"
+#include "normalization/target_builtins.h"
+#include "parser/core/features.h"
 #include "text.h"
+#include "transforms/bigquery/helpers.h"
 #include "transforms/json_path_text.h"
 #include "tree/build.h"
 
@@ -527,6 +532,21 @@ bool text_array_path_with_null(Expression& node, const NormalizationContext&) {
   return j.hash_arrow_syntax && text_array_with_null(j.path);
 }
 
+// A path into a semi-structured value (Snowflake's and Databricks' v:a.b,
+// v:a[0].b) is written as GET_PATH(v, 'a.b') where the target has no path
+// form of its own. For a target whose list of built-ins lacks GET_PATH and
+// that writes no such path itself (Databricks and BigQuery do; BigQuery's
+// is a cast of it as a scalar extraction), the path is read as the JSON
+// extraction it is, at the JSONPath text $.a.b, which every such target
+// writes in its own terms (JSON_EXTRACT, GET_JSON_OBJECT, JSON_QUERY, the
+// path calls of its keys, ...).
+bool variant_path_without_target_form(Expression& node, const NormalizationContext& c) {
+  const auto& j = node.get<K::JSONExtract>();
+  return j.variant_extract && j.expressions.empty() && !c.same_pair() &&
+         parser_features(c.source).colon_json_path && list_lacks_builtin(c.target, "GET_PATH") &&
+         !generator_features(c.target).typed.variant_extract_colon_path;
+}
+
 constexpr DialectSet kNullPathElementTargets{D::TSQL, D::Fabric, D::ClickHouse, D::Snowflake};
 
 // Rows of one kind are tried in their order; the first that holds gives the
@@ -564,6 +584,10 @@ constexpr std::array kJsonExtractionRowsAsWritten{
       .write = kNullPathElementTargets,
       .when = text_array_path_with_null,
       .route = rule(A::TextArrayPathWithNullIsNull)},
+    R{.kind = K::JSONExtract,
+      .write = except(kBigQuery),
+      .when = variant_path_without_target_form,
+      .route = rule(A::VariantPathAsJsonPath)},
     R{.kind = K::JsonExtractPath, .write = kTsqlFamily, .route = rule(A::ExtractToSqlServerFunctions)},
     R{.kind = K::JsonExtractPath, .write = kClickHouse, .route = rule(A::PathToClickHouseRaw)},
     R{.kind = K::JsonQuery, .route = rule(A::QueryValueToTargetFunction)},
@@ -673,6 +697,22 @@ Result<Expression> json_document(Expression node, const NormalizationContext& c)
   return normalize_json_document(a, std::move(node), c);
 }
 
+// The variant path as the JSON extraction at its JSONPath text ('a.b' is
+// '$.a.b', '[0].b' is '$[0].b'); the new path text and the extraction are
+// then normalized as any of the source's.
+Result<Expression> variant_path_as_json_path(Expression node, const NormalizationContext& c) {
+  auto& j = node.get<K::JSONExtract>();
+  ast::JsonExtractFunc e;
+  e.this_ = std::move(j.this_);
+  const std::string* text = string_literal_text(j.expression);
+  const bool rebuilt = text != nullptr && !text->starts_with('$');
+  e.path = bigquery_json_path(std::move(j.expression));
+  if (rebuilt) {
+    TW_TRY(e.path, normalize_node(std::move(e.path), c));
+  }
+  return normalize_node(Expression::make<K::JsonExtract>(std::move(e)), c);
+}
+
 // One row per action, in the order of `JsonAction` (checked below): its name
 // as the planned rules and messages spell it, and its routine.
 constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
@@ -750,6 +790,8 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
      json_document<A::PatchAsMergePatchOfLiteral>},
     {A::ScalarExtractPathWithoutRoot, "json.scalar_extract_path_without_root",
      scalar_extract_path_without_root},
+    {A::VariantPathAsJsonPath, "json.variant_path_as_json_path", variant_path_as_json_path,
+     KindSet{K::JSONExtract}},
 });
 
 static_assert(actions_in_order(kActions));

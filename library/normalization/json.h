@@ -75,6 +75,7 @@ enum class JsonAction : std::uint8_t {
   OverlapsScalarsByTypedEachWalk,
   PatchAsMergePatchOfLiteral,
   ScalarExtractPathWithoutRoot,
+  VariantPathAsJsonPath,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the

@@ -16,8 +16,10 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/kind_traits.h"
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/common_records.h"
 #include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
@@ -35,6 +37,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/intervals.h"
+#include "normalization/normalize.h"
 #include "normalization/operators_internal.h"
 #include "normalization/route_rules.h"
 #include "normalization/scalar_rules.h"
@@ -407,6 +410,53 @@ bool nulls_order_unsaid(Expression& node, const NormalizationContext& c) {
   return placement_written_out(node.get<K::Ordered>(), c);
 }
 
+// a OPERATOR(pg_catalog.<>) b names the built-in comparison by its schema;
+// pg_catalog is the schema of the built-ins, so the operator is the plain
+// a <> b, which every other dialect reads (OPERATOR(...) is the syntax of
+// PostgreSQL's family alone). An operator of another schema is a user's and
+// stays (the targets that cannot express it report it); so do the built-ins
+// other than the comparisons, whose plain forms mean other things elsewhere
+// (the division of integers).
+constexpr std::string_view kCatalog = "pg_catalog.";
+
+// The comparison kind spelled `op` ("!=" is "<>").
+std::optional<Kind> comparison_spelled(std::string_view op) {
+  if (op == "!=") op = "<>";
+  for (std::size_t i = 0; i < kKindCount; ++i) {
+    const Kind k = static_cast<Kind>(i);
+    if (is_comparison_kind(k) && kind_spelling(k) == op) return k;
+  }
+  return std::nullopt;
+}
+// The comparison a catalog operator names, if it names one.
+std::optional<Kind> catalog_comparison(const ast::Operator& op) {
+  const auto* text = op.operator_ ? op.operator_->get_if<K::Var>() : nullptr;
+  if (!text || text->this_.size() <= kCatalog.size() ||
+      !word_equal(std::string_view(text->this_).substr(0, kCatalog.size()), kCatalog))
+    return std::nullopt;
+  return comparison_spelled(std::string_view(text->this_).substr(kCatalog.size()));
+}
+bool catalog_comparison_operator(Expression& node, const NormalizationContext& c) {
+  return !c.same_pair() && catalog_comparison(node.get<K::Operator>()).has_value();
+}
+// An operand that stands as it is beside a comparison.
+bool stands_beside_comparison(const Expression& e) {
+  return e.is(K::Column) || e.is(K::Literal) || e.is(K::Paren) || e.is(K::Function) || e.is(K::Cast) ||
+         e.is(K::Null) || e.is(K::Boolean) || e.is(K::Parameter);
+}
+Expression comparison_operand(Expression e) {
+  return stands_beside_comparison(e) ? std::move(e) : make_paren(std::move(e));
+}
+// The plain comparison, itself normalized as any comparison of the source's.
+Result<Expression> catalog_operator_as_plain(Expression node, const NormalizationContext& c) {
+  auto& op = node.get<K::Operator>();
+  const std::optional<Kind> kind = catalog_comparison(op);
+  if (!kind) return node;
+  return normalize_node(make_binary(*kind, comparison_operand(std::move(op.this_)),
+                                    comparison_operand(std::move(op.expression))),
+                        c);
+}
+
 constexpr DialectSet kAny = DialectSet::all();
 constexpr DialectSet except(DialectSet s) { return kAny.without(s); }
 
@@ -598,6 +648,10 @@ constexpr std::array kOperatorRowsAsWritten{
       .source_only_field = &NormalizationFeatures::substring_start_before_one_counts_length,
       .when = substring_start_computed,
       .route = rule(A::SubstringComputedFromFirst)},
+    R{.kind = K::Operator,
+      .read = kPgLike,
+      .when = catalog_comparison_operator,
+      .route = rule(A::CatalogOperatorAsPlain)},
     R{.kind = K::SafeDivide, .read = kBigQuery, .write = except(kBigQuery), .route = rule(A::SafeDivision)},
     R{.kind = K::Concat, .read = kPostgres, .write = kTsqlFamily, .route = rule(A::ConcatTextOperands)},
     R{.kind = K::Concat, .read = kPgRedshift, .write = kTrinoPresto, .route = rule(A::ConcatFunction)},
@@ -1456,6 +1510,8 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
     {A::SubstringComputedFromFirst, "operator.substring_computed_from_first", substring_computed_from_first},
     {A::ComparedWithoutTrailingSpaces, "operator.compared_without_trailing_spaces",
      compared_without_trailing_spaces},
+    {A::CatalogOperatorAsPlain, "operator.catalog_operator_as_plain", catalog_operator_as_plain,
+     KindSet{K::Operator}},
 });
 
 static_assert(actions_in_order(kActions));

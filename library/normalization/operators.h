@@ -86,6 +86,7 @@ enum class OperatorAction : std::uint8_t {
   NumberLiteralTextOfSource = 64,
   SubstringComputedFromFirst = 65,
   ComparedWithoutTrailingSpaces = 66,
+  CatalogOperatorAsPlain = 67,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

@@ -736,6 +736,12 @@ constexpr std::array kNodeRowsAsWritten{
       .route = rule(SR::StrPositionFromStart)},
     R{.kind = K::GroupConcat, .route = rule(AA::GroupConcatForTarget)},
     R{.kind = K::StringAgg, .write = kStringAggTargets, .route = rule(AA::StringAggForTarget)},
+    // The texts of PostgreSQL's family and BigQuery joined in their own order
+    // by Hive's sorted list.
+    R{.kind = K::StringAgg,
+      .read = DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::BigQuery},
+      .write = kHive,
+      .route = rule(AA::StringAggOfTextsOrderedAsTexts)},
     R{.kind = K::ListAgg, .write = kListAggJoinTargets, .route = rule(AA::ListAggForTarget)},
     R{.kind = K::ArrayAgg,
       .write_field = &NormalizationFeatures::array_agg_null_treatment_as_filter,
