@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ddl_support.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/dml.h"
@@ -22,51 +23,9 @@
 namespace tarnwick::gen_test {
 namespace {
 
-using CK = ast::ColumnConstraintKind;
-using TC = ast::TableConstraint;
-
-ast::Identifier id(std::string name, bool quoted = false) {
-  ast::Identifier i;
-  i.name = std::move(name);
-  i.quoted = quoted;
-  return i;
-}
-
-ast::TableRef table(std::string name) {
-  ast::TableRef t;
-  t.name = id(std::move(name));
-  return t;
-}
-
-ast::ColumnDef column(std::string name, T type) {
-  ast::ColumnDef c;
-  c.name = id(std::move(name));
-  c.data_type = std::move(type);
-  return c;
-}
+using namespace ddl;
 
 Expression ident(std::string name) { return Expression::make<Kind::Identifier>(id(std::move(name))); }
-
-std::string sql_with(const Expression& e, D target, ErrorLevel level) {
-  auto settings = std::make_shared<DialectSettings>(*dialect_for_type(target).settings);
-  settings->unsupported_level = level;
-  Generator g(settings);
-  auto r = generate_statement(g, e);
-  return r.ok() ? *r : "ERROR: " + r.error().to_string();
-}
-
-struct Case {
-  const char* name;
-  Expression tree;
-  D target;
-  std::string expected;
-};
-
-void run(const std::vector<Case>& cases) {
-  for (const auto& c : cases) EXPECT_EQ(sql_for(c.tree, c.target), c.expected) << c.name;
-}
-
-Expression create(ast::CreateTable t) { return Expression::make<Kind::CreateTable>(std::move(t)); }
 
 Expression select_ab_from_s() {
   auto r = parse_one_sql("SELECT a, b FROM s", D::Generic);
