@@ -1809,26 +1809,32 @@ class Emitter:
                 count[t] = count.get(t, 0) + 1
         return {n: 1 + sum(self.type_weight(t) / count[t] for t in types) for n, types in reached.items()}
 
-    def kind_parts(self, parts: int) -> list:
-        kinds = sorted(self.cat.kinds.values(), key=lambda k: (self.families.index(self.kind_family[k.number]), k.number))
-        parts = max(1, min(parts, len(kinds)))
-        costs = self.kind_costs()
-        total = sum(costs.values())
+    @staticmethod
+    def cut_runs(items: list, cost, parts: int) -> list:
+        """`items` in order, cut into at most `parts` runs of about equal
+        `cost` (none empty)."""
+        parts = max(1, min(parts, len(items)))
+        total = sum(cost(x) for x in items)
         out, run, cum = [], [], 0.0
-        for i, k in enumerate(kinds):
-            left = len(kinds) - i  # kinds not yet placed, this one included
-            cost = costs[k.number]
-            # Close the part before this kind when the kind would take it
+        for i, x in enumerate(items):
+            left = len(items) - i  # items not yet placed, this one included
+            c = cost(x)
+            # Close the run before this item when the item would take it
             # further past its share than it stays short of it, or when each
-            # part left needs one of the kinds left.
-            if run and len(out) < parts - 1 and (cum + cost / 2 > total * (len(out) + 1) / parts
+            # run left needs one of the items left.
+            if run and len(out) < parts - 1 and (cum + c / 2 > total * (len(out) + 1) / parts
                                                   or left == parts - len(out) - 1):
                 out.append(run)
                 run = []
-            run.append(k)
-            cum += cost
+            run.append(x)
+            cum += c
         out.append(run)
         return out
+
+    def kind_parts(self, parts: int) -> list:
+        kinds = sorted(self.cat.kinds.values(), key=lambda k: (self.families.index(self.kind_family[k.number]), k.number))
+        costs = self.kind_costs()
+        return self.cut_runs(kinds, lambda k: costs[k.number], parts)
 
     def part_includes(self, kinds) -> list:
         return [f'#include "{self.family_header(f)}"' for f in self.kind_record_families(kinds)]
@@ -1886,21 +1892,7 @@ class Emitter:
 
     def type_parts(self, parts: int) -> list:
         """The field types cut into runs of about equal weight."""
-        types = self.field_types()
-        parts = max(1, min(parts, len(types)))
-        total = sum(self.type_weight(d.name) for d in types)
-        out, run, cum = [], [], 0.0
-        for i, d in enumerate(types):
-            left = len(types) - i
-            cost = self.type_weight(d.name)
-            if run and len(out) < parts - 1 and (cum + cost / 2 > total * (len(out) + 1) / parts
-                                                  or left == parts - len(out) - 1):
-                out.append(run)
-                run = []
-            run.append(d)
-            cum += cost
-        out.append(run)
-        return out
+        return self.cut_runs(self.field_types(), lambda d: self.type_weight(d.name), parts)
 
     def emit_type_list_h(self, name: str, parts: list) -> str:
         """`TW_<SET>_TYPES(X)` names every type of the set once."""
