@@ -1,5 +1,5 @@
 // Builders and the case runner shared by the DDL writer tests (ddl_test.cpp,
-// ddl_test_constraints.cpp).
+// ddl_test_constraints.cpp, ddl_test_objects.cpp).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,6 +40,8 @@ inline ast::ColumnDef column(std::string name, T type) {
   c.data_type = std::move(type);
   return c;
 }
+
+inline Expression ident(std::string name) { return Expression::make<Kind::Identifier>(id(std::move(name))); }
 
 // The statement written for `target` under the unsupported level `level`
 // (a failure as "ERROR: " and its text).

@@ -25,8 +25,6 @@ namespace {
 
 using namespace ddl;
 
-Expression ident(std::string name) { return Expression::make<Kind::Identifier>(id(std::move(name))); }
-
 Expression select_ab_from_s() {
   auto r = parse_one_sql("SELECT a, b FROM s", D::Generic);
   return r.ok() ? std::move(*r) : ident("parse_error");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ddl_support.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
@@ -22,20 +23,7 @@
 namespace tarnwick::gen_test {
 namespace {
 
-ast::Identifier id(std::string name, bool quoted = false) {
-  ast::Identifier i;
-  i.name = std::move(name);
-  i.quoted = quoted;
-  return i;
-}
-
-ast::TableRef table(std::string name) {
-  ast::TableRef t;
-  t.name = id(std::move(name));
-  return t;
-}
-
-Expression ident(std::string name) { return Expression::make<Kind::Identifier>(id(std::move(name))); }
+using namespace ddl;
 
 Expression tuple(std::vector<Expression> items) {
   Rec<Kind::Tuple> t;
@@ -49,17 +37,6 @@ std::string sql_lower(const Expression& e, D target) {
   Generator g(settings);
   auto r = generate_statement(g, e);
   return r.ok() ? *r : "ERROR: " + r.error().to_string();
-}
-
-struct Case {
-  const char* name;
-  Expression tree;
-  D target;
-  std::string expected;
-};
-
-void run(const std::vector<Case>& cases) {
-  for (const auto& c : cases) EXPECT_EQ(sql_for(c.tree, c.target), c.expected) << c.name;
 }
 
 TEST(GeneratorDdlObjects, ViewsAndIndexes) {
