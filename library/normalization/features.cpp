@@ -1189,6 +1189,7 @@ constexpr void edit_row(D d, F& f) {
       f.concat_operator_skips_nulls = true;
       f.concat_guarded_for_null_operands = true;
       f.empty_text_is_null = true;
+      f.overlay_as_substrings = true;  // its pieces guarded, as || skips a NULL
       f.map_types = false;
       f.struct_types = false;
       f.varchar_column_length_limit = 4000;
