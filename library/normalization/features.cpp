@@ -431,6 +431,7 @@ constexpr void edit_row(D d, F& f) {
       f.string_call_literals_typed = true;
       f.substring_positions_from_first = true;
       f.array_length_with_dimension = true;
+      f.array_length_null_when_empty = true;
       f.text_calls_take_text_only = true;
       f.lengths_take_text_only = true;
       f.array_membership_by_operators = true;

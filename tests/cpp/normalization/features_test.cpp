@@ -121,6 +121,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
        &N::overlay_as_substrings,
        {D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks, D::SQLite, D::DuckDB, D::Hive, D::Trino,
         D::Presto, D::Athena, D::Dune, D::BigQuery, D::Snowflake, D::Redshift, D::Oracle}},
+      {"array_length_null_when_empty", &N::array_length_null_when_empty, {D::PostgreSQL, D::Redshift}},
       {"zoned_instants_as_timestamptz", &N::zoned_instants_as_timestamptz, {D::DuckDB}},
       {"identity_columns_not_null", &N::identity_columns_not_null, {D::PostgreSQL}},
       {"array_columns_untyped", &N::array_columns_untyped, {D::Snowflake}},
