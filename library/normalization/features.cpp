@@ -431,6 +431,7 @@ constexpr void edit_row(D d, F& f) {
       f.string_call_literals_typed = true;
       f.substring_positions_from_first = true;
       f.array_length_with_dimension = true;
+      f.array_length_null_when_empty = true;
       f.text_calls_take_text_only = true;
       f.lengths_take_text_only = true;
       f.array_membership_by_operators = true;
@@ -1189,6 +1190,7 @@ constexpr void edit_row(D d, F& f) {
       f.concat_operator_skips_nulls = true;
       f.concat_guarded_for_null_operands = true;
       f.empty_text_is_null = true;
+      f.overlay_as_substrings = true;  // its pieces guarded, as || skips a NULL
       f.map_types = false;
       f.struct_types = false;
       f.varchar_column_length_limit = 4000;

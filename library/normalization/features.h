@@ -1049,6 +1049,9 @@ struct NormalizationFeatures {
   bool array_slice_as_slice = false;
   // ARRAY_LENGTH is kept with every argument (a dimension after the array).
   bool array_length_with_dimension = false;
+  // ARRAY_LENGTH(a, d) counts the dimension d of arrays that may have many,
+  // and gives NULL for an empty or NULL array.
+  bool array_length_null_when_empty = false;
   // ARRAY_CONTAINS is = ANY of the array, and ARRAYS_OVERLAP the && operator
   // over arrays.
   bool array_membership_by_operators = false;

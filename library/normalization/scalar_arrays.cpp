@@ -2,6 +2,7 @@
 // inclusive bounds, and sorts whose direction is given as booleans, words
 // or a second function.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -210,6 +211,29 @@ Result<Expression> array_construct_call(Expression node, const NormalizationCont
   return Expression::make<K::Array>(std::move(a));
 }
 
+namespace {
+
+// ARRAY_LENGTH(a, d) read where arrays have dimensions, for a target whose
+// arrays have one: only d = 1 has a meaning there. The source gives NULL for
+// an empty or NULL array, the target's count 0 (or -1 for NULL), so only a
+// positive count is kept.
+Result<Expression> first_dimension_length(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  // A target with no length call has no arrays: the call is left to the
+  // rewrites of literal arrays, or reported as it stands.
+  const std::string_view name = name_for(c.target, kSingleLengthNames, "ARRAY_LENGTH");
+  if (list_lacks_builtin(c.target, name)) return node;
+  if (!is_number_literal(a[1], "1")) return refusal(c, "ARRAY_LENGTH of a dimension other than 1");
+  Expression length = call(name, exprs(std::move(a[0])));
+  TW_TRY(Expression again, c.copy(length));
+  Rec<K::Case> positive;
+  positive.whens.emplace_back(make_binary<K::Gt>(std::move(length), make_number_literal(std::int64_t{0})),
+                              std::move(again));
+  return make_paren(Expression::make<K::Case>(std::move(positive)));
+}
+
+}  // namespace
+
 Result<Expression> array_length_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (word_equal(node.get<K::Function>().name, "CARDINALITY") && reads_array_calls(c, A::ListCalls) &&
@@ -220,6 +244,9 @@ Result<Expression> array_length_call(Expression node, const NormalizationContext
   // elements of a one-dimensional array and gives 0 for an empty one.
   if (writes_array_calls(c, A::CardinalityCalls) && a.size() == 1) return call("CARDINALITY", std::move(a));
   const bool with_dimension = target_row(c).array_length_with_dimension;
+  if (a.size() == 2 && source_row(c).array_length_null_when_empty &&
+      !target_row(c).array_length_null_when_empty)
+    return first_dimension_length(std::move(node), c);
   // The other targets count one array; a further argument is not dropped.
   if (!with_dimension && a.size() != 1) return node;
   const std::string_view name = with_dimension ? std::string_view("ARRAY_LENGTH")
