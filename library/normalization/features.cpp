@@ -1542,7 +1542,9 @@ constexpr void edit_row(D d, F& f) {
     case D::Exasol:
       f.array_agg_null_treatment_as_filter = true;
       f.select_into_as_create_table = true;
-      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::FillToEnd};
+      f.moment_text_call = {.name = "TO_CHAR",
+                            .notation = MomentPatternNotation::FillToEnd,
+                            .writes_format_first_strftime = true};
       f.pattern_parse = PatternParse::ModelCast;
       f.nulls_placement = NullsPlacement::AlwaysLast;
       f.to_char_date_format_models = true;

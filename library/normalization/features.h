@@ -130,6 +130,9 @@ struct MomentTextCall {
   // `date_name` writes (a pattern with no field of the clock).
   std::string_view moment_type = {};
   std::string_view date_name = {};
+  // A STRFTIME whose format comes first (SQLite's) is written as this call,
+  // where the target's own STRFTIME rewrite reads the moment first.
+  bool writes_format_first_strftime = false;
 };
 
 // How the length of an array is written.

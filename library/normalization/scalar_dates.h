@@ -97,8 +97,13 @@ Result<std::optional<Expression>> converted_format_arg(const Expression& format,
                                                        const NormalizationContext& c);
 // The moment `value` as text by `format` (a pattern in the notation `from`,
 // translated where it is a literal) in the target's call of
-// `moment_text_call`, which must have a name.
+// `moment_text_call`, which must have a name; a pattern it cannot spell is
+// reported as of `function`.
 Result<Expression> moment_as_text(Expression value, Expression format, FormatStyle from,
-                                  const NormalizationContext& c);
+                                  const NormalizationContext& c, std::string_view function = "DATE_FORMAT");
+// T-SQL's FORMAT(moment, pattern) with a literal .NET date pattern in the
+// target's call of `moment_text_call`; a culture, a non-literal pattern or
+// a standard or number pattern is reported and left to the rules by name.
+Result<Expression> net_date_format_as_moment_text(Expression node, const NormalizationContext& c);
 
 }  // namespace tarnwick::scalar

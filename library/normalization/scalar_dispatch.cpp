@@ -15,6 +15,7 @@
 #include "normalization/helpers.h"
 #include "normalization/name_rows.h"
 #include "normalization/other_scalar.h"
+#include "normalization/scalar_dates.h"
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
 #include "text.h"
@@ -497,6 +498,7 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::PostgresCallForEngines, "scalar.postgres_call_for_engines", postgres_call_for_engines},
     {R::TsqlFormatForPostgres, "scalar.tsql_format_for_postgres", tsql_format_for_postgres},
     {R::NetDateFormatAsStrftime, "scalar.net_date_format_as_strftime", net_date_format_as_strftime},
+    {R::NetDateFormatAsMomentText, "scalar.net_date_format_as_moment_text", net_date_format_as_moment_text},
     {R::DatePartOfMysqlNumber, "scalar.date_part_of_mysql_number", date_part_of_mysql_number},
     {R::Base64DecodeOrNull, "scalar.base64_decode_or_null", base64_decode_or_null},
     {R::OperandAsMysqlReads, "scalar.operand_as_mysql_reads", operand_as_mysql_reads},

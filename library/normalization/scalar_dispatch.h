@@ -132,6 +132,7 @@ enum class ScalarRule : std::uint16_t {
   PostgresCallForEngines,
   TsqlFormatForPostgres,
   NetDateFormatAsStrftime,
+  NetDateFormatAsMomentText,
   DatePartOfMysqlNumber,
   Base64DecodeOrNull,
   OperandAsMysqlReads,

@@ -15,10 +15,12 @@
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/categories.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/formats.h"
 #include "normalization/helpers.h"
+#include "normalization/route_rules.h"
 #include "normalization/scalar_dates.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
@@ -197,10 +199,10 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
 }
 
 Result<Expression> moment_as_text(Expression value, Expression format, FormatStyle from,
-                                  const NormalizationContext& c) {
+                                  const NormalizationContext& c, std::string_view function) {
   const MomentTextCall& target = target_row(c).moment_text_call;
   const FormatStyle to = style_of(target.notation);
-  TW_TRY(Expression f, format_for(std::move(format), from, to, "DATE_FORMAT", c));
+  TW_TRY(Expression f, format_for(std::move(format), from, to, function, c));
   if (target.notation == MomentPatternNotation::DotNet) {
     const std::string* letters = plain_string_text(f);
     std::optional<std::string> pattern = letters ? dot_net_pattern(*letters) : std::nullopt;
@@ -316,9 +318,36 @@ Result<Expression> strftime_call(Expression node, const NormalizationContext& c)
     TW_TRY(Expression converted, format_for(std::move(f), FormatStyle::Strftime, t.style, "STRFTIME", c));
     return call(t.name, exprs(std::move(v), std::move(converted)));
   }
+  // A target whose STRFTIME rewrite reads the moment first gets its own call
+  // of a moment as text: kept as it is, the format would be read as the
+  // moment.
+  if (sqlite && target_row(c).moment_text_call.writes_format_first_strftime) {
+    if (!now && !shows_moment(v)) v = make_cast(std::move(v), timestamp_type());
+    return moment_as_text(std::move(v), std::move(f), FormatStyle::Strftime, c, "STRFTIME");
+  }
   a[sqlite ? 1 : 0] = std::move(v);
   a[sqlite ? 0 : 1] = std::move(f);
   return node;
+}
+
+Result<Expression> net_date_format_as_moment_text(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  const MomentTextCall& target = target_row(c).moment_text_call;
+  // A call the form does not take: reported, then as the rules by name read it.
+  auto declined = [&](std::string feature) -> Result<Expression> {
+    TW_TRY(node, decline(std::move(node), c, std::move(feature)));
+    return run_route(rule(ScalarRule::ByName), std::move(node), c);
+  };
+  if (a.size() != 2) return declined("FORMAT with a culture");
+  const std::string* text = plain_string_text(a[1]);
+  if (!text) return declined("FORMAT with a format that is not a literal");
+  if (target.name.empty() || target.notation == MomentPatternNotation::DotNet) return node;
+  // One letter is a standard pattern (the culture's short date, ...), a
+  // pattern of no field a number's.
+  const ConvertedFormat converted = convert_format(*text, FormatStyle::DotNet, style_of(target.notation));
+  if (text->size() == 1 || !converted.any_field)
+    return declined("FORMAT with a format other than a date pattern");
+  return moment_as_text(std::move(a[0]), std::move(a[1]), FormatStyle::DotNet, c, "FORMAT");
 }
 
 Result<Expression> strptime_call(Expression node, const NormalizationContext& c) {

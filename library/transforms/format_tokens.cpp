@@ -249,7 +249,7 @@ constexpr std::string_view kKnownTokens[] = {
     "yy",      "MM",     "mm",    "DD",    "dd",    "MI",    "mi",    "SS",   "ss",   "MS",      "US",
     "AM",      "am",     "PM",    "pm",    "BC",    "bc",    "AD",    "ad",   "B.C.", "b.c.",    "A.D.",
     "a.d.",    "ID",     "WW",    "ww",    "IW",    "CC",    "RM",    "rm",   "TZ",   "tz",      "OF",
-    "I",       "Y",      "y",     "D",     "d",     "W",     "J",
+    "I",       "Y",      "y",     "D",     "d",     "W",     "J",     "Q",
 };
 
 // Longest first, where one token begins another.
@@ -537,6 +537,9 @@ class FormatWriter {
   }
   // Whether a token was written that the target reads otherwise.
   bool lost() const { return lost_; }
+  // A field of the source was read (whether or not the target has it).
+  void field() { any_field_ = true; }
+  bool any_field() const { return any_field_; }
   std::string finish() {
     close();
     // One letter alone is a standard format there ("d": the short date):
@@ -588,6 +591,7 @@ class FormatWriter {
   std::string out_;
   char open_ = 0;
   bool lost_ = false;
+  bool any_field_ = false;
   // The last character written was a backslash (.NET): the next one stands as it is.
   bool escaped_ = false;
   // The fill mode: on (FillToEnd), or an FM closing the last unpadded run
@@ -618,11 +622,12 @@ void emit_percent_text(std::string_view text, FormatStyle from, FormatStyle to, 
 }
 
 void emit_token(std::string_view token, FormatStyle from, FormatStyle to, FormatWriter& w, bool& exact) {
+  const bool letters = from == FormatStyle::Java || from == FormatStyle::DotNet;
   for (const Shorthand& s : from == FormatStyle::MySQL ? std::span<const Shorthand>(kMySQLShorthands)
                                                        : std::span<const Shorthand>(kShorthands)) {
-    if (from != FormatStyle::Java && s.token == token)
-      return emit_percent_text(s.expansion, from, to, w, exact);
+    if (!letters && s.token == token) return emit_percent_text(s.expansion, from, to, w, exact);
   }
+  w.field();
   if (const FieldToken* row = row_for_token(token, from)) {
     if (std::string_view t = token_for_field(row->field, to); !t.empty()) return w.token(t);
   }
@@ -630,15 +635,62 @@ void emit_token(std::string_view token, FormatStyle from, FormatStyle to, Format
   w.token(token);
 }
 
+// .NET's custom date format: runs of one field letter are fields, text in
+// quotes and a character after a backslash literal, a "%" (which marks a
+// one-letter pattern as custom) no text; any other character stands for
+// itself.
+void emit_dot_net_text(std::string_view text, FormatStyle to, FormatWriter& w, bool& exact) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char ch = text[i];
+    if (ch == '\'' || ch == '"') {
+      const std::size_t close = text.find(ch, i + 1);
+      if (close == std::string_view::npos) exact = false;
+      const std::size_t end = close == std::string_view::npos ? text.size() : close;
+      for (const char q : text.substr(i + 1, end - i - 1)) w.literal(q);
+      i = end + 1;
+      continue;
+    }
+    if (ch == '\\') {
+      if (i + 1 < text.size()) {
+        w.literal(text[i + 1]);
+      } else {
+        exact = false;
+      }
+      i += 2;
+      continue;
+    }
+    if (ch == '%') {
+      ++i;
+      continue;
+    }
+    if (!is_dot_net_field_letter(ch)) {
+      w.literal(ch);
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && text[end] == ch) ++end;
+    emit_token(text.substr(i, end - i), FormatStyle::DotNet, to, w, exact);
+    i = end;
+  }
+}
+
 }  // namespace
 
 ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to) {
   FormatWriter w(to);
   bool exact = true;
+  if (from == FormatStyle::DotNet) {
+    emit_dot_net_text(text, to, w, exact);
+    exact = exact && !w.lost();
+    const bool any_field = w.any_field();
+    return {w.finish(), exact, any_field};
+  }
   if (from != FormatStyle::Java) {
     emit_percent_text(text, from, to, w, exact);
     exact = exact && !w.lost();
-    return {w.finish(), exact};
+    const bool any_field = w.any_field();
+    return {w.finish(), exact, any_field};
   }
   for (std::size_t i = 0; i < text.size();) {
     const char ch = text[i];
@@ -673,7 +725,8 @@ ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatSt
     i = end;
   }
   exact = exact && !w.lost();
-  return {w.finish(), exact};
+  const bool any_field = w.any_field();
+  return {w.finish(), exact, any_field};
 }
 
 }  // namespace tarnwick

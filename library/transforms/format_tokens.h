@@ -28,10 +28,11 @@ namespace tarnwick {
 // quotes): FillToggles for a TO_CHAR where each FM turns the fill mode on or
 // off, an unpadded run written between two FMs; FillToEnd for one whose
 // fill mode, once on, stays on, so one FM goes before the first unpadded
-// field and a padded field after it has no spelling. DotNet writes .NET's
+// field and a padded field after it has no spelling. DotNet is .NET's
 // custom date format (T-SQL's FORMAT): pattern letters of its own (ddd for
-// the weekday, tt for AM/PM), no day of the year, week or time zone.
-// Strftime, MySQL and Java are read; every notation is written.
+// the weekday, tt for AM/PM), no day of the year, week or time zone; text
+// in single or double quotes and a character after a backslash are literal.
+// Strftime, MySQL, Java and DotNet are read; every notation is written.
 enum class FormatStyle : std::uint8_t {
   Strftime,
   MySQL,
@@ -49,6 +50,8 @@ struct ConvertedFormat {
   // False when a token had no equivalent in the target notation (it was
   // copied as it was).
   bool exact = true;
+  // Whether the text held a date or time field (and not literal text only).
+  bool any_field = false;
 };
 // A format text translated token by token: whole known tokens only, quoted
 // text kept as literal text in the target's notation.

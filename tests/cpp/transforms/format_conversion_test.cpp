@@ -79,12 +79,35 @@ TEST(DateFormats, TranslateWholeTokensAndKeepLiteralText) {
       {"%j", FormatStyle::Strftime, FormatStyle::DotNet, "%j", false},
       {"%U-%Y", FormatStyle::Strftime, FormatStyle::DotNet, "%U-yyyy", false},
       {"%Z", FormatStyle::Strftime, FormatStyle::DotNet, "%Z", false},
+      // .NET's patterns read: runs of a field letter, quoted text and a
+      // character after a backslash literal, "%" marking one letter custom.
+      {"yyyy-MM-dd HH:mm:ss", FormatStyle::DotNet, FormatStyle::FillToEnd, "YYYY-MM-DD HH24:MI:SS", true},
+      {"dddd, d MMMM", FormatStyle::DotNet, FormatStyle::Template, "FMDay, FMDD FMMonth", true},
+      {"'Year' yyyy \\Q \"at\" h tt", FormatStyle::DotNet, FormatStyle::Strftime, "Year %Y Q at %-I %p",
+       true},
+      {"%d", FormatStyle::DotNet, FormatStyle::Strftime, "%-d", true},
+      {"yyyy-MM-dd", FormatStyle::DotNet, FormatStyle::DotNet, "yyyy-MM-dd", true},
+      {"d/MM", FormatStyle::DotNet, FormatStyle::FillToEnd, "FMDD/MM", false},
+      {"yyyy fff zzz", FormatStyle::DotNet, FormatStyle::Template, "YYYY fff zzz", false},
+      {"'open", FormatStyle::DotNet, FormatStyle::Strftime, "open", false},
   };
   for (const Row& r : rows) {
     const auto out = convert_format(r.text, r.from, r.to);
     EXPECT_EQ(out.text, r.expected) << r.text;
     EXPECT_EQ(out.exact, r.exact) << r.text;
   }
+}
+
+// Whether any field was read tells a date pattern from a number's or
+// literal text.
+TEST(DateFormats, SayWhetherTheTextHeldAField) {
+  EXPECT_TRUE(convert_format("'on' dd", FormatStyle::DotNet, FormatStyle::Template).any_field);
+  EXPECT_TRUE(convert_format("zzz", FormatStyle::DotNet, FormatStyle::Template).any_field);
+  EXPECT_FALSE(convert_format("N2", FormatStyle::DotNet, FormatStyle::Template).any_field);
+  EXPECT_FALSE(convert_format("#,##0.00", FormatStyle::DotNet, FormatStyle::Template).any_field);
+  EXPECT_FALSE(convert_format("'dd' \\y", FormatStyle::DotNet, FormatStyle::Template).any_field);
+  EXPECT_TRUE(convert_format("%Y", FormatStyle::Strftime, FormatStyle::Java).any_field);
+  EXPECT_FALSE(convert_format("100%%", FormatStyle::Strftime, FormatStyle::Java).any_field);
 }
 
 TEST(DateFormats, TokenTablesReplaceTheFirstRowThatMatches) {
