@@ -363,42 +363,47 @@ namespace {
 // One date or time field and its token in each notation (strftime, MySQL,
 // Java, template, Snowflake, the model elements of a parse, the model of a
 // TO_CHAR whose FM is a switch, FM marking the unpadded fields, .NET's
-// custom format); an empty token has no counterpart. Rows after the first for a field are further
+// custom format, Exasol's model, the percent codes of either notation); an
+// empty token has no counterpart. Rows after the first for a field are further
 // spellings that are read but never written.
 struct FieldToken {
   std::uint8_t field;
-  std::string_view token[8];
+  std::string_view token[10];
 };
 constexpr FieldToken kFieldTokens[] = {
-    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY", "YYYY", "YYYY", "yyyy"}},
-    {1, {"%y", "%y", "yy", "YY", "YY", "YY", "YY", "yy"}},
-    {2, {"%m", "%m", "MM", "MM", "MM", "MM", "MM", "MM"}},
-    {3, {"%-m", "%c", "M", "FMMM", "", "MM", "FMMM", "M"}},
-    {4, {"%B", "%M", "MMMM", "FMMonth", "MMMM", "MONTH", "FMMonth", "MMMM"}},
-    {5, {"%b", "%b", "MMM", "Mon", "MON", "MON", "Mon", "MMM"}},
-    {6, {"%d", "%d", "dd", "DD", "DD", "DD", "DD", "dd"}},
-    {7, {"%-d", "%e", "d", "FMDD", "", "DD", "FMDD", "d"}},
-    {8, {"%j", "%j", "DDD", "DDD", "", "DDD", "DDD", ""}},
-    {9, {"%A", "%W", "EEEE", "FMDay", "", "DAY", "FMDay", "dddd"}},
-    {10, {"%a", "%a", "EEE", "Dy", "DY", "DY", "Dy", "ddd"}},
-    {11, {"%H", "%H", "HH", "HH24", "HH24", "HH24", "HH24", "HH"}},
-    {12, {"%-H", "%k", "H", "FMHH24", "", "HH24", "FMHH24", "H"}},
-    {13, {"%I", "%h", "hh", "HH12", "HH12", "HH12", "HH12", "hh"}},
-    {14, {"%-I", "%l", "h", "FMHH12", "", "HH12", "FMHH12", "h"}},
-    {15, {"%M", "%i", "mm", "MI", "MI", "MI", "MI", "mm"}},
-    {16, {"%-M", "", "m", "FMMI", "", "MI", "FMMI", "m"}},
-    {17, {"%S", "%S", "ss", "SS", "SS", "SS", "SS", "ss"}},
-    {18, {"%-S", "", "s", "FMSS", "", "SS", "FMSS", "s"}},
-    {19, {"%f", "%f", "SSSSSS", "US", "FF6", "FF6", "FF6", "ffffff"}},
-    {20, {"%p", "%p", "a", "AM", "AM", "AM", "AM", "tt"}},
-    {21, {"%Z", "", "z", "TZ", "", "", "", ""}},
-    {22, {"%z", "", "Z", "OF", "", "", "", ""}},
-    {23, {"%G", "%x", "", "IYYY", "", "", "IYYY", ""}},
-    {24, {"%V", "%v", "", "IW", "", "", "IW", ""}},
-    {25, {"", "%D", "", "FMDDth", "", "", "FMDDth", ""}},
-    {17, {"", "%s", "", "", "", "", "", ""}},
-    {13, {"", "%I", "", "", "", "", "", ""}},
-    {7, {"%e", "", "", "", "", "", "", ""}},
+    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY", "YYYY", "YYYY", "yyyy", "YYYY", "%Y"}},
+    {1, {"%y", "%y", "yy", "YY", "YY", "YY", "YY", "yy", "YY", "%y"}},
+    {2, {"%m", "%m", "MM", "MM", "MM", "MM", "MM", "MM", "MM", "%m"}},
+    {3, {"%-m", "%c", "M", "FMMM", "", "MM", "FMMM", "M", "", "%-m"}},
+    {4, {"%B", "%M", "MMMM", "FMMonth", "MMMM", "MONTH", "FMMonth", "MMMM", "MONTH", "%B"}},
+    {5, {"%b", "%b", "MMM", "Mon", "MON", "MON", "Mon", "MMM", "MON", "%b"}},
+    {6, {"%d", "%d", "dd", "DD", "DD", "DD", "DD", "dd", "DD", "%d"}},
+    {7, {"%-d", "%e", "d", "FMDD", "", "DD", "FMDD", "d", "", "%-d"}},
+    {8, {"%j", "%j", "DDD", "DDD", "", "DDD", "DDD", "", "DDD", "%j"}},
+    {9, {"%A", "%W", "EEEE", "FMDay", "", "DAY", "FMDay", "dddd", "DAY", "%A"}},
+    {10, {"%a", "%a", "EEE", "Dy", "DY", "DY", "Dy", "ddd", "DY", "%a"}},
+    {11, {"%H", "%H", "HH", "HH24", "HH24", "HH24", "HH24", "HH", "HH", "%H"}},
+    {12, {"%-H", "%k", "H", "FMHH24", "", "HH24", "FMHH24", "H", "", "%-H"}},
+    {13, {"%I", "%h", "hh", "HH12", "HH12", "HH12", "HH12", "hh", "H12", "%I"}},
+    {14, {"%-I", "%l", "h", "FMHH12", "", "HH12", "FMHH12", "h", "", "%-I"}},
+    {15, {"%M", "%i", "mm", "MI", "MI", "MI", "MI", "mm", "MI", "%M"}},
+    {16, {"%-M", "", "m", "FMMI", "", "MI", "FMMI", "m", "", "%-M"}},
+    {17, {"%S", "%S", "ss", "SS", "SS", "SS", "SS", "ss", "SS", "%S"}},
+    {18, {"%-S", "", "s", "FMSS", "", "SS", "FMSS", "s", "", "%-S"}},
+    {19, {"%f", "%f", "SSSSSS", "US", "FF6", "FF6", "FF6", "ffffff", "", "%f"}},
+    {20, {"%p", "%p", "a", "AM", "AM", "AM", "AM", "tt", "", "%p"}},
+    {21, {"%Z", "", "z", "TZ", "", "", "", "", "", "%Z"}},
+    {22, {"%z", "", "Z", "OF", "", "", "", "", "Z", "%z"}},
+    {23, {"%G", "%x", "", "IYYY", "", "", "IYYY", "", "IYYY", "%G"}},
+    {24, {"%V", "%v", "", "IW", "", "", "IW", "", "IW", "%V"}},
+    {25, {"", "%D", "", "FMDDth", "", "", "FMDDth", "", "", ""}},
+    {17, {"", "%s", "", "", "", "", "", "", "", "%s"}},
+    {13, {"", "%I", "", "", "", "", "", "", "", ""}},
+    {7, {"%e", "", "", "", "", "", "", "", "", "%e"}},
+    {15, {"", "", "", "", "", "", "", "", "", "%i"}},
+    {26, {"%U", "", "", "", "", "", "", "", "UW", "%U"}},
+    {27, {"%W", "", "", "", "", "", "", "", "UW", "%W"}},
+    {28, {"%u", "", "", "", "", "", "", "", "ID", "%u"}},
 };
 
 // Shorthands read as the tokens they stand for.
@@ -420,6 +425,10 @@ std::size_t index_of(FormatStyle s) {
       return 6;
     case FormatStyle::DotNet:
       return 7;
+    case FormatStyle::Exasol:
+      return 8;
+    case FormatStyle::Percent:
+      return 9;
     default:
       return static_cast<std::size_t>(s);
   }
@@ -480,7 +489,17 @@ class FormatWriter {
     switch (to_) {
       case FormatStyle::Strftime:
       case FormatStyle::MySQL:
+      case FormatStyle::Percent:
         out_ += ch == '%' ? std::string_view("%%") : std::string_view(&ch, 1);
+        return;
+      case FormatStyle::Exasol:
+        // Text stands as it is; a percent sign has no place in the model.
+        if (ch == '%') {
+          lost_ = true;
+          out_ += "%%";
+          return;
+        }
+        out_ += ch;
         return;
       case FormatStyle::Java:
       case FormatStyle::JavaParse:
@@ -537,6 +556,16 @@ class FormatWriter {
   }
   // Whether a token was written that the target reads otherwise.
   bool lost() const { return lost_; }
+  // A "%" that ends a percent-code text: Exasol's model keeps it as it
+  // stands, other notations read it as the start of a code.
+  void stray_percent(bool& exact) {
+    if (to_ == FormatStyle::Exasol) {
+      out_ += '%';
+      return;
+    }
+    exact = false;
+    literal('%');
+  }
   // A field of the source was read (whether or not the target has it).
   void field() { any_field_ = true; }
   bool any_field() const { return any_field_; }
@@ -605,9 +634,13 @@ void emit_token(std::string_view token, FormatStyle from, FormatStyle to, Format
 void emit_percent_text(std::string_view text, FormatStyle from, FormatStyle to, FormatWriter& w,
                        bool& exact) {
   for (std::size_t i = 0; i < text.size();) {
-    if (text[i] != '%' || i + 1 >= text.size()) {
-      if (text[i] == '%') exact = false;
+    if (text[i] != '%') {
       w.literal(text[i++]);
+      continue;
+    }
+    if (i + 1 >= text.size()) {
+      w.stray_percent(exact);
+      ++i;
       continue;
     }
     if (text[i + 1] == '%') {

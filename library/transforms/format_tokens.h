@@ -32,7 +32,13 @@ namespace tarnwick {
 // custom date format (T-SQL's FORMAT): pattern letters of its own (ddd for
 // the weekday, tt for AM/PM), no day of the year, week or time zone; text
 // in single or double quotes and a character after a backslash are literal.
-// Strftime, MySQL, Java and DotNet are read; every notation is written.
+// Exasol writes Exasol's format model (YYYY-MM-DD HH:MI:SS, H12 for the
+// 12-hour clock, UW and IW for weeks, ID for the ISO weekday), with other
+// text as it stands. Percent reads the percent codes that a dialect's own
+// rewrite meets, of either notation where they do not clash: strftime's and
+// MySQL's %i minutes and %s seconds.
+// Strftime, MySQL, Java, DotNet and Percent are read; every notation but
+// Percent is written.
 enum class FormatStyle : std::uint8_t {
   Strftime,
   MySQL,
@@ -44,6 +50,8 @@ enum class FormatStyle : std::uint8_t {
   FillToggles,
   FillToEnd,
   DotNet,
+  Exasol,
+  Percent,
 };
 struct ConvertedFormat {
   std::string text;

@@ -64,6 +64,7 @@ TEST(ExasolDateFormat, ConvertsPercentDirectives) {
            Case{"%Y-%m-%d %H:%i:%s", "YYYY-MM-DD HH:MI:SS"},
            Case{"%d.%m.%y", "DD.MM.YY"},
            Case{"%T", "HH:MI:SS"},
+           Case{"%F", "YYYY-MM-DD"},
            Case{"%A %B %a %b %G %V %u %I %M %S %U %W %z", "DAY MONTH DY MON IYYY IW ID H12 MI SS UW UW Z"},
            Case{"%j", "DDD"},
            Case{"%Y-%j", "YYYY-DDD"},
