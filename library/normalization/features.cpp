@@ -411,6 +411,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::PostgreSQL:
       f.character_of_code_call = "CHR";
+      f.strftime_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.character_code_integer_only = true;
       f.text_lacks_character_zero = true;
       f.array_agg_null_treatment_as_filter = true;
@@ -614,6 +615,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::MySQL:
       f.overlay_as_substrings = true;  // not INSERT(), which leaves a text too short as it is
+      f.strftime_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       // SELECT ... INTO names variables or a file: a new table of a query's
       // rows is CREATE TABLE ... AS (SingleStore, Doris and StarRocks too).
       f.select_into_as_create_table = true;
@@ -1100,6 +1102,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::TSQL:
       f.moment_text_call = {"FORMAT", MomentPatternNotation::DotNet};
+      f.strftime_text_call = {"FORMAT", MomentPatternNotation::DotNet};
       // DATEDIFF(DAY, b, a) counts the midnights from b to a.
       f.day_count_as_datediff_of_unit = true;
       f.map_types = false;
@@ -1231,6 +1234,7 @@ constexpr void edit_row(D d, F& f) {
     case D::Hive:
       f.overlay_as_substrings = true;
       f.interval_casts = false;
+      f.strftime_text_call = {"DATE_FORMAT", MomentPatternNotation::PatternLetters};
       f.date_format_pattern = DateFormatPattern::PatternLetters;
       f.interval_column_types = false;
       f.pattern_parse = PatternParse::SameLetters;
@@ -1352,6 +1356,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Trino:
       f.overlay_as_substrings = true;  // Presto and Athena too
+      f.strftime_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       f.array_agg_null_treatment_as_filter = true;
       f.date_format_pattern = DateFormatPattern::PercentCodes;
       f.pattern_parse = PatternParse::DateParse;
@@ -1483,6 +1488,7 @@ constexpr void edit_row(D d, F& f) {
     case D::Teradata:
       f.array_agg_null_treatment_as_filter = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::FillToEnd};
+      f.strftime_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.pattern_parse = PatternParse::ModelCast;
       f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
       f.to_char_date_format_models = true;

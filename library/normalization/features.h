@@ -872,6 +872,15 @@ struct NormalizationFeatures {
   // Target: how a DATE_FORMAT read from another dialect is written (its
   // pattern translated to the call's notation); no name: kept as read.
   MomentTextCall moment_text_call = {};
+  // Target: how a STRFTIME read from SQLite or DuckDB is written where no
+  // form of the date calls' style takes it: this call, the moment first and
+  // its pattern in this notation (DotNet: .NET's own letters, quotes and
+  // escapes); no name: the call as read.
+  struct StrftimeTextCall {
+    std::string_view name = {};
+    MomentPatternNotation notation = MomentPatternNotation::Strftime;
+  };
+  StrftimeTextCall strftime_text_call = {};
   // Target: a DATE_PARSE read from the Trino family is written with the
   // target's parse (otherwise kept).
   bool date_parse_from_trino_codes = false;

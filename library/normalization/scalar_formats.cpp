@@ -293,29 +293,21 @@ Result<Expression> strftime_call(Expression node, const NormalizationContext& c)
     if (const std::string* t = plain_string_text(f)) f = make_string_literal(shorten_strftime_format(*t));
     return call("FORMAT_DATE", exprs(std::move(f), std::move(v)));
   }
-  struct Target {
-    DialectSet dialects;
-    std::string_view name;
-    FormatStyle style;
-  };
-  static constexpr Target kTargets[] = {
-      {kPgRedshift, "TO_CHAR", FormatStyle::Template},       {kHiveFamily, "DATE_FORMAT", FormatStyle::Java},
-      {kTrinoFamily, "DATE_FORMAT", FormatStyle::MySQL},     {kTsqlFamily, "FORMAT", FormatStyle::DotNet},
-      {kMySqlCompatible, "DATE_FORMAT", FormatStyle::MySQL}, {kTeradata, "TO_CHAR", FormatStyle::Template},
-  };
-  for (const Target& t : kTargets) {
-    if (!c.to(t.dialects)) continue;
+  if (const auto& t = target_row(c).strftime_text_call; !t.name.empty()) {
+    // .NET's patterns are written in their own letters here.
+    const FormatStyle style =
+        t.notation == MomentPatternNotation::DotNet ? FormatStyle::DotNet : style_of(t.notation);
     if (now && c.to(kPgRedshift)) v = utc_now();
     if (now && c.to(kMySqlCompatible)) v = call("UTC_TIMESTAMP", {});
     // SQLite's moments are texts (a column of dates too): TO_CHAR takes a
     // moment, so the value is read as a timestamp first.
-    if (sqlite && !now && t.style == FormatStyle::Template && !shows_moment(v))
+    if (sqlite && !now && style == FormatStyle::Template && !shows_moment(v))
       v = make_cast(std::move(v), timestamp_type());
-    if ((t.style == FormatStyle::Java || t.style == FormatStyle::DotNet) && !is_string_literal(f)) {
+    if ((style == FormatStyle::Java || style == FormatStyle::DotNet) && !is_string_literal(f)) {
       TW_CHECK(declining(c, "STRFTIME with a non-literal format"));
       return call(t.name, exprs(std::move(v), pattern_format_of_expression(f)));
     }
-    TW_TRY(Expression converted, format_for(std::move(f), FormatStyle::Strftime, t.style, "STRFTIME", c));
+    TW_TRY(Expression converted, format_for(std::move(f), FormatStyle::Strftime, style, "STRFTIME", c));
     return call(t.name, exprs(std::move(v), std::move(converted)));
   }
   // A target whose STRFTIME rewrite reads the moment first gets its own call
