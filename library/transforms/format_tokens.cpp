@@ -368,42 +368,44 @@ namespace {
 // spellings that are read but never written.
 struct FieldToken {
   std::uint8_t field;
-  std::string_view token[10];
+  std::string_view token[13];
 };
 constexpr FieldToken kFieldTokens[] = {
-    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY", "YYYY", "YYYY", "yyyy", "YYYY", "%Y"}},
-    {1, {"%y", "%y", "yy", "YY", "YY", "YY", "YY", "yy", "YY", "%y"}},
-    {2, {"%m", "%m", "MM", "MM", "MM", "MM", "MM", "MM", "MM", "%m"}},
-    {3, {"%-m", "%c", "M", "FMMM", "", "MM", "FMMM", "M", "", "%-m"}},
-    {4, {"%B", "%M", "MMMM", "FMMonth", "MMMM", "MONTH", "FMMonth", "MMMM", "MONTH", "%B"}},
-    {5, {"%b", "%b", "MMM", "Mon", "MON", "MON", "Mon", "MMM", "MON", "%b"}},
-    {6, {"%d", "%d", "dd", "DD", "DD", "DD", "DD", "dd", "DD", "%d"}},
-    {7, {"%-d", "%e", "d", "FMDD", "", "DD", "FMDD", "d", "", "%-d"}},
-    {8, {"%j", "%j", "DDD", "DDD", "", "DDD", "DDD", "", "DDD", "%j"}},
-    {9, {"%A", "%W", "EEEE", "FMDay", "", "DAY", "FMDay", "dddd", "DAY", "%A"}},
-    {10, {"%a", "%a", "EEE", "Dy", "DY", "DY", "Dy", "ddd", "DY", "%a"}},
-    {11, {"%H", "%H", "HH", "HH24", "HH24", "HH24", "HH24", "HH", "HH", "%H"}},
-    {12, {"%-H", "%k", "H", "FMHH24", "", "HH24", "FMHH24", "H", "", "%-H"}},
-    {13, {"%I", "%h", "hh", "HH12", "HH12", "HH12", "HH12", "hh", "H12", "%I"}},
-    {14, {"%-I", "%l", "h", "FMHH12", "", "HH12", "FMHH12", "h", "", "%-I"}},
-    {15, {"%M", "%i", "mm", "MI", "MI", "MI", "MI", "mm", "MI", "%M"}},
-    {16, {"%-M", "", "m", "FMMI", "", "MI", "FMMI", "m", "", "%-M"}},
-    {17, {"%S", "%S", "ss", "SS", "SS", "SS", "SS", "ss", "SS", "%S"}},
-    {18, {"%-S", "", "s", "FMSS", "", "SS", "FMSS", "s", "", "%-S"}},
-    {19, {"%f", "%f", "SSSSSS", "US", "FF6", "FF6", "FF6", "ffffff", "", "%f"}},
-    {20, {"%p", "%p", "a", "AM", "AM", "AM", "AM", "tt", "", "%p"}},
-    {21, {"%Z", "", "z", "TZ", "", "", "", "", "", "%Z"}},
-    {22, {"%z", "", "Z", "OF", "", "", "", "", "Z", "%z"}},
-    {23, {"%G", "%x", "", "IYYY", "", "", "IYYY", "", "IYYY", "%G"}},
-    {24, {"%V", "%v", "", "IW", "", "", "IW", "", "IW", "%V"}},
-    {25, {"", "%D", "", "FMDDth", "", "", "FMDDth", "", "", ""}},
-    {17, {"", "%s", "", "", "", "", "", "", "", "%s"}},
-    {13, {"", "%I", "", "", "", "", "", "", "", ""}},
-    {7, {"%e", "", "", "", "", "", "", "", "", "%e"}},
-    {15, {"", "", "", "", "", "", "", "", "", "%i"}},
-    {26, {"%U", "", "", "", "", "", "", "", "UW", "%U"}},
-    {27, {"%W", "", "", "", "", "", "", "", "UW", "%W"}},
-    {28, {"%u", "", "", "", "", "", "", "", "ID", "%u"}},
+    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY", "YYYY", "YYYY", "yyyy", "YYYY", "%Y", "yyyy", "YYYY", "YYYY"}},
+    {1, {"%y", "%y", "yy", "YY", "YY", "YY", "YY", "yy", "YY", "%y", "yy", "YY", "YY"}},
+    {2, {"%m", "%m", "MM", "MM", "MM", "MM", "MM", "MM", "MM", "%m", "MM", "MM", "MM"}},
+    {3, {"%-m", "%c", "M", "FMMM", "", "MM", "FMMM", "M", "", "%-m", "M", "FMMM", "FMMM"}},
+    {4,
+     {"%B", "%M", "MMMM", "FMMonth", "MMMM", "MONTH", "FMMonth", "MMMM", "MONTH", "%B", "MMMM", "Month",
+      "TMMonth"}},
+    {5, {"%b", "%b", "MMM", "Mon", "MON", "MON", "Mon", "MMM", "MON", "%b", "MMM", "Mon", "TMMon"}},
+    {6, {"%d", "%d", "dd", "DD", "DD", "DD", "DD", "dd", "DD", "%d", "dd", "DD", "DD"}},
+    {7, {"%-d", "%e", "d", "FMDD", "", "DD", "FMDD", "d", "", "%-d", "d", "FMDD", "FMDD"}},
+    {8, {"%j", "%j", "DDD", "DDD", "", "DDD", "DDD", "", "DDD", "%j", "DDD", "DDD", "DDD"}},
+    {9, {"%A", "%W", "EEEE", "FMDay", "", "DAY", "FMDay", "dddd", "DAY", "%A", "EEEE", "Day", "TMDay"}},
+    {10, {"%a", "%a", "EEE", "Dy", "DY", "DY", "Dy", "ddd", "DY", "%a", "EEE", "Dy", "TMDy"}},
+    {11, {"%H", "%H", "HH", "HH24", "HH24", "HH24", "HH24", "HH", "HH", "%H", "HH", "HH24", "HH24"}},
+    {12, {"%-H", "%k", "H", "FMHH24", "", "HH24", "FMHH24", "H", "", "%-H", "H", "FMHH24", "FMHH24"}},
+    {13, {"%I", "%h", "hh", "HH12", "HH12", "HH12", "HH12", "hh", "H12", "%I", "", "", "HH12"}},
+    {14, {"%-I", "%l", "h", "FMHH12", "", "HH12", "FMHH12", "h", "", "%-I", "h", "", ""}},
+    {15, {"%M", "%i", "mm", "MI", "MI", "MI", "MI", "mm", "MI", "%M", "mm", "MI", "MI"}},
+    {16, {"%-M", "", "m", "FMMI", "", "MI", "FMMI", "m", "", "%-M", "m", "FMMI", "FMMI"}},
+    {17, {"%S", "%S", "ss", "SS", "SS", "SS", "SS", "ss", "SS", "%S", "ss", "SS", "SS"}},
+    {18, {"%-S", "", "s", "FMSS", "", "SS", "FMSS", "s", "", "%-S", "s", "FMSS", "FMSS"}},
+    {19, {"%f", "%f", "SSSSSS", "US", "FF6", "FF6", "FF6", "ffffff", "", "%f", "SSSSSS", "US", "US"}},
+    {20, {"%p", "%p", "a", "AM", "AM", "AM", "AM", "tt", "", "%p", "", "", ""}},
+    {21, {"%Z", "", "z", "TZ", "", "", "", "", "", "%Z", "", "", "TZ"}},
+    {22, {"%z", "", "Z", "OF", "", "", "", "", "Z", "%z", "", "", "OF"}},
+    {23, {"%G", "%x", "", "IYYY", "", "", "IYYY", "", "IYYY", "%G", "", "", ""}},
+    {24, {"%V", "%v", "", "IW", "", "", "IW", "", "IW", "%V", "", "", ""}},
+    {25, {"", "%D", "", "FMDDth", "", "", "FMDDth", "", "", "", "", "", ""}},
+    {17, {"", "%s", "", "", "", "", "", "", "", "%s", "", "", ""}},
+    {13, {"", "%I", "", "", "", "", "", "", "", "", "", "", ""}},
+    {7, {"%e", "", "", "", "", "", "", "", "", "%e", "", "", ""}},
+    {15, {"", "", "", "", "", "", "", "", "", "%i", "", "", ""}},
+    {26, {"%U", "", "", "", "", "", "", "", "UW", "%U", "", "", "WW"}},
+    {27, {"%W", "", "", "", "", "", "", "", "UW", "%W", "", "", ""}},
+    {28, {"%u", "", "", "", "", "", "", "", "ID", "%u", "", "", "D"}},
 };
 
 // Shorthands read as the tokens they stand for.
@@ -429,6 +431,13 @@ std::size_t index_of(FormatStyle s) {
       return 8;
     case FormatStyle::Percent:
       return 9;
+    case FormatStyle::Tokens:
+    case FormatStyle::TokensUnpadded:
+      return 10;
+    case FormatStyle::PlainTemplate:
+      return 11;
+    case FormatStyle::TmTemplate:
+      return 12;
     default:
       return static_cast<std::size_t>(s);
   }
@@ -491,6 +500,12 @@ class FormatWriter {
       case FormatStyle::MySQL:
       case FormatStyle::Percent:
         out_ += ch == '%' ? std::string_view("%%") : std::string_view(&ch, 1);
+        return;
+      case FormatStyle::Tokens:
+      case FormatStyle::TokensUnpadded:
+      case FormatStyle::PlainTemplate:
+      case FormatStyle::TmTemplate:
+        out_ += ch;
         return;
       case FormatStyle::Exasol:
         // Text stands as it is; a percent sign has no place in the model.
@@ -708,9 +723,102 @@ void emit_dot_net_text(std::string_view text, FormatStyle to, FormatWriter& w, b
   }
 }
 
+bool is_code_writer_style(FormatStyle s) {
+  return s == FormatStyle::Tokens || s == FormatStyle::TokensUnpadded || s == FormatStyle::PlainTemplate ||
+         s == FormatStyle::TmTemplate;
+}
+
+// The cell of the strftime code "%X" or "%-X" in the column of `to`; the
+// unpadded pattern letters write the plain codes of numbers as the "%-"
+// codes.
+std::string_view code_cell(char letter, bool dash, FormatStyle to) {
+  if (to == FormatStyle::TokensUnpadded && !dash &&
+      std::string_view("mdHMS").find(letter) != std::string_view::npos)
+    dash = true;
+  const char code[] = {'%', dash ? '-' : letter, letter, 0};
+  const std::string_view token(code, dash ? 3 : 2);
+  for (const FieldToken& row : kFieldTokens) {
+    if (row.token[0] == token) return row.token[index_of(to)];
+  }
+  return {};
+}
+
+// Strftime codes as the writers of pattern letters and templates spell
+// them, character by character, other text as it stands. A code with no
+// cell in the target's column writes its "%" and the character after it is
+// read afresh (pattern letters and plain templates), or is copied with it
+// (TM templates, where a "%-" with no cell copies three characters). The
+// pattern letters also take a backslash as escaping the next character,
+// a quote doubled for the pattern's quoting.
+std::string write_codes(std::string_view s, FormatStyle to, bool& exact, bool& any_field) {
+  const bool tokens = to == FormatStyle::Tokens || to == FormatStyle::TokensUnpadded;
+  const bool rescan_unknown = tokens || to == FormatStyle::PlainTemplate;
+  std::string out;
+  if (rescan_unknown) out.reserve(s.size() * 2);
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char c = s[i];
+    if (tokens && c == '\\') {
+      if (i + 1 >= s.size()) {
+        out.push_back('\\');
+        ++i;
+      } else if (s[i + 1] == '\'') {
+        out += "\\''";
+        i += 2;
+      } else {
+        out.push_back('\\');
+        out.push_back(s[i + 1]);
+        i += 2;
+      }
+      continue;
+    }
+    if (c != '%' || i + 1 >= s.size()) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    const bool dash = s[i + 1] == '-';
+    if (dash && i + 2 >= s.size()) {
+      // "%-" ends the text: no code.
+      exact = false;
+      if (rescan_unknown) {
+        out.push_back('%');
+        i += 1;
+      } else {
+        out.append(s.substr(i, 2));
+        i += 2;
+      }
+      continue;
+    }
+    const std::size_t length = dash ? 3 : 2;
+    const std::string_view cell = code_cell(s[i + length - 1], dash, to);
+    any_field = true;
+    if (!cell.empty()) {
+      out += cell;
+      i += length;
+      continue;
+    }
+    exact = false;
+    if (rescan_unknown) {
+      out.push_back('%');
+      i += 1;
+    } else {
+      out.append(s.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to) {
+  if (from == FormatStyle::Strftime && is_code_writer_style(to)) {
+    bool exact = true;
+    bool any_field = false;
+    std::string out = write_codes(text, to, exact, any_field);
+    return {std::move(out), exact, any_field};
+  }
   FormatWriter w(to);
   bool exact = true;
   if (from == FormatStyle::DotNet) {

@@ -37,6 +37,13 @@ namespace tarnwick {
 // text as it stands. Percent reads the percent codes that a dialect's own
 // rewrite meets, of either notation where they do not clash: strftime's and
 // MySQL's %i minutes and %s seconds.
+// Tokens, TokensUnpadded, PlainTemplate and TmTemplate are the pattern
+// letters ("dd" / "d"), templates with plain names ("Month") and templates
+// with translated names ("TMMonth") of the date writers, written from
+// strftime codes alone with other text as it stands: a code with no token
+// writes its "%" and the next character is read afresh, save in TmTemplate,
+// which copies the code; the pattern letters take a backslash as escaping
+// the next character.
 // Strftime, MySQL, Java, DotNet and Percent are read; every notation but
 // Percent is written.
 enum class FormatStyle : std::uint8_t {
@@ -52,6 +59,10 @@ enum class FormatStyle : std::uint8_t {
   DotNet,
   Exasol,
   Percent,
+  Tokens,
+  TokensUnpadded,
+  PlainTemplate,
+  TmTemplate,
 };
 struct ConvertedFormat {
   std::string text;
