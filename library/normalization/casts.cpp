@@ -480,6 +480,9 @@ bool to_decimal_without_precision(Expression& node, const NormalizationContext&)
   const auto* dec = cast_type(node).get_if<DT::Decimal>();
   return dec != nullptr && !dec->precision;
 }
+bool to_decimal(Expression& node, const NormalizationContext& c) {
+  return !c.same_pair() && cast_type(node).is<DT::Decimal>();
+}
 
 // The tests of the type fixes.
 bool truncation_call_changes_type(Expression& node, const NormalizationContext&) {
@@ -571,6 +574,11 @@ constexpr std::array kTypeRowsAsWritten{
       .read = kDuckDB,
       .when = to_decimal_without_precision,
       .route = rule(T::DuckdbDecimalDefault)},
+    R{.kind = K::Cast,
+      .read = kSQLite,
+      .write = except(kSQLite | kClickHouse),
+      .when = to_decimal,
+      .route = rule(T::SqliteNumericAsNumber)},
     R{.kind = K::Function,
       .read = kSnowflake,
       .write = kDuckDB,
@@ -774,6 +782,24 @@ Result<Expression> duckdb_decimal_default(Expression node, const NormalizationCo
   return node;
 }
 
+// SQLite's CAST to NUMERIC or DECIMAL (a precision is ignored) keeps a
+// number as it is and reads a text as an integer or a REAL: it never
+// rounds. The target's DECIMAL would round to its own scale (none for
+// MySQL, three for DuckDB) or keep a literal's digits in its text
+// (PostgreSQL's 2.50): the cast is to the target's double. Joined as text,
+// a whole value then reads as SQLite's REAL does ('2.0'; of an integer
+// SQLite writes '2'). A text literal is its leading number first where the
+// target reads the text otherwise.
+Result<Expression> sqlite_numeric_as_number(Expression node, const NormalizationContext& c) {
+  if (!node.is(K::Cast)) return node;
+  if (scalar::text_literal_read_as_number(node, c)) {
+    TW_TRY(node, scalar::text_literal_number(std::move(node), c));
+    if (!node.is(K::Cast)) return node;
+  }
+  shared_record<ast::Cast>(node).to = DT{DT::Double{}};
+  return node;
+}
+
 // The text type; a national one as the target's unbounded national type
 // where it has one.
 Result<Expression> char_to_text(Expression node, const NormalizationContext& c) {
@@ -881,6 +907,7 @@ constexpr auto kActions = std::to_array<ActionRow<TypeAction>>({
     {T::BitwiseAggOperandByDecimal, "type.bitwise_agg_operand_by_decimal", bitwise_agg_operand_by_decimal},
     {T::UnsizedTextLength, "type.unsized_text_length", unsized_text_length},
     {T::NationalTextType, "type.national_text_type", national_text_type_action},
+    {T::SqliteNumericAsNumber, "type.sqlite_numeric_as_number", sqlite_numeric_as_number},
 });
 
 static_assert(actions_in_order(kActions));

@@ -39,6 +39,7 @@ enum class TypeAction : std::uint8_t {
   BitwiseAggOperandByDecimal,
   UnsizedTextLength,
   NationalTextType,
+  SqliteNumericAsNumber,
 };
 
 // The rows of the type actions: casts (`Cast`, `SafeCast`) whose type

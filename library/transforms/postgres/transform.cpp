@@ -13,6 +13,7 @@
 
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
+#include "stack.h"
 #include "text.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/pass_row.h"
@@ -37,18 +38,42 @@ Expression call(std::string_view name, std::vector<Expression> args) {
   return make_named_function(name, std::move(args));
 }
 
-// DIV takes exact numbers only (there is no DIV of a double): an operand
-// that is a double here (FLOOR and CEIL of any number, a cast to a double)
-// is cast to NUMERIC, which holds its value exactly.
-Expression exact_div_operand(Expression e) {
+// DIV, % and TRUNC(x, n) take exact numbers only (there is none of a
+// double): an operand that is a double here (FLOOR, CEIL, SIGN and ROUND
+// without decimals of any number, a cast to a double) is cast to NUMERIC,
+// which holds its value exactly.
+bool inexact_operand(const Expression& e) {
   using T = ast::DataType;
   const Expression* x = &e;
   while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
-  bool inexact = x->is(K::Floor) || x->is(K::Ceil);
   if (const auto* c = x->get_if<K::Cast>()) {
-    inexact = std::holds_alternative<T::Double>(c->to.value) || std::holds_alternative<T::Float>(c->to.value);
+    if (const auto* custom = std::get_if<T::Custom>(&c->to.value))
+      return word_equal(custom->name, "DOUBLE PRECISION") || word_equal(custom->name, "FLOAT8") ||
+             word_equal(custom->name, "REAL") || word_equal(custom->name, "FLOAT4");
+    return std::holds_alternative<T::Double>(c->to.value) || std::holds_alternative<T::Float>(c->to.value);
   }
-  if (!inexact) return e;
+  // Arithmetic with a double is a double; NULLIF(x, y) is x's.
+  if (x->is(K::Add) || x->is(K::Sub) || x->is(K::Mul) || x->is(K::Div)) {
+    const ast::BinaryOp& op = x->is(K::Add)   ? x->get<K::Add>()
+                              : x->is(K::Sub) ? x->get<K::Sub>()
+                              : x->is(K::Mul) ? x->get<K::Mul>()
+                                              : x->get<K::Div>();
+    return stack::grow_stack([&] { return inexact_operand(op.left) || inexact_operand(op.right); });
+  }
+  if (const auto* f = x->get_if<K::Function>(); f && f->qualified_name.empty()) {
+    if (f->args.size() == 2 && word_equal(f->name, "NULLIF"))
+      return stack::grow_stack([&] { return inexact_operand(f->args[0]); });
+    if (f->args.size() == 1 && word_equal(f->name, "ROUND")) return true;
+    return f->args.size() == 1 && (word_equal(f->name, "FLOOR") || word_equal(f->name, "CEIL") ||
+                                   word_equal(f->name, "CEILING") || word_equal(f->name, "SIGN"));
+  }
+  return x->is(K::Floor) || x->is(K::Ceil) || x->is(K::Sign) ||
+         (x->is(K::Round) && !x->get<K::Round>().decimals);
+}
+
+Expression exact_div_operand(Expression e) {
+  using T = ast::DataType;
+  if (!inexact_operand(e)) return e;
   ast::Cast cast;
   cast.this_ = std::move(e);
   cast.to = T(T::Decimal{});
@@ -477,9 +502,21 @@ Result<Expression> rewrite(Expression node) {
     case K::CreateIndex:
       if (std::optional<Error> prefix = index_key_prefix(node, "postgresql")) return std::move(*prefix);
       return node;
-    case K::Function:
-      if (postgres_call_is_kept(node.get<K::Function>())) return untouched(std::move(node));
-      return rewrite_postgres_function_call(std::move(node.get<K::Function>()));
+    case K::Function: {
+      auto& f = node.get<K::Function>();
+      const bool exact_trunc = f.args.size() == 2 && f.qualified_name.empty() &&
+                               word_equal(f.name, "TRUNC") && inexact_operand(f.args[0]);
+      if (exact_trunc) f.args[0] = exact_div_operand(std::move(f.args[0]));
+      if (postgres_call_is_kept(f)) return exact_trunc ? std::move(node) : untouched(std::move(node));
+      return rewrite_postgres_function_call(std::move(f));
+    }
+    case K::Mod: {
+      auto& m = node.get<K::Mod>();
+      if (!inexact_operand(m.left) && !inexact_operand(m.right)) return untouched(std::move(node));
+      m.left = exact_div_operand(std::move(m.left));
+      m.right = exact_div_operand(std::move(m.right));
+      return node;
+    }
     case K::AggregateFunction:
       if (postgres_aggregate_is_kept(node.get<K::AggregateFunction>())) return untouched(std::move(node));
       return rewrite_postgres_aggregate(std::move(node.get<K::AggregateFunction>()));
@@ -694,6 +731,7 @@ constexpr KindSet kRewrittenKinds{K::Function,
                                   K::Unicode,
                                   K::EndsWith,
                                   K::IntDiv,
+                                  K::Mod,
                                   K::MakeTimestamp,
                                   K::TimeToUnix,
                                   K::ArrayPrepend,
