@@ -54,7 +54,10 @@ class BareRecord {
   BareRecord(const BareRecord&) = delete;
   BareRecord& operator=(const BareRecord&) = delete;
   BareRecord(BareRecord&& o) noexcept
-      : kind_(o.kind_), ops_(o.ops_), record_(std::exchange(o.record_, nullptr)), children_(std::move(o.children_)) {}
+      : kind_(o.kind_),
+        ops_(o.ops_),
+        record_(std::exchange(o.record_, nullptr)),
+        children_(std::move(o.children_)) {}
   ~BareRecord() {
     if (record_) ops_->destroy(record_, false);
   }
@@ -165,7 +168,8 @@ bool has_forms(DialectType read, DialectType write) {
 TW_PASS_ROW(write_calls_by_target_forms){
     .name = "write_calls_by_target_forms",
     .stage = Stage::WriteSide,
-    .after = {"expand_constructs_in_grouping_sets", "a call in a grouping set is formed once it is copied out"},
+    .after = {"expand_constructs_in_grouping_sets",
+              "a call in a grouping set is formed once it is copied out"},
     .before = {{"write_truth_values_as_numbers",
                 "a form's comparison is made a value where the target reads no truth value"},
                {"report_array_aggregates_without_arrays", "the reports look at the calls as written"},
