@@ -15,6 +15,9 @@ DialectRow dialect_row<DialectType::Athena>() {
   TokenizerSettings& t = row.tokenizer;
   // Queries run on an engine without backslash escapes in strings.
   t.string_escapes = {U'\''};
+  // Its DDL runs on Hive's engine, which reads backslash escapes in strings
+  // (COMMENT 'it\'s', ESCAPED BY '\\').
+  t.hive_ddl_backslash_quotes = true;
   t.nested_comments = false;
   // A `--` comment ends at a line feed or a carriage return: its query
   // grammar is Trino's and its DDL grammar Hive's, both of which end a

@@ -444,11 +444,13 @@ Status convert_create_table_properties(ast::CreateTable& t, const NormalizationC
   if (target_row(c).storage_options_dropped)
     std::erase_if(t.properties, [](const Expression& e) { return e.kind() == K::PartitionedByProperty; });
   // These targets have no external tables: a LOCATION is refused under
-  // strict, and otherwise left to the generator, which notes it.
+  // strict, and otherwise left to the generator, whose note in its place is
+  // the one note of it.
   if (target_row(c).external_tables_missing) {
     const auto location = [](const Expression& e) { return e.kind() == K::LocationProperty; };
-    if (std::any_of(t.properties.begin(), t.properties.end(), location))
-      TW_CHECK(declining(c, "a table LOCATION"));
+    if (const auto it = std::find_if(t.properties.begin(), t.properties.end(), location);
+        it != t.properties.end())
+      TW_CHECK(declining(c, refusal(c, "a table LOCATION"), *it));
   }
   return {};
 }

@@ -28,6 +28,26 @@ constexpr std::string_view kPostgresNumberTypes[] = {"smallint", "integer", "big
                                                      "numeric",  "real",    "double precision"};
 constexpr std::string_view kSnowflakeOwnCalls[] = {"ZEROIFNULL"};
 
+// The calls a target lacks, written by its own calls (the pass
+// write_calls_by_target_forms). A text is compared as bytes where a
+// comparison would follow a collation that may ignore case (the MySQL
+// family); the SUBSTR forms start past the end, at an empty text, for an
+// empty suffix, and at 1 for a suffix longer than the text.
+constexpr CallForm kCountIfAsCount{"COUNT_IF(_1)", "COUNT(CASE WHEN _1 THEN 1 END)"};
+constexpr CallForm kSuffixBySubstr{"ENDS_WITH(_1, _2)",
+                                   "(SUBSTR(_1, GREATEST(LENGTH(_1) - LENGTH(_2) + 1, 1)) = _2)"};
+constexpr CallForm kPrefixBySubstr{"STARTS_WITH(_1, _2)", "(SUBSTR(_1, 1, LENGTH(_2)) = _2)"};
+constexpr CallForm kSuffixByRight{"ENDS_WITH(_1, _2)", "(RIGHT(_1, LENGTH(_2)) = _2)"};
+constexpr CallForm kTsqlCallForms[] = {kSuffixByRight, kCountIfAsCount};
+constexpr CallForm kRedshiftCallForms[] = {kSuffixByRight,
+                                           {"STARTS_WITH(_1, _2)", "(LEFT(_1, LENGTH(_2)) = _2)"}};
+constexpr CallForm kMysqlFamilyCallForms[] = {
+    {"ENDS_WITH(_1, _2)", "(CAST(RIGHT(_1, LENGTH(_2)) AS BINARY) = CAST(_2 AS BINARY))"},
+    {"STARTS_WITH(_1, _2)", "(CAST(LEFT(_1, LENGTH(_2)) AS BINARY) = CAST(_2 AS BINARY))"},
+};
+constexpr CallForm kTrinoCallForms[] = {kSuffixBySubstr, {"ANY_VALUE(_1)", "ARBITRARY(_1)"}};
+constexpr CallForm kOracleCallForms[] = {kSuffixBySubstr, kPrefixBySubstr, kCountIfAsCount};
+
 // The sized type names of each reader, by what they stand for.
 using TM = NamedTypeMeaning;
 constexpr TypeNameMeaning kPostgresTypeNames[] = {{"BPCHAR", TM::Text},   {"FLOAT4", TM::Real},
@@ -517,6 +537,7 @@ constexpr void edit_row(D d, F& f) {
       f.typed_comparison_builtins = true;
       return;
     case D::Redshift:  // from postgresql
+      f.call_forms = kRedshiftCallForms;
       f.overlay_as_substrings = true;
       f.concat_call_booleans_as_letters = false;
       f.array_quantified_comparisons = false;
@@ -714,7 +735,8 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = true;
       f.datediff_of_days_only = true;
       return;
-    case D::Doris:  // from mysql
+    case D::Doris:                             // from mysql
+      f.interval_casts = IntervalCasts::None;  // StarRocks too
       f.array_agg_null_treatment_as_filter = true;
       f.map_types = true;
       f.struct_types = true;
@@ -744,6 +766,8 @@ constexpr void edit_row(D d, F& f) {
       f.timestamp_literal_cast = TimestampLiteralCast::DatetimeCast;
       return;
     case D::SingleStore:  // from mysql
+      f.call_forms = kMysqlFamilyCallForms;
+      f.interval_casts = IntervalCasts::None;
       f.type_name_meanings = {};
       f.string_call_literals_converted = false;
       f.pattern_substring_form = PatternSubstringForm::Other;
@@ -772,6 +796,7 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::TiDB:  // from mysql
+      f.call_forms = kMysqlFamilyCallForms;
       // No CREATE TABLE ... AS, and INTO names variables.
       f.select_into_as_create_table = false;
       f.select_into_table_missing = true;
@@ -1031,7 +1056,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
-      f.overlay_as_substrings = true;  // not INSERT(), which leaves a text too short as it is
+      f.interval_casts = IntervalCasts::None;  // no INTERVAL data type
+      f.overlay_as_substrings = true;          // not INSERT(), which leaves a text too short as it is
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Snowflake};
       f.pattern_parse = PatternParse::TryToCalls;
       f.interval_column_types = false;
@@ -1101,6 +1127,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::TSQL:
+      f.call_forms = kTsqlCallForms;  // Fabric too
       f.moment_text_call = {"FORMAT", MomentPatternNotation::DotNet};
       f.strftime_text_call = {"FORMAT", MomentPatternNotation::DotNet};
       // DATEDIFF(DAY, b, a) counts the midnights from b to a.
@@ -1184,6 +1211,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_unit_first_call = false;
       return;
     case D::Oracle:
+      f.call_forms = kOracleCallForms;
+      f.interval_casts = IntervalCasts::Ranges;
       f.select_into_as_create_table = true;  // INTO names variables
       // FM turns the fill mode on and off again.
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::FillToggles};
@@ -1233,7 +1262,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Hive:
       f.overlay_as_substrings = true;
-      f.interval_casts = false;
+      f.interval_casts = IntervalCasts::None;
       f.strftime_text_call = {"DATE_FORMAT", MomentPatternNotation::PatternLetters};
       f.date_format_pattern = DateFormatPattern::PatternLetters;
       f.interval_column_types = false;
@@ -1288,7 +1317,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Spark:                      // from hive
       f.overlay_as_substrings = false;  // OVERLAY ... PLACING since 3.0 (Databricks too)
-      f.interval_casts = true;
+      f.interval_casts = IntervalCasts::Any;
       f.array_agg_null_treatment_as_filter = true;
       // Since 3.0 both are three-valued (Databricks too); Hive has no lambdas.
       f.quantified_array_calls = {"EXISTS", "FORALL"};
@@ -1355,6 +1384,9 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      f.call_forms = kTrinoCallForms;  // Presto and Athena too
+      // Only the two ranges are types (Presto and Athena too).
+      f.interval_casts = IntervalCasts::Ranges;
       f.overlay_as_substrings = true;  // Presto and Athena too
       f.strftime_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       f.array_agg_null_treatment_as_filter = true;
@@ -1449,6 +1481,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_ms_as_from_unixtime = false;
       return;
     case D::Dune:  // from the base: Trino's changes it shares
+      f.interval_casts = IntervalCasts::Ranges;
       f.overlay_as_substrings = true;
       f.array_agg_null_treatment_as_filter = true;
       f.date_format_pattern = DateFormatPattern::PercentCodes;
@@ -1486,6 +1519,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::DateAddInterval;
       return;
     case D::Teradata:
+      f.interval_casts = IntervalCasts::Qualified;
       f.array_agg_null_treatment_as_filter = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::FillToEnd};
       f.strftime_text_call = {"TO_CHAR", MomentPatternNotation::Template};
@@ -1546,6 +1580,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_remove_node = true;
       return;
     case D::Exasol:
+      f.interval_casts = IntervalCasts::Ranges;
       f.array_agg_null_treatment_as_filter = true;
       f.select_into_as_create_table = true;
       f.moment_text_call = {.name = "TO_CHAR",
@@ -1560,6 +1595,7 @@ constexpr void edit_row(D d, F& f) {
       f.regexp_search_widened_to_whole_text = true;
       return;
     case D::Hana:
+      f.interval_casts = IntervalCasts::None;
       f.pattern_parse = PatternParse::ModelCast;
       f.varchar_column_length_limit = 5000;
       f.month_end_add_months_name = "ADD_MONTHS_LAST";

@@ -618,8 +618,29 @@ enum class ClockDigitsCut : std::uint8_t {
   DateFormatText,      // CAST(DATE_FORMAT(clock, 'yyyy-MM-dd HH:mm:ss.SSS') AS TIMESTAMP): 0 and 3
 };
 
+// A call the target has no function for, and the form of the target's own
+// calls that gives the same value: both SQL texts as the generic reader reads
+// them, `_1`, `_2`, ... standing for the call's arguments in their order. A
+// call is written by the form where it is of the call's kind with the same
+// settings (a DISTINCT or a FILTER makes another call) and as many arguments.
+struct CallForm {
+  std::string_view call;
+  std::string_view form;
+};
+
+// Which CAST(x AS INTERVAL ...) the target reads.
+enum class IntervalCasts : std::uint8_t {
+  Any,        // the bare INTERVAL and every range of units
+  Ranges,     // only INTERVAL YEAR TO MONTH and INTERVAL DAY TO SECOND
+  Qualified,  // an INTERVAL with its unit or units, never the bare word
+  None,       // no INTERVAL type at all
+};
+
 struct NormalizationFeatures {
   // ------------------------------------------------------------ calls of the target
+  // Target: the calls it has no function for that its own calls write
+  // (written by the pass write_calls_by_target_forms).
+  std::span<const CallForm> call_forms;
   // Calls of other dialects that the target has with the same name and
   // meaning: a rule keeps such a call as written, or writes it by that name.
   // Sorted.
@@ -1019,9 +1040,9 @@ struct NormalizationFeatures {
   // Target: a column may be of an INTERVAL type; otherwise a column of one
   // is reported.
   bool interval_column_types = true;
-  // Target: a CAST may name an INTERVAL type; otherwise such a cast is
+  // Target: the INTERVAL types a CAST may name; another such cast is
   // reported (Hive's casts name none).
-  bool interval_casts = true;
+  IntervalCasts interval_casts = IntervalCasts::Any;
   // Target: no OVERLAY(s PLACING r FROM i FOR n): it is written as the text
   // before the place, the replacement and the text after it, joined.
   bool overlay_as_substrings = false;

@@ -593,13 +593,36 @@ Status normalize_type_names(DT& type, const NormalizationContext& c) {
   });
 }
 
+namespace {
+
+// Whether the target reads a CAST to the INTERVAL type `t`.
+bool interval_cast_read(const DT::Interval& t, const NormalizationContext& c) {
+  const auto unit_is = [](const std::optional<std::string>& unit, std::string_view word) {
+    return unit && word_equal(*unit, word);
+  };
+  switch (target_row(c).interval_casts) {
+    case IntervalCasts::Any:
+      return true;
+    case IntervalCasts::Ranges:
+      return (unit_is(t.unit, "YEAR") && unit_is(t.to, "MONTH")) ||
+             (unit_is(t.unit, "DAY") && unit_is(t.to, "SECOND"));
+    case IntervalCasts::Qualified:
+      return t.unit.has_value();
+    case IntervalCasts::None:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 Status normalize_cast_type(DT& type, const NormalizationContext& c) {
   TW_CHECK(normalize_type_names(type, c));
   const DT* t = &type;
   while (const auto* n = t->get_if<DT::Nullable>()) t = &*n->inner;
   if (t->is<DT::Enum>() && (!target_row(c).inline_enum_types || target_row(c).enum_casts_refused))
     return declining(c, "a CAST to an ENUM type");
-  if (t->is<DT::Interval>() && !target_row(c).interval_casts)
+  if (const auto* interval = t->get_if<DT::Interval>(); interval && !interval_cast_read(*interval, c))
     return declining(c, "a CAST to an INTERVAL type");
   return {};
 }

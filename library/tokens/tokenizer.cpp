@@ -811,6 +811,7 @@ constexpr std::array<std::uint64_t, 2> kFastOperatorBits = ascii_bits(".=*<>-");
 struct SettingsView {
   explicit SettingsView(const TokenizerSettings& s) : st(s) {
     backslash_escapes = s.has_backslash_escape();
+    hive_ddl_backslash_quotes = s.hive_ddl_backslash_quotes;
     // One pass over the openers (this runs once per text, so the few
     // openers are looked at by their length and bytes, not by a lookup each).
     for (const auto& entry : s.quotes.entries()) {
@@ -903,6 +904,7 @@ struct SettingsView {
 
   const TokenizerSettings& st;
   bool backslash_escapes = false;
+  bool hive_ddl_backslash_quotes = false;
   bool quotes_double = false;
   bool quotes_triple_double = false;
   bool quotes_triple_single = false;
@@ -1197,6 +1199,9 @@ class Scanner {
       } else if (c == '\'' || (c == '"' && v.fast_double_strings)) {
         // The string rule's quick path, when the string has no line feed:
         // one look for the close, a line feed or an escaping backslash.
+        // (Where a statement's kind decides the escapes, the string rule
+        // reads every single-quoted string.)
+        if (c == '\'' && v.hive_ddl_backslash_quotes) break;
         if (next(p + 1) == c && (c == '\'' ? v.quotes_triple_single : v.quotes_triple_double)) break;
         const std::uint32_t close =
             find_any_of3(s, p + 1, n, c, v.backslash_escapes ? U'\\' : char32_t{c}, U'\n');
@@ -2414,7 +2419,24 @@ class Scanner {
   }
 
   // Single- or double-quoted string (at the opening quote).
+  // Whether the statement the next token belongs to (the tokens after the
+  // last semicolon, looked through once) starts CREATE EXTERNAL.
+  bool in_hive_ddl_statement() {
+    if (statement_start_ > tokens_.size()) statement_start_ = scan_mark_ = 0;
+    for (; scan_mark_ < tokens_.size(); ++scan_mark_) {
+      if (tokens_[scan_mark_].token_type == TokenType::Semicolon) statement_start_ = scan_mark_ + 1;
+    }
+    return statement_start_ + 2 <= tokens_.size() && word_equal(tokens_[statement_start_].text(), "CREATE") &&
+           word_equal(tokens_[statement_start_ + 1].text(), "EXTERNAL");
+  }
+
   bool quoted_string(char32_t quote) {
+    if (quote == '\'' && v_.hive_ddl_backslash_quotes && in_hive_ddl_statement()) {
+      std::string out;
+      if (!body_single_rules('\'', true, out, "Unterminated string")) return false;
+      add_owned(TokenType::String, std::move(out));
+      return true;
+    }
     ++pos_;
     // Quick path: the close comes before any backslash that escapes, and is
     // not doubled, so the text is the bytes in between.
@@ -2844,6 +2866,10 @@ class Scanner {
   bool last_quote_known_ = false;
   std::uint32_t last_quote_ = 0;
   std::vector<Token> tokens_;
+  // Where the statement being read starts among the tokens, and how far
+  // the tokens were looked through for it (in_hive_ddl_statement).
+  std::size_t statement_start_ = 0;
+  std::size_t scan_mark_ = 0;
   std::vector<std::string> pending_;
   std::optional<Error> error_;
   // Token budget bookkeeping (drop_tokens_past_budget); no budget: never.

@@ -283,6 +283,13 @@ void keep_one_note(Generator& g, std::size_t before, NotedNode about) {
 
 }  // namespace
 
+Status report_unsupported(Generator& g, std::string_view message, NotedNode about) {
+  const std::size_t before = g.unsupported_messages.size();
+  TW_CHECK(report_unsupported(g, message));
+  keep_one_note(g, before, about);
+  return {};
+}
+
 Status report_unsupported_inline(Generator& g, std::string_view message, NotedNode about) {
   const std::size_t before = g.unsupported_messages.size();
   TW_CHECK(report_unsupported_inline(g, message));

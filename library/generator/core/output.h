@@ -73,9 +73,10 @@ struct NotedNode {
 // Whether a construct equal to `about` is among the generator's noted
 // constructs.
 bool noted_already(const Generator& g, NotedNode about);
-// `report_unsupported_inline` and `refuse_or_report` for a note about one
+// `report_unsupported`, `report_unsupported_inline` and `refuse_or_report` for a note about one
 // node: where an earlier layer noted the construct already, its comment is
 // written and no second message recorded.
+Status report_unsupported(Generator& g, std::string_view message, NotedNode about);
 Status report_unsupported_inline(Generator& g, std::string_view message, NotedNode about);
 Status refuse_or_report(Generator& g, std::string_view feature, NotedNode about);
 // The same without the comment: under the level "immediate" the message

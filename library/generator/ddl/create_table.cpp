@@ -902,7 +902,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
       if (!provider(p)) continue;
       newline_or_space(g);
       if (const auto report = source_only_report(g, p.kind())) {
-        TW_CHECK(report_unsupported(g, *report));
+        TW_CHECK(report_unsupported(g, *report, {p.kind(), p.payload()}));
       } else {
         TW_CHECK(generate_guarded(g, p));
       }
@@ -926,7 +926,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     } else if (is_clustering_keys(p) && !source_meaning_kept(g, &DdlFeatures::cluster_columns_meaning)) {
       TW_CHECK(report_unsupported(g, kClusterByReport));
     } else if (const auto report = source_only_report(g, p.kind())) {
-      TW_CHECK(report_unsupported(g, *report));
+      TW_CHECK(report_unsupported(g, *report, {p.kind(), p.payload()}));
     } else if (p.is(Kind::Raw) && !is_clustering_keys(p) && source_text_reported(g)) {
       TW_CHECK(report_unsupported(g, source_text_property_report(p)));
     } else {
@@ -941,7 +941,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
       TW_CHECK(write_system_versioning(g, *sv));
       write_char(g, ')');
     } else if (const auto report = source_only_report(g, p.kind())) {
-      TW_CHECK(report_unsupported(g, *report));
+      TW_CHECK(report_unsupported(g, *report, {p.kind(), p.payload()}));
     } else if (p.is(Kind::Raw) && source_text_reported(g)) {
       write_space(g);
       TW_CHECK(report_unsupported(g, source_text_property_report(p)));

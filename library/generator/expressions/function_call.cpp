@@ -683,8 +683,15 @@ Status generate_function(Generator& g, const Call& c) {
     write_keyword(g, "DISTINCT");
     write_space(g);
   }
+  // A rowset's column list (OPENROWSET(BULK ...) WITH (a INT, ...)), held
+  // as the last argument, follows the call.
+  const Expression* columns_after = nullptr;
+  if (!c.args.empty()) {
+    const auto* last = c.args.back().get_if<Kind::TableArgument>();
+    if (last && last->prefix == "WITH" && last->this_.is(Kind::Schema)) columns_after = &c.args.back();
+  }
   bool multiline = false;
-  if (g.pretty() && !c.args.empty()) {
+  if (g.pretty() && !c.args.empty() && !columns_after) {
     if (grouping) {
       multiline = true;
     } else if (!(f.table_functions_on_one_line &&
@@ -693,13 +700,22 @@ Status generate_function(Generator& g, const Call& c) {
       multiline = !fits;
     }
   }
-  if (multiline) {
+  if (columns_after) {
+    for (std::size_t i = 0; i + 1 < c.args.size(); ++i) {
+      if (i) write(g, ", ");
+      TW_CHECK(generate_guarded(g, c.args[i]));
+    }
+  } else if (multiline) {
     TW_CHECK(write_arguments_multiline(g, c.args));
   } else {
     TW_CHECK(generate_list(g, c.args));
   }
   if (c.on_error) TW_CHECK(write_behavior(g, *c.on_error));
   write(g, closer);
+  if (columns_after) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *columns_after));
+  }
   if (ordinality) {
     write_space(g);
     write_keyword(g, "WITH ORDINALITY");

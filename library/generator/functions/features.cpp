@@ -137,12 +137,14 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       break;
     case D::SingleStore:  // from mysql
       f.approx_distinct_missing = false;
+      f.approx_distinct_name = "APPROX_COUNT_DISTINCT";
       f.str_position = StrPositionForm::Locate;
       f.mod_function_as_operator = false;
       f.sysdate_timestamp_parens = false;
       break;
     case D::TiDB:  // from mysql
       f.approx_distinct_missing = false;
+      f.approx_distinct_name = "APPROX_COUNT_DISTINCT";
       f.mod_function_as_operator = false;
       f.sysdate_timestamp_parens = false;
       break;

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/kind_traits.h"
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/constructors.h"
 #include "expressions/nodes/conversion_functions.h"
@@ -21,6 +22,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/hana_functions.h"
+#include "generator/expressions/operators.h"
 #include "generator/types/data_types.h"
 #include "generator/types/type_features.h"
 #include "stack.h"
@@ -631,7 +633,15 @@ Status generate_cast(Generator& g, const CastRecord& cast) {
       return {};
     }
     if (f.cast_form == CastForm::SingleStoreArrow) {
-      TW_CHECK(generate_guarded(g, cast.this_));
+      // The arrow binds before any other operator: an operand that is one
+      // keeps its parentheses (CAST(a + b AS CHAR) is (a + b) :> CHAR).
+      const Expression& operand = cast.this_;
+      const bool wrapped = operator_spelling(g, operand.kind()).has_value() ||
+                           is_predicate_kind(operand.kind()) || operand.is(Kind::Not) ||
+                           operand.is(Kind::Neg);
+      if (wrapped) write_char(g, '(');
+      TW_CHECK(generate_guarded(g, operand));
+      if (wrapped) write_char(g, ')');
       write(g, " :> ");
       return write_checked_type(g, to);
     }

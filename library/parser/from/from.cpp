@@ -17,6 +17,7 @@
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"
@@ -1237,6 +1238,34 @@ Result<Expression> parse_openrowset_bulk(Parser& p, std::string name) {
     call.args.push_back(Expression::make<Kind::NamedArgument>(std::move(option)));
   }
   TW_CHECK(p.expect(TokenType::RParen));
+  // WITH (name type [ordinal or JSON path], ...): the columns the file's
+  // rows are read as, kept as the call's last argument (a table argument
+  // WITH of their list), which the writer puts after the call.
+  if (p.check(TokenType::With) && p.check_next(TokenType::LParen)) {
+    p.bump();
+    p.bump();
+    ast::Schema schema;
+    while (true) {
+      Rec<Kind::OpenJSONColumnDef> column;
+      TW_TRY(std::optional<Expression> column_name, parse_literal_value(p));
+      if (!column_name) return p.error_at_current("Expected a column name in OPENROWSET WITH");
+      column.this_ = std::move(*column_name);
+      TW_TRY(column.data_type, parse_guarded_data_type(p));
+      if (const Token* at = p.current();
+          at && (at->token_type == TokenType::Number || is_string_like_token(at->token_type))) {
+        TW_TRY(std::optional<Expression> place, parse_literal_value(p));
+        if (!place) return p.error_at_current("Expected a column ordinal or a JSON path in OPENROWSET WITH");
+        column.path = std::move(*place);
+      }
+      schema.expressions.push_back(Expression::make<Kind::OpenJSONColumnDef>(std::move(column)));
+      if (!p.match(TokenType::Comma)) break;
+    }
+    TW_CHECK(p.expect(TokenType::RParen));
+    ast::TableArgument columns;
+    columns.prefix = "WITH";
+    columns.this_ = Expression::make<Kind::Schema>(std::move(schema));
+    call.args.push_back(Expression::make<Kind::TableArgument>(std::move(columns)));
+  }
   return Expression::make<Kind::Function>(std::move(call));
 }
 

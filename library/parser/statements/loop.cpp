@@ -616,6 +616,14 @@ void decode_backslash_strings(Expression& statement) {
   while (!stack.empty()) {
     Expression* node = stack.back();
     stack.pop_back();
+    // A partition column's COMMENT, as a table column's.
+    if (auto* column = node->get_if<Kind::ColumnDef>()) {
+      for (ast::ColumnConstraint& constraint : column->constraints) {
+        auto* comment = constraint.get_if<ast::ColumnConstraint::Comment>();
+        if (comment && comment->_0.find('\\') != std::string::npos)
+          comment->_0 = backslash_decoded(comment->_0);
+      }
+    }
     if (auto* literal = node->get_if<Kind::Literal>()) {
       if (auto* text = std::get_if<ast::Literal::String>(&literal->value);
           text && text->_0.find('\\') != std::string::npos)
