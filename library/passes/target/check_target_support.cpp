@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <variant>
 
@@ -1859,6 +1860,30 @@ bool kept_source_text(const Expression& statement, D source, D target) {
            account_statement_pieces(statement.get<K::Command>().this_, source));
 }
 
+// The dialect a dialect's family starts from (itself for a root).
+D family_root(D d) {
+  while (const std::optional<D> parent = dialect_parent(d)) d = *parent;
+  return d;
+}
+
+// An ALTER TABLE action the reader kept as its text (MariaDB's ADD SYSTEM
+// VERSIONING, Redshift's ALTER ENCODE, Oracle's MODIFY (...)) is the
+// source family's own words: another family reads them only where its row
+// names the action's first word.
+bool kept_source_action_text(const Expression& statement, D source, D target) {
+  if (target == D::Generic || family_root(source) == family_root(target)) return false;
+  const auto* alter = statement.get_if<K::AlterTable>();
+  if (alter == nullptr) return false;
+  const WordList& read_as_written = statement_rules(target).alter_action_text_words;
+  return std::any_of(alter->actions.begin(), alter->actions.end(), [&](const ast::AlterTableAction& a) {
+    const auto* raw = a.get_if<ast::AlterTableAction::Raw>();
+    if (raw == nullptr) return false;
+    const std::string_view text = raw->sql;
+    const std::string_view first = text.substr(0, text.find_first_of(" ("));
+    return !read_as_written.contains(first);
+  });
+}
+
 // The construct rows of each target, for a source of another dialect
 // (between one dialect and itself nothing is looked for).
 const ConstructRows& construct_rows(D source, D target) {
@@ -1997,6 +2022,8 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   Messages messages;
   if (kept_source_text(statement, source, target))
     add(messages, "statements kept as text of the source dialect");
+  if (kept_source_action_text(statement, source, target))
+    add(messages, "ALTER TABLE actions kept as text of the source dialect");
   std::vector<const Expression*> tuples;
   const PairRules& rules = pair_rules(source, target);
   if (rules.postgresql_prepasses) postgresql_source_prepasses(statement, messages, tuples);

@@ -340,7 +340,13 @@ Result<Expression> transform_for_hive(Expression node) {
     case K::ILike: {
       ast::LikeOp like = std::move(node.get<K::ILike>());
       like.left = lower_of(std::move(like.left));
-      like.right = lower_of(std::move(like.right));
+      if (auto* list = like.right.get_if<K::Tuple>(); list && like.quantifier) {
+        // LIKE ANY (p1, p2) and LIKE ALL (...): each pattern lowered, as
+        // the list itself is no text.
+        for (Expression& pattern : list->expressions) pattern = lower_of(std::move(pattern));
+      } else {
+        like.right = lower_of(std::move(like.right));
+      }
       like.inferred_type.reset();
       return make_like_node(std::move(like));
     }
