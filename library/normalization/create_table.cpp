@@ -12,6 +12,7 @@
 #include "dialect_set.h"
 #include "dialects/mod.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/common/this_record.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
@@ -435,7 +436,53 @@ bool apply_partitioned_by_text(ast::CreateTable& t, std::string_view text, Diale
   return true;
 }
 
+// PARTITION BY a, b of plain columns (BigQuery's, ClickHouse's) is the
+// partition columns of the Hive family's PARTITIONED BY: (a, b) where the
+// clause names columns of the list (Spark's), Hive's own definitions
+// (a INT, b INT) taken out of the list. It partitions by columns only: a key
+// of any other expression (DATE(ts)), or a column the list lacks, is
+// reported.
+Status partition_columns_as_partitioned_by(ast::CreateTable& t, const NormalizationContext& c) {
+  const bool definitions = target_row(c).partition_clause == PartitionClause::ColumnDefinitions;
+  for (Expression& property : t.properties) {
+    auto* by = property.get_if<K::PartitionByProperty>();
+    if (by == nullptr || by->specification || by->expressions.empty()) continue;
+    if (!std::all_of(by->expressions.begin(), by->expressions.end(),
+                     [](const Expression& e) { return e.is(K::Column); })) {
+      TW_CHECK(declining(c, "PARTITION BY of expressions other than columns"));
+      continue;
+    }
+    if (!definitions) {
+      property = partitioned_by(std::move(by->expressions));
+      continue;
+    }
+    const auto column_of = [&t](const Expression& key) {
+      const std::string& name = key.get<K::Column>().name.name;
+      return std::find_if(t.columns.begin(), t.columns.end(),
+                          [&](const ast::ColumnDef& def) { return word_equal(def.name.name, name); });
+    };
+    const bool all_listed =
+        std::all_of(by->expressions.begin(), by->expressions.end(),
+                    [&](const Expression& key) { return column_of(key) != t.columns.end(); });
+    // Hive's table keeps one column at least besides its partition columns.
+    if (!all_listed || by->expressions.size() >= t.columns.size()) {
+      TW_CHECK(declining(c, "PARTITION BY of columns the table cannot keep apart from its others"));
+      continue;
+    }
+    std::vector<Expression> defined;
+    for (const Expression& key : by->expressions) {
+      auto it = column_of(key);
+      if (it == t.columns.end()) continue;  // named twice
+      defined.push_back(Expression::make<K::ColumnDef>(std::move(*it)));
+      t.columns.erase(it);
+    }
+    property = partitioned_by(std::move(defined));
+  }
+  return {};
+}
+
 Status convert_create_table_properties(ast::CreateTable& t, const NormalizationContext& c) {
+  if (c.to(kHiveFamily)) TW_CHECK(partition_columns_as_partitioned_by(t, c));
   TW_CHECK(convert_pairs(t, c));
   if (!t.properties.empty()) convert_property_nodes(t, c);
   move_partition_columns(t, c);

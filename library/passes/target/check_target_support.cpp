@@ -362,6 +362,11 @@ bool output_clause(const Expression& n) {
          has_output(n.get_if<K::Delete>());
 }
 bool any_node(const Expression&) { return true; }
+// ClickHouse's ORDER BY a COLLATE 'locale', kept as its text.
+bool locale_collated_order(const Expression& n) {
+  return n.get<K::Raw>().sql.find(" COLLATE '") != std::string::npos;
+}
+bool time_literal(const Expression& n) { return n.get<K::Literal>().get_if<ast::Literal::Time>() != nullptr; }
 bool top_percent(const Expression& n) {
   const auto& top = n.get<K::Select>().top;
   return top && top->percent;
@@ -985,6 +990,12 @@ bool function_beyond_class_name(const Expression& n) {
   return !class_name || f.return_type || !f.parameters.empty() || f.returns_table_body;
 }
 bool class_named_function(const Expression& n) { return !function_beyond_class_name(n); }
+// A function whose body is a block of the source's procedural language
+// (BEGIN ... END of PL/SQL, T-SQL, MySQL), kept as its text.
+bool block_bodied_function(const Expression& n) {
+  const auto& f = n.get<K::CreateFunction>();
+  return f.body && std::holds_alternative<ast::FunctionBody::Block>(f.body->value);
+}
 // A function that returns NULL on null input without being called
 // (STRICT, RETURNS NULL ON NULL INPUT).
 bool null_returning_function(const Expression& n) {
@@ -1478,6 +1489,8 @@ const ConstructRow kConstructRows[] = {
      {K::PartitionedByProperty, K::PartitionByProperty},
      any_node,
      DialectSet{D::PostgreSQL, D::MySQL}},
+    // Trino partitions by its connectors' table properties, not a clause.
+    {"PARTITION BY table properties", {K::PartitionByProperty}, any_node, kTrinoLike},
     {"COMMENT ON", {K::Comment}, any_node, DialectSet{D::MySQL, D::TSQL, D::SQLite}},
     {"EXCLUDE constraints", {K::CreateTable}, exclude_constraint, kTrinoLike | DialectSet{D::MySQL}},
     {"generated columns", {K::CreateTable}, generated_column, kTrinoLike | DialectSet{D::Hive}},
@@ -1552,6 +1565,11 @@ const ConstructRow kConstructRows[] = {
     {"COLLATE", {K::Collation}, code_point_collation, DialectSet{D::MySQL}},
     // Spark's collations are its own names (UTF8_BINARY, UNICODE, ...).
     {"COLLATE", {K::Collation}, code_point_collation, DialectSet{D::Spark, D::Databricks}},
+    // No other engine names a collation by a locale's string there.
+    {"ORDER BY ... COLLATE 'locale'",
+     {K::Raw},
+     locale_collated_order,
+     DialectSet::all().without(DialectSet{D::ClickHouse, D::Generic})},
     {"AT TIME ZONE", {K::AtTimeZone}, any_node, DialectSet{D::SQLite}},
     // REPLACE deletes the rows whose keys clash before it inserts.
     {"REPLACE INTO",
@@ -1742,6 +1760,8 @@ const ConstructRow kConstructRows[] = {
      materialized_view_columns,
      kTrinoLike | DialectSet{D::Hive}},
     {"functions that return a table", {K::CreateFunction}, table_valued_function, kTrinoLike},
+    // Hive has no type of a time of day.
+    {"TIME literals, a time of day", {K::Literal}, time_literal, DialectSet{D::Hive}},
     // Their CREATE FUNCTION names a class of the engine's language.
     {"CREATE FUNCTION with parameters, a result type or a body",
      {K::CreateFunction},
@@ -1749,6 +1769,12 @@ const ConstructRow kConstructRows[] = {
      DialectSet{D::Hive, D::Spark}},
     // Their CREATE FUNCTION is a routine of SQL.
     {"CREATE FUNCTION naming a class", {K::CreateFunction}, class_named_function, kTrinoLike},
+    // A routine of SQL there is RETURN expression (Trino's BEGIN ... END
+    // block too, in its own routine language, not the source's).
+    {"CREATE FUNCTION with a procedural block of the source dialect",
+     {K::CreateFunction},
+     block_bodied_function,
+     kTrinoLike | DialectSet{D::Databricks}},
     {"functions that return NULL on null input (STRICT)",
      {K::CreateFunction},
      null_returning_function,
