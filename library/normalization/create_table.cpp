@@ -17,6 +17,7 @@
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"
 #include "normalization/dialect_sets.h"
@@ -559,7 +560,37 @@ Status adjust_alter_table_columns(ast::AlterTable& alter, const NormalizationCon
   return {};
 }
 
+// CREATE TABLE t (a, b) AS SELECT x, y names the columns the query makes;
+// the Hive family reads no such list there, so the names become the
+// query's own aliases (SELECT x AS a, y AS b). Any other query (a set
+// operation, a star) is reported.
+Status query_column_names_as_aliases(ast::CreateTable& t, const NormalizationContext& c) {
+  if (!t.as_select || t.columns.empty() ||
+      !std::all_of(t.columns.begin(), t.columns.end(), [](const ast::ColumnDef& col) { return col.no_type; }))
+    return {};
+  auto* select = t.as_select->get_if<K::Select>();
+  if (select == nullptr || select->expressions.size() != t.columns.size() ||
+      std::any_of(select->expressions.begin(), select->expressions.end(),
+                  [](const Expression& e) { return e.is(K::Star); }))
+    return declining(c, "the column names of CREATE TABLE ... AS of this query");
+  for (std::size_t i = 0; i < t.columns.size(); ++i) {
+    Expression& item = select->expressions[i];
+    if (auto* alias = item.get_if<K::Alias>()) {
+      alias->alias = t.columns[i].name;
+      continue;
+    }
+    ast::Alias alias;
+    alias.this_ = std::move(item);
+    alias.alias = t.columns[i].name;
+    alias.alias_explicit_as = true;
+    item = Expression::make<K::Alias>(std::move(alias));
+  }
+  t.columns.clear();
+  return {};
+}
+
 Status adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext& c) {
+  if (c.to(kHiveFamily)) TW_CHECK(query_column_names_as_aliases(t, c));
   for (auto& col : t.columns) TW_CHECK(normalize_column_type(col.data_type, c));
   if (c.to(kHiveFamily)) TW_CHECK(hive_constraints(t, c));
   if (source_row(c).plain_timestamps_are_zoned && target_row(c).zoned_instants_as_timestamptz) {

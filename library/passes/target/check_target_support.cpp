@@ -366,6 +366,19 @@ bool any_node(const Expression&) { return true; }
 bool locale_collated_order(const Expression& n) {
   return n.get<K::Raw>().sql.find(" COLLATE '") != std::string::npos;
 }
+// DECLARE of several variables, each of its own type (T-SQL's DECLARE @a
+// INT, @b TEXT): Spark's DECLARE gives every name it lists one type.
+bool several_declared(const Expression& n) { return n.get<K::Declare>().expressions.size() > 1; }
+// A declared cursor (DECLARE c CURSOR FOR ...).
+bool declared_cursor(const Expression& n) {
+  const auto& kind = n.get<K::DeclareItem>().kind;
+  return kind && kind->size() >= 6 && word_equal(std::string_view(*kind).substr(0, 6), "CURSOR");
+}
+// A variable of a type named with its schema (T-SQL's sys.sysname).
+bool declared_schema_type(const Expression& n) {
+  const auto& kind = n.get<K::DeclareItem>().kind;
+  return kind && kind->find('.') != std::string::npos && !declared_cursor(n);
+}
 bool time_literal(const Expression& n) { return n.get<K::Literal>().get_if<ast::Literal::Time>() != nullptr; }
 bool top_percent(const Expression& n) {
   const auto& top = n.get<K::Select>().top;
@@ -1430,8 +1443,7 @@ const ConstructRow kConstructRows[] = {
     // T-SQL's TOP (n) counts the rows changed, which ones unsaid.
     {"UPDATE and DELETE with ORDER BY", {K::Update, K::Delete}, dml_order_by, DialectSet{D::TSQL}},
     // What the rewrite into ORDER BY leaves: the clauses beside an ORDER BY,
-    // or on a subquery. The Trino family has no rewrite: a sort within each
-    // partition is not one order of all rows.
+    // or on a subquery.
     {"CLUSTER BY, DISTRIBUTE BY and SORT BY",
      {K::Select, K::Subquery},
      distribution_clauses,
@@ -1458,6 +1470,15 @@ const ConstructRow kConstructRows[] = {
     // Neither has variables of a session to declare (Trino's DECLARE is a
     // routine body's only).
     {"DECLARE of a variable", {K::Declare}, any_node, kTrinoLike | DialectSet{D::Hive}},
+    {"DECLARE of several variables of their own types",
+     {K::Declare},
+     several_declared,
+     DialectSet{D::Spark, D::Databricks}},
+    {"DECLARE of a cursor", {K::DeclareItem}, declared_cursor, DialectSet{D::Spark, D::Databricks}},
+    {"DECLARE of a variable of a type named with its schema",
+     {K::DeclareItem},
+     declared_schema_type,
+     DialectSet{D::Spark, D::Databricks}},
     // Trino has no session variables, Hive none but the ${name} it
     // substitutes (which Spark writes); none has system variables.
     {"session variables ($name)",

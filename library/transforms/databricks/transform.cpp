@@ -205,7 +205,8 @@ TW_PASS_ROW(transform_for_databricks){
               K::Unnest,       K::Table,
               K::JsonObject,   K::AtTimeZone,
               K::FromTimeZone, K::AlterTable,
-              K::Interval,     K::CreateTable},
+              K::Interval,     K::CreateTable,
+              K::Literal},
 };
 
 }  // namespace tarnwick

@@ -405,7 +405,7 @@ TW_PASS_ROW(transform_for_hive){
               K::Struct,     K::Join,
               K::Extract,    K::Cast,
               K::AlterTable, K::CreateTable,
-              K::Lateral},
+              K::Lateral,    K::Literal},
 };
 
 }  // namespace tarnwick

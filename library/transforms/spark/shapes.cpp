@@ -21,6 +21,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
+#include "transforms/shared/byte_literal.h"
 #include "transforms/shared/case_forms.h"
 #include "transforms/shared/date_part_field.h"
 #include "transforms/shared/joined_aggregates.h"
@@ -430,6 +431,9 @@ Expression like_without_external(Expression node) {
 
 Expression rewrite_shared_node(Expression node) {
   switch (node.kind()) {
+    case K::Literal:
+      // Bytes are read as X'...' only.
+      return byte_string_as_hex(std::move(node));
     case K::Concat: {
       ast::BinaryOp& op = node.get<K::Concat>();
       std::vector<Expression> args;

@@ -386,11 +386,11 @@ TW_PASS_ROW(transform_for_trino){
     .write = kTrinoTransformDialects,
     .dialects = kTrinoTransformDialects,
     .node = node_only<rewrite_trino_node>,
-    .kinds = {K::ILike,     K::IfNull,       K::Nvl,      K::Coalesce,    K::SafeCast,
-              K::Explode,   K::ExplodeOuter, K::Interval, K::GroupConcat, K::StringAgg,
-              K::Trim,      K::ListAgg,      K::Function, K::ByteLength,  K::AggregateFunction,
-              K::ArrayAgg,  K::Table,        K::Update,   K::Select,      K::Lateral,
-              K::AlterTable},
+    .kinds = {K::ILike,      K::IfNull,       K::Nvl,      K::Coalesce,    K::SafeCast,
+              K::Explode,    K::ExplodeOuter, K::Interval, K::GroupConcat, K::StringAgg,
+              K::Trim,       K::ListAgg,      K::Function, K::ByteLength,  K::AggregateFunction,
+              K::ArrayAgg,   K::Table,        K::Update,   K::Select,      K::Lateral,
+              K::AlterTable, K::Literal},
 };
 
 }  // namespace tarnwick
