@@ -32,18 +32,34 @@ std::optional<std::string> body_bytes(std::string_view body) {
     if (++i == body.size()) return std::nullopt;
     const char e = body[i];
     switch (e) {
-      case 'a': out.push_back('\a'); break;
-      case 'b': out.push_back('\b'); break;
-      case 'f': out.push_back('\f'); break;
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      case 't': out.push_back('\t'); break;
-      case 'v': out.push_back('\v'); break;
+      case 'a':
+        out.push_back('\a');
+        break;
+      case 'b':
+        out.push_back('\b');
+        break;
+      case 'f':
+        out.push_back('\f');
+        break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      case 't':
+        out.push_back('\t');
+        break;
+      case 'v':
+        out.push_back('\v');
+        break;
       case '\\':
       case '\'':
       case '"':
       case '?':
-      case '`': out.push_back(e); break;
+      case '`':
+        out.push_back(e);
+        break;
       case 'x':
       case 'X': {
         const int hi = i + 1 < body.size() ? digit_value(body[i + 1], 16) : -1;
