@@ -1049,6 +1049,22 @@ bool interval_range_frame(const Expression& n) {
   };
   return interval_bound(frame->start) || (frame->end && interval_bound(*frame->end));
 }
+// A frame offset Hive's grammar has no place for: anything but a number (an
+// INTERVAL has its own report), as a CASE or a column.
+bool expression_frame_offset(const Expression& n) {
+  const ast::WindowFrame* frame = frame_of(n);
+  if (!frame) return false;
+  const auto expression_bound = [](const ast::WindowFrameBound& b) {
+    using B = ast::WindowFrameBound;
+    const Expression* offset = nullptr;
+    if (const auto* p = std::get_if<B::Preceding>(&b.value)) offset = &p->_0;
+    if (const auto* f = std::get_if<B::Following>(&b.value)) offset = &f->_0;
+    if (offset == nullptr || offset->is(K::Interval)) return false;
+    const auto* literal = offset->get_if<K::Literal>();
+    return !(literal && literal->get_if<ast::Literal::Number>());
+  };
+  return expression_bound(frame->start) || (frame->end && expression_bound(*frame->end));
+}
 // A call of LEFT or RIGHT with other than two arguments, which no reading
 // typed: copied by its name, where LEFT and RIGHT are words of joins.
 bool left_right_of_other_arity(const Expression& n) {
@@ -1843,6 +1859,7 @@ const ConstructRow kConstructRows[] = {
      DialectSet{D::Hive}},
     // Hive's RANGE frames take numeric offsets only.
     {"RANGE window frames with an INTERVAL offset", kFrameHolders, interval_range_frame, DialectSet{D::Hive}},
+    {"window frame offsets other than a number", kFrameHolders, expression_frame_offset, DialectSet{D::Hive}},
     {"LEFT and RIGHT with other than two arguments",
      {K::Function},
      left_right_of_other_arity,
