@@ -27,6 +27,8 @@ DialectRow dialect_row<DialectType::Athena>() {
   s.table_comment_with_equals = false;
   // Its queries' grammar is Trino's: LIMIT takes a number only.
   s.fold_constant_limit = true;
+  // Both its grammars read bare names of ASCII letters, digits and "_" only.
+  s.identifier_ascii_only = true;
   s.explode_unnest_form = ExplodeUnnestForm::SequenceOrdinalities;
   // Its MERGE is Trino's: WHEN NOT MATCHED alone, no BY TARGET or BY SOURCE.
   s.merge_by_source_supported = false;

@@ -12,10 +12,12 @@
 #include "dialect_set.h"
 #include "dialects/mod.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/common/this_record.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"
 #include "normalization/dialect_sets.h"
@@ -435,7 +437,53 @@ bool apply_partitioned_by_text(ast::CreateTable& t, std::string_view text, Diale
   return true;
 }
 
+// PARTITION BY a, b of plain columns (BigQuery's, ClickHouse's) is the
+// partition columns of the Hive family's PARTITIONED BY: (a, b) where the
+// clause names columns of the list (Spark's), Hive's own definitions
+// (a INT, b INT) taken out of the list. It partitions by columns only: a key
+// of any other expression (DATE(ts)), or a column the list lacks, is
+// reported.
+Status partition_columns_as_partitioned_by(ast::CreateTable& t, const NormalizationContext& c) {
+  const bool definitions = target_row(c).partition_clause == PartitionClause::ColumnDefinitions;
+  for (Expression& property : t.properties) {
+    auto* by = property.get_if<K::PartitionByProperty>();
+    if (by == nullptr || by->specification || by->expressions.empty()) continue;
+    if (!std::all_of(by->expressions.begin(), by->expressions.end(),
+                     [](const Expression& e) { return e.is(K::Column); })) {
+      TW_CHECK(declining(c, "PARTITION BY of expressions other than columns"));
+      continue;
+    }
+    if (!definitions) {
+      property = partitioned_by(std::move(by->expressions));
+      continue;
+    }
+    const auto column_of = [&t](const Expression& key) {
+      const std::string& name = key.get<K::Column>().name.name;
+      return std::find_if(t.columns.begin(), t.columns.end(),
+                          [&](const ast::ColumnDef& def) { return word_equal(def.name.name, name); });
+    };
+    const bool all_listed =
+        std::all_of(by->expressions.begin(), by->expressions.end(),
+                    [&](const Expression& key) { return column_of(key) != t.columns.end(); });
+    // Hive's table keeps one column at least besides its partition columns.
+    if (!all_listed || by->expressions.size() >= t.columns.size()) {
+      TW_CHECK(declining(c, "PARTITION BY of columns the table cannot keep apart from its others"));
+      continue;
+    }
+    std::vector<Expression> defined;
+    for (const Expression& key : by->expressions) {
+      auto it = column_of(key);
+      if (it == t.columns.end()) continue;  // named twice
+      defined.push_back(Expression::make<K::ColumnDef>(std::move(*it)));
+      t.columns.erase(it);
+    }
+    property = partitioned_by(std::move(defined));
+  }
+  return {};
+}
+
 Status convert_create_table_properties(ast::CreateTable& t, const NormalizationContext& c) {
+  if (c.to(kHiveFamily)) TW_CHECK(partition_columns_as_partitioned_by(t, c));
   TW_CHECK(convert_pairs(t, c));
   if (!t.properties.empty()) convert_property_nodes(t, c);
   move_partition_columns(t, c);
@@ -514,7 +562,37 @@ Status adjust_alter_table_columns(ast::AlterTable& alter, const NormalizationCon
   return {};
 }
 
+// CREATE TABLE t (a, b) AS SELECT x, y names the columns the query makes;
+// the Hive family reads no such list there, so the names become the
+// query's own aliases (SELECT x AS a, y AS b). Any other query (a set
+// operation, a star) is reported.
+Status query_column_names_as_aliases(ast::CreateTable& t, const NormalizationContext& c) {
+  if (!t.as_select || t.columns.empty() ||
+      !std::all_of(t.columns.begin(), t.columns.end(), [](const ast::ColumnDef& col) { return col.no_type; }))
+    return {};
+  auto* select = t.as_select->get_if<K::Select>();
+  if (select == nullptr || select->expressions.size() != t.columns.size() ||
+      std::any_of(select->expressions.begin(), select->expressions.end(),
+                  [](const Expression& e) { return e.is(K::Star); }))
+    return declining(c, "the column names of CREATE TABLE ... AS of this query");
+  for (std::size_t i = 0; i < t.columns.size(); ++i) {
+    Expression& item = select->expressions[i];
+    if (auto* alias = item.get_if<K::Alias>()) {
+      alias->alias = t.columns[i].name;
+      continue;
+    }
+    ast::Alias alias;
+    alias.this_ = std::move(item);
+    alias.alias = t.columns[i].name;
+    alias.alias_explicit_as = true;
+    item = Expression::make<K::Alias>(std::move(alias));
+  }
+  t.columns.clear();
+  return {};
+}
+
 Status adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext& c) {
+  if (c.to(kHiveFamily)) TW_CHECK(query_column_names_as_aliases(t, c));
   for (auto& col : t.columns) TW_CHECK(normalize_column_type(col.data_type, c));
   if (c.to(kHiveFamily)) TW_CHECK(hive_constraints(t, c));
   if (source_row(c).plain_timestamps_are_zoned && target_row(c).zoned_instants_as_timestamptz) {

@@ -1261,6 +1261,8 @@ constexpr void edit_row(D d, F& f) {
       f.interval_move_form = IntervalMoveForm::DaySumsAndAddMonths;
       return;
     case D::Hive:
+      // Hive's is PERCENTILE_APPROX (Spark's and Databricks' APPROX_PERCENTILE).
+      f.approx_percentile_of_one_level = true;
       f.overlay_as_substrings = true;
       f.interval_casts = IntervalCasts::None;
       f.strftime_text_call = {"DATE_FORMAT", MomentPatternNotation::PatternLetters};
@@ -1327,7 +1329,6 @@ constexpr void edit_row(D d, F& f) {
       f.array_slice_as_slice = true;
       f.cast_format_as_pattern_calls = true;
       f.regexp_substr_from_position_as_cut = true;
-      f.approx_percentile_of_one_level = true;
       f.sha2_call = true;
       f.aggregate_as_reduce = false;
       f.decode_call = true;

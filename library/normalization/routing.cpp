@@ -372,6 +372,9 @@ bool text_with_simple_unit(Expression& node, const NormalizationContext&) {
   const bool simple = iv.unit && iv.unit->is<ast::IntervalUnitSpec::Simple>();
   return simple && iv.this_ && plain_string_text(*iv.this_);
 }
+bool approximate_percentile(Expression& node, const NormalizationContext&) {
+  return scalar::is_approximate_percentile(node);
+}
 bool plain_json_array(Expression& node, const NormalizationContext&) {
   const auto& a = node.get<K::JSONArray>();
   return !a.null_handling && !a.return_type && !a.strict;
@@ -1126,6 +1129,11 @@ constexpr std::array kNodeRowsAsWritten{
       .when = text_with_simple_unit,
       .route = rule(SR::IntervalUnitIntoText)},
     R{.kind = K::CombinedParameterizedAgg, .route = rule(SR::ByName)},
+    R{.kind = K::WithinGroup,
+      .read = kRedshift,
+      .write = except(kRedshift),
+      .when = approximate_percentile,
+      .route = rule(SR::ApproximatePercentile)},
     R{.kind = K::CurrentUser, .write = kSnowflake, .route = rule(SR::CurrentUserForSnowflake)},
     R{.kind = K::CurrentUser, .write = kSparkDatabricks, .route = rule(SR::CurrentUserForSpark)},
     R{.kind = K::JSONArrayAgg, .write = kPostgres, .route = rule(SR::ByName)},

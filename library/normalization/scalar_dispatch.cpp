@@ -668,6 +668,8 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::ConcatNullWhenAnyNull, "scalar.concat_null_when_any_null", concat_null_when_any_null},
     {R::CharindexFromStart, "scalar.charindex_from_start", charindex_from_start},
     {R::LengthOfEmptyAsNull, "scalar.length_of_empty_as_null", length_of_empty_as_null, KindSet{K::Length}},
+    {R::ApproximatePercentile, "scalar.approximate_percentile", approximate_percentile_node,
+     KindSet{K::WithinGroup}},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

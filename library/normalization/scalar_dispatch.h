@@ -273,6 +273,7 @@ enum class ScalarRule : std::uint16_t {
   ConcatNullWhenAnyNull,
   CharindexFromStart,
   LengthOfEmptyAsNull,
+  ApproximatePercentile,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

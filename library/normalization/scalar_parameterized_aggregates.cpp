@@ -7,6 +7,7 @@
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/context.h"
 #include "normalization/features.h"
@@ -34,6 +35,27 @@ Result<Expression> quantile_node(Expression node, const NormalizationContext& c)
 }
 
 }  // namespace
+
+bool is_approximate_percentile(const Expression& node) {
+  const auto* group = node.get_if<K::WithinGroup>();
+  const auto* call = group ? group->this_.get_if<K::Function>() : nullptr;
+  return call && (word_equal(call->name, "APPROXIMATE PERCENTILE_CONT") ||
+                  word_equal(call->name, "APPROXIMATE PERCENTILE_DISC"));
+}
+
+Result<Expression> approximate_percentile_node(Expression node, const NormalizationContext& c) {
+  auto& group = node.get<K::WithinGroup>();
+  auto& call = group.this_.get<K::Function>();
+  // One level over one key, upward: the order of the values a level counts
+  // along; a key downward counts from the other end.
+  if (!target_row(c).approx_percentile_of_one_level || call.args.size() != 1 || group.order_by.size() != 1 ||
+      group.order_by[0].desc)
+    return refusal(c, "APPROXIMATE PERCENTILE_CONT and PERCENTILE_DISC");
+  ast::ApproxPercentileFunc p;
+  p.this_ = std::move(group.order_by[0].this_);
+  p.percentile = std::move(call.args[0]);
+  return Expression::make<K::ApproxPercentile>(std::move(p));
+}
 
 Result<Expression> parameterized_aggregate_node(Expression node, const NormalizationContext& c) {
   auto* agg = node.get_if<K::CombinedParameterizedAgg>();

@@ -214,6 +214,10 @@ Result<Expression> grouped_concat_node(Expression, const NormalizationContext&);
 // NAME(params)(args) for a target that does not read that form; the
 // groupConcat form through grouped_concat_node.
 Result<Expression> parameterized_aggregate_node(Expression, const NormalizationContext&);
+// Redshift's APPROXIMATE PERCENTILE_CONT / PERCENTILE_DISC (p) WITHIN GROUP
+// (ORDER BY x) as APPROX_PERCENTILE(x, p) where the target has it.
+bool is_approximate_percentile(const Expression& node);
+Result<Expression> approximate_percentile_node(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ conditionals, hashing, numbers
 Result<Expression> decode_node(Expression, const NormalizationContext&);

@@ -174,6 +174,9 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.hex_string = HexStringForm::Call;
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      // A DATETIME (a time with no zone) is Hive's TIMESTAMP, which reads
+      // no DATETIME literal (Spark's and Databricks' neither).
+      f.datetime_literal = DatetimeLiteralForm::CastTimestamp;
       f.begin_transaction_word = false;
       f.align_struct_array_fields = true;
       f.version_without_for = true;

@@ -114,6 +114,9 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.aggregate_null_treatment_unsupported = true;
       f.substring_form = SubstringForm::Commas;
       f.trim_characters_standard_form = true;
+      // No table inherits from another (Spark's and Databricks' neither): ONLY
+      // t names t alone.
+      f.table_only_word_dropped = true;
       break;
     case D::Spark:  // from hive
       // Spark 3.4 reads OFFSET alone.

@@ -52,7 +52,8 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.truncate_missing = true;
       break;
     case D::Hive:
-      f.user_accounts_missing = true;  // Spark and Databricks too
+      f.user_accounts_missing = true;     // Spark and Databricks too
+      f.transaction_word_refused = true;  // COMMIT [WORK] only
       f.insert_with_in_front = true;
       f.describe_kind = DescribeKindForm::Never;
       f.analyze_validate = false;  // Spark and Databricks too

@@ -121,6 +121,15 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
   // Where a bare DESCRIBE names a table, a described query is written as
   // EXPLAIN: DESCRIBE TABLE SELECT ... is no statement; so it is where the
   // target has no DESCRIBE at all.
+  const StatementRules& rules = statement_rules(g.target().value_or(DialectType::Generic));
+  if (describe.kind && rules.describe_kinds.size != 0 && !rules.describe_kinds.contains(*describe.kind)) {
+    TW_CHECK(report_unsupported(
+        g, concat("DESCRIBE ", *describe.kind, " is not supported in ", target_display_name(g))));
+  }
+  if (!describe.properties.empty() && rules.describe_kinds.size != 0) {
+    TW_CHECK(report_unsupported(
+        g, concat("DESCRIBE with properties (TYPE = ...) is not supported in ", target_display_name(g))));
+  }
   const bool query = is_query_kind(describe.target.kind()) || describe.target.is(Kind::Subquery);
   const bool explains_query =
       query && ((g.f().describe_kind == DescribeKindForm::DefaultTable && !describe.kind) ||
@@ -178,9 +187,13 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
     TW_CHECK(generate_guarded(g, *describe.partition));
   }
   if (describe.column) {
-    if (!statement_rules(g.target().value_or(DialectType::Generic)).describe_column) {
+    if (!rules.describe_column) {
       TW_CHECK(report_unsupported_inline(
           g, concat("A described column (DESCRIBE t c) is not supported in ", target_display_name(g))));
+    } else if (describe.column->is(Kind::Literal) && !rules.describe_column_pattern) {
+      TW_CHECK(report_unsupported_inline(
+          g, concat("A pattern of described columns (DESCRIBE t 'a%') is not supported in ",
+                    target_display_name(g))));
     } else {
       write_space(g);
       TW_CHECK(generate_guarded(g, *describe.column));

@@ -19,11 +19,23 @@ constexpr std::array<std::string_view, 17> kTsqlTableHints{
     "HOLDLOCK", "UPDLOCK",         "XLOCK",         "TABLOCK",           "TABLOCKX",       "PAGLOCK",
     "ROWLOCK",  "NOWAIT",          "READPAST",      "SNAPSHOT",          "NOEXPAND"};
 
+constexpr std::array<std::string_view, 5> kHiveDescribeKinds{"TABLE", "VIEW", "DATABASE", "SCHEMA",
+                                                             "FUNCTION"};
+// Delta Sharing's shares too.
+constexpr std::array<std::string_view, 6> kDatabricksDescribeKinds{"TABLE",  "VIEW",     "DATABASE",
+                                                                   "SCHEMA", "FUNCTION", "SHARE"};
+// DESCRIBE INPUT and OUTPUT describe a prepared statement.
+constexpr std::array<std::string_view, 4> kTrinoDescribeKinds{"TABLE", "VIEW", "INPUT", "OUTPUT"};
+
+// MODIFY (c type, ...) changes the listed columns.
+constexpr std::array<std::string_view, 1> kModifyListWords{"MODIFY"};
+
 constexpr void edit_row(DialectType d, StatementRules& r) {
   switch (d) {
     case DialectType::Generic:
       r.bare_expression_statements = true;
       r.describe_column = true;
+      r.describe_column_pattern = true;
       return;
     case DialectType::PostgreSQL:
       r.command_words = kPostgresCommandWords;
@@ -33,6 +45,7 @@ constexpr void edit_row(DialectType d, StatementRules& r) {
       r.account_names = true;
       r.table_name_parts = 2;    // database and name
       r.describe_column = true;  // its family too
+      r.describe_column_pattern = true;
       return;
     case DialectType::Doris:
       r.table_name_parts = 3;  // catalog, database and name
@@ -41,9 +54,12 @@ constexpr void edit_row(DialectType d, StatementRules& r) {
       r.user_grantee_word = true;
       return;
     case DialectType::SQLite:
+      r.table_name_parts = 2;  // schema and name
+      return;
     case DialectType::Oracle:
     case DialectType::Exasol:
       r.table_name_parts = 2;  // schema and name
+      r.alter_action_text_words = kModifyListWords;
       return;
     case DialectType::ClickHouse:
     case DialectType::Teradata:
@@ -54,9 +70,14 @@ constexpr void edit_row(DialectType d, StatementRules& r) {
       // plugin a deployment configures.
       r.table_name_parts = 2;
       r.describe_column = true;  // Spark and Databricks too
+      r.describe_kinds = kHiveDescribeKinds;
       return;
     case DialectType::Databricks:
       r.table_name_parts = 3;  // Unity Catalog: catalog, schema and name
+      r.describe_kinds = kDatabricksDescribeKinds;
+      return;
+    case DialectType::Trino:
+      r.describe_kinds = kTrinoDescribeKinds;  // its family too
       return;
     case DialectType::TSQL:
       r.command_words = kTsqlCommandWords;

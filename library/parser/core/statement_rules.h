@@ -67,6 +67,19 @@ struct StatementRules {
   // pattern of column names, 'a%'); the writer reports a described column
   // to a target without one.
   bool describe_column = false;
+  // The described column may be a pattern of names, a string (MySQL's
+  // DESCRIBE t 'a%'); the writer reports one to a target without.
+  bool describe_column_pattern = false;
+  // The kinds of object DESCRIBE names (TABLE, DATABASE, FUNCTION, ...)
+  // where the dialect reads only these; empty: every kind the reader takes.
+  // The writer reports another kind to such a target, and the properties
+  // after the name (Snowflake's DESCRIBE TABLE t TYPE = STAGE), which none
+  // of them reads.
+  WordList describe_kinds;
+  // The first words of the ALTER TABLE actions the reader keeps as their
+  // text that the dialect reads as written (Oracle's MODIFY (c type, ...)):
+  // another such action, read in another family, is reported to it.
+  WordList alter_action_text_words;
 };
 
 // The row of a dialect; built once, never changed.

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <variant>
 
@@ -361,6 +362,24 @@ bool output_clause(const Expression& n) {
          has_output(n.get_if<K::Delete>());
 }
 bool any_node(const Expression&) { return true; }
+// ClickHouse's ORDER BY a COLLATE 'locale', kept as its text.
+bool locale_collated_order(const Expression& n) {
+  return n.get<K::Raw>().sql.find(" COLLATE '") != std::string::npos;
+}
+// DECLARE of several variables, each of its own type (T-SQL's DECLARE @a
+// INT, @b TEXT): Spark's DECLARE gives every name it lists one type.
+bool several_declared(const Expression& n) { return n.get<K::Declare>().expressions.size() > 1; }
+// A declared cursor (DECLARE c CURSOR FOR ...).
+bool declared_cursor(const Expression& n) {
+  const auto& kind = n.get<K::DeclareItem>().kind;
+  return kind && kind->size() >= 6 && word_equal(std::string_view(*kind).substr(0, 6), "CURSOR");
+}
+// A variable of a type named with its schema (T-SQL's sys.sysname).
+bool declared_schema_type(const Expression& n) {
+  const auto& kind = n.get<K::DeclareItem>().kind;
+  return kind && kind->find('.') != std::string::npos && !declared_cursor(n);
+}
+bool time_literal(const Expression& n) { return n.get<K::Literal>().get_if<ast::Literal::Time>() != nullptr; }
 bool top_percent(const Expression& n) {
   const auto& top = n.get<K::Select>().top;
   return top && top->percent;
@@ -984,6 +1003,12 @@ bool function_beyond_class_name(const Expression& n) {
   return !class_name || f.return_type || !f.parameters.empty() || f.returns_table_body;
 }
 bool class_named_function(const Expression& n) { return !function_beyond_class_name(n); }
+// A function whose body is a block of the source's procedural language
+// (BEGIN ... END of PL/SQL, T-SQL, MySQL), kept as its text.
+bool block_bodied_function(const Expression& n) {
+  const auto& f = n.get<K::CreateFunction>();
+  return f.body && std::holds_alternative<ast::FunctionBody::Block>(f.body->value);
+}
 // A function that returns NULL on null input without being called
 // (STRICT, RETURNS NULL ON NULL INPUT).
 bool null_returning_function(const Expression& n) {
@@ -1023,6 +1048,22 @@ bool interval_range_frame(const Expression& n) {
     return false;
   };
   return interval_bound(frame->start) || (frame->end && interval_bound(*frame->end));
+}
+// A frame offset Hive's grammar has no place for: anything but a number (an
+// INTERVAL has its own report), as a CASE or a column.
+bool expression_frame_offset(const Expression& n) {
+  const ast::WindowFrame* frame = frame_of(n);
+  if (!frame) return false;
+  const auto expression_bound = [](const ast::WindowFrameBound& b) {
+    using B = ast::WindowFrameBound;
+    const Expression* offset = nullptr;
+    if (const auto* p = std::get_if<B::Preceding>(&b.value)) offset = &p->_0;
+    if (const auto* f = std::get_if<B::Following>(&b.value)) offset = &f->_0;
+    if (offset == nullptr || offset->is(K::Interval)) return false;
+    const auto* literal = offset->get_if<K::Literal>();
+    return !(literal && literal->get_if<ast::Literal::Number>());
+  };
+  return expression_bound(frame->start) || (frame->end && expression_bound(*frame->end));
 }
 // A call of LEFT or RIGHT with other than two arguments, which no reading
 // typed: copied by its name, where LEFT and RIGHT are words of joins.
@@ -1418,8 +1459,7 @@ const ConstructRow kConstructRows[] = {
     // T-SQL's TOP (n) counts the rows changed, which ones unsaid.
     {"UPDATE and DELETE with ORDER BY", {K::Update, K::Delete}, dml_order_by, DialectSet{D::TSQL}},
     // What the rewrite into ORDER BY leaves: the clauses beside an ORDER BY,
-    // or on a subquery. The Trino family has no rewrite: a sort within each
-    // partition is not one order of all rows.
+    // or on a subquery.
     {"CLUSTER BY, DISTRIBUTE BY and SORT BY",
      {K::Select, K::Subquery},
      distribution_clauses,
@@ -1446,6 +1486,15 @@ const ConstructRow kConstructRows[] = {
     // Neither has variables of a session to declare (Trino's DECLARE is a
     // routine body's only).
     {"DECLARE of a variable", {K::Declare}, any_node, kTrinoLike | DialectSet{D::Hive}},
+    {"DECLARE of several variables of their own types",
+     {K::Declare},
+     several_declared,
+     DialectSet{D::Spark, D::Databricks}},
+    {"DECLARE of a cursor", {K::DeclareItem}, declared_cursor, DialectSet{D::Spark, D::Databricks}},
+    {"DECLARE of a variable of a type named with its schema",
+     {K::DeclareItem},
+     declared_schema_type,
+     DialectSet{D::Spark, D::Databricks}},
     // Trino has no session variables, Hive none but the ${name} it
     // substitutes (which Spark writes); none has system variables.
     {"session variables ($name)",
@@ -1477,6 +1526,8 @@ const ConstructRow kConstructRows[] = {
      {K::PartitionedByProperty, K::PartitionByProperty},
      any_node,
      DialectSet{D::PostgreSQL, D::MySQL}},
+    // Trino partitions by its connectors' table properties, not a clause.
+    {"PARTITION BY table properties", {K::PartitionByProperty}, any_node, kTrinoLike},
     {"COMMENT ON", {K::Comment}, any_node, DialectSet{D::MySQL, D::TSQL, D::SQLite}},
     {"EXCLUDE constraints", {K::CreateTable}, exclude_constraint, kTrinoLike | DialectSet{D::MySQL}},
     {"generated columns", {K::CreateTable}, generated_column, kTrinoLike | DialectSet{D::Hive}},
@@ -1551,6 +1602,11 @@ const ConstructRow kConstructRows[] = {
     {"COLLATE", {K::Collation}, code_point_collation, DialectSet{D::MySQL}},
     // Spark's collations are its own names (UTF8_BINARY, UNICODE, ...).
     {"COLLATE", {K::Collation}, code_point_collation, DialectSet{D::Spark, D::Databricks}},
+    // No other engine names a collation by a locale's string there.
+    {"ORDER BY ... COLLATE 'locale'",
+     {K::Raw},
+     locale_collated_order,
+     DialectSet::all().without(DialectSet{D::ClickHouse, D::Generic})},
     {"AT TIME ZONE", {K::AtTimeZone}, any_node, DialectSet{D::SQLite}},
     // REPLACE deletes the rows whose keys clash before it inserts.
     {"REPLACE INTO",
@@ -1741,6 +1797,8 @@ const ConstructRow kConstructRows[] = {
      materialized_view_columns,
      kTrinoLike | DialectSet{D::Hive}},
     {"functions that return a table", {K::CreateFunction}, table_valued_function, kTrinoLike},
+    // Hive has no type of a time of day.
+    {"TIME literals, a time of day", {K::Literal}, time_literal, DialectSet{D::Hive}},
     // Their CREATE FUNCTION names a class of the engine's language.
     {"CREATE FUNCTION with parameters, a result type or a body",
      {K::CreateFunction},
@@ -1748,6 +1806,12 @@ const ConstructRow kConstructRows[] = {
      DialectSet{D::Hive, D::Spark}},
     // Their CREATE FUNCTION is a routine of SQL.
     {"CREATE FUNCTION naming a class", {K::CreateFunction}, class_named_function, kTrinoLike},
+    // A routine of SQL there is RETURN expression (Trino's BEGIN ... END
+    // block too, in its own routine language, not the source's).
+    {"CREATE FUNCTION with a procedural block of the source dialect",
+     {K::CreateFunction},
+     block_bodied_function,
+     kTrinoLike | DialectSet{D::Databricks}},
     {"functions that return NULL on null input (STRICT)",
      {K::CreateFunction},
      null_returning_function,
@@ -1795,6 +1859,7 @@ const ConstructRow kConstructRows[] = {
      DialectSet{D::Hive}},
     // Hive's RANGE frames take numeric offsets only.
     {"RANGE window frames with an INTERVAL offset", kFrameHolders, interval_range_frame, DialectSet{D::Hive}},
+    {"window frame offsets other than a number", kFrameHolders, expression_frame_offset, DialectSet{D::Hive}},
     {"LEFT and RIGHT with other than two arguments",
      {K::Function},
      left_right_of_other_arity,
@@ -1857,6 +1922,30 @@ bool kept_source_text(const Expression& statement, D source, D target) {
   if (!statement.is(K::Command)) return false;
   return !(statement_rules(source).account_names &&
            account_statement_pieces(statement.get<K::Command>().this_, source));
+}
+
+// The dialect a dialect's family starts from (itself for a root).
+D family_root(D d) {
+  while (const std::optional<D> parent = dialect_parent(d)) d = *parent;
+  return d;
+}
+
+// An ALTER TABLE action the reader kept as its text (MariaDB's ADD SYSTEM
+// VERSIONING, Redshift's ALTER ENCODE, Oracle's MODIFY (...)) is the
+// source family's own words: another family reads them only where its row
+// names the action's first word.
+bool kept_source_action_text(const Expression& statement, D source, D target) {
+  if (target == D::Generic || family_root(source) == family_root(target)) return false;
+  const auto* alter = statement.get_if<K::AlterTable>();
+  if (alter == nullptr) return false;
+  const WordList& read_as_written = statement_rules(target).alter_action_text_words;
+  return std::any_of(alter->actions.begin(), alter->actions.end(), [&](const ast::AlterTableAction& a) {
+    const auto* raw = a.get_if<ast::AlterTableAction::Raw>();
+    if (raw == nullptr) return false;
+    const std::string_view text = raw->sql;
+    const std::string_view first = text.substr(0, text.find_first_of(" ("));
+    return !read_as_written.contains(first);
+  });
 }
 
 // The construct rows of each target, for a source of another dialect
@@ -1997,6 +2086,8 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   Messages messages;
   if (kept_source_text(statement, source, target))
     add(messages, "statements kept as text of the source dialect");
+  if (kept_source_action_text(statement, source, target))
+    add(messages, "ALTER TABLE actions kept as text of the source dialect");
   std::vector<const Expression*> tuples;
   const PairRules& rules = pair_rules(source, target);
   if (rules.postgresql_prepasses) postgresql_source_prepasses(statement, messages, tuples);

@@ -50,8 +50,8 @@ TW_PASS_ROW(rewrite_hive_sort_by_as_order_by){
               "both can change a Select, from hive, spark or databricks to mysql or sqlite"},
     .action = Action::Node,
     .read = kHiveFamily,
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite,
-                        DialectType::DuckDB},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite, DialectType::DuckDB,
+                        DialectType::Trino, DialectType::Presto, DialectType::Athena, DialectType::Dune},
     .node = as_order_by,
     .kinds = {Kind::Select},
 };

@@ -16,7 +16,7 @@ TW_PASS_ROW(transform_for_athena){
               Kind::Explode, Kind::ExplodeOuter, Kind::CountIf,    Kind::GroupConcat,       Kind::StringAgg,
               Kind::ListAgg, Kind::Function,     Kind::ByteLength, Kind::AggregateFunction, Kind::ArrayAgg,
               Kind::Table,   Kind::Interval,     Kind::Update,     Kind::AlterTable,        Kind::Select,
-              Kind::Lateral},
+              Kind::Lateral, Kind::Literal},
 };
 
 }  // namespace tarnwick

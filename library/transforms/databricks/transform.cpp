@@ -170,6 +170,8 @@ Result<Expression> transform_for_databricks(Expression node) {
     case K::AlterTable:
       return spark::column_changes_in_form(std::move(node), spark::ColumnChangeForm::AlterColumn,
                                            "databricks");
+    case K::CreateTable:
+      return spark::like_without_external(std::move(node));
     case K::Interval: {
       // INTERVAL n MONTH with a column: the interval literal holds a
       // constant only, so the amount multiplies one unit.
@@ -203,7 +205,8 @@ TW_PASS_ROW(transform_for_databricks){
               K::Unnest,       K::Table,
               K::JsonObject,   K::AtTimeZone,
               K::FromTimeZone, K::AlterTable,
-              K::Interval},
+              K::Interval,     K::CreateTable,
+              K::Literal},
 };
 
 }  // namespace tarnwick

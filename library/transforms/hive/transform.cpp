@@ -340,7 +340,13 @@ Result<Expression> transform_for_hive(Expression node) {
     case K::ILike: {
       ast::LikeOp like = std::move(node.get<K::ILike>());
       like.left = lower_of(std::move(like.left));
-      like.right = lower_of(std::move(like.right));
+      if (auto* list = like.right.get_if<K::Tuple>(); list && like.quantifier) {
+        // LIKE ANY (p1, p2) and LIKE ALL (...): each pattern lowered, as
+        // the list itself is no text.
+        for (Expression& pattern : list->expressions) pattern = lower_of(std::move(pattern));
+      } else {
+        like.right = lower_of(std::move(like.right));
+      }
       like.inferred_type.reset();
       return make_like_node(std::move(like));
     }
@@ -371,6 +377,15 @@ Result<Expression> transform_for_hive(Expression node) {
       return Error::unsupported("AT TIME ZONE", "hive");
     case K::CreateTable:
       return hive_property_order(std::move(node));
+    case K::ApproxPercentile: {
+      // Hive's approximate percentile is PERCENTILE_APPROX(x, p), whose
+      // third argument counts histogram bins, not an accuracy.
+      auto& p = node.get<K::ApproxPercentile>();
+      if (p.accuracy || p.filter)
+        return Error::unsupported("APPROX_PERCENTILE with an accuracy or a FILTER", "hive");
+      return make_named_function("PERCENTILE_APPROX",
+                                 make_expression_list(std::move(p.this_), std::move(p.percentile)));
+    }
     case K::AlterTable:
       return spark::column_changes_in_form(std::move(node), spark::ColumnChangeForm::ChangeColumn, "hive");
     default:
@@ -387,19 +402,33 @@ TW_PASS_ROW(transform_for_hive){
     .write = DialectSet{DialectType::Hive},  // the write side only: not when Hive is read
     .dialects = DialectSet{DialectType::Hive},
     .node = node_only<transform_for_hive>,
-    .kinds = {K::Function,   K::AggregateFunction,
-              K::ArrayAgg,   K::GroupConcat,
-              K::StringAgg,  K::ListAgg,
-              K::ILike,      K::SafeCast,
-              K::Concat,     K::IfNull,
-              K::Nvl,        K::Random,
-              K::Unnest,     K::Table,
-              K::JsonObject, K::Interval,
-              K::AtTimeZone, K::FromTimeZone,
-              K::Struct,     K::Join,
-              K::Extract,    K::Cast,
-              K::AlterTable, K::CreateTable,
-              K::Lateral},
+    .kinds = {K::Function,
+              K::AggregateFunction,
+              K::ArrayAgg,
+              K::GroupConcat,
+              K::StringAgg,
+              K::ListAgg,
+              K::ILike,
+              K::SafeCast,
+              K::Concat,
+              K::IfNull,
+              K::Nvl,
+              K::Random,
+              K::Unnest,
+              K::Table,
+              K::JsonObject,
+              K::Interval,
+              K::AtTimeZone,
+              K::FromTimeZone,
+              K::Struct,
+              K::Join,
+              K::Extract,
+              K::Cast,
+              K::AlterTable,
+              K::CreateTable,
+              K::Lateral,
+              K::Literal,
+              K::ApproxPercentile},
 };
 
 }  // namespace tarnwick

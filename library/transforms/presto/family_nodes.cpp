@@ -18,6 +18,7 @@
 #include "transforms/postgres/unit_words.h"
 #include "transforms/presto/call_rewrites.h"
 #include "transforms/presto/interval_words.h"
+#include "transforms/shared/byte_literal.h"
 #include "transforms/shared/ilike.h"
 #include "transforms/shared/joined_aggregates.h"
 #include "tree/assignment_column.h"
@@ -320,6 +321,9 @@ Result<Expression> interval_in_family_form(Expression node, std::string_view dia
 
 Expression rewrite_presto_family_node(Expression node) {
   switch (node.kind()) {
+    case K::Literal:
+      // Bytes are read as X'...' only.
+      return byte_string_as_hex(std::move(node));
     case K::ILike:
       return ilike_as_lower_like(std::move(node));
     case K::IfNull:

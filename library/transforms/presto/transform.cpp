@@ -173,7 +173,7 @@ TW_PASS_ROW(transform_for_presto){
               K::Table,       K::ArrayAgg,
               K::Interval,    K::Update,
               K::Select,      K::Lateral,
-              K::ByteLength},
+              K::ByteLength,  K::Literal},
 };
 
 }  // namespace tarnwick

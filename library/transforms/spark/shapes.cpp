@@ -14,12 +14,14 @@
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
+#include "transforms/shared/byte_literal.h"
 #include "transforms/shared/case_forms.h"
 #include "transforms/shared/date_part_field.h"
 #include "transforms/shared/joined_aggregates.h"
@@ -415,8 +417,23 @@ std::optional<Expression> interval_amount_product(ast::Interval interval) {
   return make_binary<K::Mul>(std::move(amount), Expression::make<K::Interval>(std::move(step)));
 }
 
+// CREATE EXTERNAL TABLE a LIKE b (Hive's, Doris'): Spark's copy of a
+// table's columns takes no EXTERNAL word; with a LOCATION it is an external
+// table all the same.
+Expression like_without_external(Expression node) {
+  ast::CreateTable& t = node.get<K::CreateTable>();
+  if (!t.table_modifier || !word_equal(*t.table_modifier, "EXTERNAL") || t.as_select || !t.columns.empty() ||
+      t.constraints.size() != 1 || !t.constraints[0].is<ast::TableConstraint::Like>())
+    return node;
+  t.table_modifier.reset();
+  return node;
+}
+
 Expression rewrite_shared_node(Expression node) {
   switch (node.kind()) {
+    case K::Literal:
+      // Bytes are read as X'...' only.
+      return byte_string_as_hex(std::move(node));
     case K::Concat: {
       ast::BinaryOp& op = node.get<K::Concat>();
       std::vector<Expression> args;

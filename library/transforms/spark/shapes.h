@@ -142,6 +142,9 @@ bool is_unit_word(std::string_view text);
 // unseeded `Rand`; `Unnest` as `Explode` of its first operand. Any other
 // node comes back as it is.
 Expression rewrite_shared_node(Expression node);
+// CREATE EXTERNAL TABLE a LIKE b as CREATE TABLE a LIKE b (Spark's and
+// Databricks'); any other CREATE TABLE comes back as it is.
+Expression like_without_external(Expression node);
 
 // ------------------------------------------------------------ name tables
 constexpr std::uint8_t kAnyCount = 255;

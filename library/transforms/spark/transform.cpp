@@ -125,18 +125,6 @@ Expression moved_date(Expression node) {
                                            std::move(amount), std::move(d.this_)));
 }
 
-// CREATE EXTERNAL TABLE a LIKE b (Hive's, Doris'): Spark's copy of a
-// table's columns takes no EXTERNAL word; with a LOCATION it is an external
-// table all the same.
-Expression like_without_external(Expression node) {
-  ast::CreateTable& t = node.get<K::CreateTable>();
-  if (!t.table_modifier || !word_equal(*t.table_modifier, "EXTERNAL") || t.as_select || !t.columns.empty() ||
-      t.constraints.size() != 1 || !t.constraints[0].is<ast::TableConstraint::Like>())
-    return node;
-  t.table_modifier.reset();
-  return node;
-}
-
 template <Kind C>
 Expression with_spark_type(Expression node) {
   ast::Cast& cast = node.get<C>();
@@ -188,7 +176,7 @@ Result<Expression> transform_for_spark(Expression node) {
       // rewritten by the normalization before this.
       return unsupported("AT TIME ZONE");
     case K::CreateTable:
-      return like_without_external(std::move(node));
+      return spark::like_without_external(std::move(node));
     case K::AlterTable:
       return spark::column_changes_in_form(std::move(node), spark::ColumnChangeForm::AlterColumn, "spark");
     case K::Interval: {
@@ -213,20 +201,20 @@ TW_PASS_ROW(transform_for_spark){
     .write = DialectSet{DialectType::Spark},  // the write side only: not when Spark is read
     .dialects = DialectSet{DialectType::Spark},
     .node = node_only<transform_for_spark>,
-    .kinds = {K::Function,   K::AggregateFunction,
-              K::ArrayAgg,   K::GroupConcat,
-              K::StringAgg,  K::ListAgg,
-              K::Cast,       K::TryCast,
-              K::SafeCast,   K::Trim,
-              K::Parameter,  K::JSONExtract,
-              K::Select,     K::Concat,
-              K::IfNull,     K::Nvl,
-              K::Random,     K::Unnest,
-              K::Table,      K::JsonObject,
-              K::AtTimeZone, K::FromTimeZone,
-              K::AlterTable, K::Interval,
-              K::DateAdd,    K::DateSub,
-              K::CreateTable},
+    .kinds = {K::Function,    K::AggregateFunction,
+              K::ArrayAgg,    K::GroupConcat,
+              K::StringAgg,   K::ListAgg,
+              K::Cast,        K::TryCast,
+              K::SafeCast,    K::Trim,
+              K::Parameter,   K::JSONExtract,
+              K::Select,      K::Concat,
+              K::IfNull,      K::Nvl,
+              K::Random,      K::Unnest,
+              K::Table,       K::JsonObject,
+              K::AtTimeZone,  K::FromTimeZone,
+              K::AlterTable,  K::Interval,
+              K::DateAdd,     K::DateSub,
+              K::CreateTable, K::Literal},
 };
 
 }  // namespace tarnwick

@@ -362,9 +362,11 @@ Result<Expression> rewrite_node(const Target& t, Expression node) {
       return time_travel_as_of(std::move(node), t.dialect, TimeTravelPoint::TimestampValue);
     case K::AlterTable:
       // Athena's ALTER TABLE is Hive DDL: a changed column is CHANGE COLUMN
-      // old new <type> [COMMENT], what that cannot hold reported.
-      if (t.trino) return node;
-      return spark::column_changes_in_form(std::move(node), spark::ColumnChangeForm::ChangeColumn, t.dialect);
+      // old new <type> [COMMENT]; Trino changes a type as ALTER COLUMN c SET
+      // DATA TYPE t. What the form cannot hold is reported.
+      return spark::column_changes_in_form(
+          std::move(node),
+          t.trino ? spark::ColumnChangeForm::AlterColumn : spark::ColumnChangeForm::ChangeColumn, t.dialect);
     case K::Lateral:
       return report_lateral_table_call(std::move(node), t.dialect);
     default:
@@ -384,10 +386,11 @@ TW_PASS_ROW(transform_for_trino){
     .write = kTrinoTransformDialects,
     .dialects = kTrinoTransformDialects,
     .node = node_only<rewrite_trino_node>,
-    .kinds = {K::ILike,    K::IfNull,       K::Nvl,      K::Coalesce,    K::SafeCast,
-              K::Explode,  K::ExplodeOuter, K::Interval, K::GroupConcat, K::StringAgg,
-              K::Trim,     K::ListAgg,      K::Function, K::ByteLength,  K::AggregateFunction,
-              K::ArrayAgg, K::Table,        K::Update,   K::Select,      K::Lateral},
+    .kinds = {K::ILike,      K::IfNull,       K::Nvl,      K::Coalesce,    K::SafeCast,
+              K::Explode,    K::ExplodeOuter, K::Interval, K::GroupConcat, K::StringAgg,
+              K::Trim,       K::ListAgg,      K::Function, K::ByteLength,  K::AggregateFunction,
+              K::ArrayAgg,   K::Table,        K::Update,   K::Select,      K::Lateral,
+              K::AlterTable, K::Literal},
 };
 
 }  // namespace tarnwick

@@ -249,12 +249,15 @@ TEST(GeneratorDescribe, KindWordAndQuotingPerTarget) {
   d.params = {"INT", "TEXT"};
   d.properties = {{"type", "stage"}};
   const Expression quoted = Expression::make<Kind::Describe>(std::move(d));
-  EXPECT_EQ(sql_for(quoted, D::Athena), "DESCRIBE `my t`(INT, TEXT) type=stage");
+  // Athena reads no properties after the name (Snowflake's TYPE = ...): they
+  // are reported, and written as read.
+  const std::string kNote = "/* DESCRIBE with properties (TYPE = ...) is not supported in athena */";
+  EXPECT_EQ(sql_for(quoted, D::Athena), kNote + "DESCRIBE `my t`(INT, TEXT) type=stage");
   // The backticks last for the DESCRIBE only.
   Generator g(dialect_for_type(D::Athena).settings);
   ASSERT_TRUE(generate_guarded(g, quoted).ok());
   generate_identifier(g, name("my t", true));
-  EXPECT_EQ(g.output, "DESCRIBE `my t`(INT, TEXT) type=stage\"my t\"");
+  EXPECT_EQ(g.output, kNote + "DESCRIBE `my t`(INT, TEXT) type=stage\"my t\"");
 }
 
 // ----------------------------------------------------------- GRANT, REVOKE

@@ -198,7 +198,7 @@ TEST(NormalizationFeatures, SwitchesAreOnWhereListed) {
       {"to_hex_lower_case", &N::to_hex_lower_case, {D::PostgreSQL, D::Redshift}},
       {"approx_percentile_of_one_level",
        &N::approx_percentile_of_one_level,
-       {D::Trino, D::Presto, D::Athena, D::Spark, D::Databricks, D::Snowflake}},
+       {D::Trino, D::Presto, D::Athena, D::Hive, D::Spark, D::Databricks, D::Snowflake}},
       {"parse_json_dropped", &N::parse_json_dropped, {D::MySQL, D::SQLite, D::Doris, D::StarRocks}},
       {"map_of_key_and_value_arrays", &N::map_of_key_and_value_arrays, {D::DuckDB, D::Trino, D::Presto}},
       {"map_of_alternating_arguments",
