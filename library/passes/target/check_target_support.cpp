@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <variant>
+#include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/call_forms.h"
@@ -81,11 +83,8 @@ void snowflake_rules(const Expression& node, Messages& m) {
 // models that the T-SQL transform left (a model it has no FORMAT codes for,
 // a number model, a format that is not a literal) is reported here where
 // the generator's check of copied calls does not see it, the source having
-// no catalogue of its own.
-void leftover_to_char_rule(const Expression& node, Messages& m, D source) {
-  if (!normalization_features(source).to_char_date_format_models ||
-      !generator_features(source).builtin_function_names.empty())
-    return;
+// no catalogue of its own (`PairRules::to_char_missing` tells the sources).
+void leftover_to_char_rule(const Expression& node, Messages& m) {
   const auto* f = node.get_if<K::Function>();
   if (!f || f->quoted || !f->qualified_name.empty() || f->args.size() != 2 || !is_named(node, "TO_CHAR"))
     return;
@@ -1821,26 +1820,39 @@ const ConstructRow kConstructRows[] = {
     {"ARRAY of a subquery", {K::Function}, array_of_query, DialectSet{D::Hive}},
 };
 
-// The rows whose construct `target` cannot run, for one statement.
+// The rows whose construct `target` cannot run, for one statement, filed
+// by kind: a node is tested by the rows of its own kind alone, in the order
+// of the table.
 struct ConstructRows {
-  const ConstructRow* rows[std::size(kConstructRows)];
-  std::size_t count = 0;
+  // The rows of kind k are `rows[first[k]]` up to `rows[first[k + 1]]`.
+  std::vector<const ConstructRow*> rows;
+  std::array<std::uint16_t, kKindCount + 1> first{};
   KindSet kinds;
 
   ConstructRows(DialectType source, DialectType target) {
-    if (source == target) return;
-    for (const ConstructRow& row : kConstructRows) {
-      if (!row.lacking.contains(target)) continue;
-      if (row.written_otherwise && row.written_otherwise(target)) continue;
-      rows[count++] = &row;
-      kinds = kinds | row.kinds;
+    std::vector<const ConstructRow*> lacked;
+    if (source != target) {
+      for (const ConstructRow& row : kConstructRows) {
+        if (!row.lacking.contains(target)) continue;
+        if (row.written_otherwise && row.written_otherwise(target)) continue;
+        lacked.push_back(&row);
+        kinds = kinds | row.kinds;
+      }
     }
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+      first[k] = static_cast<std::uint16_t>(rows.size());
+      if (!kinds.has(static_cast<Kind>(k))) continue;
+      for (const ConstructRow* row : lacked) {
+        if (row->kinds.has(static_cast<Kind>(k))) rows.push_back(row);
+      }
+    }
+    first[kKindCount] = static_cast<std::uint16_t>(rows.size());
   }
 
   void find(const Expression& node, Messages& m) const {
-    if (!kinds.has(node.kind())) return;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (rows[i]->kinds.has(node.kind()) && rows[i]->found(node)) add(m, rows[i]->construct);
+    const auto k = static_cast<std::size_t>(node.kind());
+    for (std::size_t i = first[k]; i < first[k + 1]; ++i) {
+      if (rows[i]->found(node)) add(m, rows[i]->construct);
     }
   }
 };
@@ -1875,20 +1887,44 @@ const ConstructRows& construct_rows(D source, D target) {
   return *kByTarget[static_cast<std::size_t>(target)];
 }
 
+// The kinds each group of rules of `Walk::node_rules` looks at: a node of
+// another kind has nothing for the group to find. A call named as a rule
+// names it is a `Function` or an `AggregateFunction`. Keep each set in step
+// with its rules: a rule that looks at a kind its set does not list never
+// sees that kind.
+constexpr KindSet kCalls{K::Function, K::AggregateFunction};
+constexpr KindSet kFormatModelKinds = kCalls | KindSet{K::ToDouble, K::ToNumber};
+constexpr KindSet kRecursiveWithKinds{K::With,  K::Select, K::Union,  K::Intersect, K::Except,
+                                      K::Pivot, K::Insert, K::Update, K::Delete};
+// The holders of join lists and LATERAL forms, the table references with
+// column aliases; the aggregates are added where the set is made.
+constexpr KindSet kJoinAndTableKinds{K::Subquery,    K::Select,      K::Update,  K::Delete, K::Join,
+                                     K::JoinedTable, K::LateralView, K::Lateral, K::Table,  K::Alias};
+constexpr KindSet kToCharKinds{K::Function};
+constexpr KindSet kDistinctOnKinds{K::Select};
+constexpr KindSet kUnnestKinds = kCalls | KindSet{K::Unnest};
+constexpr KindSet kExplodeKinds = kCalls | KindSet{K::Explode, K::ExplodeOuter};
+constexpr KindSet kArrayAggKinds = kCalls | KindSet{K::ArrayAgg};
+// With the comparisons `is_row_value_subquery_comparison` looks at.
+constexpr KindSet kPredicateAndFrameKinds =
+    kCalls | KindSet{K::StringAgg,  K::NthValue,  K::WindowSpec,  K::Window, K::WindowFunction,
+                     K::RegexpLike, K::SimilarTo, K::RegexpILike, K::Eq,     K::Neq,
+                     K::In,         K::Select,    K::Overlaps,    K::DateBin};
+
 // The rules of `Walk::node_rules` that apply between one pair of dialects,
 // read from the two dialects' rows once for every pair (on first use, and
-// only read after): a statement's check then asks no row of a dialect. With
-// them the kinds those rules look at: a node of another kind has nothing for
-// them to find, so most nodes (columns, literals, operators) are passed
-// over. The rules of the forms a target has none of, the PostgreSQL-source
-// rules and the Snowflake rules look at many kinds; where they apply, every
-// node is looked at. Keep `kinds` in step with the rules of the walk: a rule
-// that looks at a kind it does not list there never sees that kind.
+// only read after): a statement's check then asks no row of a dialect. Each
+// group of rules that applies comes with the kinds it looks at, and the walk
+// hands a node only to the groups of its kind, so most nodes (columns,
+// literals, operators) are passed over. The PostgreSQL-source rules look at
+// many kinds; where they apply, every node is looked at.
 struct PairRules {
   const ConstructRows* constructs = nullptr;
   bool format_model = false;
   bool recursive_ctes_missing = false;
   bool join_and_argument_forms_missing = false;
+  // A TO_CHAR the target lacks, of a source whose TO_CHAR formats date-time
+  // models and that has no catalogue of its own calls.
   bool to_char_missing = false;
   bool distinct_on_missing = false;
   bool unnest_missing = false;
@@ -1902,6 +1938,9 @@ struct PairRules {
   bool postgresql_prepasses = false;
   bool window_and_ordered_set_forms_missing = false;
   bool every_kind = false;
+  // The kinds of the join and argument rules (with the aggregates).
+  KindSet join_kinds;
+  // The kinds of every group that applies.
   KindSet kinds;
 
   PairRules() = default;
@@ -1911,32 +1950,30 @@ struct PairRules {
     format_model = p.format_model_conversions && f.format_model_conversions_refused;
     recursive_ctes_missing = f.recursive_ctes_missing;
     join_and_argument_forms_missing = f.join_and_argument_forms_missing;
-    to_char_missing = f.to_char_missing;
+    to_char_missing = f.to_char_missing && normalization_features(source).to_char_date_format_models &&
+                      generator_features(source).builtin_function_names.empty();
     distinct_on_missing = !f.distinct_on_written;
     unnest_missing = !f.unnest_written;
     explode_missing = !f.explode_written;
     own_explode_kept = source == target && f.own_explode_kept;
-    array_agg_missing = f.array_agg_missing;
-    predicate_and_frame_forms_missing = f.predicate_and_frame_forms_missing;
+    array_agg_missing = explode_missing && f.array_agg_missing;
+    predicate_and_frame_forms_missing = array_agg_missing && f.predicate_and_frame_forms_missing;
     postgresql_family = p.postgresql_family_constructs && !f.postgresql_family_constructs_written;
     postgresql_prepasses = p.postgresql_family_constructs && f.postgresql_family_constructs_missing;
     window_and_ordered_set_forms_missing = f.window_and_ordered_set_forms_missing;
 
-    constexpr KindSet kCalls{K::Function, K::AggregateFunction};
+    join_kinds = kJoinAndTableKinds | aggregate_kind_set();
     kinds = constructs->kinds;
-    every_kind = format_model || join_and_argument_forms_missing || to_char_missing ||
-                 (explode_missing && array_agg_missing && predicate_and_frame_forms_missing) ||
-                 postgresql_family;
-    if (recursive_ctes_missing) {
-      kinds = kinds | KindSet{K::With,  K::Select, K::Union,  K::Intersect, K::Except,
-                              K::Pivot, K::Insert, K::Update, K::Delete};
-    }
-    if (distinct_on_missing) kinds.add(K::Select);
-    if (unnest_missing) kinds = kinds | kCalls | KindSet{K::Unnest};
-    if (explode_missing) {
-      kinds = kinds | kCalls | KindSet{K::Explode, K::ExplodeOuter};
-      if (array_agg_missing) kinds.add(K::ArrayAgg);
-    }
+    every_kind = postgresql_family;
+    if (format_model) kinds = kinds | kFormatModelKinds;
+    if (recursive_ctes_missing) kinds = kinds | kRecursiveWithKinds;
+    if (join_and_argument_forms_missing) kinds = kinds | join_kinds;
+    if (to_char_missing) kinds = kinds | kToCharKinds;
+    if (distinct_on_missing) kinds = kinds | kDistinctOnKinds;
+    if (unnest_missing) kinds = kinds | kUnnestKinds;
+    if (explode_missing) kinds = kinds | kExplodeKinds;
+    if (array_agg_missing) kinds = kinds | kArrayAggKinds;
+    if (predicate_and_frame_forms_missing) kinds = kinds | kPredicateAndFrameKinds;
   }
 
   bool has(Kind k) const { return every_kind || kinds.has(k); }
@@ -1962,27 +1999,30 @@ struct Walk {
   Messages& m;
 
   void node_rules(const Expression& node) const {
+    const Kind k = node.kind();
     rules.constructs->find(node, m);
-    if (rules.format_model) snowflake_rules(node, m);
-    if (rules.recursive_ctes_missing && recursive_with(node)) add(m, "recursive CTEs");
-    if (rules.join_and_argument_forms_missing) join_and_argument_rules(node, m);
-    if (rules.to_char_missing) leftover_to_char_rule(node, m, source);
+    if (rules.format_model && kFormatModelKinds.has(k)) snowflake_rules(node, m);
+    if (rules.recursive_ctes_missing && kRecursiveWithKinds.has(k) && recursive_with(node))
+      add(m, "recursive CTEs");
+    if (rules.join_and_argument_forms_missing && rules.join_kinds.has(k)) join_and_argument_rules(node, m);
+    if (rules.to_char_missing && k == K::Function) leftover_to_char_rule(node, m);
     // DISTINCT ON, for every target that lacks it (generic included).
     if (rules.distinct_on_missing) {
       if (const auto* select = node.get_if<K::Select>()) {
         if (select->distinct_on && !select->distinct_on->empty()) add(m, "DISTINCT ON");
       }
     }
-    if (rules.unnest_missing && (node.is(K::Unnest) || is_named(node, "unnest"))) add(m, "UNNEST");
+    if (rules.unnest_missing && (k == K::Unnest || is_named(node, "unnest"))) add(m, "UNNEST");
     if (rules.explode_missing) {
-      if (node.is(K::Explode) || node.is(K::ExplodeOuter) || is_named(node, "explode") ||
+      if (k == K::Explode || k == K::ExplodeOuter || is_named(node, "explode") ||
           is_named(node, "EXPLODE_OUTER")) {
         if (rules.own_explode_kept) return;
         add(m, "EXPLODE");
       }
       if (rules.array_agg_missing) {
-        if (node.is(K::ArrayAgg) || is_named(node, "array_agg")) add(m, "ARRAY_AGG");
-        if (rules.predicate_and_frame_forms_missing) predicate_and_frame_rules(node, m);
+        if (k == K::ArrayAgg || is_named(node, "array_agg")) add(m, "ARRAY_AGG");
+        if (rules.predicate_and_frame_forms_missing && kPredicateAndFrameKinds.has(k))
+          predicate_and_frame_rules(node, m);
       }
     }
     if (rules.postgresql_family) check_postgresql_source_node(node, source, target, grouping_set_tuples, m);
