@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -53,6 +54,7 @@
 #include "tree/kind_set.h"
 #include "tree/number_literal.h"
 #include "tree/subtree_queries.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -159,12 +161,6 @@ bool natural_kind(ast::JoinKind k) {
   return k == J::Natural || k == J::NaturalLeft || k == J::NaturalRight || k == J::NaturalFull;
 }
 
-std::vector<const Expression*> direct_children(const Expression& node) {
-  std::vector<const Expression*> out;
-  collect_children(node, out);
-  return out;
-}
-
 // Whether the node itself is a LATERAL form. The walk offers every node, so
 // a LATERAL nested deeper is found on its own visit (searching the whole
 // subtree at each node made a chain of derived tables quadratic).
@@ -207,7 +203,10 @@ void join_and_argument_rules(const Expression& node, Messages& m) {
     }
   }
   if (is_aggregate_kind(node)) {
-    const std::vector<const Expression*> children = direct_children(node);
+    // The thread's list of the walk buffers, not one of its own each time.
+    tree_detail::WalkBuffer buffer;
+    std::vector<const Expression*>& children = buffer.list();
+    collect_children(node, children);
     if (contains_qualified_star(children)) add(m, "qualified whole-row aggregate arguments");
     if (contains_query(children)) add(m, "aggregate arguments containing subqueries");
   }
@@ -1911,72 +1910,91 @@ constexpr KindSet kPredicateAndFrameKinds =
                      K::RegexpLike, K::SimilarTo, K::RegexpILike, K::Eq,     K::Neq,
                      K::In,         K::Select,    K::Overlaps,    K::DateBin};
 
+// The groups of rules of `Walk::node_rules`, a bit each.
+enum RuleGroup : std::uint16_t {
+  kFormatModelGroup = 1 << 0,
+  kRecursiveWithGroup = 1 << 1,
+  kJoinAndArgumentGroup = 1 << 2,
+  kToCharGroup = 1 << 3,
+  kDistinctOnGroup = 1 << 4,
+  kUnnestGroup = 1 << 5,
+  kExplodeGroup = 1 << 6,
+  kArrayAggGroup = 1 << 7,
+  kPredicateAndFrameGroup = 1 << 8,
+  // The PostgreSQL-source rules, which look at every kind.
+  kPostgresqlSourceGroup = 1 << 9,
+};
+
+// The groups that look at each kind (made once): a node is handed to the
+// groups of its kind that apply to the pair, and to none where none does.
+const std::array<std::uint16_t, kKindCount>& groups_of_kinds() {
+  static const auto kGroups = [] {
+    const std::pair<KindSet, std::uint16_t> sets[] = {
+        {kFormatModelKinds, kFormatModelGroup},
+        {kRecursiveWithKinds, kRecursiveWithGroup},
+        {kJoinAndTableKinds | aggregate_kind_set(), kJoinAndArgumentGroup},
+        {kToCharKinds, kToCharGroup},
+        {kDistinctOnKinds, kDistinctOnGroup},
+        {kUnnestKinds, kUnnestGroup},
+        {kExplodeKinds, kExplodeGroup},
+        {kArrayAggKinds, kArrayAggGroup},
+        {kPredicateAndFrameKinds, kPredicateAndFrameGroup},
+    };
+    std::array<std::uint16_t, kKindCount> groups{};
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+      groups[k] = kPostgresqlSourceGroup;
+      for (const auto& [kinds, group] : sets) {
+        if (kinds.has(static_cast<Kind>(k))) groups[k] |= group;
+      }
+    }
+    return groups;
+  }();
+  return kGroups;
+}
+
 // The rules of `Walk::node_rules` that apply between one pair of dialects,
 // read from the two dialects' rows once for every pair (on first use, and
-// only read after): a statement's check then asks no row of a dialect. Each
-// group of rules that applies comes with the kinds it looks at, and the walk
-// hands a node only to the groups of its kind, so most nodes (columns,
-// literals, operators) are passed over. The PostgreSQL-source rules look at
-// many kinds; where they apply, every node is looked at.
+// only read after): a statement's check then asks no row of a dialect, and
+// a node's kind tells which of the groups that apply look at it, so most
+// nodes (columns, literals, operators) are passed over.
 struct PairRules {
   const ConstructRows* constructs = nullptr;
-  bool format_model = false;
-  bool recursive_ctes_missing = false;
-  bool join_and_argument_forms_missing = false;
-  // A TO_CHAR the target lacks, of a source whose TO_CHAR formats date-time
-  // models and that has no catalogue of its own calls.
-  bool to_char_missing = false;
-  bool distinct_on_missing = false;
-  bool unnest_missing = false;
-  bool explode_missing = false;
+  // The groups that apply (`RuleGroup` bits).
+  std::uint16_t groups = 0;
   // An EXPLODE read in the target's own dialect keeps its meaning.
   bool own_explode_kept = false;
-  bool array_agg_missing = false;
-  bool predicate_and_frame_forms_missing = false;
-  bool postgresql_family = false;
   // The PostgreSQL-source prepasses run (they look at the whole tree).
   bool postgresql_prepasses = false;
   bool window_and_ordered_set_forms_missing = false;
-  bool every_kind = false;
-  // The kinds of the join and argument rules (with the aggregates).
-  KindSet join_kinds;
-  // The kinds of every group that applies.
-  KindSet kinds;
 
   PairRules() = default;
   PairRules(D source, D target) : constructs(&construct_rows(source, target)) {
     const GeneratorFeatures& f = generator_features(target);
     const ParserFeatures& p = parser_features(source);
-    format_model = p.format_model_conversions && f.format_model_conversions_refused;
-    recursive_ctes_missing = f.recursive_ctes_missing;
-    join_and_argument_forms_missing = f.join_and_argument_forms_missing;
-    to_char_missing = f.to_char_missing && normalization_features(source).to_char_date_format_models &&
-                      generator_features(source).builtin_function_names.empty();
-    distinct_on_missing = !f.distinct_on_written;
-    unnest_missing = !f.unnest_written;
-    explode_missing = !f.explode_written;
+    auto group_if = [&](bool applies, RuleGroup group) {
+      if (applies) groups |= group;
+    };
+    group_if(p.format_model_conversions && f.format_model_conversions_refused, kFormatModelGroup);
+    group_if(f.recursive_ctes_missing, kRecursiveWithGroup);
+    group_if(f.join_and_argument_forms_missing, kJoinAndArgumentGroup);
+    // A TO_CHAR the target lacks, of a source whose TO_CHAR formats
+    // date-time models and that has no catalogue of its own calls.
+    group_if(f.to_char_missing && normalization_features(source).to_char_date_format_models &&
+                 generator_features(source).builtin_function_names.empty(),
+             kToCharGroup);
+    group_if(!f.distinct_on_written, kDistinctOnGroup);
+    group_if(!f.unnest_written, kUnnestGroup);
+    const bool explode_missing = !f.explode_written;
+    group_if(explode_missing, kExplodeGroup);
+    const bool array_agg_missing = explode_missing && f.array_agg_missing;
+    group_if(array_agg_missing, kArrayAggGroup);
+    group_if(array_agg_missing && f.predicate_and_frame_forms_missing, kPredicateAndFrameGroup);
+    group_if(p.postgresql_family_constructs && !f.postgresql_family_constructs_written,
+             kPostgresqlSourceGroup);
     own_explode_kept = source == target && f.own_explode_kept;
-    array_agg_missing = explode_missing && f.array_agg_missing;
-    predicate_and_frame_forms_missing = array_agg_missing && f.predicate_and_frame_forms_missing;
-    postgresql_family = p.postgresql_family_constructs && !f.postgresql_family_constructs_written;
     postgresql_prepasses = p.postgresql_family_constructs && f.postgresql_family_constructs_missing;
     window_and_ordered_set_forms_missing = f.window_and_ordered_set_forms_missing;
-
-    join_kinds = kJoinAndTableKinds | aggregate_kind_set();
-    kinds = constructs->kinds;
-    every_kind = postgresql_family;
-    if (format_model) kinds = kinds | kFormatModelKinds;
-    if (recursive_ctes_missing) kinds = kinds | kRecursiveWithKinds;
-    if (join_and_argument_forms_missing) kinds = kinds | join_kinds;
-    if (to_char_missing) kinds = kinds | kToCharKinds;
-    if (distinct_on_missing) kinds = kinds | kDistinctOnKinds;
-    if (unnest_missing) kinds = kinds | kUnnestKinds;
-    if (explode_missing) kinds = kinds | kExplodeKinds;
-    if (array_agg_missing) kinds = kinds | kArrayAggKinds;
-    if (predicate_and_frame_forms_missing) kinds = kinds | kPredicateAndFrameKinds;
   }
-
-  bool has(Kind k) const { return every_kind || kinds.has(k); }
 };
 
 const PairRules& pair_rules(D source, D target) {
@@ -1996,36 +2014,40 @@ struct Walk {
   D target;
   const std::vector<const Expression*>& grouping_set_tuples;
   const PairRules& rules;
+  const std::array<std::uint16_t, kKindCount>& groups_of_kind;
   Messages& m;
 
-  void node_rules(const Expression& node) const {
+  // The rules of the groups `g` (those of the node's kind that apply).
+  void node_rules(const Expression& node, std::uint16_t g) const {
     const Kind k = node.kind();
     rules.constructs->find(node, m);
-    if (rules.format_model && kFormatModelKinds.has(k)) snowflake_rules(node, m);
-    if (rules.recursive_ctes_missing && kRecursiveWithKinds.has(k) && recursive_with(node))
-      add(m, "recursive CTEs");
-    if (rules.join_and_argument_forms_missing && rules.join_kinds.has(k)) join_and_argument_rules(node, m);
-    if (rules.to_char_missing && k == K::Function) leftover_to_char_rule(node, m);
+    if (g & kFormatModelGroup) snowflake_rules(node, m);
+    if ((g & kRecursiveWithGroup) && recursive_with(node)) add(m, "recursive CTEs");
+    if (g & kJoinAndArgumentGroup) join_and_argument_rules(node, m);
+    if (g & kToCharGroup) leftover_to_char_rule(node, m);
     // DISTINCT ON, for every target that lacks it (generic included).
-    if (rules.distinct_on_missing) {
-      if (const auto* select = node.get_if<K::Select>()) {
-        if (select->distinct_on && !select->distinct_on->empty()) add(m, "DISTINCT ON");
-      }
+    if (g & kDistinctOnGroup) {
+      const auto& select = node.get<K::Select>();
+      if (select.distinct_on && !select.distinct_on->empty()) add(m, "DISTINCT ON");
     }
-    if (rules.unnest_missing && (k == K::Unnest || is_named(node, "unnest"))) add(m, "UNNEST");
-    if (rules.explode_missing) {
+    if ((g & kUnnestGroup) && (k == K::Unnest || is_named(node, "unnest"))) add(m, "UNNEST");
+    if (g & kExplodeGroup) {
       if (k == K::Explode || k == K::ExplodeOuter || is_named(node, "explode") ||
           is_named(node, "EXPLODE_OUTER")) {
         if (rules.own_explode_kept) return;
         add(m, "EXPLODE");
       }
-      if (rules.array_agg_missing) {
-        if (k == K::ArrayAgg || is_named(node, "array_agg")) add(m, "ARRAY_AGG");
-        if (rules.predicate_and_frame_forms_missing && kPredicateAndFrameKinds.has(k))
-          predicate_and_frame_rules(node, m);
-      }
     }
-    if (rules.postgresql_family) check_postgresql_source_node(node, source, target, grouping_set_tuples, m);
+    if ((g & kArrayAggGroup) && (k == K::ArrayAgg || is_named(node, "array_agg"))) add(m, "ARRAY_AGG");
+    if (g & kPredicateAndFrameGroup) predicate_and_frame_rules(node, m);
+    if (g & kPostgresqlSourceGroup)
+      check_postgresql_source_node(node, source, target, grouping_set_tuples, m);
+  }
+
+  void visit(const Expression& node) const {
+    const auto k = static_cast<std::size_t>(node.kind());
+    const std::uint16_t g = groups_of_kind[k] & rules.groups;
+    if (g || rules.constructs->first[k] != rules.constructs->first[k + 1]) node_rules(node, g);
   }
 };
 
@@ -2041,11 +2063,11 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   const PairRules& rules = pair_rules(source, target);
   if (rules.postgresql_prepasses) postgresql_source_prepasses(statement, messages, tuples);
   const bool immediate = options.unsupported_level == ErrorLevel::Immediate;
-  const Walk walk{source, target, tuples, rules, messages};
+  const Walk walk{source, target, tuples, rules, groups_of_kinds(), messages};
   bool windowed = false;
   const bool stopped = walk_tree(statement, [&](const Expression& node) {
     windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
-    if (rules.has(node.kind())) walk.node_rules(node);
+    walk.visit(node);
     return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
   });
   // The window and ordered-set diagnostics look only at window functions
