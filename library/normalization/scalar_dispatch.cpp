@@ -666,6 +666,11 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::ConcatNullWhenAnyNull, "scalar.concat_null_when_any_null", concat_null_when_any_null},
     {R::CharindexFromStart, "scalar.charindex_from_start", charindex_from_start},
     {R::LengthOfEmptyAsNull, "scalar.length_of_empty_as_null", length_of_empty_as_null, KindSet{K::Length}},
+    {R::TimestampDiffAsAge, "scalar.timestamp_diff_as_age", timestamp_diff_as_age},
+    {R::TimestampDiffAsCrossedLessUnfinished, "scalar.timestamp_diff_as_crossed_less_unfinished",
+     timestamp_diff_as_crossed_less_unfinished},
+    {R::TimestampDiffAsDateSubAndMonths, "scalar.timestamp_diff_as_date_sub_and_months",
+     timestamp_diff_as_date_sub_and_months},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

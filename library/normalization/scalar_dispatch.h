@@ -272,6 +272,9 @@ enum class ScalarRule : std::uint16_t {
   ConcatNullWhenAnyNull,
   CharindexFromStart,
   LengthOfEmptyAsNull,
+  TimestampDiffAsAge,
+  TimestampDiffAsCrossedLessUnfinished,
+  TimestampDiffAsDateSubAndMonths,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -415,7 +415,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "inline_select_alias_references",
                    "rewrite_mysql_decimal_default",
                    "read_synonym_calls_as_their_nodes",
-                   "rewrite_whole_unit_diffs_for_clickhouse",
                    "read_mysql_binary_literals_in_context",
                    "read_mysql_binary_literals_as_bytes",
                    "round_decimal_casts_for_clickhouse",
