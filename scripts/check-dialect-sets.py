@@ -49,7 +49,10 @@ edit, undoing Trino's `f.x = true;`): the row starts at the wrong place
 `f.field = value;` lines), the start of each dialect from `kDialectParents`
 (library/dialect_type.h) and a field's value at the root from its
 initializer in the row's struct; values are compared as written, so a line
-counts when it spells the value alike.
+counts when it spells the value alike. A block that falls through
+(`[[fallthrough]];`) into the next case labels gives them its lines too, and
+a row held as a member of another row's struct (`GeneratorFeatures::ddl`)
+starts where its holder's row starts (`row_starts_at_base`).
 
 Each record holds, per file, how many such sets it has; it may only shrink: a
 file with more than its count fails, and so does a file whose count fell
@@ -202,6 +205,7 @@ def keyed_tables(files, one_member):
 
 EDIT = re.compile(r"\bvoid\s+edit\w*\s*\(\s*(?:D|DialectType)\s+\w+\s*,\s*(\w+)\s*&\s*(\w+)\s*\)")
 CASE = re.compile(r"\bcase\s+(?:D|DialectType)::(\w+)\s*:")
+FALLTHROUGH = re.compile(r"\s*\[\[fallthrough\]\]\s*;")
 STRUCT_MEMBER = re.compile(r"^\s*(.+?)\s+(\w+)\s*(?:=\s*(.*?)|\{(.*)\})?\s*;\s*$", re.S)
 
 
@@ -266,6 +270,12 @@ def row_assignments(files):
                     in_labels = True
                 elif re.match(r"\s*default\s*:", line):
                     labels, in_labels = [], False
+                elif not line.strip():
+                    pass
+                elif FALLTHROUGH.match(line):
+                    # The labels below add theirs to the block's: its lines
+                    # are theirs too.
+                    in_labels = True
                 else:
                     in_labels = False
                     m = re.match(r"^\s*%s\.([\w.]+)\s*=\s*(.*)$" % re.escape(var), line)
@@ -300,6 +310,28 @@ def base_starts(files):
     return out
 
 
+def nested_rows(files, row_types):
+    """Per row type, the row types held as members of its struct (a row
+    built with its holder's: it starts where the holder's row starts)."""
+    out = {}
+    for name in row_types:
+        for path, lines in files:
+            if not path.endswith(".h"):
+                continue
+            for i, (_, line) in enumerate(lines):
+                if not re.match(r"\s*struct\s+%s\s*\{" % re.escape(name), line):
+                    continue
+                depth = 0
+                for _, member in lines[i:]:
+                    depth += member.count("{") - member.count("}")
+                    m = re.match(r"\s*(\w+)\s+\w+\s*(?:\{\s*\}|=[^;]*)?;", member)
+                    if depth == 1 and m and m.group(1) in row_types and m.group(1) != name:
+                        out.setdefault(name, set()).add(m.group(1))
+                    if depth <= 0 and member.strip():
+                        break
+    return out
+
+
 def set_back_lines(root, files):
     """Per file, the field lines that set a field of a child's row back to
     the value it had where the child's start started."""
@@ -309,9 +341,16 @@ def set_back_lines(root, files):
     with open(tree, encoding="utf-8") as fh:
         tree_parents = dict(re.findall(r"\{\s*DialectType::(\w+)\s*,\s*DialectType::(\w+)\s*\}", fh.read()))
     starts = base_starts(files)
+    assignments = row_assignments(files)
+    own_starts = {row_type: set().union(*(starts.get(path, set()) for path in {r[0] for r in rows}))
+                  for row_type, rows in assignments.items()}
+    held = nested_rows(files, set(assignments))
     out = {}
-    for row_type, rows in row_assignments(files).items():
-        at_base = set().union(*(starts.get(path, set()) for path in {r[0] for r in rows}))
+    for row_type, rows in assignments.items():
+        at_base = set(own_starts[row_type])
+        for holder, members in held.items():
+            if row_type in members:
+                at_base |= own_starts[holder]
         parents = {d: p for d, p in tree_parents.items() if d not in at_base}
         defaults = struct_defaults(files, row_type)
         set_by = {}

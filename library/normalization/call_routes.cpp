@@ -2318,6 +2318,26 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kMySqlDateCallReaders,
         .write = kSQLite,
         .route = rule(ScalarRule::TimestampDiffByEpochsAndMonths)},
+    // Whole units elapsed, where the target's own difference counts the
+    // unit boundaries crossed.
+    Row{.name = "TIMESTAMPDIFF",
+        .args = exactly(3),
+        .read = kMySqlTiDB,
+        .write = kClickHouse,
+        .when = scalar::whole_unit_timestampdiff,
+        .route = rule(ScalarRule::TimestampDiffAsAge)},
+    Row{.name = "TIMESTAMPDIFF",
+        .args = exactly(3),
+        .read = kMySqlTiDB,
+        .write = kSnowflake,
+        .when = scalar::whole_unit_timestampdiff,
+        .route = rule(ScalarRule::TimestampDiffAsCrossedLessUnfinished)},
+    Row{.name = "TIMESTAMPDIFF",
+        .args = exactly(3),
+        .read = kMySqlTiDB,
+        .write = kDuckDB,
+        .when = scalar::whole_unit_timestampdiff,
+        .route = rule(ScalarRule::TimestampDiffAsDateSubAndMonths)},
     // PostgreSQL's timestamptz(x) is a cast; SQLite's cast to a text keeps
     // a date's text without the time of day.
     Row{.name = "TIMESTAMPTZ",

@@ -670,6 +670,11 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::LengthOfEmptyAsNull, "scalar.length_of_empty_as_null", length_of_empty_as_null, KindSet{K::Length}},
     {R::ApproximatePercentile, "scalar.approximate_percentile", approximate_percentile_node,
      KindSet{K::WithinGroup}},
+    {R::TimestampDiffAsAge, "scalar.timestamp_diff_as_age", timestamp_diff_as_age},
+    {R::TimestampDiffAsCrossedLessUnfinished, "scalar.timestamp_diff_as_crossed_less_unfinished",
+     timestamp_diff_as_crossed_less_unfinished},
+    {R::TimestampDiffAsDateSubAndMonths, "scalar.timestamp_diff_as_date_sub_and_months",
+     timestamp_diff_as_date_sub_and_months},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

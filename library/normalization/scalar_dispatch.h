@@ -274,6 +274,9 @@ enum class ScalarRule : std::uint16_t {
   CharindexFromStart,
   LengthOfEmptyAsNull,
   ApproximatePercentile,
+  TimestampDiffAsAge,
+  TimestampDiffAsCrossedLessUnfinished,
+  TimestampDiffAsDateSubAndMonths,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

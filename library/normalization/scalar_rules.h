@@ -372,6 +372,13 @@ Result<Expression> json_string_unquoted_by_text_path(Expression, const Normaliza
 Result<Expression> json_string_unquoted_by_arrow(Expression, const NormalizationContext&);
 // scalar_mysql_sqlite_dates.cpp
 Result<Expression> timestamp_diff_by_epochs_and_months(Expression, const NormalizationContext&);
+// scalar_whole_unit_diffs.cpp: MySQL's TIMESTAMPDIFF in whole units, for
+// targets whose differences count the unit boundaries crossed; the call
+// rows take a TIMESTAMPDIFF of a unit these forms know.
+bool whole_unit_timestampdiff(const ast::Function&);
+Result<Expression> timestamp_diff_as_age(Expression, const NormalizationContext&);
+Result<Expression> timestamp_diff_as_crossed_less_unfinished(Expression, const NormalizationContext&);
+Result<Expression> timestamp_diff_as_date_sub_and_months(Expression, const NormalizationContext&);
 Result<Expression> date_format_as_strftime_parts(Expression, const NormalizationContext&);
 Result<Expression> seconds_since_year_zero_by_strftime(Expression, const NormalizationContext&);
 Result<Expression> clock_of_number_by_storage_class(Expression, const NormalizationContext&);

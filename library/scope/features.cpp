@@ -101,7 +101,6 @@ constexpr void edit_row(D d, F& f) {
       f.quoted_names_lowered = true;
       return;
     case D::Athena:  // from trino
-    case D::Dune:
       f.quoted_names_lowered = false;
       return;
     case D::ClickHouse:
@@ -117,7 +116,18 @@ constexpr void edit_row(D d, F& f) {
   }
 }
 
-constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row);
+// The dialects whose row here starts from the base instead of their
+// parent's: Dune keeps the case of quoted names, which Trino folds.
+constexpr bool row_starts_at_base(D d) {
+  switch (d) {
+    case D::Dune:
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row, row_starts_at_base);
 
 }  // namespace
 

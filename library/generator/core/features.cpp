@@ -54,9 +54,6 @@ void edit_construct_support(DialectType d, GeneratorFeatures& f) {
     case D::Trino:
       f.unnest_written = true;
       break;
-    case D::Dune:  // from trino
-      f.unnest_written = false;
-      break;
     case D::Hive:
       f.recursive_ctes_missing = true;
       f.lateral_missing = true;
@@ -121,7 +118,8 @@ void edit_construct_support(DialectType d, GeneratorFeatures& f) {
   }
 }
 
-// All edits of one dialect, on a copy of its parent's row.
+// All edits of one dialect, on a copy of its parent's row (or of the base,
+// `row_starts_at_base`).
 void edit_row(DialectType d, GeneratorFeatures& f) {
   edit_core_features(d, f);
   edit_construct_support(d, f);
@@ -261,8 +259,8 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::Tableau:
       f.reserved_words = &reserved_words_default();
       break;
-    case D::Dune:                     // from trino
-      f.builtin_function_names = {};  // no list of its own
+    case D::Dune:  // from the base: no list of built-ins of its own
+      f.builtin_words_not_functions = kTrinoWordsNotFunctions;
       f.reserved_words = &reserved_words_default();
       break;
     case D::Drill:
@@ -318,10 +316,22 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
 
 namespace {
 
+// The dialects whose row here starts from the base instead of their
+// parent's: Dune writes most constructs as the base does, and shares with
+// Trino only the forms its blocks name beside Trino's.
+constexpr bool row_starts_at_base(DialectType d) {
+  switch (d) {
+    case D::Dune:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The rows are built once, out of line: the lookup below is asked several
 // times a statement and stays a check of the guard and an index.
 [[gnu::noinline]] std::array<GeneratorFeatures, kDialectCount> built_rows() {
-  return build_dialect_rows(GeneratorFeatures{}, edit_row);
+  return build_dialect_rows(GeneratorFeatures{}, edit_row, row_starts_at_base);
 }
 
 }  // namespace

@@ -247,12 +247,14 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Trino:
       // ADD COLUMN ... FIRST | AFTER c is Trino's (not Presto's nor Athena's).
+      f.like_in_parentheses = true;
+      f.set_properties_word = true;
+      [[fallthrough]];
+    case D::Dune:  // from the base: what it writes as Trino does
       f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
       f.file_format_meaning = FileFormatMeaning::DataFormat;
       f.temporary_tables = false;
-      f.like_in_parentheses = true;
-      f.set_properties_word = true;
       f.describe_query_as_explain = true;  // DESCRIBE names a table only
       f.add_column_run = AddColumnRun::Single;
       f.null_constraint_written = false;  // a column reads NOT NULL only
@@ -484,10 +486,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Tableau:
       f.temporary_tables = false;
-      break;
-    case D::Dune:  // from trino
-      f.set_properties_word = false;
-      f.like_in_parentheses = false;
       break;
     case D::Fabric:            // from tsql
       f.graph_tables = false;  // no graph tables in a warehouse

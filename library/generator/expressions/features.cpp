@@ -211,22 +211,14 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.unix_to_time = UnixToTimeForm::SparkCalls;
       break;
     case D::Trino:
-      f.column_alias_list_named = true;
-      f.at_time_zone_of_expression_call = "AT_TIMEZONE";
       f.triple_quoted_as_plain_string = true;
-      f.int_div_form = IntDivForm::MultipleOfModCall;
-      f.star_replace_refused = true;
-      f.star_rename_refused = true;
-      f.star_except_refused = true;
       f.bitwise_calls = &kBitwiseWordCalls;
       f.date_add_unit_first = true;
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastZoneAware;
       f.parse_json_name = "JSON_PARSE";
       f.initcap_by_regexp = true;
-      f.strpos_occurrence_and_date_parse_forms = true;
       f.utc_time_and_to_timestamp_forms = true;
-      f.formatted_to_date_and_to_varchar = true;
       f.align_struct_array_fields = true;
       f.start_transaction = true;
       f.log_base_functions = true;
@@ -235,11 +227,21 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.unix_to_time = UnixToTimeForm::FromUnixtimeDouble;
       f.match_recognize = true;
       f.listagg_default_separator = true;
-      f.listagg_on_overflow = true;
       f.substring_call_as_substr = true;
       f.uuid_string = UuidStringForm::CastUuidVarchar;
       f.struct_call_form = StructCallForm::TypedRow;
       f.date_add_amount_as_bigint = true;
+      [[fallthrough]];
+    case D::Dune:  // from the base: what it writes as Trino does
+      f.column_alias_list_named = true;
+      f.at_time_zone_of_expression_call = "AT_TIMEZONE";
+      f.int_div_form = IntDivForm::MultipleOfModCall;
+      f.star_replace_refused = true;
+      f.star_rename_refused = true;
+      f.star_except_refused = true;
+      f.strpos_occurrence_and_date_parse_forms = true;
+      f.formatted_to_date_and_to_varchar = true;
+      f.listagg_on_overflow = true;
       f.datetime_values_without_parens = true;
       f.user_values_without_parens = true;
       f.datetime_literal = DatetimeLiteralForm::TypedTimestamp;
@@ -423,28 +425,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Tableau:
       f.log_base_last = true;
-      break;
-    case D::Dune:  // from trino
-      f.triple_quoted_as_plain_string = false;
-      f.utc_time_and_to_timestamp_forms = false;
-      f.bitwise_calls = nullptr;
-      f.date_add_unit_first = false;
-      f.date_literal = DateLiteralForm::Typed;
-      f.timestamp_literal = TimestampLiteralForm::Typed;
-      f.parse_json_name = "PARSE_JSON";
-      f.initcap_by_regexp = false;
-      f.align_struct_array_fields = false;
-      f.start_transaction = false;
-      f.log_base_functions = false;
-      f.str_to_time = StrToTimeForm::Generic;
-      f.str_to_unix = StrToUnixForm::Generic;
-      f.unix_to_time = UnixToTimeForm::Generic;
-      f.match_recognize = false;
-      f.listagg_default_separator = false;
-      f.substring_call_as_substr = false;
-      f.uuid_string = UuidStringForm::Uuid;
-      f.struct_call_form = StructCallForm::Row;
-      f.date_add_amount_as_bigint = false;
       break;
     case D::Fabric:  // from tsql
       f.triple_quoted_as_plain_string = false;

@@ -86,6 +86,8 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       break;
     case D::Trino:
       f.mod_function_as_operator = true;
+      [[fallthrough]];
+    case D::Dune:  // from the base: what it writes as Trino does
       f.day_of_week_counts = &kTrinoDays;
       break;
     case D::Redshift:  // from postgresql
@@ -147,9 +149,6 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.approx_distinct_name = "APPROX_COUNT_DISTINCT";
       f.mod_function_as_operator = false;
       f.sysdate_timestamp_parens = false;
-      break;
-    case D::Dune:  // from trino
-      f.mod_function_as_operator = false;
       break;
     case D::Vertica:
       f.str_position = StrPositionForm::Instr;
@@ -265,15 +264,17 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.nvl_name = "COALESCE";
       break;
     case D::Trino:
-      f.regexp_ilike_form = RegexpILikeForm::InlineFlagCall;
-      f.regexp_inline_flag_word = "REGEXP_LIKE";
       f.time_to_str_form = TimeToStrForm::DateFormat;
       f.unix_to_str_form = UnixToStrForm::DateFormatOfUnixtime;
+      f.nvl_name = "COALESCE";
+      [[fallthrough]];
+    case D::Dune:  // from the base: what it writes as Trino does
+      f.regexp_ilike_form = RegexpILikeForm::InlineFlagCall;
+      f.regexp_inline_flag_word = "REGEXP_LIKE";
       f.day_of_week_name = "DAY_OF_WEEK";
       f.day_of_month_name = "DAY_OF_MONTH";
       f.day_of_year_name = "DAY_OF_YEAR";
       f.rand_seed_dropped = true;
-      f.nvl_name = "COALESCE";
       break;
     case D::Redshift:  // from postgresql
       f.date_parts_by_extract = {Kind::Year, Kind::Month, Kind::Day, Kind::Quarter, Kind::Hour, Kind::Minute};
@@ -331,11 +332,6 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
     case D::TiDB:  // from mysql
       f.logical_and_name = "BOOL_AND";
       f.logical_or_name = "BOOL_OR";
-      break;
-    case D::Dune:  // from trino
-      f.time_to_str_form = TimeToStrForm::TimeToStr;
-      f.unix_to_str_form = UnixToStrForm::UnixToStr;
-      f.nvl_name = "NVL";
       break;
     case D::Fabric:  // from tsql
       f.if_name = "IF";

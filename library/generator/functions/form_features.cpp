@@ -71,6 +71,7 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       f.ts_or_ds_to_date_formatted = TsOrDsToDateFormatted::TokenFormat;
       break;
     case D::Trino:
+    case D::Dune:  // from the base: as Trino
       f.time_to_unix_name = "TO_UNIXTIME";
       f.ts_or_ds_to_date = TsOrDsToDateForm::TimestampThenDate;
       f.generate_series_as_sequence = true;

@@ -130,7 +130,6 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.window_refinements_missing = true;
       break;
     case D::Trino:
-      f.join_needs_condition = true;
       f.offset_before_limit = true;
       f.values_as_table = true;
       f.table_alias_as = true;
@@ -139,10 +138,13 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       // size a percentage without a unit word.
       f.sample_body = SampleBodyForm::MethodAlways;
       f.lateral_view = LateralViewForm::Unnest;
-      f.lateral_unnest_bare = true;
-      f.table_only_word_dropped = true;
       // SUBSTR takes its start and length as arguments, never FROM / FOR.
       f.substr_name = true;
+      [[fallthrough]];
+    case D::Dune:  // from the base: what it writes as Trino does
+      f.join_needs_condition = true;
+      f.lateral_unnest_bare = true;
+      f.table_only_word_dropped = true;
       f.substring_form = SubstringForm::Commas;
       break;
     case D::Redshift:  // from postgresql
@@ -234,15 +236,6 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.table_alias_as = false;
       f.hint_comments = false;
       f.null_safe_spaceship = false;
-      break;
-    case D::Dune:  // from trino
-      f.offset_before_limit = false;
-      f.values_as_table = false;
-      f.table_alias_as = false;
-      f.nulls_sort = NullsSort::Small;
-      f.sample_body = SampleBodyForm::Standard;
-      f.lateral_view = LateralViewForm::Native;
-      f.substr_name = false;
       break;
     case D::Fabric:  // from tsql
       f.lateral_view = LateralViewForm::Native;

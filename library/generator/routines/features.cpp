@@ -40,7 +40,8 @@ void edit_routine_features(DialectType d, GeneratorFeatures& f) {
       f.routine_called_on_null_input_written = false;
       break;
     case D::Trino:
-      // The SQL routines of Trino (and Presto, Athena) name determinism by
+    case D::Dune:  // from the base: as Trino
+      // The SQL routines of Trino (and Presto, Athena, Dune) name determinism by
       // the standard's words and read no STRICT.
       f.routine_determinism = RoutineDeterminism::Deterministic;
       f.routine_strict_word = false;

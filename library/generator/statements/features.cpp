@@ -68,10 +68,12 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.delete_using_as_exists = true;
       break;
     case D::Trino:
+      f.merge_strips_target_qualifier = true;
+      [[fallthrough]];
+    case D::Dune:  // from the base: what it writes as Trino does
       f.transaction_word_refused = true;
       f.user_accounts_missing = true;  // Presto, Athena and Dune too
       f.insert_with_inside_query = true;
-      f.merge_strips_target_qualifier = true;
       f.describe_kind = DescribeKindForm::Never;  // DESCRIBE t, no TABLE word
       // MERGE reads another table where UPDATE does not; DELETE takes a
       // subquery (Presto, Athena and Dune too).
@@ -136,10 +138,6 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.show_tables_scope_as_from = false;
       f.split_and_flashback_table_statements = true;
       f.procedures_by_call = false;
-      break;
-    case D::Dune:  // from trino
-      f.merge_strips_target_qualifier = false;
-      f.describe_backtick_quoting = false;
       break;
     case D::Fabric:  // from tsql
       f.set_without_equals = false;

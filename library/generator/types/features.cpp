@@ -83,13 +83,15 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Trino:
       f.timestamp_tz_spelling = true;
+      f.unnamed_struct_casts_as_row = true;
+      f.lossless_double_name = "DOUBLE";
+      f.time_zero_and_timestamp_seven_precisions = true;
+      [[fallthrough]];
+    case D::Dune:  // from the base: what it writes as Trino does
       f.decimal_precision_limit = 38;
       f.widest_decimal_type = "DECIMAL(38, 10)";
       f.verified_integer_decimal_conversions = true;
       f.truncate_function = "TRUNCATE";
-      f.unnamed_struct_casts_as_row = true;
-      f.lossless_double_name = "DOUBLE";
-      f.time_zero_and_timestamp_seven_precisions = true;
       f.char_cast_pads = true;
       f.unsized_char_cast_length = 1;
       f.unsized_varchar_any_length = true;
@@ -187,12 +189,6 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::TiDB:  // from mysql
       f.try_cast_keyword = "TRY_CAST";
-      break;
-    case D::Dune:  // from trino
-      f.timestamp_tz_spelling = false;
-      f.unnamed_struct_casts_as_row = false;
-      f.lossless_double_name = {};
-      f.time_zero_and_timestamp_seven_precisions = false;
       break;
     case D::Vertica:
       f.try_cast_refused = true;

@@ -473,11 +473,7 @@ TW_PASS_ROW(read_mysql_binary_literals_in_context){
                "both can change a Function, from mysql or tidb to postgresql or duckdb"},
               {"rewrite_integer_division_for_fractional_targets",
                "both can change a Div, from mysql, doris, starrocks and 2 more to postgresql, bigquery, "
-               "snowflake and 27 more"},
-              {"rewrite_whole_unit_diffs_for_clickhouse",
-               "both can change a Function, from mysql or tidb to clickhouse"},
-              {"rewrite_whole_unit_diffs_for_snowflake",
-               "both can change a Function, from mysql or tidb to snowflake"}},
+               "snowflake and 27 more"}},
     .action = Action::Node,
     .read = norm::kMySqlCompatible,
     .write = DialectSet::all().without(norm::kMySqlCompatible | norm::kGeneric),

@@ -152,10 +152,8 @@ Result<Expression> read_hex(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_mysql_hex_by_value_type){
     .name = "read_mysql_hex_by_value_type",
     .stage = Stage::SourceSide,
-    .after = {{"cast_call_operands_for_postgres",
-               "both can change a Function, from mysql or tidb to postgresql"},
-              {"rewrite_whole_unit_diffs_for_duckdb",
-               "both can change a Function, from mysql or tidb to duckdb"}},
+    .after = {"cast_call_operands_for_postgres",
+              "both can change a Function, from mysql or tidb to postgresql"},
     .action = Action::Node,
     .read = DialectSet{D::MySQL, D::TiDB},
     // The targets of kTargets.

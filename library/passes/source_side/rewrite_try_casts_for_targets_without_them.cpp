@@ -93,7 +93,7 @@ TW_PASS_ROW(rewrite_try_casts_for_targets_without_them){
     .name = "rewrite_try_casts_for_targets_without_them",
     .stage = Stage::SourceSide,
     .after =
-        {"rewrite_truncating_integer_casts_from_sqlite",
+        {"truncate_integer_casts_for_rounding_targets",
          "both can change a TryCast, from spark, tsql, databricks or fabric to postgresql, mysql or tidb"},
     .action = Action::Node,
     .read = DialectSet{D::DuckDB, D::Snowflake, D::TSQL, D::Fabric, D::Trino, D::Presto, D::Athena, D::Spark,

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/call_forms.h"
@@ -52,6 +55,7 @@
 #include "tree/kind_set.h"
 #include "tree/number_literal.h"
 #include "tree/subtree_queries.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -82,11 +86,8 @@ void snowflake_rules(const Expression& node, Messages& m) {
 // models that the T-SQL transform left (a model it has no FORMAT codes for,
 // a number model, a format that is not a literal) is reported here where
 // the generator's check of copied calls does not see it, the source having
-// no catalogue of its own.
-void leftover_to_char_rule(const Expression& node, Messages& m, D source) {
-  if (!normalization_features(source).to_char_date_format_models ||
-      !generator_features(source).builtin_function_names.empty())
-    return;
+// no catalogue of its own (`PairRules::to_char_missing` tells the sources).
+void leftover_to_char_rule(const Expression& node, Messages& m) {
   const auto* f = node.get_if<K::Function>();
   if (!f || f->quoted || !f->qualified_name.empty() || f->args.size() != 2 || !is_named(node, "TO_CHAR"))
     return;
@@ -161,12 +162,6 @@ bool natural_kind(ast::JoinKind k) {
   return k == J::Natural || k == J::NaturalLeft || k == J::NaturalRight || k == J::NaturalFull;
 }
 
-std::vector<const Expression*> direct_children(const Expression& node) {
-  std::vector<const Expression*> out;
-  collect_children(node, out);
-  return out;
-}
-
 // Whether the node itself is a LATERAL form. The walk offers every node, so
 // a LATERAL nested deeper is found on its own visit (searching the whole
 // subtree at each node made a chain of derived tables quadratic).
@@ -209,7 +204,10 @@ void join_and_argument_rules(const Expression& node, Messages& m) {
     }
   }
   if (is_aggregate_kind(node)) {
-    const std::vector<const Expression*> children = direct_children(node);
+    // The thread's list of the walk buffers, not one of its own each time.
+    tree_detail::WalkBuffer buffer;
+    std::vector<const Expression*>& children = buffer.list();
+    collect_children(node, children);
     if (contains_qualified_star(children)) add(m, "qualified whole-row aggregate arguments");
     if (contains_query(children)) add(m, "aggregate arguments containing subqueries");
   }
@@ -1886,26 +1884,39 @@ const ConstructRow kConstructRows[] = {
     {"ARRAY of a subquery", {K::Function}, array_of_query, DialectSet{D::Hive}},
 };
 
-// The rows whose construct `target` cannot run, for one statement.
+// The rows whose construct `target` cannot run, for one statement, filed
+// by kind: a node is tested by the rows of its own kind alone, in the order
+// of the table.
 struct ConstructRows {
-  const ConstructRow* rows[std::size(kConstructRows)];
-  std::size_t count = 0;
+  // The rows of kind k are `rows[first[k]]` up to `rows[first[k + 1]]`.
+  std::vector<const ConstructRow*> rows;
+  std::array<std::uint16_t, kKindCount + 1> first{};
   KindSet kinds;
 
   ConstructRows(DialectType source, DialectType target) {
-    if (source == target) return;
-    for (const ConstructRow& row : kConstructRows) {
-      if (!row.lacking.contains(target)) continue;
-      if (row.written_otherwise && row.written_otherwise(target)) continue;
-      rows[count++] = &row;
-      kinds = kinds | row.kinds;
+    std::vector<const ConstructRow*> lacked;
+    if (source != target) {
+      for (const ConstructRow& row : kConstructRows) {
+        if (!row.lacking.contains(target)) continue;
+        if (row.written_otherwise && row.written_otherwise(target)) continue;
+        lacked.push_back(&row);
+        kinds = kinds | row.kinds;
+      }
     }
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+      first[k] = static_cast<std::uint16_t>(rows.size());
+      if (!kinds.has(static_cast<Kind>(k))) continue;
+      for (const ConstructRow* row : lacked) {
+        if (row->kinds.has(static_cast<Kind>(k))) rows.push_back(row);
+      }
+    }
+    first[kKindCount] = static_cast<std::uint16_t>(rows.size());
   }
 
   void find(const Expression& node, Messages& m) const {
-    if (!kinds.has(node.kind())) return;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (rows[i]->kinds.has(node.kind()) && rows[i]->found(node)) add(m, rows[i]->construct);
+    const auto k = static_cast<std::size_t>(node.kind());
+    for (std::size_t i = first[k]; i < first[k + 1]; ++i) {
+      if (rows[i]->found(node)) add(m, rows[i]->construct);
     }
   }
 };
@@ -1964,71 +1975,115 @@ const ConstructRows& construct_rows(D source, D target) {
   return *kByTarget[static_cast<std::size_t>(target)];
 }
 
+// The kinds each group of rules of `Walk::node_rules` looks at: a node of
+// another kind has nothing for the group to find. A call named as a rule
+// names it is a `Function` or an `AggregateFunction`. Keep each set in step
+// with its rules: a rule that looks at a kind its set does not list never
+// sees that kind.
+constexpr KindSet kCalls{K::Function, K::AggregateFunction};
+constexpr KindSet kFormatModelKinds = kCalls | KindSet{K::ToDouble, K::ToNumber};
+constexpr KindSet kRecursiveWithKinds{K::With,  K::Select, K::Union,  K::Intersect, K::Except,
+                                      K::Pivot, K::Insert, K::Update, K::Delete};
+// The holders of join lists and LATERAL forms, the table references with
+// column aliases; the aggregates are added where the set is made.
+constexpr KindSet kJoinAndTableKinds{K::Subquery,    K::Select,      K::Update,  K::Delete, K::Join,
+                                     K::JoinedTable, K::LateralView, K::Lateral, K::Table,  K::Alias};
+constexpr KindSet kToCharKinds{K::Function};
+constexpr KindSet kDistinctOnKinds{K::Select};
+constexpr KindSet kUnnestKinds = kCalls | KindSet{K::Unnest};
+constexpr KindSet kExplodeKinds = kCalls | KindSet{K::Explode, K::ExplodeOuter};
+constexpr KindSet kArrayAggKinds = kCalls | KindSet{K::ArrayAgg};
+// With the comparisons `is_row_value_subquery_comparison` looks at.
+constexpr KindSet kPredicateAndFrameKinds =
+    kCalls | KindSet{K::StringAgg,  K::NthValue,  K::WindowSpec,  K::Window, K::WindowFunction,
+                     K::RegexpLike, K::SimilarTo, K::RegexpILike, K::Eq,     K::Neq,
+                     K::In,         K::Select,    K::Overlaps,    K::DateBin};
+
+// The groups of rules of `Walk::node_rules`, a bit each.
+enum RuleGroup : std::uint16_t {
+  kFormatModelGroup = 1 << 0,
+  kRecursiveWithGroup = 1 << 1,
+  kJoinAndArgumentGroup = 1 << 2,
+  kToCharGroup = 1 << 3,
+  kDistinctOnGroup = 1 << 4,
+  kUnnestGroup = 1 << 5,
+  kExplodeGroup = 1 << 6,
+  kArrayAggGroup = 1 << 7,
+  kPredicateAndFrameGroup = 1 << 8,
+  // The PostgreSQL-source rules, which look at every kind.
+  kPostgresqlSourceGroup = 1 << 9,
+};
+
+// The groups that look at each kind (made once): a node is handed to the
+// groups of its kind that apply to the pair, and to none where none does.
+const std::array<std::uint16_t, kKindCount>& groups_of_kinds() {
+  static const auto kGroups = [] {
+    const std::pair<KindSet, std::uint16_t> sets[] = {
+        {kFormatModelKinds, kFormatModelGroup},
+        {kRecursiveWithKinds, kRecursiveWithGroup},
+        {kJoinAndTableKinds | aggregate_kind_set(), kJoinAndArgumentGroup},
+        {kToCharKinds, kToCharGroup},
+        {kDistinctOnKinds, kDistinctOnGroup},
+        {kUnnestKinds, kUnnestGroup},
+        {kExplodeKinds, kExplodeGroup},
+        {kArrayAggKinds, kArrayAggGroup},
+        {kPredicateAndFrameKinds, kPredicateAndFrameGroup},
+    };
+    std::array<std::uint16_t, kKindCount> groups{};
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+      groups[k] = kPostgresqlSourceGroup;
+      for (const auto& [kinds, group] : sets) {
+        if (kinds.has(static_cast<Kind>(k))) groups[k] |= group;
+      }
+    }
+    return groups;
+  }();
+  return kGroups;
+}
+
 // The rules of `Walk::node_rules` that apply between one pair of dialects,
 // read from the two dialects' rows once for every pair (on first use, and
-// only read after): a statement's check then asks no row of a dialect. With
-// them the kinds those rules look at: a node of another kind has nothing for
-// them to find, so most nodes (columns, literals, operators) are passed
-// over. The rules of the forms a target has none of, the PostgreSQL-source
-// rules and the Snowflake rules look at many kinds; where they apply, every
-// node is looked at. Keep `kinds` in step with the rules of the walk: a rule
-// that looks at a kind it does not list there never sees that kind.
+// only read after): a statement's check then asks no row of a dialect, and
+// a node's kind tells which of the groups that apply look at it, so most
+// nodes (columns, literals, operators) are passed over.
 struct PairRules {
   const ConstructRows* constructs = nullptr;
-  bool format_model = false;
-  bool recursive_ctes_missing = false;
-  bool join_and_argument_forms_missing = false;
-  bool to_char_missing = false;
-  bool distinct_on_missing = false;
-  bool unnest_missing = false;
-  bool explode_missing = false;
+  // The groups that apply (`RuleGroup` bits).
+  std::uint16_t groups = 0;
   // An EXPLODE read in the target's own dialect keeps its meaning.
   bool own_explode_kept = false;
-  bool array_agg_missing = false;
-  bool predicate_and_frame_forms_missing = false;
-  bool postgresql_family = false;
   // The PostgreSQL-source prepasses run (they look at the whole tree).
   bool postgresql_prepasses = false;
   bool window_and_ordered_set_forms_missing = false;
-  bool every_kind = false;
-  KindSet kinds;
 
   PairRules() = default;
   PairRules(D source, D target) : constructs(&construct_rows(source, target)) {
     const GeneratorFeatures& f = generator_features(target);
     const ParserFeatures& p = parser_features(source);
-    format_model = p.format_model_conversions && f.format_model_conversions_refused;
-    recursive_ctes_missing = f.recursive_ctes_missing;
-    join_and_argument_forms_missing = f.join_and_argument_forms_missing;
-    to_char_missing = f.to_char_missing;
-    distinct_on_missing = !f.distinct_on_written;
-    unnest_missing = !f.unnest_written;
-    explode_missing = !f.explode_written;
+    auto group_if = [&](bool applies, RuleGroup group) {
+      if (applies) groups |= group;
+    };
+    group_if(p.format_model_conversions && f.format_model_conversions_refused, kFormatModelGroup);
+    group_if(f.recursive_ctes_missing, kRecursiveWithGroup);
+    group_if(f.join_and_argument_forms_missing, kJoinAndArgumentGroup);
+    // A TO_CHAR the target lacks, of a source whose TO_CHAR formats
+    // date-time models and that has no catalogue of its own calls.
+    group_if(f.to_char_missing && normalization_features(source).to_char_date_format_models &&
+                 generator_features(source).builtin_function_names.empty(),
+             kToCharGroup);
+    group_if(!f.distinct_on_written, kDistinctOnGroup);
+    group_if(!f.unnest_written, kUnnestGroup);
+    const bool explode_missing = !f.explode_written;
+    group_if(explode_missing, kExplodeGroup);
+    const bool array_agg_missing = explode_missing && f.array_agg_missing;
+    group_if(array_agg_missing, kArrayAggGroup);
+    group_if(array_agg_missing && f.predicate_and_frame_forms_missing, kPredicateAndFrameGroup);
+    group_if(p.postgresql_family_constructs && !f.postgresql_family_constructs_written,
+             kPostgresqlSourceGroup);
     own_explode_kept = source == target && f.own_explode_kept;
-    array_agg_missing = f.array_agg_missing;
-    predicate_and_frame_forms_missing = f.predicate_and_frame_forms_missing;
-    postgresql_family = p.postgresql_family_constructs && !f.postgresql_family_constructs_written;
     postgresql_prepasses = p.postgresql_family_constructs && f.postgresql_family_constructs_missing;
     window_and_ordered_set_forms_missing = f.window_and_ordered_set_forms_missing;
-
-    constexpr KindSet kCalls{K::Function, K::AggregateFunction};
-    kinds = constructs->kinds;
-    every_kind = format_model || join_and_argument_forms_missing || to_char_missing ||
-                 (explode_missing && array_agg_missing && predicate_and_frame_forms_missing) ||
-                 postgresql_family;
-    if (recursive_ctes_missing) {
-      kinds = kinds | KindSet{K::With,  K::Select, K::Union,  K::Intersect, K::Except,
-                              K::Pivot, K::Insert, K::Update, K::Delete};
-    }
-    if (distinct_on_missing) kinds.add(K::Select);
-    if (unnest_missing) kinds = kinds | kCalls | KindSet{K::Unnest};
-    if (explode_missing) {
-      kinds = kinds | kCalls | KindSet{K::Explode, K::ExplodeOuter};
-      if (array_agg_missing) kinds.add(K::ArrayAgg);
-    }
   }
-
-  bool has(Kind k) const { return every_kind || kinds.has(k); }
 };
 
 const PairRules& pair_rules(D source, D target) {
@@ -2048,33 +2103,40 @@ struct Walk {
   D target;
   const std::vector<const Expression*>& grouping_set_tuples;
   const PairRules& rules;
+  const std::array<std::uint16_t, kKindCount>& groups_of_kind;
   Messages& m;
 
-  void node_rules(const Expression& node) const {
+  // The rules of the groups `g` (those of the node's kind that apply).
+  void node_rules(const Expression& node, std::uint16_t g) const {
+    const Kind k = node.kind();
     rules.constructs->find(node, m);
-    if (rules.format_model) snowflake_rules(node, m);
-    if (rules.recursive_ctes_missing && recursive_with(node)) add(m, "recursive CTEs");
-    if (rules.join_and_argument_forms_missing) join_and_argument_rules(node, m);
-    if (rules.to_char_missing) leftover_to_char_rule(node, m, source);
+    if (g & kFormatModelGroup) snowflake_rules(node, m);
+    if ((g & kRecursiveWithGroup) && recursive_with(node)) add(m, "recursive CTEs");
+    if (g & kJoinAndArgumentGroup) join_and_argument_rules(node, m);
+    if (g & kToCharGroup) leftover_to_char_rule(node, m);
     // DISTINCT ON, for every target that lacks it (generic included).
-    if (rules.distinct_on_missing) {
-      if (const auto* select = node.get_if<K::Select>()) {
-        if (select->distinct_on && !select->distinct_on->empty()) add(m, "DISTINCT ON");
-      }
+    if (g & kDistinctOnGroup) {
+      const auto& select = node.get<K::Select>();
+      if (select.distinct_on && !select.distinct_on->empty()) add(m, "DISTINCT ON");
     }
-    if (rules.unnest_missing && (node.is(K::Unnest) || is_named(node, "unnest"))) add(m, "UNNEST");
-    if (rules.explode_missing) {
-      if (node.is(K::Explode) || node.is(K::ExplodeOuter) || is_named(node, "explode") ||
+    if ((g & kUnnestGroup) && (k == K::Unnest || is_named(node, "unnest"))) add(m, "UNNEST");
+    if (g & kExplodeGroup) {
+      if (k == K::Explode || k == K::ExplodeOuter || is_named(node, "explode") ||
           is_named(node, "EXPLODE_OUTER")) {
         if (rules.own_explode_kept) return;
         add(m, "EXPLODE");
       }
-      if (rules.array_agg_missing) {
-        if (node.is(K::ArrayAgg) || is_named(node, "array_agg")) add(m, "ARRAY_AGG");
-        if (rules.predicate_and_frame_forms_missing) predicate_and_frame_rules(node, m);
-      }
     }
-    if (rules.postgresql_family) check_postgresql_source_node(node, source, target, grouping_set_tuples, m);
+    if ((g & kArrayAggGroup) && (k == K::ArrayAgg || is_named(node, "array_agg"))) add(m, "ARRAY_AGG");
+    if (g & kPredicateAndFrameGroup) predicate_and_frame_rules(node, m);
+    if (g & kPostgresqlSourceGroup)
+      check_postgresql_source_node(node, source, target, grouping_set_tuples, m);
+  }
+
+  void visit(const Expression& node) const {
+    const auto k = static_cast<std::size_t>(node.kind());
+    const std::uint16_t g = groups_of_kind[k] & rules.groups;
+    if (g || rules.constructs->first[k] != rules.constructs->first[k + 1]) node_rules(node, g);
   }
 };
 
@@ -2092,11 +2154,11 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   const PairRules& rules = pair_rules(source, target);
   if (rules.postgresql_prepasses) postgresql_source_prepasses(statement, messages, tuples);
   const bool immediate = options.unsupported_level == ErrorLevel::Immediate;
-  const Walk walk{source, target, tuples, rules, messages};
+  const Walk walk{source, target, tuples, rules, groups_of_kinds(), messages};
   bool windowed = false;
   const bool stopped = walk_tree(statement, [&](const Expression& node) {
     windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
-    if (rules.has(node.kind())) walk.node_rules(node);
+    walk.visit(node);
     return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
   });
   // The window and ordered-set diagnostics look only at window functions

@@ -93,7 +93,7 @@ TW_PASS_ROW(inline_ctes_of_data_changes){
     .name = "inline_ctes_of_data_changes",
     .stage = Stage::WriteSide,
     .before = {{"report_update_from_sources", "the sources are looked at with the CTEs in place"},
-               {"rewrite_mysql_joined_dml", "a joined statement is rewritten with the CTEs in place"},
+               {"rewrite_joined_dml_as_from_lists", "a joined statement is rewritten with the CTEs in place"},
                {"rewrite_mysql_update_set_order", "the assignments are ordered with the CTEs in place"},
                {"write_delete_target_before_from", "the DELETE's form is chosen with the CTEs in place"}},
     .action = Action::Node,

@@ -38,7 +38,7 @@ Result<Expression> report(Expression node, const StatementContext& c) {
 TW_PASS_ROW(report_update_from_sources){
     .name = "report_update_from_sources",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_mysql_joined_dml", "the joined forms are rewritten or reported first"},
+    .after = {"rewrite_joined_dml_as_from_lists", "the joined forms are rewritten or reported first"},
     .action = Action::Node,
     .relation = Relation::Different,
     .pair = other_tables_refused,

@@ -173,7 +173,7 @@ Result<Expression> rewrite_rownum(Expression statement, const StatementContext& 
 TW_PASS_ROW(rewrite_rownum_as_limit){
     .name = "rewrite_rownum_as_limit",
     .stage = Stage::WriteSide,
-    .after = {"rewrite_mysql_date_arithmetic_for_sqlite",
+    .after = {"rewrite_date_arithmetic_of_operand_type_for_sqlite",
               "it stands before the character codes and the date arithmetic, out of the walk they share"},
     .action = Action::Statement,
     .write = DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB},

@@ -110,7 +110,7 @@ Result<Expression> update_as_merge(Expression node, const StatementContext&) {
 TW_PASS_ROW(write_update_from_as_merge){
     .name = "write_update_from_as_merge",
     .stage = Stage::WriteSide,
-    .after = {{"rewrite_mysql_joined_dml",
+    .after = {{"rewrite_joined_dml_as_from_lists",
                "a FROM that names the target, and MySQL's joins, are written first"},
               {"write_dml_limit_as_row_query", "a row limit is a query of the rows to change by then"},
               {"write_update_target_alias_in_from", "the target's alias stands where its UPDATE reads it"},

@@ -518,6 +518,18 @@ const RouteCase kRouteCases[] = {
               "scalar.cipher_call_reported"},
     RouteCase{"timestampdiff_generic_sqlite", "TIMESTAMPDIFF(MONTH, a, b)", D::Generic, D::SQLite,
               "scalar.timestamp_diff_by_epochs_and_months"},
+    // Whole units elapsed for the targets that count boundaries crossed; a
+    // unit none of their forms knows, and a quoted one, stay as read.
+    RouteCase{"timestampdiff_mysql_clickhouse", "TIMESTAMPDIFF(MONTH, a, b)", D::MySQL, D::ClickHouse,
+              "scalar.timestamp_diff_as_age"},
+    RouteCase{"timestampdiff_tidb_snowflake", "TIMESTAMPDIFF(week, a, b)", D::TiDB, D::Snowflake,
+              "scalar.timestamp_diff_as_crossed_less_unfinished"},
+    RouteCase{"timestampdiff_mysql_duckdb", "TIMESTAMPDIFF(QUARTER, a, b)", D::MySQL, D::DuckDB,
+              "scalar.timestamp_diff_as_date_sub_and_months"},
+    RouteCase{"timestampdiff_unknown_unit_snowflake", "TIMESTAMPDIFF(MILLISECOND, a, b)", D::MySQL,
+              D::Snowflake, "none"},
+    RouteCase{"timestampdiff_quoted_unit_clickhouse", "TIMESTAMPDIFF(`DAY`, a, b)", D::MySQL, D::ClickHouse,
+              "none"},
     RouteCase{"date_format_mysql_sqlite", "DATE_FORMAT(d, '%Y')", D::MySQL, D::SQLite,
               "scalar.date_format_as_strftime_parts"},
     RouteCase{"to_seconds_mysql_sqlite", "TO_SECONDS(d)", D::MySQL, D::SQLite,

@@ -125,6 +125,31 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"SELECT DATE '2020-01-01' - d FROM t", D::CockroachDB, D::Fabric, ""}),
     [](const ::testing::TestParamInfo<TargetCase>& info) { return "case_" + std::to_string(info.index); });
 
+// The T-SQL rules, each reached through the kinds of its own group: found
+// on the node of that kind, also deep in a nested query.
+INSTANTIATE_TEST_SUITE_P(
+    TsqlRuleKinds, TargetSupport,
+    ::testing::Values(
+        TargetCase{"SELECT a FROM t WHERE (a, b) = (SELECT 1, 2)", D::DuckDB, D::TSQL,
+                   "row-value subquery comparisons"},
+        TargetCase{"SELECT a FROM t WHERE (a, b) IN (VALUES (1, 2))", D::DuckDB, D::TSQL,
+                   "row-value VALUES membership comparisons"},
+        TargetCase{"SELECT COUNT(t.*) FROM t", D::DuckDB, D::TSQL, "qualified whole-row aggregate arguments"},
+        TargetCase{"SELECT SUM((SELECT 1)) FROM t", D::DuckDB, D::TSQL,
+                   "aggregate arguments containing subqueries"},
+        TargetCase{"SELECT STRING_AGG(DISTINCT a, ',') FROM t", D::DuckDB, D::TSQL,
+                   "STRING_AGG with DISTINCT"},
+        TargetCase{"SELECT * FROM t AS x(a, b)", D::DuckDB, D::TSQL,
+                   "column alias lists on base or joined table references"},
+        TargetCase{"SELECT 1 + (SELECT MAX(x) FROM (SELECT COUNT(t.*) AS x FROM t) AS s)", D::DuckDB, D::TSQL,
+                   "qualified whole-row aggregate arguments"},
+        TargetCase{"SELECT SUM(x) OVER (ORDER BY y GROUPS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
+                   D::DuckDB, D::TSQL, "GROUPS window frames"},
+        TargetCase{"SELECT a FROM t WHERE REGEXP_LIKE(a, 'x')", D::Generic, D::TSQL,
+                   "regular expression predicates"},
+        TargetCase{"SELECT a FROM t AS x WHERE b = 1 ORDER BY c", D::DuckDB, D::TSQL, ""}),
+    [](const ::testing::TestParamInfo<TargetCase>& info) { return "case_" + std::to_string(info.index); });
+
 // The constructs written as read: reported for the targets of their row
 // that cannot run them, not for those that can, not for generic output and
 // not when the statement is written back for its own read dialect.

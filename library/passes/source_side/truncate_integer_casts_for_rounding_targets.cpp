@@ -109,8 +109,8 @@ Result<Expression> truncate_first(Expression node, const StatementContext&) {
 
 }  // namespace
 
-TW_PASS_ROW(rewrite_truncating_integer_casts_from_sqlite){
-    .name = "rewrite_truncating_integer_casts_from_sqlite",
+TW_PASS_ROW(truncate_integer_casts_for_rounding_targets){
+    .name = "truncate_integer_casts_for_rounding_targets",
     .stage = Stage::SourceSide,
     .after =
         {{"refuse_tsql_try_casts_for_postgres",

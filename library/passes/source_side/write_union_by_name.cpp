@@ -112,8 +112,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 
 }  // namespace
 
-TW_PASS_ROW(write_duckdb_union_by_name){
-    .name = "write_duckdb_union_by_name",
+TW_PASS_ROW(write_union_by_name){
+    .name = "write_union_by_name",
     .stage = Stage::SourceSide,
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB, DialectType::Snowflake},

@@ -30,8 +30,8 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
 
 }  // namespace
 
-TW_PASS_ROW(rewrite_mysql_date_arithmetic_for_sqlite){
-    .name = "rewrite_mysql_date_arithmetic_for_sqlite",
+TW_PASS_ROW(rewrite_date_arithmetic_of_operand_type_for_sqlite){
+    .name = "rewrite_date_arithmetic_of_operand_type_for_sqlite",
     .stage = Stage::WriteSide,
     .after = {"rewrite_literal_array_reads",
               "both can change a Function, from generic, mysql or clickhouse to sqlite"},

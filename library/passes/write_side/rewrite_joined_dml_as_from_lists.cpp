@@ -404,8 +404,8 @@ bool forms_differ(DialectType read, DialectType write) {
 
 }  // namespace
 
-TW_PASS_ROW(rewrite_mysql_joined_dml){
-    .name = "rewrite_mysql_joined_dml",
+TW_PASS_ROW(rewrite_joined_dml_as_from_lists){
+    .name = "rewrite_joined_dml_as_from_lists",
     .stage = Stage::WriteSide,
     .after = {"rewrite_mysql_update_set_order",
               "the assignments read as MySQL reads them before the joins move"},
