@@ -24,6 +24,7 @@
 #include "normalization/property_values.h"
 #include "normalization/type_names.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -182,7 +183,7 @@ Status convert_pairs(ast::CreateTable& t, const NormalizationContext& c) {
       t.properties.push_back(
           file_format_property(std::move(*format), target_row(c).file_format_as_stored_as));
     if (partition && !apply_partitioned_by_text(t, *partition, c.target))
-      TW_CHECK(declining(c, "a partition column that is not a column of the table"));
+      TW_CHECK(refuse(c, "a partition column that is not a column of the table"));
     if (!kept.empty()) {
       ast::KindRecord<K::Properties>::type props;
       for (auto& [key, value] : kept) {
@@ -344,7 +345,7 @@ Status hive_constraints(ast::CreateTable& t, const NormalizationContext& c) {
   std::vector<ast::TableConstraint> kept;
   for (auto& k : t.constraints) {
     if (const std::string_view name = unread_constraint_name(k); !name.empty()) {
-      TW_CHECK(declining(c, std::string(name)));
+      TW_CHECK(refuse(c, std::string(name)));
       continue;
     }
     kept.push_back(std::move(k));
@@ -448,7 +449,7 @@ Status convert_create_table_properties(ast::CreateTable& t, const NormalizationC
   if (target_row(c).external_tables_missing) {
     const auto location = [](const Expression& e) { return e.kind() == K::LocationProperty; };
     if (std::any_of(t.properties.begin(), t.properties.end(), location))
-      TW_CHECK(declining(c, "a table LOCATION"));
+      TW_CHECK(refuse(c, "a table LOCATION"));
   }
   return {};
 }

@@ -28,6 +28,7 @@
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/json_path_text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -141,11 +142,11 @@ bool path_has_keyless_step(const Expression& path) {
 Result<Expression> path_call(std::string_view name, Expression doc, Expression path,
                              const NormalizationContext& c) {
   if (path_has_keyless_step(path)) {
-    TW_CHECK(declining(c, "a JSON path with a wildcard or a ** step"));
+    TW_CHECK(refuse(c, "a JSON path with a wildcard or a ** step"));
   }
   std::vector<Expression> keys = string_keys(std::move(path));
   if (keys.empty() && !writes_json_calls(c, JsonCallStyle::ExtractPathCalls)) {
-    TW_CHECK(declining(c, "the whole JSON document by the path '$'"));
+    TW_CHECK(refuse(c, "the whole JSON document by the path '$'"));
   }
   if (!keys.empty() || !writes_json_calls(c, JsonCallStyle::ExtractPathCalls))
     return call(name, with_doc(std::move(doc), std::move(keys)));
@@ -161,7 +162,7 @@ Result<Expression> path_call(std::string_view name, Expression doc, Expression p
 }
 
 Result<Expression> refuse_wildcard(Expression node, const NormalizationContext& c) {
-  return decline(std::move(node), c, "JSON paths with the [*] wildcard are not supported");
+  return refuse(std::move(node), c, "JSON paths with the [*] wildcard are not supported");
 }
 
 Expression snowflake_doc_for_get_path(Expression doc) {
@@ -326,7 +327,7 @@ Result<Expression> scalar_extract_path_without_root(Expression node, const Norma
   auto* j = node.get_if<K::JsonExtractScalar>();
   if (!j) return node;
   if (const std::string* s = plain_string_text(j->path)) {
-    if (auto step = step_without_rootless_form(*s)) return decline(std::move(node), c, std::string(*step));
+    if (auto step = step_without_rootless_form(*s)) return refuse(std::move(node), c, std::string(*step));
     j->path = make_string_literal(simplify_json_path_text(strip_json_path_root(*s)));
   }
   return node;
@@ -440,7 +441,7 @@ Result<Expression> path_to_clickhouse_raw(Expression node, const NormalizationCo
     }
   }
   if (!literal) {
-    return decline(std::move(node), c, "a JSON path extraction whose path is not a literal text array");
+    return refuse(std::move(node), c, "a JSON path extraction whose path is not a literal text array");
   }
   std::vector<Expression> keys;
   for (std::string& element : elements) {
@@ -448,7 +449,7 @@ Result<Expression> path_to_clickhouse_raw(Expression node, const NormalizationCo
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
     const bool number = !digits.empty() && all_digits(digits);
     if (number && (digits.size() != element.size() || (digits.size() > 1 && digits.front() == '0'))) {
-      return decline(
+      return refuse(
           std::move(node), c,
           "a text-array JSON path element that is a signed number or has leading zeros, a position of an "
           "array or a key of an object");
@@ -456,7 +457,7 @@ Result<Expression> path_to_clickhouse_raw(Expression node, const NormalizationCo
     if (number) {
       const std::optional<std::int64_t> position = parse_i64(element);
       if (!position || *position == INT64_MAX) {
-        return decline(std::move(node), c, "a text-array JSON path position past the largest BIGINT");
+        return refuse(std::move(node), c, "a text-array JSON path position past the largest BIGINT");
       }
       keys.push_back(make_number_literal(std::int64_t{*position + 1}));
     } else {
