@@ -35,6 +35,9 @@ struct NormalizationContext {
   // Where a lenient run keeps the refusals it passed by (`refuse`), so
   // that each is noted; none: they are not kept.
   std::vector<Refusal>* refusals = nullptr;
+  // Set for the nodes a rule builds and normalizes (`normalize_node`), which
+  // are no construct of the source's as read.
+  bool built = false;
 
   bool same_pair() const { return source == target; }
   bool from(DialectSet set) const { return set.contains(source); }

@@ -13,16 +13,19 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
+#include "normalization/categories.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/json_paths.h"
 #include "normalization/normalize.h"
 #include "normalization/route_rules.h"
+#include "normalization/routing.h"
 #include "normalization/target_builtins.h"
 #include "parser/core/features.h"
 #include "text.h"
@@ -550,9 +553,26 @@ bool variant_path_without_target_form(Expression& node, const NormalizationConte
 
 constexpr DialectSet kNullPathElementTargets{D::TSQL, D::Fabric, D::ClickHouse, D::Snowflake};
 
+// MySQL's JSON_EXTRACT gives JSON that MySQL compares and returns as its
+// text (a string keeps its quotes). PostgreSQL's path extraction gives
+// json, which compares with nothing but json, so the extraction is read as
+// that text. Its arrows, and a call with RETURNING or options, say
+// otherwise; an extraction a rule built is no JSON_EXTRACT of the source's.
+bool mysql_extraction_compared_as_text(Expression& node, const NormalizationContext& c) {
+  const auto& j = node.get<K::JsonExtract>();
+  return !c.built && !(j.arrow_syntax || j.hash_arrow_syntax || j.returning || j.options);
+}
+
 // Rows of one kind are tried in their order; the first that holds gives the
 // action.
 constexpr std::array kJsonExtractionRowsAsWritten{
+    // MySQL's extraction as its text, before any other row of the kind
+    // writes the extraction for the target.
+    R{.kind = K::JsonExtract,
+      .read = kMySQL,
+      .write = kPostgres,
+      .when = mysql_extraction_compared_as_text,
+      .route = rule(A::MysqlExtractionAsText)},
     // PostgreSQL's text-array paths as the target's JSON pointers, before
     // any other row of these kinds reads the extraction.
     R{.kind = K::JsonExtractPath,
@@ -714,6 +734,19 @@ Result<Expression> variant_path_as_json_path(Expression node, const Normalizatio
   return normalize_node(Expression::make<K::JsonExtract>(std::move(e)), c);
 }
 
+// The extraction as the pair's other rows of its kind write it, cast to
+// TEXT, and the cast normalized as any of the source's.
+Result<Expression> mysql_extraction_as_text(Expression node, const NormalizationContext& c) {
+  const Route next = route_node_after(node, c, rule(A::MysqlExtractionAsText));
+  if (next.category != Category::None) {
+    TW_TRY(node, run_route(next, std::move(node), c));
+  }
+  ast::Cast text;
+  text.this_ = std::move(node);
+  text.to = ast::DataType(ast::DataType::Text{});
+  return normalize_node(Expression::make<K::Cast>(std::move(text)), c);
+}
+
 // One row per action, in the order of `JsonAction` (checked below): its name
 // as the planned rules and messages spell it, and its routine.
 constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
@@ -793,6 +826,8 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
      scalar_extract_path_without_root},
     {A::VariantPathAsJsonPath, "json.variant_path_as_json_path", variant_path_as_json_path,
      KindSet{K::JSONExtract}},
+    {A::MysqlExtractionAsText, "json.mysql_extraction_as_text", mysql_extraction_as_text,
+     KindSet{K::JsonExtract}},
 });
 
 static_assert(actions_in_order(kActions));

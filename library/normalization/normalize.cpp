@@ -1199,7 +1199,10 @@ class NodeDriver final : public NodeCallback {
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c) {
   bool kept = false;
   bool reshaped = false;
-  return normalize_node_noting(std::move(node), c, pair_plan(c), kept, reshaped, nullptr);
+  if (c.built) return normalize_node_noting(std::move(node), c, pair_plan(c), kept, reshaped, nullptr);
+  NormalizationContext built = c;
+  built.built = true;
+  return normalize_node_noting(std::move(node), built, pair_plan(built), kept, reshaped, nullptr);
 }
 
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
