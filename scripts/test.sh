@@ -4,8 +4,9 @@
 # leg) and that no include between folders closes a new cycle (the layering
 # leg, scripts/check-layering.py, between leaf folders and between top-level
 # folders, scripts/check-dialect-sets.py: no new one-member dialect set
-# outside the dialect rows, and scripts/check-pass-homes.py: no new pass row
-# for one pair of dialects nor source-side meaning). Then, in five legs:
+# outside the dialect rows, scripts/check-pass-homes.py: no new pass row
+# for one pair of dialects nor source-side meaning, and
+# scripts/check-declines.py: no decline around `refuse`). Then, in five legs:
 #   1. release: GCC, Release (build/), as shipped, with a benchmark smoke run;
 #   2. engines: the real-engine harness over the release leg's module
 #      (tests/engines/run.py): transpiled SQL runs on PostgreSQL, MariaDB,
@@ -74,7 +75,8 @@ for l in $legs; do
       python3 scripts/check-layering.py
       python3 scripts/check-layering.py --top
       python3 scripts/check-dialect-sets.py
-      python3 scripts/check-pass-homes.py ;;
+      python3 scripts/check-pass-homes.py
+      python3 scripts/check-declines.py ;;
     tidy)
       echo "== tidy leg"
       bash scripts/tidy.sh ;;

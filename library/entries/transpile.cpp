@@ -24,6 +24,7 @@
 #include "passes/driver.h"
 #include "tokens/token.h"
 #include "tokens/tokenizer.h"
+#include "transforms/refusal.h"
 #include "transforms/temporary_names/temporary_names.h"
 #include "tree/budget.h"
 
@@ -37,11 +38,11 @@ Status scan_vector_operators(const std::vector<Token>& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const TokenType t = tokens[i].token_type;
     if (t == TokenType::NullsafeEq) {
-      return Error::unsupported("PostgreSQL pgvector cosine distance operator <=>", "SQLite");
+      return refuse("PostgreSQL pgvector cosine distance operator <=>", "SQLite");
     }
     if (t == TokenType::Lt && i + 2 < tokens.size() && tokens[i + 1].token_type == TokenType::Tilde &&
         tokens[i + 2].token_type == TokenType::Gt) {
-      return Error::unsupported("PostgreSQL pgvector Hamming distance operator <~>", "SQLite");
+      return refuse("PostgreSQL pgvector Hamming distance operator <~>", "SQLite");
     }
   }
   return {};

@@ -16,6 +16,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::aggregate {
@@ -90,8 +91,8 @@ Result<Expression> array_agg_skipping_nulls_ignore_nulls(Expression node, const 
 Result<Expression> array_agg_null_elements_reported(Expression node, const NormalizationContext& c) {
   const Expression& value = node.get<K::ArrayAgg>().this_;
   if (value.is(K::Literal) || value.is(K::Boolean)) return node;
-  return decline(std::move(node), c,
-                 "ARRAY_AGG of a value that can be NULL (an array cannot hold a NULL element)");
+  return refuse(std::move(node), c,
+                "ARRAY_AGG of a value that can be NULL (an array cannot hold a NULL element)");
 }
 
 Result<Expression> array_agg_to_collect_list(Expression node, const NormalizationContext&) {

@@ -23,6 +23,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::aggregate {
@@ -133,7 +134,7 @@ Result<Expression> approx_quantiles_to_list(Expression node, const Normalization
   if (!word_equal(a.name, "APPROX_QUANTILES") || a.args.size() < 2) return node;
   const std::uint64_t n = quantile_count(a.args[1]);
   if (n == 0) {
-    return decline(std::move(node), c, "APPROX_QUANTILES with zero quantiles has no fractions to compute");
+    return refuse(std::move(node), c, "APPROX_QUANTILES with zero quantiles has no fractions to compute");
   }
   if (n > kMaxQuantiles) return node;
   ast::Array fractions;
@@ -196,8 +197,8 @@ Result<Expression> percentile_within_group_to_approx(Expression node, const Norm
   auto& w = node.get<K::WithinGroup>();
   std::optional<FractionParts> parts = fraction_of(w.this_);
   if (!parts) return node;
-  TW_CHECK(declining(
-      c, "an exact PERCENTILE_CONT or PERCENTILE_DISC (only an approximate percentile is available)"));
+  TW_CHECK(
+      refuse(c, "an exact PERCENTILE_CONT or PERCENTILE_DISC (only an approximate percentile is available)"));
   Expression fraction = std::move(parts->fraction);
   Expression value = make_number_literal(std::string("1"));
   if (!w.order_by.empty()) {
@@ -226,7 +227,7 @@ Result<Expression> snowflake_median_to_clickhouse(Expression node, const Normali
   const bool modifiers =
       m.distinct || !m.order_by.empty() || m.having_max || m.limit || (m.ignore_nulls && !*m.ignore_nulls);
   if (modifiers) {
-    return decline(std::move(node), c, "Snowflake MEDIAN modifiers cannot be preserved for ClickHouse");
+    return refuse(std::move(node), c, "Snowflake MEDIAN modifiers cannot be preserved for ClickHouse");
   }
   Expression x = std::move(m.this_);
   switch (infer_numeric_kind(x)) {
@@ -239,7 +240,7 @@ Result<Expression> snowflake_median_to_clickhouse(Expression node, const Normali
     case NumericKind::Float:
       break;
     case NumericKind::Unknown:
-      TW_CHECK(declining(c, "Snowflake MEDIAN with an unresolved input type cannot be preserved"));
+      TW_CHECK(refuse(c, "Snowflake MEDIAN with an unresolved input type cannot be preserved"));
       break;
   }
   if (m.filter) {

@@ -21,6 +21,7 @@
 #include "normalization/features.h"
 #include "normalization/normalize.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/joined_aggregates.h"
 #include "tree/build.h"
 
@@ -190,7 +191,7 @@ Result<Expression> group_concat_for_target(Expression node, const NormalizationC
   }
   if (form == G::Kept || g.limit) return node;
   if (form == G::StringAggOfSum && g.distinct)
-    TW_CHECK(declining(c, "GROUP_CONCAT with DISTINCT cannot be written as T-SQL's STRING_AGG"));
+    TW_CHECK(refuse(c, "GROUP_CONCAT with DISTINCT cannot be written as T-SQL's STRING_AGG"));
   Parts p = take_parts(g);
   if (form == G::StringAgg) {
     p.value = concat_to_pipe_chain(std::move(p.value));

@@ -20,6 +20,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_builders.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
 
@@ -104,7 +105,7 @@ Result<Expression> max_by_min_by_for_target(Expression node, const Normalization
   // The count argument (the top n values as an array) has no two-argument
   // form that keeps it.
   if (call.args->size() > 2) {
-    return decline(std::move(node), c, "MAX_BY and MIN_BY with a count argument cannot be preserved");
+    return refuse(std::move(node), c, "MAX_BY and MIN_BY with a count argument cannot be preserved");
   }
   const std::string_view name = max ? names.max : names.min;
   if (!call.filter || !*call.filter) return make_named_function(name, std::move(*call.args));
@@ -300,7 +301,7 @@ Result<Expression> first_last_as_any_value(Expression node, const NormalizationC
 // bound): it stays as read and is reported.
 Result<Expression> uniq_to_approx_count_distinct(Expression node, const NormalizationContext& c) {
   auto& args = node.get<K::Function>().args;
-  if (args.size() != 1) return decline(std::move(node), c, "uniq of several arguments");
+  if (args.size() != 1) return refuse(std::move(node), c, "uniq of several arguments");
   ast::AggFunc a;
   a.this_ = std::move(args.front());
   return Expression::make<K::ApproxDistinct>(std::move(a));

@@ -31,6 +31,7 @@
 #include "text.h"
 #include "transforms/bigquery/cast_formats.h"
 #include "transforms/format_tokens.h"
+#include "transforms/refusal.h"
 #include "transforms/tsql/casts_literals.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
@@ -111,7 +112,7 @@ Result<std::optional<ModelRead>> read_model_for_target(const Expression& format,
                                                        const NormalizationContext& c) {
   const std::string* model = plain_string_text(format);
   if (!model) {
-    TW_CHECK(declining(c, "CAST ... FORMAT with a format that is not a literal"));
+    TW_CHECK(refuse(c, "CAST ... FORMAT with a format that is not a literal"));
     return std::optional<ModelRead>{};
   }
   CastModel read = read_cast_model(*model);
@@ -123,7 +124,7 @@ Result<std::optional<ModelRead>> read_model_for_target(const Expression& format,
   else if (formats && read.elements == 0)
     refused = "CAST ... FORMAT to text with no date or time element";
   if (!refused.empty()) {
-    TW_CHECK(declining(c, std::string(refused)));
+    TW_CHECK(refuse(c, std::string(refused)));
     return std::optional<ModelRead>{};
   }
   ModelRead out{std::move(read.text)};
@@ -154,7 +155,7 @@ Result<Expression> cast_format_as_pattern_call(Expression node, const Normalizat
   ConvertedFormat pattern =
       convert_format(*plain_string_text(percent), FormatStyle::Strftime, FormatStyle::Java);
   if (!pattern.exact) {
-    return decline(std::move(node), c, "CAST ... FORMAT with an element that has no pattern letter");
+    return refuse(std::move(node), c, "CAST ... FORMAT with an element that has no pattern letter");
   }
   std::vector<Expression> args;
   args.push_back(std::move(cast.this_));
@@ -168,7 +169,7 @@ Result<Expression> cast_format_as_strftime_call(Expression node, const Normaliza
   auto& cast = shared_record<ast::Cast>(node);
   if (cast.format->is(K::AtTimeZone)) {
     // DuckDB's STRPTIME and STRFTIME take no zone argument: the zone cannot be carried.
-    return decline(std::move(node), c, "CAST ... FORMAT with a time zone");
+    return refuse(std::move(node), c, "CAST ... FORMAT with a time zone");
   }
   const bool to_text = is_text_type(cast.to);
   TW_TRY(std::optional<ModelRead> model, read_model_for_target(*cast.format, to_text, c));
@@ -881,7 +882,7 @@ Result<Expression> integer_cast_words(Expression node, const NormalizationContex
     cast.to = DT(numeric);
     return node;
   }
-  return decline(std::move(node), c, "the unsigned integer type UNSIGNED");
+  return refuse(std::move(node), c, "the unsigned integer type UNSIGNED");
 }
 
 // One row per action, in the order of `TypeAction` (checked below): its name

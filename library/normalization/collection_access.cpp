@@ -23,6 +23,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::collection {
@@ -292,9 +293,9 @@ Result<Expression> split_element_by_substring_index(Expression node, const Norma
   const auto split = literal_split(node);
   if (!split) return node;
   if (split->k > 1 && overlaps_itself(*split->d))
-    return decline(std::move(node), c,
-                   "an element of SPLIT past the first by a delimiter that overlaps itself (SUBSTRING_INDEX "
-                   "finds the last parts from the right)");
+    return refuse(std::move(node), c,
+                  "an element of SPLIT past the first by a delimiter that overlaps itself (SUBSTRING_INDEX "
+                  "finds the last parts from the right)");
   auto& f = node.get<K::Subscript>().this_.get<K::Function>();
   const std::string d = *split->d;
   Expression s = std::move(f.args[0]);
@@ -338,8 +339,8 @@ Result<Expression> split_element_by_instr(Expression node, const NormalizationCo
   const auto split = literal_split(node);
   if (!split) return node;
   if (split->k > 4)
-    return decline(std::move(node), c,
-                   "an element of SPLIT past the fourth part (each part repeats the text before it twice)");
+    return refuse(std::move(node), c,
+                  "an element of SPLIT past the fourth part (each part repeats the text before it twice)");
   auto& f = node.get<K::Subscript>().this_.get<K::Function>();
   const std::string d = *split->d;
   auto fn = [](std::string_view name, std::vector<Expression> a) {

@@ -25,6 +25,7 @@
 #include "normalization/intervals.h"
 #include "normalization/temporal_builders.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::collection {
@@ -216,7 +217,7 @@ Result<Expression> exclusive_series(Expression node, const NumberSeriesForm& row
   const bool constant_step =
       args.size() == 2 || (args.size() == 3 && literal_as_i64(args[2]).value_or(0) != 0);
   if (!constant_step || !integer(args[0]) || !integer(args[1]))
-    return decline(std::move(node), c, "GENERATE_SERIES of other than integers by a constant step");
+    return refuse(std::move(node), c, "GENERATE_SERIES of other than integers by a constant step");
   const bool down = args.size() == 3 && *literal_as_i64(args[2]) < 0;
   Expression end = std::move(args[1]);
   std::int64_t past = 0;
@@ -240,7 +241,7 @@ Result<Expression> generate_series_for_target(Expression node, const Normalizati
   auto& f = node.get<K::Function>();
   if (!word_equal(f.name, "GENERATE_SERIES") || f.args.size() < 2) return node;
   const NumberSeriesForm& row = target_row(c).number_series;
-  if (row.series.empty()) return decline(std::move(node), c, "the function GENERATE_SERIES");
+  if (row.series.empty()) return refuse(std::move(node), c, "the function GENERATE_SERIES");
   if (row.end_exclusive) return exclusive_series(std::move(node), row, c);
   Expression start = cast_current_timestamp_for_dialect(c.target, std::move(f.args[0]));
   Expression stop = cast_current_timestamp_for_dialect(c.target, std::move(f.args[1]));

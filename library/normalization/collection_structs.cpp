@@ -23,6 +23,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::collection {
@@ -75,7 +76,7 @@ Result<Expression> row_with_type_cast(std::vector<Pair> pairs, const Normalizati
   Expression row = call("ROW", std::move(values));
   if (!typed) {
     if (named)
-      TW_CHECK(declining(c, "named struct fields whose value types are not known (ROW drops the names)"));
+      TW_CHECK(refuse(c, "named struct fields whose value types are not known (ROW drops the names)"));
     return row;
   }
   return make_cast(std::move(row), DT{std::move(type)});
@@ -179,7 +180,7 @@ Result<Expression> struct_literal_for_target(Expression node, const Normalizatio
     // MAP {k: v} is a map, not a struct: the Presto family writes its
     // MAP(ARRAY[k], ARRAY[v]) constructor; BigQuery has no map type.
     if (m.with_map_keyword) {
-      if (!c.to(norm::kTrinoFamily)) return refusal(c, "MAP");
+      if (!c.to(norm::kTrinoFamily)) return refuse("MAP", c.target);
       m.curly_brace_syntax = false;
       m.with_map_keyword = false;
       return node;
@@ -287,8 +288,8 @@ Result<Expression> array_of_struct_subquery_to_aggregate(Expression node, const 
   ast::Select* found = struct_select_of(node.get<K::Function>());
   if (!found) return node;
   if (has_row_shaping_clause(*found)) {
-    return decline(std::move(node), c,
-                   "BigQuery ARRAY(SELECT AS STRUCT ...) with LIMIT, OFFSET, DISTINCT or QUALIFY");
+    return refuse(std::move(node), c,
+                  "BigQuery ARRAY(SELECT AS STRUCT ...) with LIMIT, OFFSET, DISTINCT or QUALIFY");
   }
   ast::Select old = std::move(*found);
   // The sort keys are read against the outputs before these are taken apart.

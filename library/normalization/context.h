@@ -32,9 +32,12 @@ struct NormalizationContext {
   DialectType source = DialectType::Generic;
   DialectType target = DialectType::Generic;
   NormalizationBudget* budget = nullptr;
-  // Where a lenient run keeps the refusals it passed by (`decline`), so
+  // Where a lenient run keeps the refusals it passed by (`refuse`), so
   // that each is noted; none: they are not kept.
   std::vector<Refusal>* refusals = nullptr;
+  // Set for the nodes a rule builds and normalizes (`normalize_node`), which
+  // are no construct of the source's as read.
+  bool built = false;
 
   bool same_pair() const { return source == target; }
   bool from(DialectSet set) const { return set.contains(source); }
@@ -46,23 +49,5 @@ struct NormalizationContext {
   // against the budget.
   Result<Expression> copy(const Expression& e) const;
 };
-
-// The refusal of a construct the target cannot be given: Unsupported with
-// the feature sentence and the target's name.
-Error refusal(const NormalizationContext& c, std::string feature);
-
-// How a normalizer declines a construct it cannot rewrite safely: under
-// strict the refusal, otherwise the node as it was, the refusal kept among
-// the run's `refusals`, so that a statement with several such constructs
-// names each.
-Result<Expression> decline(Expression node, const NormalizationContext& c, std::string feature);
-
-// The same for a rule that goes on below strict (to another form, or to
-// the rows after it): the refusal under strict, success otherwise, the
-// refusal kept.
-Status declining(const NormalizationContext& c, std::string feature);
-Status declining(const NormalizationContext& c, Error refusal);
-// The same for the refusal of `construct`, a node kept as it is.
-Status declining(const NormalizationContext& c, Error refusal, const Expression& construct);
 
 }  // namespace tarnwick

@@ -26,6 +26,7 @@
 #include "normalization/property_values.h"
 #include "normalization/type_names.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -184,7 +185,7 @@ Status convert_pairs(ast::CreateTable& t, const NormalizationContext& c) {
       t.properties.push_back(
           file_format_property(std::move(*format), target_row(c).file_format_as_stored_as));
     if (partition && !apply_partitioned_by_text(t, *partition, c.target))
-      TW_CHECK(declining(c, "a partition column that is not a column of the table"));
+      TW_CHECK(refuse(c, "a partition column that is not a column of the table"));
     if (!kept.empty()) {
       ast::KindRecord<K::Properties>::type props;
       for (auto& [key, value] : kept) {
@@ -346,7 +347,7 @@ Status hive_constraints(ast::CreateTable& t, const NormalizationContext& c) {
   std::vector<ast::TableConstraint> kept;
   for (auto& k : t.constraints) {
     if (const std::string_view name = unread_constraint_name(k); !name.empty()) {
-      TW_CHECK(declining(c, std::string(name)));
+      TW_CHECK(refuse(c, std::string(name)));
       continue;
     }
     kept.push_back(std::move(k));
@@ -450,7 +451,7 @@ Status partition_columns_as_partitioned_by(ast::CreateTable& t, const Normalizat
     if (by == nullptr || by->specification || by->expressions.empty()) continue;
     if (!std::all_of(by->expressions.begin(), by->expressions.end(),
                      [](const Expression& e) { return e.is(K::Column); })) {
-      TW_CHECK(declining(c, "PARTITION BY of expressions other than columns"));
+      TW_CHECK(refuse(c, "PARTITION BY of expressions other than columns"));
       continue;
     }
     if (!definitions) {
@@ -467,7 +468,7 @@ Status partition_columns_as_partitioned_by(ast::CreateTable& t, const Normalizat
                     [&](const Expression& key) { return column_of(key) != t.columns.end(); });
     // Hive's table keeps one column at least besides its partition columns.
     if (!all_listed || by->expressions.size() >= t.columns.size()) {
-      TW_CHECK(declining(c, "PARTITION BY of columns the table cannot keep apart from its others"));
+      TW_CHECK(refuse(c, "PARTITION BY of columns the table cannot keep apart from its others"));
       continue;
     }
     std::vector<Expression> defined;
@@ -498,7 +499,7 @@ Status convert_create_table_properties(ast::CreateTable& t, const NormalizationC
     const auto location = [](const Expression& e) { return e.kind() == K::LocationProperty; };
     if (const auto it = std::find_if(t.properties.begin(), t.properties.end(), location);
         it != t.properties.end())
-      TW_CHECK(declining(c, refusal(c, "a table LOCATION"), *it));
+      TW_CHECK(refuse(c, refuse("a table LOCATION", c.target), *it));
   }
   return {};
 }
@@ -574,7 +575,7 @@ Status query_column_names_as_aliases(ast::CreateTable& t, const NormalizationCon
   if (select == nullptr || select->expressions.size() != t.columns.size() ||
       std::any_of(select->expressions.begin(), select->expressions.end(),
                   [](const Expression& e) { return e.is(K::Star); }))
-    return declining(c, "the column names of CREATE TABLE ... AS of this query");
+    return refuse(c, "the column names of CREATE TABLE ... AS of this query");
   for (std::size_t i = 0; i < t.columns.size(); ++i) {
     Expression& item = select->expressions[i];
     if (auto* alias = item.get_if<K::Alias>()) {

@@ -22,6 +22,7 @@
 #include "normalization/normalize.h"
 #include "parser/core/core.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
@@ -44,30 +45,26 @@ Result<Expression> NormalizationContext::copy(const Expression& e) const {
   return Expression(e);
 }
 
-Error refusal(const NormalizationContext& c, std::string feature) {
-  return Error::unsupported(std::move(feature), c.target_name());
-}
-
-Status declining(const NormalizationContext& c, Error refusal) {
+Status refuse(const NormalizationContext& c, Error refusal) {
   if (c.strict) return refusal;
   if (c.refusals) c.refusals->push_back(Refusal{std::move(refusal), std::nullopt});
   return {};
 }
 
-Status declining(const NormalizationContext& c, Error refusal, const Expression& construct) {
+Status refuse(const NormalizationContext& c, Error refusal, const Expression& construct) {
   if (c.strict) return refusal;
   if (c.refusals) c.refusals->push_back(Refusal{std::move(refusal), construct});
   return {};
 }
 
-Status declining(const NormalizationContext& c, std::string feature) {
-  return declining(c, refusal(c, std::move(feature)));
+Status refuse(const NormalizationContext& c, std::string feature) {
+  return refuse(c, refuse(std::move(feature), c.target));
 }
 
 // The node comes back as it was, so the refusal names it: the generator
 // then writes it without a note of its own.
-Result<Expression> decline(Expression node, const NormalizationContext& c, std::string feature) {
-  TW_CHECK(declining(c, refusal(c, std::move(feature)), node));
+Result<Expression> refuse(Expression node, const NormalizationContext& c, std::string feature) {
+  TW_CHECK(refuse(c, refuse(std::move(feature), c.target), node));
   return node;
 }
 
@@ -737,14 +734,13 @@ Result<std::string> translate_duckdb_replacement(std::string_view r) {
   if (std::optional<std::string> out = dollar_groups_as_backslash(r, "\\0", &fault)) return std::move(*out);
   switch (fault) {
     case GroupReferenceFault::NotNumbered:
-      return Error::unsupported("DuckDB REGEXP_REPLACE requires numbered capture references", "duckdb");
+      return refuse("DuckDB REGEXP_REPLACE requires numbered capture references", "duckdb");
     case GroupReferenceFault::MultiDigit:
-      return Error::unsupported("DuckDB REGEXP_REPLACE does not support multi-digit capture references",
-                                "duckdb");
+      return refuse("DuckDB REGEXP_REPLACE does not support multi-digit capture references", "duckdb");
     case GroupReferenceFault::TrailingEscape:
       break;
   }
-  return Error::unsupported("REGEXP_REPLACE replacement ends in an escape", "duckdb");
+  return refuse("REGEXP_REPLACE replacement ends in an escape", "duckdb");
 }
 
 Result<Expression> anchor_snowflake_regexp_like(Expression node, const NormalizationContext& c) {
@@ -783,7 +779,7 @@ Result<Expression> anchor_snowflake_regexp_like(Expression node, const Normaliza
       detail = "with non-string parameters";
     }
   }
-  if (detail) return decline(std::move(node), c, "Snowflake REGEXP_LIKE " + *detail + " cannot be preserved");
+  if (detail) return refuse(std::move(node), c, "Snowflake REGEXP_LIKE " + *detail + " cannot be preserved");
   const std::string anchor = prefix + "^(";
   if (const std::string* p = plain_string_text(r.pattern)) {
     r.pattern = make_string_literal(anchor + *p + ")$");

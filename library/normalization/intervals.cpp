@@ -21,6 +21,7 @@
 #include "parser/core/core.h"
 #include "text.h"
 #include "transforms/date_arithmetic/date_arithmetic.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
 #include "tree/node_queries.h"
@@ -748,7 +749,7 @@ std::optional<Result<Expression>> rewrite_interval_arithmetic(Expression& node,
   auto operand = interval_operand(op.right);
   if (!operand || is_bind_parameter(operand->text)) return std::nullopt;
   auto refuse = [&](std::string_view message) -> Result<Expression> {
-    return decline(std::move(node), c, std::string(message));
+    return tarnwick::refuse(std::move(node), c, std::string(message));
   };
   if (word_equal(operand->text, "infinity") || word_equal(operand->text, "-infinity"))
     return refuse(kUnsafeLiteral);
@@ -764,7 +765,7 @@ std::optional<Result<Expression>> rewrite_interval_arithmetic(Expression& node,
   auto cls = temporal_operand_class(op.left);
   const bool compound = value->has_date_part && value->has_time_part;
   if (cls == TemporalOperandClass::Unknown && compound)
-    TW_CHECK(declining(c, "compound PostgreSQL interval arithmetic with an unresolved operand type"));
+    TW_CHECK(tarnwick::refuse(c, "compound PostgreSQL interval arithmetic with an unresolved operand type"));
   const Int128 m = value->micros;
   std::array<DateAddPart, 6> parts{};
   std::size_t count = 0;

@@ -13,21 +13,25 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
+#include "normalization/categories.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/json_paths.h"
 #include "normalization/normalize.h"
 #include "normalization/route_rules.h"
+#include "normalization/routing.h"
 #include "normalization/target_builtins.h"
 #include "parser/core/features.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/json_path_text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -141,11 +145,11 @@ bool path_has_keyless_step(const Expression& path) {
 Result<Expression> path_call(std::string_view name, Expression doc, Expression path,
                              const NormalizationContext& c) {
   if (path_has_keyless_step(path)) {
-    TW_CHECK(declining(c, "a JSON path with a wildcard or a ** step"));
+    TW_CHECK(refuse(c, "a JSON path with a wildcard or a ** step"));
   }
   std::vector<Expression> keys = string_keys(std::move(path));
   if (keys.empty() && !writes_json_calls(c, JsonCallStyle::ExtractPathCalls)) {
-    TW_CHECK(declining(c, "the whole JSON document by the path '$'"));
+    TW_CHECK(refuse(c, "the whole JSON document by the path '$'"));
   }
   if (!keys.empty() || !writes_json_calls(c, JsonCallStyle::ExtractPathCalls))
     return call(name, with_doc(std::move(doc), std::move(keys)));
@@ -161,7 +165,7 @@ Result<Expression> path_call(std::string_view name, Expression doc, Expression p
 }
 
 Result<Expression> refuse_wildcard(Expression node, const NormalizationContext& c) {
-  return decline(std::move(node), c, "JSON paths with the [*] wildcard are not supported");
+  return refuse(std::move(node), c, "JSON paths with the [*] wildcard are not supported");
 }
 
 Expression snowflake_doc_for_get_path(Expression doc) {
@@ -326,7 +330,7 @@ Result<Expression> scalar_extract_path_without_root(Expression node, const Norma
   auto* j = node.get_if<K::JsonExtractScalar>();
   if (!j) return node;
   if (const std::string* s = plain_string_text(j->path)) {
-    if (auto step = step_without_rootless_form(*s)) return decline(std::move(node), c, std::string(*step));
+    if (auto step = step_without_rootless_form(*s)) return refuse(std::move(node), c, std::string(*step));
     j->path = make_string_literal(simplify_json_path_text(strip_json_path_root(*s)));
   }
   return node;
@@ -440,7 +444,7 @@ Result<Expression> path_to_clickhouse_raw(Expression node, const NormalizationCo
     }
   }
   if (!literal) {
-    return decline(std::move(node), c, "a JSON path extraction whose path is not a literal text array");
+    return refuse(std::move(node), c, "a JSON path extraction whose path is not a literal text array");
   }
   std::vector<Expression> keys;
   for (std::string& element : elements) {
@@ -448,7 +452,7 @@ Result<Expression> path_to_clickhouse_raw(Expression node, const NormalizationCo
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
     const bool number = !digits.empty() && all_digits(digits);
     if (number && (digits.size() != element.size() || (digits.size() > 1 && digits.front() == '0'))) {
-      return decline(
+      return refuse(
           std::move(node), c,
           "a text-array JSON path element that is a signed number or has leading zeros, a position of an "
           "array or a key of an object");
@@ -456,7 +460,7 @@ Result<Expression> path_to_clickhouse_raw(Expression node, const NormalizationCo
     if (number) {
       const std::optional<std::int64_t> position = parse_i64(element);
       if (!position || *position == INT64_MAX) {
-        return decline(std::move(node), c, "a text-array JSON path position past the largest BIGINT");
+        return refuse(std::move(node), c, "a text-array JSON path position past the largest BIGINT");
       }
       keys.push_back(make_number_literal(std::int64_t{*position + 1}));
     } else {
@@ -549,9 +553,26 @@ bool variant_path_without_target_form(Expression& node, const NormalizationConte
 
 constexpr DialectSet kNullPathElementTargets{D::TSQL, D::Fabric, D::ClickHouse, D::Snowflake};
 
+// MySQL's JSON_EXTRACT gives JSON that MySQL compares and returns as its
+// text (a string keeps its quotes). PostgreSQL's path extraction gives
+// json, which compares with nothing but json, so the extraction is read as
+// that text. Its arrows, and a call with RETURNING or options, say
+// otherwise; an extraction a rule built is no JSON_EXTRACT of the source's.
+bool mysql_extraction_compared_as_text(Expression& node, const NormalizationContext& c) {
+  const auto& j = node.get<K::JsonExtract>();
+  return !c.built && !(j.arrow_syntax || j.hash_arrow_syntax || j.returning || j.options);
+}
+
 // Rows of one kind are tried in their order; the first that holds gives the
 // action.
 constexpr std::array kJsonExtractionRowsAsWritten{
+    // MySQL's extraction as its text, before any other row of the kind
+    // writes the extraction for the target.
+    R{.kind = K::JsonExtract,
+      .read = kMySQL,
+      .write = kPostgres,
+      .when = mysql_extraction_compared_as_text,
+      .route = rule(A::MysqlExtractionAsText)},
     // PostgreSQL's text-array paths as the target's JSON pointers, before
     // any other row of these kinds reads the extraction.
     R{.kind = K::JsonExtractPath,
@@ -713,6 +734,19 @@ Result<Expression> variant_path_as_json_path(Expression node, const Normalizatio
   return normalize_node(Expression::make<K::JsonExtract>(std::move(e)), c);
 }
 
+// The extraction as the pair's other rows of its kind write it, cast to
+// TEXT, and the cast normalized as any of the source's.
+Result<Expression> mysql_extraction_as_text(Expression node, const NormalizationContext& c) {
+  const Route next = route_node_after(node, c, rule(A::MysqlExtractionAsText));
+  if (next.category != Category::None) {
+    TW_TRY(node, run_route(next, std::move(node), c));
+  }
+  ast::Cast text;
+  text.this_ = std::move(node);
+  text.to = ast::DataType(ast::DataType::Text{});
+  return normalize_node(Expression::make<K::Cast>(std::move(text)), c);
+}
+
 // One row per action, in the order of `JsonAction` (checked below): its name
 // as the planned rules and messages spell it, and its routine.
 constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
@@ -792,6 +826,8 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
      scalar_extract_path_without_root},
     {A::VariantPathAsJsonPath, "json.variant_path_as_json_path", variant_path_as_json_path,
      KindSet{K::JSONExtract}},
+    {A::MysqlExtractionAsText, "json.mysql_extraction_as_text", mysql_extraction_as_text,
+     KindSet{K::JsonExtract}},
 });
 
 static_assert(actions_in_order(kActions));

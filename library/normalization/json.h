@@ -76,6 +76,7 @@ enum class JsonAction : std::uint8_t {
   PatchAsMergePatchOfLiteral,
   ScalarExtractPathWithoutRoot,
   VariantPathAsJsonPath,
+  MysqlExtractionAsText,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the

@@ -52,6 +52,7 @@
 #include "normalization/routing.h"
 #include "text.h"
 #include "transforms/json_path_text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -421,7 +422,7 @@ Result<Expression> remove_by_merge_patch(Expression node, const NormalizationCon
   for (const std::vector<RemovalStep>& steps : *paths) {
     for (std::size_t j = 0; j + 1 < steps.size(); ++j)
       if (steps[j].index)
-        return decline(std::move(node), c, "JSON_REMOVE at an index before the path's last step");
+        return tarnwick::refuse(std::move(node), c, "JSON_REMOVE at an index before the path's last step");
   }
   Expression doc = make_cast(std::move(f->args[0]), DT{DT::Json{}});
   for (const std::vector<RemovalStep>& steps : *paths) {
@@ -723,11 +724,12 @@ Result<Expression> merge_patch_of_literal_patches(Expression node, const Normali
     }
     const std::string* text = plain_string_text(f->args[i]);
     std::optional<LiteralPatch> read = text ? PatchReader(*text).read() : std::nullopt;
-    if (!read) return decline(std::move(node), c, "JSON_MERGE_PATCH of a patch that is no literal JSON text");
+    if (!read)
+      return tarnwick::refuse(std::move(node), c, "JSON_MERGE_PATCH of a patch that is no literal JSON text");
     patches.push_back(std::move(read));
   }
   if (const std::string* doc = plain_string_text(f->args[0]); doc && !PatchReader(*doc).read())
-    return decline(std::move(node), c, "JSON_MERGE_PATCH of a document that is no JSON");
+    return tarnwick::refuse(std::move(node), c, "JSON_MERGE_PATCH of a document that is no JSON");
   Expression merged = make_cast(std::move(f->args[0]), DT{DT::JsonB{}});
   for (const std::optional<LiteralPatch>& p : patches) {
     if (!p) {
@@ -768,10 +770,11 @@ Result<Expression> patch_as_merge_patch_of_literal(Expression node, const Normal
   if (f->args[1].is(K::Null)) return Expression::unit(K::Null);
   const std::string* text = plain_string_text(f->args[1]);
   const std::optional<LiteralPatch> patch = text ? PatchReader(*text).read() : std::nullopt;
-  if (!patch) return decline(std::move(node), c, "JSON_PATCH of a patch that is no literal JSON text");
+  if (!patch)
+    return tarnwick::refuse(std::move(node), c, "JSON_PATCH of a patch that is no literal JSON text");
   if (!merge_patch_levels_apart(*patch))
-    return decline(std::move(node), c,
-                   "JSON_PATCH of a patch that merges an object and removes a member at one level");
+    return tarnwick::refuse(std::move(node), c,
+                            "JSON_PATCH of a patch that merges an object and removes a member at one level");
   const bool object = patch->object;
   Expression doc = std::move(f->args[0]);
   if (object || doc.is(K::Null)) {
@@ -827,7 +830,8 @@ Result<Expression> equals_as_jsonb_equality(Expression node, const Normalization
   if (!f || f->args.size() != 2) return node;
   for (const Expression& arg : f->args)
     if (const std::string* text = plain_string_text(arg); text && !PatchReader(*text).read())
-      return decline(std::move(node), c, "JSON_EQUALS of a text that is no JSON or names a key twice");
+      return tarnwick::refuse(std::move(node), c,
+                              "JSON_EQUALS of a text that is no JSON or names a key twice");
   auto as_jsonb = [](Expression j) {
     if (!plain_string_text(j)) j = make_cast(std::move(j), DT{DT::Text{}});
     return make_cast(std::move(j), DT{DT::JsonB{}});
@@ -861,10 +865,10 @@ Result<Expression> merge_preserve_as_jsonb_concat(Expression node, const Normali
   std::string name = f->name;
   for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   if (!literal_non_object(f->args[0]) && !literal_non_object(f->args[1]))
-    return decline(std::move(node), c, name + " of two documents that may both be objects");
+    return tarnwick::refuse(std::move(node), c, name + " of two documents that may both be objects");
   for (const Expression& arg : f->args)
     if (const std::string* text = plain_string_text(arg); text && !PatchReader(*text).read())
-      return decline(std::move(node), c, name + " of a text that is no JSON or names a key twice");
+      return tarnwick::refuse(std::move(node), c, name + " of a text that is no JSON or names a key twice");
   auto as_jsonb = [](Expression j) {
     if (!plain_string_text(j)) j = make_cast(std::move(j), DT{DT::Text{}});
     return make_cast(std::move(j), DT{DT::JsonB{}});
@@ -987,7 +991,7 @@ Result<Expression> depth_by_json_members(Expression node, const NormalizationCon
   auto* f = node.get_if<K::Function>();
   if (!f || f->args.size() != 1) return node;
   if (literal_not_read_alike(f->args[0]))
-    return decline(std::move(node), c, "JSON_DEPTH of a text that is no JSON or names a key twice");
+    return tarnwick::refuse(std::move(node), c, "JSON_DEPTH of a text that is no JSON or names a key twice");
   const WalkNames n = walk_names(f->args[0]);
   Expression j = std::move(f->args[0]);
   if (!plain_string_text(j)) j = make_cast(std::move(j), DT{DT::Text{}});
@@ -1217,15 +1221,16 @@ Result<Expression> scalars_by_array_walk(Expression node, ArrayWalk walk, Scalar
   const std::optional<ScalarCandidates> candidates = scalar_candidates(f->args[1]);
   if (!candidates) {
     if (walk != ArrayWalk::TypedEach) return node;
-    return decline(std::move(node), c,
-                   concat(name, " of a candidate other than a literal scalar or an array of them"));
+    return tarnwick::refuse(std::move(node), c,
+                            concat(name, " of a candidate other than a literal scalar or an array of them"));
   }
   if (const std::string* doc = plain_string_text(f->args[0]); doc && !PatchReader(*doc).read()) {
     // A text that is no JSON and holds no container (which the reader may
     // refuse for a key written twice) overlaps nothing in MariaDB.
     if (test == ScalarTest::Overlaps && doc->find_first_of("[{") == std::string::npos)
       return make_number_literal(std::int64_t{0});
-    return decline(std::move(node), c, concat(name, " of a text that is no JSON or names a key twice"));
+    return tarnwick::refuse(std::move(node), c,
+                            concat(name, " of a text that is no JSON or names a key twice"));
   }
   const ArrayWalkForm form = array_walk_form(walk);
   const WalkNames n = walk_names(f->args[0]);
@@ -1315,7 +1320,7 @@ Result<Expression> contains_at_path(Expression node, ArrayWalk walk, const Norma
   if (!f || f->args.size() != 3) return node;
   auto refuse = [&](std::string_view why) -> Result<Expression> {
     if (walk != ArrayWalk::TypedEach) return std::move(node);
-    return decline(std::move(node), c, concat("JSON_CONTAINS ", why));
+    return tarnwick::refuse(std::move(node), c, concat("JSON_CONTAINS ", why));
   };
   for (const Expression& arg : f->args)
     if (arg.is(K::Null)) return Expression::unit(K::Null);
@@ -1324,7 +1329,8 @@ Result<Expression> contains_at_path(Expression node, ArrayWalk walk, const Norma
   if (!scalar_candidates(f->args[1]))
     return refuse("of a candidate other than a literal scalar or an array of them");
   if (literal_not_read_alike(f->args[0]))
-    return decline(std::move(node), c, "JSON_CONTAINS of a text that is no JSON or names a key twice");
+    return tarnwick::refuse(std::move(node), c,
+                            "JSON_CONTAINS of a text that is no JSON or names a key twice");
   Expression doc = std::move(f->args[0]);
   if (!plain_string_text(doc)) doc = make_cast(std::move(doc), DT{DT::Text{}});
   TW_TRY(Expression tested, c.copy(doc));

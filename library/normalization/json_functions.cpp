@@ -24,6 +24,7 @@
 #include "normalization/json_paths.h"
 #include "normalization/route_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/json_returning.h"
 #include "tree/build.h"
 
@@ -389,7 +390,7 @@ Result<Expression> object_agg_node_as_call(Expression node, const NormalizationC
   auto* o = node.get_if<K::JSONObjectAgg>();
   if (o == nullptr || o->expressions.size() != 1 || !o->expressions[0].is(K::JSONKeyValue)) return node;
   if (o->null_handling || o->unique_keys || o->return_type)
-    return decline(std::move(node), c, "JSON_OBJECTAGG with NULL ON NULL, UNIQUE KEYS or RETURNING");
+    return refuse(std::move(node), c, "JSON_OBJECTAGG with NULL ON NULL, UNIQUE KEYS or RETURNING");
   auto& pair = o->expressions[0].get<K::JSONKeyValue>();
   return make_aggregate_function_node(
       name, make_expression_list(std::move(pair.this_), std::move(pair.expression)), false, std::nullopt);
@@ -421,7 +422,7 @@ Result<Expression> normalize_json_function(JsonAction action, Expression node,
         // FILTER stays on the aggregate; DISTINCT, ORDER BY and LIMIT have
         // no JSON_GROUP_OBJECT form.
         if (agg->distinct || !agg->order_by.empty() || agg->limit)
-          return decline(std::move(node), c, "JSON_OBJECT_AGG with DISTINCT, ORDER BY or LIMIT");
+          return refuse(std::move(node), c, "JSON_OBJECT_AGG with DISTINCT, ORDER BY or LIMIT");
         agg->name = "JSON_GROUP_OBJECT";
         return node;
       }
@@ -496,7 +497,7 @@ Result<Expression> normalize_json_function(JsonAction action, Expression node,
     case A::ObjectAggNodeAsGroupObject:
       return object_agg_node_as_call(std::move(node), c, "JSON_GROUP_OBJECT");
     case A::ObjectAggNodeReported:
-      return node.is(K::JSONObjectAgg) ? decline(std::move(node), c, "the function JSON_OBJECTAGG")
+      return node.is(K::JSONObjectAgg) ? refuse(std::move(node), c, "the function JSON_OBJECTAGG")
                                        : std::move(node);
     case A::UnwrapParseJson:
       return node.is(K::ParseJson) ? std::move(node.get<K::ParseJson>().this_) : std::move(node);

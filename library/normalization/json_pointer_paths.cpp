@@ -28,6 +28,7 @@
 #include "normalization/scalar_dispatch.h"
 #include "text.h"
 #include "transforms/json_path_text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -202,7 +203,7 @@ const Expression* text_array_path(const Expression& node) {
 // A path this rule declines: under strict the refusal; below it the
 // extraction goes on to the pair's other rows of its kind, as read.
 Result<Expression> declined(Expression node, std::string_view feature, const NormalizationContext& c) {
-  TW_CHECK(declining(c, std::string(feature)));
+  TW_CHECK(refuse(c, std::string(feature)));
   const Route next = route_node_after(node, c, norm::rule(JsonAction::TextArrayPathAsJsonPointer));
   if (next.category == Category::None) return node;
   return run_route(next, std::move(node), c);

@@ -54,6 +54,7 @@
 #include "text.h"
 #include "transforms/change_trace.h"
 #include "transforms/engine.h"
+#include "transforms/refusal.h"
 #include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/childless_kinds.h"
@@ -285,8 +286,9 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
       if (positional) {
         named = positional_sort_key(*owner, o.this_);
         if (!named) {
-          return refusal(c, *wanted ? "'NULLS FIRST' of a position that names no column"
-                                    : "'NULLS LAST' of a position that names no column");
+          return refuse(*wanted ? "'NULLS FIRST' of a position that names no column"
+                                : "'NULLS LAST' of a position that names no column",
+                        c.target);
         }
       } else if (owner) {
         named = aliased_aggregate_sort_key(*owner, o.this_);
@@ -1197,7 +1199,10 @@ class NodeDriver final : public NodeCallback {
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c) {
   bool kept = false;
   bool reshaped = false;
-  return normalize_node_noting(std::move(node), c, pair_plan(c), kept, reshaped, nullptr);
+  if (c.built) return normalize_node_noting(std::move(node), c, pair_plan(c), kept, reshaped, nullptr);
+  NormalizationContext built = c;
+  built.built = true;
+  return normalize_node_noting(std::move(node), built, pair_plan(built), kept, reshaped, nullptr);
 }
 
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,

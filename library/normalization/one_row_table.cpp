@@ -19,6 +19,7 @@
 #include "normalization/features.h"
 #include "stack.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/field_lookup.h"
 #include "tree/iter.h"
@@ -114,8 +115,8 @@ Status rewrite(Expression& node, bool shadowed, const OneRow& one) {
   if (const auto* dot = node.get_if<K::Dot>()) {
     if (const auto* col = dot->this_.get_if<K::Column>()) {
       if (matches(col->name, one.name) && matches(col->table, "SYS")) {
-        return Error::unsupported(
-            concat("Schema-qualified ", one.label, " columns require an explicit table alias"), target_name);
+        return refuse(concat("Schema-qualified ", one.label, " columns require an explicit table alias"),
+                      target_name);
       }
     }
   }
@@ -143,7 +144,7 @@ Status rewrite(Expression& node, bool shadowed, const OneRow& one) {
   if (auto* t = node.get_if<K::Table>(); t && names_relation(*t, shadowed, one.name)) {
     if (!normalization_features(one.target).dummy_relation_as_derived_table || has_table_options(*t)) {
       if (with) *with = std::move(taken);
-      return Error::unsupported(concat(one.label, " relation with no verified target mapping"), target_name);
+      return refuse(concat(one.label, " relation with no verified target mapping"), target_name);
     }
     node = dummy_subquery(*t);
   }

@@ -42,6 +42,7 @@
 #include "normalization/route_rules.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/budget.h"
 #include "tree/build.h"
 #include "tree/number_literal.h"
@@ -1202,7 +1203,7 @@ Result<Expression> moment_difference_reported(Expression node, const Normalizati
   std::string_view reading = "an interval";
   if (source_row(c).moment_difference == MomentDifference::DigitNumber) reading = "a number of their digits";
   if (source_row(c).moment_difference == MomentDifference::TextNumber) reading = "a number of their texts";
-  return decline(std::move(node), c, concat("the difference of two TIMESTAMPs as ", reading));
+  return refuse(std::move(node), c, concat("the difference of two TIMESTAMPs as ", reading));
 }
 // A moment moved by a whole number of days the text gives is moved by an
 // interval of days, which each target writes in its date arithmetic. A
@@ -1215,9 +1216,9 @@ Result<Expression> moment_moved_by_days(Expression node, const NormalizationCont
   Expression& days = moment_right ? op.left : op.right;
   const std::optional<std::int64_t> n = signed_integer_literal(days);
   if (!n || *n == std::numeric_limits<std::int64_t>::min())
-    return decline(std::move(node), c,
-                   "a DATE plus or less an operand that is not a whole number of days the text gives (the "
-                   "source moves it by days, or counts the days between two DATEs)");
+    return refuse(std::move(node), c,
+                  "a DATE plus or less an operand that is not a whole number of days the text gives (the "
+                  "source moves it by days, or counts the days between two DATEs)");
   ast::DateAddFunc add;
   add.this_ = std::move(moment_right ? op.right : op.left);
   add.interval = make_number_literal(node.is(K::Sub) ? -*n : *n);

@@ -17,6 +17,7 @@
 #include "normalization/operators_internal.h"
 #include "normalization/other_scalar.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -65,13 +66,13 @@ Result<Expression> clickhouse_division(Expression node, const NormalizationConte
   }
   const std::string src = c.source_name();
   if (kl == NumericKind::Integer && kr == NumericKind::Integer) {
-    return decline(
+    return refuse(
         std::move(node), c,
         src + " integer division with unresolved operand widths cannot be preserved for ClickHouse");
   }
   if (kl == NumericKind::Unknown || kr == NumericKind::Unknown) {
-    return decline(std::move(node), c,
-                   src + " division with unresolved operand types cannot be preserved for ClickHouse");
+    return refuse(std::move(node), c,
+                  src + " division with unresolved operand types cannot be preserved for ClickHouse");
   }
   if (kl == NumericKind::Float || kr == NumericKind::Float) {
     const LiteralClass l = numeric_literal_class(d.left);
@@ -79,10 +80,10 @@ Result<Expression> clickhouse_division(Expression node, const NormalizationConte
     const bool kept =
         (l.cls == 0 && r.cls == 1) || (l.cls == 1 && r.cls == 1 && std::isfinite(l.value / r.value));
     if (!kept) {
-      return decline(std::move(node), c,
-                     src +
-                         " floating-point division may error on zero or overflow, while ClickHouse returns a "
-                         "non-finite Float64 value");
+      return refuse(std::move(node), c,
+                    src +
+                        " floating-point division may error on zero or overflow, while ClickHouse returns a "
+                        "non-finite Float64 value");
     }
     // Below strict the division stays as it was read.
     if (!c.strict) return node;
@@ -90,7 +91,7 @@ Result<Expression> clickhouse_division(Expression node, const NormalizationConte
     d.right = normalize_float_cast_types(std::move(d.right), c.source);
     return node;
   }
-  return decline(
+  return refuse(
       std::move(node), c,
       src +
           " decimal division precision, scale, rounding, and overflow semantics cannot be preserved "
@@ -184,7 +185,7 @@ Result<Expression> infinity_on_zero_division(Expression node, const Normalizatio
 Result<Expression> infinity_product_on_zero_division(Expression node, const NormalizationContext& c) {
   auto& d = node.get<K::Div>();
   if (numeric_literal_class(d.left).cls == 0) {
-    TW_CHECK(declining(c, "a zero divided by a divisor that may be zero, which DuckDB gives as NaN"));
+    TW_CHECK(refuse(c, "a zero divided by a divisor that may be zero, which DuckDB gives as NaN"));
   }
   auto times_infinity = [](Expression x) {
     return make_binary<K::Mul>(std::move(x), make_number_literal(std::string("9e999")));
@@ -209,9 +210,9 @@ Result<Expression> infinity_product_on_zero_division(Expression node, const Norm
 // or a divisor that may be zero when the query runs, is reported.
 Result<Expression> zero_divisor_reported(Expression node, const NormalizationContext& c) {
   if (numeric_literal_class(node.get<K::Div>().right).cls == 0)
-    return decline(std::move(node), c, "a division by zero, which DuckDB gives as an infinity");
-  return decline(std::move(node), c,
-                 "a division by a divisor that may be zero, which DuckDB gives as an infinity or NaN");
+    return refuse(std::move(node), c, "a division by zero, which DuckDB gives as an infinity");
+  return refuse(std::move(node), c,
+                "a division by a divisor that may be zero, which DuckDB gives as an infinity or NaN");
 }
 
 Result<Expression> div_function(Expression node, const NormalizationContext& c) {

@@ -24,6 +24,7 @@
 #include "normalization/helpers.h"
 #include "normalization/operators_internal.h"
 #include "stack.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 #include "tree/subtree_queries.h"
@@ -177,7 +178,7 @@ Result<Expression> quantified_query_as_in(Expression node, const NormalizationCo
   ast::QuantifiedExpr& q = is_any ? node.get<K::Any>() : node.get<K::All>();
   const bool in = *q.op == ast::QuantifiedOp::Eq && is_any;
   const bool not_in = *q.op == ast::QuantifiedOp::Neq && !is_any;
-  if (!in && !not_in) return decline(std::move(node), c, "a comparison with ANY or ALL of a query's rows");
+  if (!in && !not_in) return refuse(std::move(node), c, "a comparison with ANY or ALL of a query's rows");
   // IN holds the query itself; a subquery with clauses of its own stays one.
   Expression* query = &q.subquery;
   if (auto* s = query->get_if<K::Subquery>();

@@ -23,6 +23,7 @@
 #include "normalization/operators_internal.h"
 #include "normalization/routing.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -92,7 +93,8 @@ Result<Expression> replace_global(Expression node, const NormalizationContext& c
     auto* lit = f.args[2].get_if<K::Literal>();
     auto* s = lit ? lit->get_if<ast::Literal::String>() : nullptr;
     if (!s)
-      return refusal(c, "REGEXP_REPLACE with a replacement that is not a literal ($N group references)");
+      return refuse("REGEXP_REPLACE with a replacement that is not a literal ($N group references)",
+                    c.target);
     TW_TRY(s->_0, translate_duckdb_replacement(s->_0));
   }
   f.args.push_back(make_string_literal("g"));
@@ -115,7 +117,7 @@ Result<Expression> replace_occurrence(Expression node, const NormalizationContex
   auto& a = node.get<K::Function>().args;
   const bool all = is_zero(a[4]);
   if (!all && !is_one(a[4])) {
-    TW_CHECK(declining(c, "Snowflake REGEXP_REPLACE of an occurrence other than 0 or 1 cannot be preserved"));
+    TW_CHECK(refuse(c, "Snowflake REGEXP_REPLACE of an occurrence other than 0 or 1 cannot be preserved"));
   }
   if (is_one(a[3])) {
     Args args = args_of(std::move(a[0]), std::move(a[1]), std::move(a[2]));
@@ -207,9 +209,9 @@ Result<Expression> substr(Expression node, bool all, const NormalizationContext&
   // call as read (dropping them, or the position and occurrence, would
   // change the match).
   a[1] = std::move(pattern);
-  return decline(std::move(node), c,
-                 std::string("Snowflake ") + (all ? "REGEXP_SUBSTR_ALL" : "REGEXP_SUBSTR") +
-                     " with these regular-expression parameters cannot be preserved");
+  return refuse(std::move(node), c,
+                std::string("Snowflake ") + (all ? "REGEXP_SUBSTR_ALL" : "REGEXP_SUBSTR") +
+                    " with these regular-expression parameters cannot be preserved");
 }
 
 Result<Expression> substr_group_zero(Expression node) {
@@ -273,8 +275,7 @@ Result<Expression> regexp_instr(Expression node, const NormalizationContext& c) 
   // than 0 and 1 has no form here.
   const bool after_match = n >= 5 && is_one(a[4]);
   if (n >= 5 && !after_match && !is_zero(a[4])) {
-    TW_CHECK(
-        declining(c, "Snowflake REGEXP_INSTR with a return option other than 0 or 1 cannot be preserved"));
+    TW_CHECK(refuse(c, "Snowflake REGEXP_INSTR with a return option other than 0 or 1 cannot be preserved"));
   }
   Expression s = std::move(a[0]);
   Expression p = n >= 2 ? std::move(a[1]) : make_string_literal("");
@@ -371,7 +372,7 @@ Result<Expression> patindex(Expression node, const NormalizationContext& c) {
   const std::string* p = plain_string_text(*pattern);
   std::optional<std::string> like = p ? regex_as_like_contains(*p) : std::nullopt;
   if (!like) {
-    return decline(std::move(node), c, "regular expression patterns with operators or non-literal patterns");
+    return refuse(std::move(node), c, "regular expression patterns with operators or non-literal patterns");
   }
   return patindex_match(std::move(*text), make_string_literal(std::move(*like)), insensitive);
 }

@@ -17,6 +17,7 @@
 #include "normalization/helpers.h"
 #include "normalization/json_paths.h"
 #include "normalization/other_scalar_arms.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::other_scalar {
@@ -50,7 +51,7 @@ Result<Expression> json_query_arm(ast::Function f, const NormalizationContext& c
   if (c.to(norm::kPgRedshift)) {
     const std::string* path = plain_string_text(f.args[1]);
     if (!path || path->find('*') != std::string::npos) {
-      TW_CHECK(declining(c, "BigQuery JSON_QUERY with a path that is not a constant key path"));
+      TW_CHECK(refuse(c, "BigQuery JSON_QUERY with a path that is not a constant key path"));
       return rebuilt_call(std::move(f));
     }
     std::vector<Expression> args;

@@ -14,6 +14,7 @@
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::other_scalar {
@@ -101,8 +102,8 @@ Result<Expression> boundary_counted_difference(ast::Function f, Expression a, Ex
       return make_binary<K::Div>(std::move(count), make_number_literal(u.microseconds));
     }
   }
-  return decline(call_as_read(std::move(f), std::move(a), std::move(b)), c,
-                 concat(function_name(clock), " of ", unit));
+  return refuse(call_as_read(std::move(f), std::move(a), std::move(b)), c,
+                concat(function_name(clock), " of ", unit));
 }
 
 Result<Expression> clock_difference(ast::Function f, const NormalizationContext& c, Clock clock) {
@@ -140,8 +141,8 @@ Result<Expression> clock_difference(ast::Function f, const NormalizationContext&
     case ClockDiffForm::DatediffBigBoundaries:
       return boundary_counted_difference(std::move(f), std::move(a), std::move(b), unit, c, clock);
     case ClockDiffForm::Missing:
-      return decline(call_as_read(std::move(f), std::move(a), std::move(b)), c,
-                     concat(function_name(clock), " of ", unit));
+      return refuse(call_as_read(std::move(f), std::move(a), std::move(b)), c,
+                    concat(function_name(clock), " of ", unit));
     case ClockDiffForm::TimestampdiffCall:
       break;
   }
@@ -178,7 +179,7 @@ Result<Expression> clock_truncation(ast::Function f, const NormalizationContext&
     if ((unit == "ISOWEEK" || unit == "WEEK(MONDAY)") && target.date_trunc_weeks_start_monday) {
       unit = "WEEK";
     } else {
-      TW_CHECK(declining(c, "BigQuery TIMESTAMP_TRUNC to a week that starts on another day"));
+      TW_CHECK(refuse(c, "BigQuery TIMESTAMP_TRUNC to a week that starts on another day"));
       kept = true;
     }
   }
@@ -197,7 +198,7 @@ Result<Expression> clock_truncation(ast::Function f, const NormalizationContext&
   if (!kept && !zone) return fresh("DATE_TRUNC", make_string_literal(unit), std::move(x));
   if (!kept && target.date_trunc_takes_zone)
     return fresh("DATE_TRUNC", make_string_literal(unit), std::move(x), std::move(*zone));
-  if (!kept) TW_CHECK(declining(c, "BigQuery TIMESTAMP_TRUNC in a time zone"));
+  if (!kept) TW_CHECK(refuse(c, "BigQuery TIMESTAMP_TRUNC in a time zone"));
   if (zone) return fresh("TIMESTAMP_TRUNC", make_string_literal(unit), std::move(x), std::move(*zone));
   return fresh("TIMESTAMP_TRUNC", make_string_literal(unit), std::move(x));
 }

@@ -26,6 +26,7 @@
 #include "text.h"
 #include "tokens/interval_units.h"
 #include "transforms/date_arithmetic/date_arithmetic.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::other_scalar {
@@ -57,7 +58,7 @@ bool scaled_literal_overflows(const Expression& n, std::int64_t k) {
 }
 
 Result<Expression> refuse_unit(ast::Function f, const NormalizationContext& c, std::string_view what) {
-  TW_CHECK(declining(c, std::string(what)));
+  TW_CHECK(refuse(c, std::string(what)));
   return rebuilt_call(std::move(f));
 }
 
@@ -436,7 +437,7 @@ Result<Expression> interval_or_add_months_back(Expression d, IntervalSplit s, co
     default:
       break;
   }
-  TW_CHECK(declining(c, concat("DATE_SUB of an INTERVAL ", interval_unit_name(s.unit))));
+  TW_CHECK(refuse(c, concat("DATE_SUB of an INTERVAL ", interval_unit_name(s.unit))));
   return date_add_node(K::DateSub, std::move(d), std::move(s.amount), s.unit);
 }
 

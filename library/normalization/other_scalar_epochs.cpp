@@ -22,6 +22,7 @@
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::other_scalar {
@@ -123,7 +124,7 @@ Result<Expression> week_boundary_count(ast::Function f, const WeekStart& week,
                                week_start_date_trunc(std::move(a), week.offset), c);
   }
   if (week.day == 0) return boundary_difference("WEEK", std::move(b), std::move(a), c);
-  TW_CHECK(declining(c, concat("BigQuery DATE_DIFF with the unit ", week.unit)));
+  TW_CHECK(refuse(c, concat("BigQuery DATE_DIFF with the unit ", week.unit)));
   return rebuilt_call(std::move(f));
 }
 
@@ -175,7 +176,7 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
   const std::string counted = unit == "WEEK(SUNDAY)" ? std::string("WEEK") : canonical_unit_text(unit);
   if (target_row(c).boundary_count_of_fields && counted != "DAY") {
     if (!scalar::boundary_count_unit(counted, WeekBoundaries::Sundays)) {
-      TW_CHECK(declining(c, concat("BigQuery DATE_DIFF with the unit ", unit)));
+      TW_CHECK(refuse(c, concat("BigQuery DATE_DIFF with the unit ", unit)));
       return rebuilt_call(std::move(f));
     }
     return scalar::boundary_count_of_fields(counted, cast_date_literal(std::move(b)),
@@ -188,7 +189,7 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
         fresh("DATEDIFF", cast_date_literal(std::move(a)), cast_date_literal(std::move(b))), c);
   if (target_row(c).day_count_as_datediff) {
     if (counted != "DAY") {
-      TW_CHECK(declining(c, "BigQuery DATE_DIFF with a unit other than DAY"));
+      TW_CHECK(refuse(c, "BigQuery DATE_DIFF with a unit other than DAY"));
       return rebuilt_call(std::move(f));
     }
     return fresh("DATEDIFF", cast_date_literal(std::move(a)), cast_date_literal(std::move(b)));
@@ -224,7 +225,7 @@ Result<Expression> date_trunc_arm(ast::Function f, const NormalizationContext& c
   if (week_offset(unit)) {
     const bool monday = unit == "ISOWEEK" || unit == "WEEK(MONDAY)";
     if (!monday || !target_row(c).date_trunc_weeks_start_monday) {
-      TW_CHECK(declining(c, "BigQuery DATE_TRUNC to a week that starts on another day"));
+      TW_CHECK(refuse(c, "BigQuery DATE_TRUNC to a week that starts on another day"));
       return rebuilt_call(std::move(f));
     }
     unit = "WEEK";
@@ -238,13 +239,13 @@ Result<Expression> timestamp_arm(ast::Function f, const NormalizationContext& c)
   Expression x = std::move(f.args[0]);
   if (writes_date_calls(c, DateCallStyle::UnitWordCalls)) {
     if (timestamp_literal_year_out_of_range(x))
-      TW_CHECK(declining(c, "BigQuery TIMESTAMP literal is outside ClickHouse DateTime64's 1900-2299 range"));
+      TW_CHECK(refuse(c, "BigQuery TIMESTAMP literal is outside ClickHouse DateTime64's 1900-2299 range"));
     if (n == 1)
       return fresh("toDateTime64", std::move(x), make_number_literal(std::int64_t{6}),
                    make_string_literal("UTC"));
     Expression zone = std::move(f.args[1]);
     if (!any_string_text(zone))
-      TW_CHECK(declining(c, "BigQuery TIMESTAMP with a non-constant time zone cannot be preserved"));
+      TW_CHECK(refuse(c, "BigQuery TIMESTAMP with a non-constant time zone cannot be preserved"));
     return fresh("toTimeZone",
                  fresh("toDateTime64", std::move(x), make_number_literal(std::int64_t{6}), std::move(zone)),
                  make_string_literal("UTC"));

@@ -14,6 +14,7 @@
 #include "normalization/other_scalar.h"
 #include "normalization/other_scalar_arms.h"
 #include "normalization/scalar_dates.h"
+#include "transforms/refusal.h"
 #include "transforms/snowflake/date_marker.h"
 #include "tree/build.h"
 
@@ -78,7 +79,7 @@ Result<Expression> parse_date_arm(ast::Function f, const NormalizationContext& c
     if (const std::string* text = plain_string_text(fmt)) {
       std::string converted = strftime_to_snowflake_format(*text);
       if (converted.find('%') != std::string::npos) {
-        TW_CHECK(declining(c, "BigQuery PARSE_DATE format element without a Snowflake counterpart"));
+        TW_CHECK(refuse(c, "BigQuery PARSE_DATE format element without a Snowflake counterpart"));
       }
       fmt = make_string_literal(std::move(converted));
     }
@@ -99,8 +100,8 @@ Result<Expression> format_date_arm(ast::Function f, const NormalizationContext& 
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
   const MomentTextCall& target = target_row(c).moment_text_call;
   if (target.none_known)
-    return decline(fresh_call("FORMAT_DATE", std::move(f.args)), c,
-                   "FORMAT_DATE (a date as text by a pattern)");
+    return refuse(fresh_call("FORMAT_DATE", std::move(f.args)), c,
+                  "FORMAT_DATE (a date as text by a pattern)");
   const DateFormatPattern own = target_row(c).date_format_pattern;
   if (target.name.empty() && own == DateFormatPattern::None)
     return fresh_call("FORMAT_DATE", std::move(f.args));

@@ -20,6 +20,7 @@
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::other_scalar {
@@ -194,7 +195,7 @@ Result<Expression> make_interval_arm(ast::Function f, const NormalizationContext
       text += *amount + " " + std::string(unit);
     }
     if (!readable) {
-      TW_CHECK(declining(c, "BigQuery MAKE_INTERVAL with a part that is not a number literal"));
+      TW_CHECK(refuse(c, "BigQuery MAKE_INTERVAL with a part that is not a number literal"));
       return rebuilt_call(std::move(f));
     }
     if (text.empty()) text = "0 day";

@@ -18,6 +18,7 @@
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::other_scalar {
@@ -39,13 +40,12 @@ Expression duckdb_strptime(Expression fmt, Expression x) {
 Result<Expression> snowflake_format(Expression fmt, const NormalizationContext& c, std::string_view what) {
   const std::string* text = plain_string_text(fmt);
   if (!text) {
-    TW_CHECK(declining(c, "BigQuery " + std::string(what) + " with a format that is not a constant"));
+    TW_CHECK(refuse(c, "BigQuery " + std::string(what) + " with a format that is not a constant"));
     return fmt;
   }
   std::string converted = strftime_to_snowflake_format(*text);
   if (converted.find('%') != std::string::npos) {
-    TW_CHECK(
-        declining(c, "BigQuery " + std::string(what) + " format element without a Snowflake counterpart"));
+    TW_CHECK(refuse(c, "BigQuery " + std::string(what) + " format element without a Snowflake counterpart"));
   }
   return make_string_literal(std::move(converted));
 }
@@ -83,7 +83,7 @@ Result<Expression> current_clock(ast::Function f, const NormalizationContext& c,
   // BigQuery reads one argument at most, the time zone.
   if (n > 1) {
     std::string what(name);
-    return decline(rebuilt_call(std::move(f)), c, what + " with more than one argument");
+    return refuse(rebuilt_call(std::move(f)), c, what + " with more than one argument");
   }
   if ((clock == Clock::Date || clock == Clock::Time) && n == 1) {
     Expression zone = std::move(f.args[0]);

@@ -15,6 +15,7 @@
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "normalization/scalar_rules.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::other_scalar {
@@ -59,14 +60,14 @@ Result<Expression> regexp_extract_arm(ast::Function f, const NormalizationContex
     // two a pattern that is not a literal asks for is known only when the
     // query runs.
     if (!plain_string_text(f.args[1])) {
-      return decline(rebuilt_call(std::move(f)), c,
-                     "BigQuery REGEXP_EXTRACT with a pattern that is not a literal (its capture "
-                     "group, where it has one, is returned)");
+      return refuse(rebuilt_call(std::move(f)), c,
+                    "BigQuery REGEXP_EXTRACT with a pattern that is not a literal (its capture "
+                    "group, where it has one, is returned)");
     }
     if (const int groups = capture_groups(*plain_string_text(f.args[1])).groups; groups > 0) {
       if (groups > 1) {
-        return decline(rebuilt_call(std::move(f)), c,
-                       "BigQuery REGEXP_EXTRACT with more than one capture group");
+        return refuse(rebuilt_call(std::move(f)), c,
+                      "BigQuery REGEXP_EXTRACT with more than one capture group");
       }
       if (n < 3) f.args.push_back(make_number_literal(std::int64_t{1}));
       if (n < 4) f.args.push_back(make_number_literal(std::int64_t{1}));

@@ -18,6 +18,7 @@
 #include "normalization/other_scalar.h"
 #include "normalization/other_scalar_arms.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -59,11 +60,10 @@ Result<Expression> normalize_round_for_clickhouse(std::vector<Expression> args,
   if (n <= 2) {
     if (is_exact(kind)) return fresh_call("ROUND", std::move(args));
     const HalfAwayRoundNames& round = source_row(c).half_away_round;
-    TW_CHECK(
-        declining(c, kind == NK::Float
-                         ? std::string(round.call) + " over " + std::string(round.float_input) +
-                               " uses half-away-from-zero rounding, which ClickHouse cannot preserve"
-                         : std::string(round.call) + " with an unresolved input type cannot be preserved"));
+    TW_CHECK(refuse(c, kind == NK::Float
+                           ? std::string(round.call) + " over " + std::string(round.float_input) +
+                                 " uses half-away-from-zero rounding, which ClickHouse cannot preserve"
+                           : std::string(round.call) + " with an unresolved input type cannot be preserved"));
     return fresh_call("ROUND", std::move(args));
   }
   const Mode mode = rounding_mode(args[2]);
@@ -71,7 +71,7 @@ Result<Expression> normalize_round_for_clickhouse(std::vector<Expression> args,
   Expression d = std::move(args[1]);
   if (mode == Mode::HalfEven) return fresh("roundBankers", std::move(x), std::move(d));
   if (mode == Mode::HalfAwayFromZero && is_exact(kind)) return fresh("ROUND", std::move(x), std::move(d));
-  TW_CHECK(declining(
+  TW_CHECK(refuse(
       c, std::string(source_row(c).half_away_round.call) + " mode cannot be preserved for ClickHouse"));
   return fresh("ROUND", std::move(x), std::move(d));
 }

@@ -14,6 +14,7 @@
 #include "normalization/helpers.h"
 #include "normalization/other_scalar.h"
 #include "normalization/other_scalar_arms.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -81,9 +82,9 @@ Result<Expression> safe_divide_for_target(Expression x, Expression y, const Norm
   if (target_row(c).safe_divide_float_guard) {
     const NumericKind kind = quotient_numeric_kind(x, y);
     if (kind == NumericKind::Float) return build_float_safe_divide(std::move(x), std::move(y), c);
-    TW_CHECK(declining(c, kind == NumericKind::Decimal
-                              ? "BigQuery SAFE_DIVIDE with decimal operand types cannot be preserved"
-                              : "BigQuery SAFE_DIVIDE with unresolved operand types cannot be preserved"));
+    TW_CHECK(refuse(c, kind == NumericKind::Decimal
+                           ? "BigQuery SAFE_DIVIDE with decimal operand types cannot be preserved"
+                           : "BigQuery SAFE_DIVIDE with unresolved operand types cannot be preserved"));
   }
   if (c.to(norm::kSparkDatabricks)) return fresh("TRY_DIVIDE", std::move(x), std::move(y));
   return guarded_quotient(std::move(x), std::move(y), c);

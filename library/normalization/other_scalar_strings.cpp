@@ -10,6 +10,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::other_scalar {
@@ -41,7 +42,7 @@ Result<Expression> instr_arm(ast::Function f, const NormalizationContext& c) {
   if (n == 3 && is_positive_integer_literal(f.args[2])) {
     return fresh("CHARINDEX", std::move(f.args[1]), std::move(f.args[0]), std::move(f.args[2]));
   }
-  TW_CHECK(declining(c, "BigQuery INSTR with a computed or negative position or an occurrence"));
+  TW_CHECK(refuse(c, "BigQuery INSTR with a computed or negative position or an occurrence"));
   return rebuilt_call(std::move(f));
 }
 

@@ -16,6 +16,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -61,13 +62,13 @@ std::optional<std::string> whole_match_as(std::string_view text, std::string_vie
 // 'p') or parameters that are not a literal are refused.
 Result<std::string> matching_parameters(const Expression& e, const NormalizationContext& c) {
   const std::string* text = plain_string_text(e);
-  if (!text) return refusal(c, "REGEXP_REPLACE with parameters that are not a literal");
+  if (!text) return refuse("REGEXP_REPLACE with parameters that are not a literal", c.target);
   bool insensitive = false;
   for (char ch : *text) {
     if (ch == 'i' || ch == 'c')
       insensitive = ch == 'i';
     else
-      return refusal(c, "REGEXP_REPLACE with parameters other than 'c' and 'i'");
+      return refuse("REGEXP_REPLACE with parameters other than 'c' and 'i'", c.target);
   }
   return std::string(insensitive ? "i" : "");
 }
@@ -93,28 +94,30 @@ Result<Expression> replace_every_match(Expression node, const NormalizationConte
   const bool position = n == 4 && !plain_string_text(f.args[3]);
   const bool position_kept = position && target_row(c).regexp_replace_position_then_occurrence;
   if (flags && n == 4 && !position_kept)
-    return refusal(c, "REGEXP_REPLACE with a start position other than 1");
+    return refuse("REGEXP_REPLACE with a start position other than 1", c.target);
   if (n < 2 || n > 4 || (n == 4 && !position_kept)) return node;
   std::vector<Expression> args = std::move(f.args);
   if (n == 2) args.push_back(make_string_literal(""));
   if (source_row(c).regexp_replacement_dollar_groups) {
     const std::string* text = plain_string_text(args[2]);
     if (!text)
-      return refusal(c, "REGEXP_REPLACE with a replacement that is not a literal ($N group references)");
+      return refuse("REGEXP_REPLACE with a replacement that is not a literal ($N group references)",
+                    c.target);
     auto written = dollar_groups_as_backslash(*text, target_row(c).regexp_whole_match_reference);
     if (!written)
-      return refusal(
-          c, "REGEXP_REPLACE with a named or multi-digit group reference, or a trailing $ or backslash");
+      return refuse(
+          "REGEXP_REPLACE with a named or multi-digit group reference, or a trailing $ or backslash",
+          c.target);
     args[2] = make_string_literal(std::move(*written));
   } else if (!source_row(c).regexp_whole_match_reference.empty() &&
              source_row(c).regexp_whole_match_reference != target_row(c).regexp_whole_match_reference) {
     const std::string* text = plain_string_text(args[2]);
     if (!text)
-      return refusal(c,
-                     "REGEXP_REPLACE with a replacement that is not a literal (its whole-match reference)");
+      return refuse("REGEXP_REPLACE with a replacement that is not a literal (its whole-match reference)",
+                    c.target);
     auto written = whole_match_as(*text, source_row(c).regexp_whole_match_reference,
                                   target_row(c).regexp_whole_match_reference);
-    if (!written) return refusal(c, "REGEXP_REPLACE with a reference to the whole match");
+    if (!written) return refuse("REGEXP_REPLACE with a reference to the whole match", c.target);
     args[2] = make_string_literal(std::move(*written));
   }
   if (n == 4) {
@@ -246,7 +249,7 @@ Result<Expression> apply_residual_rewrites(Expression node, const NormalizationC
       // Elsewhere a fifth argument is an occurrence, or no argument at all.
       if (f.args.size() == 5 && source_row(c).regexp_replace_fifth_is_parameters &&
           !target_row(c).regexp_replace_fifth_is_parameters)
-        return refusal(c, "REGEXP_REPLACE with matching parameters after the position");
+        return refuse("REGEXP_REPLACE with matching parameters after the position", c.target);
       return node;
     }
     default:

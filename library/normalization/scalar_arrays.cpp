@@ -22,6 +22,7 @@
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -112,7 +113,7 @@ Result<Expression> array_sort_call(Expression node, const NormalizationContext& 
   // cannot read would be lost.
   const std::optional<bool> ascending = a.size() == 2 ? ascending_of(a[1]) : std::nullopt;
   if (!ascending) {
-    return decline(std::move(node), c, "ARRAY_SORT with this sort order");
+    return refuse(std::move(node), c, "ARRAY_SORT with this sort order");
   }
   std::vector<Expression> args = exprs(std::move(a[0]));
   if (!*ascending) args.push_back(make_boolean(false));
@@ -223,7 +224,7 @@ Result<Expression> first_dimension_length(Expression node, const NormalizationCo
   // rewrites of literal arrays, or reported as it stands.
   const std::string_view name = name_for(c.target, kSingleLengthNames, "ARRAY_LENGTH");
   if (list_lacks_builtin(c.target, name)) return node;
-  if (!is_number_literal(a[1], "1")) return refusal(c, "ARRAY_LENGTH of a dimension other than 1");
+  if (!is_number_literal(a[1], "1")) return refuse("ARRAY_LENGTH of a dimension other than 1", c.target);
   Expression length = call(name, exprs(std::move(a[0])));
   TW_TRY(Expression again, c.copy(length));
   Rec<K::Case> positive;
@@ -382,7 +383,7 @@ Result<Expression> sort_array_call(Expression node, const NormalizationContext& 
   if (writes_array_calls(c, A::SortArrayCalls)) return node;
   // Only an ascending sort may lose its direction argument.
   if (!ascending) {
-    return decline(std::move(node), c, "SORT_ARRAY with this sort order");
+    return refuse(std::move(node), c, "SORT_ARRAY with this sort order");
   }
   return call(writes_array_calls(c, A::ListCalls) ? "LIST_SORT" : "ARRAY_SORT", exprs(std::move(a[0])));
 }

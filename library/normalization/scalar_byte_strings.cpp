@@ -20,6 +20,7 @@
 #include "normalization/name_rows.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -228,7 +229,7 @@ Result<Expression> byte_string_call_reported(Expression node, const Normalizatio
   std::string feature(plain ? plain->name : row->name.substr(0, row->name.size() - 4));
   const bool letters = node.is(K::Upper) || node.is(K::Lower) || node.is(K::Initcap);
   feature += letters ? " of the ASCII letters only" : " counting bytes";
-  return decline(std::move(node), c, std::move(feature));
+  return refuse(std::move(node), c, std::move(feature));
 }
 
 // ClickHouse's byte length and DuckDB's LENGTH of an array count its

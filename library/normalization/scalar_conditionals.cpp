@@ -20,6 +20,7 @@
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -139,7 +140,7 @@ Result<Expression> try_divide_call(Expression node, const NormalizationContext& 
     // divisor, as a SAFE_DIVIDE of BigQuery's is written.
     if (c.to(kSparkDatabricks)) return call("TRY_DIVIDE", std::move(a));
     if (t.safe_divide_float_guard) {
-      TW_CHECK(declining(c, "TRY_DIVIDE, whose quotient type is not known"));
+      TW_CHECK(refuse(c, "TRY_DIVIDE, whose quotient type is not known"));
       return call("TRY_DIVIDE", std::move(a));
     }
     return safe_divide_for_target(std::move(a[0]), std::move(a[1]), c);
@@ -326,7 +327,7 @@ Result<Expression> trunc_call(Expression node, const NormalizationContext& c) {
     const std::string* digits = a.size() == 2 ? number_text(a[1]) : nullptr;
     if (a.size() == 2 &&
         (!digits || !all_digits(*digits) || digits->find_first_not_of('0') != std::string::npos))
-      return decline(std::move(node), c, "TRUNC or TRUNCATE of a number to a count of digits other than 0");
+      return refuse(std::move(node), c, "TRUNC or TRUNCATE of a number to a count of digits other than 0");
     Expression x = a.empty() ? number(0) : std::move(a[0]);
     return make_cast(std::move(x), ast::DataType{ast::DataType::BigInt{}});
   }

@@ -33,6 +33,7 @@
 #include "normalization/target_builtins.h"
 #include "text.h"
 #include "transforms/interval_text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/date_time_field.h"
 
@@ -183,7 +184,7 @@ std::string expand_abbreviation(std::string text, bool datepart) {
 }
 
 Result<Expression> keep_or_refuse(Expression node, const NormalizationContext& c, std::string feature) {
-  return decline(std::move(node), c, std::move(feature));
+  return refuse(std::move(node), c, std::move(feature));
 }
 
 Expression date_trunc_call(std::string_view unit, Expression x) {
@@ -240,9 +241,9 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
   // sum is written, and reported.
   const bool sums = writes_date_calls(c, S::TextIntervalSums) || writes_date_calls(c, S::IntervalValueSums);
   if (sums && by_whole_days && !gives_timestamps && temporal_operand(d) == TemporalOperand::Unknown)
-    TW_CHECK(declining(c,
-                       "DATEADD by days or more of an operand not known to be a date or a timestamp (a DATE "
-                       "stays a DATE in the source)"));
+    TW_CHECK(refuse(c,
+                    "DATEADD by days or more of an operand not known to be a date or a timestamp (a DATE "
+                    "stays a DATE in the source)"));
   if (writes_date_calls(c, S::TextIntervalSums))
     return as_date_if(keeps_date, make_binary<K::Add>(cast_if_string(std::move(d), timestamp_type()),
                                                       amount_text_interval(std::move(n), unit)));
@@ -905,7 +906,7 @@ Result<Expression> datetrunc_call(Expression node, const NormalizationContext& c
     return call("TRUNC", exprs(std::move(x), make_string_literal(unit)));
   if (target_lacks_builtin(c, "DATE_TRUNC")) {
     a[1] = std::move(x);
-    return decline(std::move(node), c, "DATETRUNC, a truncation to a unit");
+    return refuse(std::move(node), c, "DATETRUNC, a truncation to a unit");
   }
   return date_trunc_call(unit, std::move(x));
 }
@@ -1087,9 +1088,9 @@ Result<Expression> week_and_microsecond_call(Expression node, const Normalizatio
       ascii_upper(node.get<K::Function>().name) == "YEARWEEK") {
     const std::string* text = string_like_text(args_of(node)[0]);
     if (text && !text_of_a_day(*text))
-      TW_CHECK(declining(c,
-                         "YEARWEEK of a text that is not a date as YYYY-MM-DD (the source reads other texts "
-                         "by its own rules and gives NULL for one that is no day)"));
+      TW_CHECK(refuse(c,
+                      "YEARWEEK of a text that is not a date as YYYY-MM-DD (the source reads other texts "
+                      "by its own rules and gives NULL for one that is no day)"));
     return yearweek_from_sunday(std::move(args_of(node)[0]));
   }
   if (arity(node) != 1 || !source_row(c).iso_week_calls || target_row(c).iso_week_calls) return node;
@@ -1261,7 +1262,7 @@ Result<Expression> date_diff_call(Expression node, const NormalizationContext& c
   const bool unit_text_form = target_row(c).datediff_unit_as_text;
   // A target without DATEDIFF (Oracle) keeps the call as read, reported.
   if (!unit_text_form && !writes_date_calls(c, S::UnitWordCalls) && target_lacks_builtin(c, "DATEDIFF"))
-    return decline(std::move(node), c, "DATE_DIFF with a unit");
+    return refuse(std::move(node), c, "DATE_DIFF with a unit");
   const bool whole_units = source_row(c).date_diff_counts_whole_units && !c.same_pair();
   const bool boundaries = source_row(c).date_diff_counts_boundaries && !c.same_pair();
   // Trino's DATE_DIFF counts whole units, as TIMESTAMPDIFF does (a day is 24

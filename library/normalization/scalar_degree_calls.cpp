@@ -25,6 +25,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -85,8 +86,8 @@ bool whole_number_off_the_poles(const Expression& x, bool cotangent) {
 // of 45 degrees, else the call in radians.
 Result<Expression> tangent_in_degrees(Expression x, bool cotangent, const NormalizationContext& c) {
   if (target_row(c).values_never_infinite && !whole_number_off_the_poles(x, cotangent)) {
-    TW_CHECK(declining(c, cotangent ? "COTD, whose poles are an infinity the target's DOUBLE cannot hold"
-                                    : "TAND, whose poles are an infinity the target's DOUBLE cannot hold"));
+    TW_CHECK(refuse(c, cotangent ? "COTD, whose poles are an infinity the target's DOUBLE cannot hold"
+                                 : "TAND, whose poles are an infinity the target's DOUBLE cannot hold"));
   }
   ast::Case form;
   auto when = [&](std::int64_t shift, std::int64_t modulus, Expression value) -> Status {

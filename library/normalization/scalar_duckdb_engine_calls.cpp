@@ -31,6 +31,7 @@
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/duckdb/integer_width.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -76,11 +77,11 @@ Result<Expression> extreme_row_reported(Expression node, const NormalizationCont
   const std::string& name =
       node.is(K::Function) ? node.get<K::Function>().name : node.get<K::AggregateFunction>().name;
   std::string message = ascii_upper(name) + " (the value at the row of an extreme)";
-  return decline(std::move(node), c, std::move(message));
+  return refuse(std::move(node), c, std::move(message));
 }
 
 Result<Expression> time_bucket_reported(Expression node, const NormalizationContext& c) {
-  return decline(std::move(node), c, "TIME_BUCKET");
+  return refuse(std::move(node), c, "TIME_BUCKET");
 }
 
 Result<Expression> date_add_of_a_number_reported(Expression node, const NormalizationContext& c) {
@@ -88,7 +89,7 @@ Result<Expression> date_add_of_a_number_reported(Expression node, const Normaliz
   if (f.args.size() == 2 && plain_amount(f.args[1]) &&
       (generator_features(c.target).interval_values == IntervalValueUse::DateArithmetic ||
        generator_features(c.target).interval_values == IntervalValueUse::Nowhere)) {
-    TW_CHECK(declining(c, "DATE_ADD of an amount that is no interval"));
+    TW_CHECK(refuse(c, "DATE_ADD of an amount that is no interval"));
   }
   return by_name(std::move(node), c);
 }
@@ -98,9 +99,9 @@ Result<Expression> bit_count_masked_to_width(Expression node, const Normalizatio
   if (f.args.size() != 1) return node;
   const int width = duckdb_build::integer_width(f.args.front());
   if (width == 0 && !bit_string(f.args.front())) {
-    return decline(std::move(node), c,
-                   "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a "
-                   "negative value's bits in its type's width)");
+    return refuse(std::move(node), c,
+                  "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a "
+                  "negative value's bits in its type's width)");
   }
   // A number literal without a sign has no bits above its width to drop.
   if (width == 0 || width == 64 || f.args.front().is(K::Literal)) return node;

@@ -57,6 +57,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/windowed_form.h"
 
@@ -163,7 +164,7 @@ Result<Expression> extreme_row_as_nulls_last(Expression node, const Normalizatio
 }
 
 Result<Expression> extreme_row_in_window_reported(Expression node, const NormalizationContext& c) {
-  return decline(std::move(node), c, "the value at the row of an extreme (ARG_MIN, ARG_MAX) in a window");
+  return refuse(std::move(node), c, "the value at the row of an extreme (ARG_MIN, ARG_MAX) in a window");
 }
 
 Result<Expression> mean_error_as_deviation_over_root_count(Expression node, const NormalizationContext&) {

@@ -37,6 +37,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -214,13 +215,13 @@ Result<Expression> path_call(Expression node, const NormalizationContext& c, boo
   const bool filename = name == "PARSE_FILENAME";
   std::optional<PathCall> call = read_path_call(node, filename);
   if (!call)
-    return decline(std::move(node), c,
-                   filename ? concat(name,
-                                     " of a separator or trim_extension other than a literal system, "
-                                     "forward_slash, backslash, both_slash, TRUE or FALSE")
-                            : concat(name,
-                                     " of a separator other than a literal system, forward_slash, "
-                                     "backslash or both_slash"));
+    return refuse(std::move(node), c,
+                  filename ? concat(name,
+                                    " of a separator or trim_extension other than a literal system, "
+                                    "forward_slash, backslash, both_slash, TRUE or FALSE")
+                           : concat(name,
+                                    " of a separator other than a literal system, forward_slash, "
+                                    "backslash or both_slash"));
   const PathForms forms(std::move(*call), by_substring_index, c);
   if (filename) return forms.filename();
   if (name == "PARSE_DIRNAME") return forms.dirname();

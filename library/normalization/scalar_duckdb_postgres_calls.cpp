@@ -59,6 +59,7 @@
 #include "text.h"
 #include "transforms/duckdb/integer_width.h"
 #include "transforms/interval_text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/predicate_kinds.h"
 
@@ -174,12 +175,12 @@ bool months_or_more(Unit u) { return u == Unit::Year || u == Unit::Quarter || u 
 Result<Expression> time_bucket(Expression node, const NormalizationContext& c) {
   ast::Function& f = node.get<K::Function>();
   if (f.args.size() != 2)
-    return decline(std::move(node), c, "TIME_BUCKET with an origin, offset or time zone");
+    return refuse(std::move(node), c, "TIME_BUCKET with an origin, offset or time zone");
   if (f.args[0].is(K::Interval)) {
     const std::optional<std::vector<IntervalPart>> parts = interval_parts(f.args[0]);
-    if (!parts) return decline(std::move(node), c, "TIME_BUCKET with this width");
+    if (!parts) return refuse(std::move(node), c, "TIME_BUCKET with this width");
     for (const IntervalPart& p : *parts) {
-      if (months_or_more(p.unit)) return decline(std::move(node), c, "TIME_BUCKET of months or years");
+      if (months_or_more(p.unit)) return refuse(std::move(node), c, "TIME_BUCKET of months or years");
     }
   }
   const bool date = temporal_operand(f.args[1]) == TemporalOperand::Date;
@@ -323,9 +324,9 @@ Result<Expression> bit_count(Expression node, const NormalizationContext& c) {
   if (const int width = duckdb_build::integer_width(n); width != 0)
     return make_named_function("BIT_COUNT", {bits_of_width(std::move(n), width)});
   if (!plain_column(n))
-    return decline(std::move(node), c,
-                   "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a negative "
-                   "value's bits in its type's width)");
+    return refuse(std::move(node), c,
+                  "BIT_COUNT of an operand whose integer type is not known (DuckDB counts a negative "
+                  "value's bits in its type's width)");
   // A column's width is its type's, chosen on the engine; the types that
   // PostgreSQL has in common with DuckDB's integers.
   auto typed = [&](std::string_view type) {
@@ -446,7 +447,7 @@ bool selects_row_value(const Expression& select) {
 // Below strict the SELECT goes on to the pair's other rows of its kind.
 Result<Expression> row_value_reported(Expression node, const NormalizationContext& c) {
   if (!selects_row_value(node)) return node;
-  TW_CHECK(declining(c, "ROW as a value (DuckDB's STRUCT of unnamed fields)"));
+  TW_CHECK(refuse(c, "ROW as a value (DuckDB's STRUCT of unnamed fields)"));
   const Route next = route_node_after(node, c, norm::rule(ScalarRule::RowValueReported));
   if (next.category == Category::None) return node;
   return run_route(next, std::move(node), c);

@@ -30,6 +30,7 @@
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/format_tokens.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -947,15 +948,15 @@ Result<Expression> model_to_char(Expression node, const NormalizationContext& c)
   // `read` holds that template where it is spelled otherwise.
   std::optional<std::string> read;
   if (source_reading == ToCharModelReading::Listed || source_reading == ToCharModelReading::AnyCaseTokens) {
-    if (!model) return decline(std::move(node), c, "TO_CHAR with a format that is not a literal");
+    if (!model) return refuse(std::move(node), c, "TO_CHAR with a format that is not a literal");
     if (source_reading == ToCharModelReading::Listed) {
       if (!elements_listed(*model, false, s.to_char_source_model_elements) ||
           same_letter_elements_abut(*model))
-        return decline(std::move(node), c, "TO_CHAR with the format '" + *model + "'");
+        return refuse(std::move(node), c, "TO_CHAR with the format '" + *model + "'");
       source_reading = ToCharModelReading::Same;
     } else {
       read = any_case_tokens_as_template(*model);
-      if (!read) return decline(std::move(node), c, "TO_CHAR with the format '" + *model + "'");
+      if (!read) return refuse(std::move(node), c, "TO_CHAR with the format '" + *model + "'");
       source_reading = ToCharModelReading::FillPerElement;
     }
   }
@@ -966,7 +967,7 @@ Result<Expression> model_to_char(Expression node, const NormalizationContext& c)
   }
   if (!model) {
     if (t.to_char_model_reading != ToCharModelReading::None) return node;
-    return decline(std::move(node), c, "TO_CHAR with a format that is not a literal");
+    return refuse(std::move(node), c, "TO_CHAR with a format that is not a literal");
   }
   const std::string_view text = read ? std::string_view(*read) : std::string_view(*model);
   const TimeToStrForm form = generator_features(c.target).time_to_str_form;
@@ -1004,7 +1005,7 @@ Result<Expression> model_to_char(Expression node, const NormalizationContext& c)
     case ToCharModelReading::AnyCaseTokens:
       break;
   }
-  return decline(std::move(node), c, "TO_CHAR with the format '" + *model + "'");
+  return refuse(std::move(node), c, "TO_CHAR with the format '" + *model + "'");
 }
 
 }  // namespace
@@ -1017,7 +1018,7 @@ Result<Expression> to_char_call(Expression node, const NormalizationContext& c) 
   if (arity(node) == 1 && s.to_char_date_format_models &&
       s.to_char_model_reading == ToCharModelReading::Same) {
     if (target_row(c).to_char_model_reading == ToCharModelReading::Same) return node;
-    return decline(std::move(node), c, "TO_CHAR without a format");
+    return refuse(std::move(node), c, "TO_CHAR without a format");
   }
   if (arity(node) != 1 || !target_row(c).one_argument_to_char_is_string_cast) return node;
   return make_cast(std::move(args_of(node)[0]), custom_type("STRING"));

@@ -19,6 +19,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -61,9 +62,9 @@ Result<Expression> yearweek_from_sunday_of_sqlite(Expression node, const Normali
   if (arity(node) != 1) return node;
   const std::string* text = string_like_text(args_of(node)[0]);
   if (text && !text_of_a_day(*text))
-    TW_CHECK(declining(c,
-                       "YEARWEEK of a text that is not a date as YYYY-MM-DD (the source reads other texts "
-                       "by its own rules and gives NULL for one that is no day)"));
+    TW_CHECK(refuse(c,
+                    "YEARWEEK of a text that is not a date as YYYY-MM-DD (the source reads other texts "
+                    "by its own rules and gives NULL for one that is no day)"));
   Expression sunday = call("DATE", exprs(std::move(args_of(node)[0]), make_string_literal("-6 days"),
                                          make_string_literal("weekday 0")));
   return year_and_week_of_sqlite_day(std::move(sunday), c);
@@ -191,15 +192,15 @@ Result<Expression> datetime_text_of_micros(Expression micros, const Normalizatio
 // midnight's instant; the operand's type is not given to a transpile.
 Result<Expression> zoned_timestamp_call_reported(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
-  return decline(std::move(node), c,
-                 "TIMESTAMPTZ of a value whose type the text does not show (SQLite's text of a date has no "
-                 "time of day)");
+  return refuse(std::move(node), c,
+                "TIMESTAMPTZ of a value whose type the text does not show (SQLite's text of a date has no "
+                "time of day)");
 }
 
 // PostgreSQL's AGE gives an interval of years, months and days; a target
 // whose AGE takes a unit and counts it has no such value.
 Result<Expression> interval_age_reported(Expression node, const NormalizationContext& c) {
-  return decline(std::move(node), c, "AGE (an interval of years, months and days)");
+  return refuse(std::move(node), c, "AGE (an interval of years, months and days)");
 }
 
 }  // namespace tarnwick::scalar

@@ -37,6 +37,7 @@
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/interval_text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
 #include "tree/number_literal.h"
@@ -727,7 +728,7 @@ Result<Expression> sqlite_time_of_day(Expression node, const NormalizationContex
   if (!f->args.empty() && !now) {
     if (!time) return node;
     if (f->args.size() > 1) return sqlite_modifiers_of_a_value(std::move(node), c);
-    return decline(std::move(node), c, "SQLite's TIME of a value (a Julian day or a time text, by its type)");
+    return refuse(std::move(node), c, "SQLite's TIME of a value (a Julian day or a time text, by its type)");
   }
   Expression utc_now = make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
                                          make_string_literal("UTC"));
@@ -737,7 +738,7 @@ Result<Expression> sqlite_time_of_day(Expression node, const NormalizationContex
     TW_TRY(SqliteNowMoment m, sqlite_now_moment(modifiers, c));
     if (!m.moment) {
       for (std::size_t i = 0; i < modifiers.size(); ++i) f->args[i + 1] = std::move(modifiers[i]);
-      return decline(std::move(node), c, m.refused);
+      return refuse(std::move(node), c, m.refused);
     }
     utc_now = std::move(*m.moment);
   }
@@ -779,20 +780,20 @@ Result<Expression> sqlite_modifiers_of_a_value(Expression node, const Normalizat
   const bool pg = c.to(norm::kPgRedshift);
   const bool mysql = c.to(norm::kMySqlCompatible);
   if (!pg && !mysql && !writes_date_calls(c, DateCallStyle::IntervalValueSums))
-    return decline(std::move(node), c, refused);
+    return refuse(std::move(node), c, refused);
   Expression& value = f->args[at];
   const std::string* value_text = plain_string_text(value);
   const bool literal = value.is(K::Literal) || value.is(K::Neg);
   if (literal && value_text == nullptr)
-    return decline(std::move(node), c, "SQLite's date modifiers of a number (a Julian day)");
+    return refuse(std::move(node), c, "SQLite's date modifiers of a number (a Julian day)");
   if (literal && !text_of_a_day(*value_text))
-    return decline(
+    return refuse(
         std::move(node), c,
         "SQLite's date modifiers of a text that is not a valid date as YYYY-MM-DD[ HH:MM:SS] (SQLite "
         "reads other texts by its own rules, rolls a day past the month's end over and gives NULL "
         "for one that is no date)");
   if (time && !literal && !value.is(K::Null))
-    return decline(std::move(node), c, "SQLite's TIME of a value (a Julian day or a time text, by its type)");
+    return refuse(std::move(node), c, "SQLite's TIME of a value (a Julian day or a time text, by its type)");
   std::vector<Expression> modifiers(
       std::make_move_iterator(f->args.begin() + static_cast<std::ptrdiff_t>(at) + 1),
       std::make_move_iterator(f->args.end()));
@@ -802,8 +803,8 @@ Result<Expression> sqlite_modifiers_of_a_value(Expression node, const Normalizat
   if (!m.moment) {
     for (std::size_t i = 0; i < modifiers.size(); ++i) f->args[at + 1 + i] = std::move(modifiers[i]);
     // The modifier named is the first the steps do not take.
-    return decline(std::move(node), c,
-                   m.refused.ends_with('\'') ? concat(m.refused, " of a value") : m.refused);
+    return refuse(std::move(node), c,
+                  m.refused.ends_with('\'') ? concat(m.refused, " of a value") : m.refused);
   }
   if (julian) {
     Expression day = call("JULIANDAY", exprs(std::move(*m.moment)));
@@ -856,7 +857,7 @@ Result<Expression> sqlite_call_for_engines(Expression node, const NormalizationC
     return normalize_node(make_cast(std::move(seconds), DT{DT::BigInt{}}), c);
   }
   if (word_equal(f->name, "soundex"))
-    return decline(std::move(node), c, "SQLite's SOUNDEX (ASCII letters only, ?000 for NULL)");
+    return refuse(std::move(node), c, "SQLite's SOUNDEX (ASCII letters only, ?000 for NULL)");
   return node;
 }
 
@@ -886,7 +887,7 @@ Result<Expression> hex_format_as_hex_calls(Expression node, const NormalizationC
 }
 
 Result<Expression> encode_format_reported(Expression node, const NormalizationContext& c) {
-  return decline(std::move(node), c, "ENCODE to a format other than 'hex'");
+  return refuse(std::move(node), c, "ENCODE to a format other than 'hex'");
 }
 
 // DuckDB's ENCODE(text) and DECODE(bytes): a text's UTF-8 bytes and back,
@@ -919,7 +920,7 @@ Result<Expression> digest_as_sha2(Expression node, const NormalizationContext& c
 Result<Expression> sha2_as_sha256(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
   const std::optional<std::int64_t> bits = literal_as_i64(args_of(node)[1]);
-  if (bits != 0 && bits != 256) return decline(std::move(node), c, "SHA2 with a bit length other than 256");
+  if (bits != 0 && bits != 256) return refuse(std::move(node), c, "SHA2 with a bit length other than 256");
   return call("SHA256", exprs(std::move(args_of(node)[0])));
 }
 

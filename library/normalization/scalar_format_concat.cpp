@@ -13,6 +13,7 @@
 #include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -42,7 +43,7 @@ Result<Expression> format_as_concat(Expression node, const NormalizationContext&
     std::string feature = "PostgreSQL format() (";
     feature += detail;
     feature += ')';
-    return decline(std::move(node), c, std::move(feature));
+    return refuse(std::move(node), c, std::move(feature));
   };
   const auto* call = node.get_if<K::Function>();
   if (!call) return node;

@@ -25,6 +25,7 @@
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/format_tokens.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -39,11 +40,11 @@ Result<std::optional<Expression>> converted_format_arg(const Expression& format,
                                                        const NormalizationContext& c) {
   const std::string* text = plain_string_text(format);
   if (!text) {
-    TW_CHECK(declining(c, std::string(function) + " with a non-literal format"));
+    TW_CHECK(refuse(c, std::string(function) + " with a non-literal format"));
     return std::optional<Expression>();
   }
   ConvertedFormat converted = convert_format(*text, from, to);
-  if (!converted.exact) TW_CHECK(declining(c, std::string(function) + " with the format '" + *text + "'"));
+  if (!converted.exact) TW_CHECK(refuse(c, std::string(function) + " with the format '" + *text + "'"));
   return std::optional<Expression>(make_string_literal(std::move(converted.text)));
 }
 
@@ -156,7 +157,7 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
   auto& a = args_of(node);
   const MomentTextCall& target = target_row(c).moment_text_call;
   const DateFormatPattern ours = source_row(c).date_format_pattern;
-  if (target.none_known) return decline(std::move(node), c, "DATE_FORMAT (a moment as text by a pattern)");
+  if (target.none_known) return refuse(std::move(node), c, "DATE_FORMAT (a moment as text by a pattern)");
   if (target.name.empty()) {
     // The target's own DATE_FORMAT, in a notation of its own: MySQL's codes
     // (%Y-%m) as the pattern letters (yyyy-MM), or back; a pattern whose
@@ -209,12 +210,12 @@ Result<Expression> moment_as_text(Expression value, Expression format, FormatSty
     if (pattern) {
       f = make_string_literal(std::move(*pattern));
     } else {
-      TW_CHECK(declining(c, "DATE_FORMAT with a pattern that .NET's FORMAT spells otherwise"));
+      TW_CHECK(refuse(c, "DATE_FORMAT with a pattern that .NET's FORMAT spells otherwise"));
     }
   }
   if (target.fill_mode_unknown) {
     if (const std::string* model = plain_string_text(f); model && model->find("FM") != std::string::npos)
-      TW_CHECK(declining(
+      TW_CHECK(refuse(
           c, "DATE_FORMAT with an unpadded field, whose FM the target's TO_CHAR is not known to read"));
   }
   std::string_view name = target.name;
@@ -238,7 +239,7 @@ Result<Expression> date_parse_call(Expression node, const NormalizationContext& 
   auto& a = args_of(node);
   if (!is_string_literal(a[1]) && !writes_date_calls(c, S::IntervalValueSums)) {
     if (c.to(kTrinoFamily)) return node;
-    return decline(std::move(node), c, "DATE_PARSE with a non-literal format");
+    return refuse(std::move(node), c, "DATE_PARSE with a non-literal format");
   }
   Expression x = std::move(a[0]);
   Expression f = std::move(a[1]);
@@ -267,7 +268,7 @@ Result<Expression> strftime_call(Expression node, const NormalizationContext& c)
     TW_TRY(SqliteNowMoment m, sqlite_now_moment(modifiers, c));
     if (!m.moment) {
       for (std::size_t i = 0; i < modifiers.size(); ++i) a[i + 2] = std::move(modifiers[i]);
-      return decline(std::move(node), c, m.refused);
+      return refuse(std::move(node), c, m.refused);
     }
     a.resize(2);
     a[1] = std::move(*m.moment);
@@ -304,7 +305,7 @@ Result<Expression> strftime_call(Expression node, const NormalizationContext& c)
     if (sqlite && !now && style == FormatStyle::Template && !shows_moment(v))
       v = make_cast(std::move(v), timestamp_type());
     if ((style == FormatStyle::Java || style == FormatStyle::DotNet) && !is_string_literal(f)) {
-      TW_CHECK(declining(c, "STRFTIME with a non-literal format"));
+      TW_CHECK(refuse(c, "STRFTIME with a non-literal format"));
       return call(t.name, exprs(std::move(v), pattern_format_of_expression(f)));
     }
     TW_TRY(Expression converted, format_for(std::move(f), FormatStyle::Strftime, style, "STRFTIME", c));
@@ -327,7 +328,7 @@ Result<Expression> net_date_format_as_moment_text(Expression node, const Normali
   const MomentTextCall& target = target_row(c).moment_text_call;
   // A call the form does not take: reported, then as the rules by name read it.
   auto declined = [&](std::string feature) -> Result<Expression> {
-    TW_TRY(node, decline(std::move(node), c, std::move(feature)));
+    TW_TRY(node, refuse(std::move(node), c, std::move(feature)));
     return run_route(rule(ScalarRule::ByName), std::move(node), c);
   };
   if (a.size() != 2) return declined("FORMAT with a culture");
@@ -353,7 +354,7 @@ Result<Expression> strptime_call(Expression node, const NormalizationContext& c)
   }
   if (!c.to(kTrinoFamily) && !c.to(kHiveFamily)) return node;
   if (writes_date_calls(c, S::DayAndMonthCalls) && !is_string_literal(a[1]))
-    return decline(std::move(node), c, "STRPTIME with a non-literal format");
+    return refuse(std::move(node), c, "STRPTIME with a non-literal format");
   const FormatStyle to = c.to(kTrinoFamily) ? FormatStyle::MySQL : FormatStyle::JavaParse;
   Expression x = std::move(a[0]);
   TW_TRY(Expression f, format_for(std::move(a[1]), FormatStyle::Strftime, to, "STRPTIME", c));
@@ -372,9 +373,9 @@ Result<Expression> strptime_call(Expression node, const NormalizationContext& c)
 Result<Expression> try_strptime_by_str_to_date(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
   auto& a = args_of(node);
-  TW_CHECK(declining(c,
-                     "TRY_STRPTIME of a text MySQL's STR_TO_DATE reads more loosely (it takes a text that "
-                     "goes on past the format, and a day the month does not have)"));
+  TW_CHECK(refuse(c,
+                  "TRY_STRPTIME of a text MySQL's STR_TO_DATE reads more loosely (it takes a text that "
+                  "goes on past the format, and a day the month does not have)"));
   Expression x = std::move(a[0]);
   TW_TRY(Expression f,
          format_for(std::move(a[1]), FormatStyle::Strftime, FormatStyle::MySQL, "TRY_STRPTIME", c));
@@ -408,7 +409,7 @@ Result<Expression> str_to_time_call(Expression node, const NormalizationContext&
   const std::string* text = plain_string_text(a[1]);
   // A format held in a column or computed cannot become the node's fixed
   // format text without changing what is parsed.
-  if (!text) return decline(std::move(node), c, "STR_TO_TIME with a non-literal format");
+  if (!text) return refuse(std::move(node), c, "STR_TO_TIME with a non-literal format");
   ast::StrToTime s;
   s.this_ = std::move(a[0]);
   s.format = *text;
@@ -424,9 +425,9 @@ namespace {
 Result<Expression> snowflake_to_date(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   const std::string* text = plain_string_text(a[1]);
-  if (!text) return decline(std::move(node), c, "TO_DATE with a format that is not a string literal");
+  if (!text) return refuse(std::move(node), c, "TO_DATE with a format that is not a string literal");
   std::optional<PercentFormat> percent = snowflake_format_to_percent(*text);
-  if (!percent) return decline(std::move(node), c, "TO_DATE with the format '" + *text + "'");
+  if (!percent) return refuse(std::move(node), c, "TO_DATE with the format '" + *text + "'");
   ast::TsOrDsToDate parse;
   parse.this_ = std::move(a[0]);
   parse.format = std::move(percent->text);
@@ -494,8 +495,8 @@ const PatternParseRow& pattern_parse_row(const NormalizationContext& c) {
 Result<Expression> parsed_by_pattern(Expression node, bool date, const NormalizationContext& c) {
   const std::string_view function = date ? "TO_DATE" : "TO_TIMESTAMP";
   const PatternParseRow& row = pattern_parse_row(c);
-  if (row.parse == PP::None) return decline(std::move(node), c, concat(function, " with a format pattern"));
-  if (!row.looser.empty()) TW_CHECK(declining(c, concat(function, " of a text ", row.looser)));
+  if (row.parse == PP::None) return refuse(std::move(node), c, concat(function, " with a format pattern"));
+  if (!row.looser.empty()) TW_CHECK(refuse(c, concat(function, " of a text ", row.looser)));
   auto& a = args_of(node);
   Expression x = std::move(a[0]);
   TW_TRY(Expression f, format_for(std::move(a[1]), FormatStyle::Java, row.style, function, c));
@@ -564,7 +565,7 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
       n == 2 && source_row(c).to_date_keeps_clock && !moment.empty()) {
     // A format held in a column may read a clock the target's TO_DATE drops.
     if (!plain_string_text(a[1]))
-      return decline(std::move(node), c, "TO_DATE with a format that is not a literal");
+      return refuse(std::move(node), c, "TO_DATE with a format that is not a literal");
     if (format_reads_clock()) {
       Expression parsed = renamed(std::move(node), moment);
       if (!target_row(c).to_timestamp_zoned) return parsed;
@@ -586,8 +587,8 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
   const std::string* f = plain_string_text(a[1]);
   if (!f) {
     if (same_letters) return call("TO_DATE", exprs(std::move(a[0]), std::move(a[1])));
-    return decline(call("TO_DATE", exprs(std::move(a[0]), std::move(a[1]))), c,
-                   "TO_DATE with a non-literal format");
+    return refuse(call("TO_DATE", exprs(std::move(a[0]), std::move(a[1]))), c,
+                  "TO_DATE with a non-literal format");
   }
   // The family's pattern parse is strict where the plain conversion is
   // lenient: it keeps its format there.
@@ -621,14 +622,14 @@ Result<Expression> to_timestamp_call(Expression node, const NormalizationContext
     // A template (YYYY-MM-DD HH24:MI:SS) as the pattern letters these read,
     // by way of its percent codes; an element with none is reported.
     const std::string* text = plain_string_text(a[1]);
-    if (!text) return decline(std::move(node), c, "TO_TIMESTAMP with a non-literal format");
+    if (!text) return refuse(std::move(node), c, "TO_TIMESTAMP with a non-literal format");
     std::optional<std::string> percent = element_format_to_percent(*text, ElementNotation::Tokens, false);
-    if (!percent) return decline(std::move(node), c, concat("TO_TIMESTAMP with the format '", *text, "'"));
+    if (!percent) return refuse(std::move(node), c, concat("TO_TIMESTAMP with the format '", *text, "'"));
     return strptime_call(call("STRPTIME", exprs(std::move(a[0]), make_string_literal(std::move(*percent)))),
                          c);
   }
   if (n != 2 || !c.from(kHiveFamily) || target_row(c).pattern_parse == PP::SameLetters) return node;
-  if (!plain_string_text(a[1])) return decline(std::move(node), c, "TO_TIMESTAMP with a non-literal format");
+  if (!plain_string_text(a[1])) return refuse(std::move(node), c, "TO_TIMESTAMP with a non-literal format");
   return parsed_by_pattern(std::move(node), false, c);
 }
 

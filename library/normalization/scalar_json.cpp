@@ -24,6 +24,7 @@
 #include "text.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/json_path_text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -181,9 +182,9 @@ Result<Expression> json_extract_call(Expression node, const NormalizationContext
 // takes a trailing comma ('[1,]') and NaN or Infinity as valid, and binds no
 // number; no call of it checks the strict text.
 Result<Expression> strict_json_valid_reported(Expression node, const NormalizationContext& c) {
-  return decline(std::move(node), c,
-                 "JSON_VALID by the strict JSON grammar (the target's also takes a trailing comma, NaN and "
-                 "Infinity, and no number)");
+  return refuse(std::move(node), c,
+                "JSON_VALID by the strict JSON grammar (the target's also takes a trailing comma, NaN and "
+                "Infinity, and no number)");
 }
 
 Result<Expression> json_extract_path_call(Expression node, const NormalizationContext& c) {
@@ -205,7 +206,7 @@ Result<Expression> json_extract_path_call(Expression node, const NormalizationCo
   const std::optional<std::string> path = path_of_keys(std::span(a).subspan(1), digit_index);
   if (!path) {
     // A key known only at run time has no place in a path text.
-    return decline(std::move(node), c, "JSON key lists with non-literal keys");
+    return refuse(std::move(node), c, "JSON key lists with non-literal keys");
   }
   if (target_row(c).text_array_json_paths_read_both_ways &&
       reads_json_calls(c, JsonCallStyle::ExtractPathCalls) && has_signed_key(std::span(a).subspan(1))) {
@@ -240,7 +241,7 @@ Result<Expression> json_extract_json_call(Expression node, const NormalizationCo
   const std::optional<std::string> path = path_of_keys(std::span(a).subspan(1), signed_index);
   if (!path) {
     // Dropping a run-time key would read another value.
-    return decline(std::move(node), c, "JSON key lists with non-literal keys");
+    return refuse(std::move(node), c, "JSON key lists with non-literal keys");
   }
   // BSON is the binary form of the same document: either extraction is the
   // JSON value at the path.
@@ -316,7 +317,7 @@ Result<Expression> json_search_call(Expression node, const NormalizationContext&
   // compares for equality, which differs for a wildcard.
   if (const std::string* text = plain_string_text(a[2]);
       text && text->find_first_of("%_\\") != std::string::npos) {
-    return decline(std::move(node), c, "JSON_SEARCH with a wildcard pattern");
+    return refuse(std::move(node), c, "JSON_SEARCH with a wildcard pattern");
   }
   const std::optional<std::string> doc = expression_sql_text(a[0]);
   const std::optional<std::string> search = expression_sql_text(a[2]);

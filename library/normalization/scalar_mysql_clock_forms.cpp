@@ -22,6 +22,7 @@
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/interval_text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/number_literal.h"
 
@@ -147,10 +148,10 @@ Result<Expression> date_part_of_unknown_operand(Expression node, const Normaliza
   const std::optional<std::string_view> name = date_part_name(node.kind());
   if (!name || temporal_operand(shared_record<ast::UnaryFunc>(node).this_) != TemporalOperand::Unknown)
     return node;
-  return decline(std::move(node), c,
-                 "the function " + std::string(*name) +
-                     " of an operand not known to be a date or time (MySQL reads a number "
-                     "as a date)");
+  return refuse(std::move(node), c,
+                "the function " + std::string(*name) +
+                    " of an operand not known to be a date or time (MySQL reads a number "
+                    "as a date)");
 }
 
 // A date part of a text literal shaped as a date or a timestamp: the text
@@ -208,11 +209,11 @@ Result<Expression> timestamp_add_as_interval_steps(Expression node, const Normal
   for (const StepUnit& u : kStepUnits) {
     if (u.name == word) unit = &u;
   }
-  if (!unit) return decline(std::move(node), c, "TIMESTAMPADD with this unit");
+  if (!unit) return refuse(std::move(node), c, "TIMESTAMPADD with this unit");
   const TemporalOperand operand = temporal_operand(a[2]);
   const bool stays_date = unit->whole_days && operand == TemporalOperand::Date;
   if (unit->whole_days && operand == TemporalOperand::Unknown)
-    TW_CHECK(declining(c, std::string(kUnknownDayOperand)));
+    TW_CHECK(refuse(c, std::string(kUnknownDayOperand)));
   // A date text has no type of its own in PostgreSQL's arithmetic.
   if (plain_string_text(a[2]) && operand != TemporalOperand::Unknown)
     a[2] = make_cast(std::move(a[2]), operand == TemporalOperand::Date ? DT{DT::Date{}} : plain_timestamp());
@@ -236,7 +237,7 @@ Result<Expression> timestamp_add_of_unknown_operand(Expression node, const Norma
   const auto& a = args_of(node);
   const std::optional<ast::IntervalUnit> unit = interval_unit_of(step_unit_word(a[0]));
   if (!unit || !whole_days_or_more(*unit) || temporal_operand(a[2]) != TemporalOperand::Unknown) return node;
-  return decline(std::move(node), c, std::string(kUnknownDayOperand));
+  return refuse(std::move(node), c, std::string(kUnknownDayOperand));
 }
 
 }  // namespace tarnwick::scalar

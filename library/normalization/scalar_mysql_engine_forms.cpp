@@ -24,6 +24,7 @@
 #include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -372,7 +373,7 @@ Result<Expression> bit_count_of_rounded_bits(Expression node, const Normalizatio
 Result<Expression> spatial_value_reported(Expression node, const NormalizationContext& c) {
   const auto* f = node.get_if<K::Function>();
   if (!f || f->quoted || !f->qualified_name.empty() || f->args.size() != 2) return node;
-  return decline(std::move(node), c, "spatial values (POINT)");
+  return refuse(std::move(node), c, "spatial values (POINT)");
 }
 
 // MySQL's calls that PostgreSQL, SQLite and DuckDB have no function of that
@@ -447,7 +448,7 @@ Result<Expression> sunday_week_of_year(Expression node, const NormalizationConte
   auto& a = args_of(node);
   if (a.size() == 2) {
     const std::string* mode = number_text(a[1]);
-    if (!mode || *mode != "0") return decline(std::move(node), c, "WEEK with a mode other than 0");
+    if (!mode || *mode != "0") return refuse(std::move(node), c, "WEEK with a mode other than 0");
   }
   TW_TRY(Expression day_of, c.copy(a[0]));
   TW_TRY(Expression doy, extract_of(Field{Field::DayOfYear{}}, std::move(day_of), c));
@@ -481,7 +482,7 @@ Result<Expression> week_mode_as_part(Expression node, const NormalizationContext
     } else if (mode && *mode == "5") {
       field = Field{Field::WeekWithModifier{std::string("MONDAY")}};
     } else if (!mode || *mode != "0") {
-      return decline(std::move(node), c, "WEEK with a mode other than 0, 3 or 5");
+      return refuse(std::move(node), c, "WEEK with a mode other than 0, 3 or 5");
     }
   }
   return extract_of(std::move(field), std::move(a[0]), c);
@@ -643,7 +644,7 @@ Result<Expression> regexp_replace_of_every_match(Expression node, const Normaliz
   if (!plain_call(node)) return node;
   auto& a = args_of(node);
   if (a.size() > 3)
-    return decline(std::move(node), c, "REGEXP_REPLACE with a position, occurrence or match type");
+    return refuse(std::move(node), c, "REGEXP_REPLACE with a position, occurrence or match type");
   if (a.size() != 3) return node;
   if (const std::string* text = plain_string_text(a[2]); text && text->find('$') != std::string::npos) {
     std::optional<std::string> written =
@@ -651,9 +652,9 @@ Result<Expression> regexp_replace_of_every_match(Expression node, const Normaliz
             ? dollar_groups_as_backslash(*text, target_row(c).regexp_whole_match_reference)
             : std::nullopt;
     if (!written)
-      return decline(std::move(node), c,
-                     "REGEXP_REPLACE with a replacement whose $ or backslash MySQL and "
-                     "MariaDB read apart");
+      return refuse(std::move(node), c,
+                    "REGEXP_REPLACE with a replacement whose $ or backslash MySQL and "
+                    "MariaDB read apart");
     a[2] = make_string_literal(std::move(*written));
   }
   a.push_back(make_string_literal("g"));
@@ -733,7 +734,7 @@ Result<Expression> json_string_unquoted_by_arrow(Expression node, const Normaliz
 Result<Expression> cipher_call_reported(Expression node, const NormalizationContext& c) {
   if (!plain_call(node) || arity(node) != 2) return node;
   const std::string name = ascii_upper(node.get<K::Function>().name);
-  return decline(std::move(node), c, "MariaDB's " + name + " (a cipher)");
+  return refuse(std::move(node), c, "MariaDB's " + name + " (a cipher)");
 }
 
 }  // namespace tarnwick::scalar

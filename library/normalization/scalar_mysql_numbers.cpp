@@ -33,6 +33,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/number_literal.h"
 
@@ -96,7 +97,7 @@ Result<Expression> power_of_numbers(Expression node, const NormalizationContext&
   Expression& y = p ? p->expression : f->args[1];
   if (!target_row(c).text_numbers_read_by_prefix) {
     if (!shown_number(x) || !shown_number(y)) {
-      TW_CHECK(declining(c, "POWER of an operand not known to be a number (MySQL reads a text as a number)"));
+      TW_CHECK(refuse(c, "POWER of an operand not known to be a number (MySQL reads a text as a number)"));
     }
     return node;
   }

@@ -20,6 +20,7 @@
 #include "normalization/scalar_dates.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -135,7 +136,7 @@ Result<Expression> timestamp_diff_by_epochs_and_months(Expression node, const No
       months = 12;
       break;
     default:
-      return decline(std::move(node), c, "TIMESTAMPDIFF in this unit");
+      return refuse(std::move(node), c, "TIMESTAMPDIFF in this unit");
   }
   if (months) {
     Expression count = month_difference(a[1], a[2]);
@@ -156,7 +157,7 @@ Result<Expression> date_format_as_strftime_parts(Expression node, const Normaliz
   if (!node.is(K::Function) || arity(node) != 2) return node;
   auto& a = args_of(node);
   const std::string* format = plain_string_text(a[1]);
-  if (!format) return decline(std::move(node), c, "DATE_FORMAT with a format that is not a literal");
+  if (!format) return refuse(std::move(node), c, "DATE_FORMAT with a format that is not a literal");
   std::vector<Expression> pieces;
   std::string pending;
   auto flush = [&] {
@@ -180,7 +181,7 @@ Result<Expression> date_format_as_strftime_parts(Expression node, const Normaliz
       continue;
     }
     const FormatCode* row = format_code(code);
-    if (!row) return decline(std::move(node), c, std::string("DATE_FORMAT code %") + code);
+    if (!row) return refuse(std::move(node), c, std::string("DATE_FORMAT code %") + code);
     if (!row->integer) {
       pending += row->strftime;
       continue;

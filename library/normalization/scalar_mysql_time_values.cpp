@@ -31,6 +31,7 @@
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/interval_text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -213,9 +214,9 @@ bool known_integer(const Expression& e) {
 
 Status check_makedate_operands(const Expression& y, const Expression& d, const NormalizationContext& c) {
   if (known_integer(y) && known_integer(d)) return {};
-  return declining(c,
-                   "MAKEDATE of an operand not known to be an integer (MySQL rounds a fraction and "
-                   "reads a text as a number)");
+  return refuse(c,
+                "MAKEDATE of an operand not known to be an integer (MySQL rounds a fraction and "
+                "reads a text as a number)");
 }
 
 Expression days_after_first(Expression d) { return make_paren(make_binary<K::Sub>(std::move(d), number(1))); }
@@ -229,9 +230,9 @@ constexpr std::int64_t kLastDayNumber = 3652424;
 // holds: the form gives NULL there, and is reported.
 Result<Expression> from_days_form(Expression node, const NormalizationContext& c, bool modifier) {
   if (arity(node) != 1) return node;
-  TW_CHECK(declining(c,
-                     "FROM_DAYS of a day number known only at run time (MySQL gives the zero date "
-                     "0000-00-00 outside the years 1 to 9999)"));
+  TW_CHECK(refuse(c,
+                  "FROM_DAYS of a day number known only at run time (MySQL gives the zero date "
+                  "0000-00-00 outside the years 1 to 9999)"));
   Expression n = std::move(args_of(node)[0]);
   TW_TRY(Expression low, c.copy(n));
   TW_TRY(Expression high, c.copy(n));
@@ -343,7 +344,7 @@ constexpr std::string_view kRunTimePeriod =
 // reads a negative period as unsigned.
 Result<Expression> period_diff_by_months(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
-  TW_CHECK(declining(c, concat("PERIOD_DIFF", kRunTimePeriod)));
+  TW_CHECK(refuse(c, concat("PERIOD_DIFF", kRunTimePeriod)));
   auto& a = args_of(node);
   auto months = [&](const Expression& p) -> Result<Expression> {
     TW_TRY(Expression tested, c.copy(p));
@@ -361,7 +362,7 @@ Result<Expression> period_diff_by_months(Expression node, const NormalizationCon
 // Reported, as for PERIOD_DIFF.
 Result<Expression> period_add_by_months(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
-  TW_CHECK(declining(c, concat("PERIOD_ADD", kRunTimePeriod)));
+  TW_CHECK(refuse(c, concat("PERIOD_ADD", kRunTimePeriod)));
   auto& a = args_of(node);
   TW_TRY(Expression counted, months_of_period(a[0], c));
   const Expression m =
@@ -445,9 +446,9 @@ Result<Expression> convert_tz_by_offsets(Expression node, const NormalizationCon
   if (plain_string_text(x) && temporal_operand(x) != TemporalOperand::Unknown) {
     x = make_cast(std::move(x), timestamp_type());
   } else if (temporal_operand(x) == TemporalOperand::Unknown) {
-    TW_CHECK(declining(c,
-                       "CONVERT_TZ of an operand not known to be a date or a timestamp (MySQL reads a "
-                       "number or a text as a timestamp)"));
+    TW_CHECK(refuse(c,
+                    "CONVERT_TZ of an operand not known to be a date or a timestamp (MySQL reads a "
+                    "number or a text as a timestamp)"));
   }
   TW_TRY(Expression low, c.copy(x));
   TW_TRY(Expression high, c.copy(x));
@@ -492,9 +493,9 @@ Result<Expression> mysql_clock_value_by_extract(Expression node, const Normaliza
   const bool seconds = seconds_call(node);
   Expression x = std::move(args_of(node)[0]);
   if (!clock_operand(x)) {
-    TW_CHECK(declining(c, std::string(seconds ? "TIME_TO_SEC" : "MICROSECOND") +
-                              " of an operand not known to be a time or a timestamp (MySQL reads a "
-                              "number or a text as a time)"));
+    TW_CHECK(refuse(c, std::string(seconds ? "TIME_TO_SEC" : "MICROSECOND") +
+                           " of an operand not known to be a time or a timestamp (MySQL reads a "
+                           "number or a text as a time)"));
   }
   ast::ExtractFunc e;
   e.this_ = make_cast(std::move(x), DT{DT::Time{}});
@@ -726,7 +727,7 @@ Result<Expression> time_text_of_seconds_call(Expression node, const Normalizatio
   if (x.is(K::Null)) return x;
   if (!known_number(x)) {
     TW_CHECK(
-        declining(c, "SEC_TO_TIME of an operand not known to be a number (MySQL reads a text as a number)"));
+        refuse(c, "SEC_TO_TIME of an operand not known to be a number (MySQL reads a text as a number)"));
   }
   const bool whole = known_integer(x);
   return time_text_of_seconds(std::move(x), whole, largest_time(!whole), c);
@@ -740,9 +741,9 @@ Result<Expression> time_text_of_parts_call(Expression node, const NormalizationC
   if (arity(node) != 3) return node;
   auto& a = args_of(node);
   if (!known_integer(a[0]) || !known_integer(a[1]) || !known_number(a[2])) {
-    TW_CHECK(declining(c,
-                       "MAKETIME of an hour or minute not known to be an integer (MySQL rounds a fraction "
-                       "and reads a text as a number)"));
+    TW_CHECK(refuse(c,
+                    "MAKETIME of an hour or minute not known to be an integer (MySQL rounds a fraction "
+                    "and reads a text as a number)"));
   }
   const bool whole = known_integer(a[2]);
   TW_TRY(Expression m1, c.copy(a[1]));
@@ -802,18 +803,18 @@ Result<Expression> difference_form(Expression node, bool by_days, const Normaliz
   const bool times = time_operand(a[0]) && time_operand(a[1]);
   if (!times && !time_operand(a[0]) && !time_operand(a[1])) {
     if (!moment_operand(a[0]) || !moment_operand(a[1])) {
-      TW_CHECK(declining(c,
-                         "TIMEDIFF of an operand not known to be a date or a timestamp (MySQL reads a number "
-                         "or a text as a time)"));
+      TW_CHECK(refuse(c,
+                      "TIMEDIFF of an operand not known to be a date or a timestamp (MySQL reads a number "
+                      "or a text as a time)"));
     }
     auto moment = [](Expression e) {
       return plain_string_text(e) ? make_cast(std::move(e), timestamp_type()) : std::move(e);
     };
     const std::string_view largest = largest_time(shows_fraction(a[0]) || shows_fraction(a[1]));
     if (by_days && (fraction_digits(a[0]) > 3 || fraction_digits(a[1]) > 3)) {
-      TW_CHECK(declining(c,
-                         "TIMEDIFF of a moment with a fraction of a second past the milliseconds (SQLite's "
-                         "date calls keep milliseconds)"));
+      TW_CHECK(refuse(c,
+                      "TIMEDIFF of a moment with a fraction of a second past the milliseconds (SQLite's "
+                      "date calls keep milliseconds)"));
     }
     TW_TRY(Expression micros, micros_between(moment(std::move(a[1])), moment(std::move(a[0])), by_days, c));
     TW_TRY(Expression tested, c.copy(micros));

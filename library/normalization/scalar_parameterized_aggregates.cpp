@@ -14,6 +14,7 @@
 #include "normalization/scalar_rules.h"
 #include "parser/core/features.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -25,9 +26,9 @@ using K = Kind;
 Result<Expression> quantile_node(Expression node, const NormalizationContext& c) {
   auto& q = node.get<K::CombinedParameterizedAgg>();
   if (q.expressions.size() != 1 || q.params.size() > 1) {
-    return refusal(c, "quantile(level)(x) of several levels or values");
+    return refuse("quantile(level)(x) of several levels or values", c.target);
   }
-  if (!target_row(c).approx_percentile_of_one_level) return refusal(c, "quantile(level)(x)");
+  if (!target_row(c).approx_percentile_of_one_level) return refuse("quantile(level)(x)", c.target);
   ast::ApproxPercentileFunc p;
   p.this_ = std::move(q.expressions[0]);
   p.percentile = q.params.empty() ? make_number_literal("0.5") : std::move(q.params[0]);
@@ -50,7 +51,7 @@ Result<Expression> approximate_percentile_node(Expression node, const Normalizat
   // along; a key downward counts from the other end.
   if (!target_row(c).approx_percentile_of_one_level || call.args.size() != 1 || group.order_by.size() != 1 ||
       group.order_by[0].desc)
-    return refusal(c, "APPROXIMATE PERCENTILE_CONT and PERCENTILE_DISC");
+    return refuse("APPROXIMATE PERCENTILE_CONT and PERCENTILE_DISC", c.target);
   ast::ApproxPercentileFunc p;
   p.this_ = std::move(group.order_by[0].this_);
   p.percentile = std::move(call.args[0]);

@@ -44,6 +44,7 @@
 #include "normalization/helpers.h"
 #include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 
@@ -201,7 +202,7 @@ Result<Expression> pattern_substring(Expression node, const NormalizationContext
   if (!node.is(K::Substring)) return node;
   auto& s = node.get<K::Substring>();
   const F form = target_row(c).pattern_substring_form;
-  auto refused = [&](std::string what) { return decline(std::move(node), c, std::move(what)); };
+  auto refused = [&](std::string what) { return refuse(std::move(node), c, std::move(what)); };
   // SUBSTRING(s FROM pattern FOR escape): a SIMILAR TO pattern.
   if (s.length && shown_as_text(s.start))
     return refused("SUBSTRING with a SIMILAR TO pattern and its escape");

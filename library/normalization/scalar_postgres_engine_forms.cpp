@@ -23,6 +23,7 @@
 #include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/number_literal.h"
 
@@ -81,7 +82,7 @@ Result<Expression> btrim(Expression node, const NormalizationContext& c) {
   if (f.args.size() == 2) {
     const std::string* chars = string_literal(f.args[1]);
     if (!chars || chars->size() != 1)
-      return decline(std::move(node), c, "btrim of a set of several characters");
+      return refuse(std::move(node), c, "btrim of a set of several characters");
     trim.characters = std::move(f.args[1]);
     trim.position_explicit = true;
     trim.sql_standard_syntax = true;
@@ -98,7 +99,7 @@ Result<Expression> width_bucket(Expression node, const NormalizationContext& c) 
   const std::optional<double> lo = number_literal(f.args[1]);
   const std::optional<double> hi = number_literal(f.args[2]);
   if (!lo || !hi || !(*lo < *hi))
-    return decline(std::move(node), c, "width_bucket with bounds other than rising number literals");
+    return refuse(std::move(node), c, "width_bucket with bounds other than rising number literals");
   Expression x = std::move(f.args[0]);
   Expression n = std::move(f.args[3]);
   ast::Case bucket;

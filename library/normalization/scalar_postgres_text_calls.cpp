@@ -48,6 +48,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -302,8 +303,8 @@ Result<Expression> regexp_match_as_extract_list(Expression node, const Normaliza
   auto& a = args_of(node);
   const std::string* pattern = plain_string_text(a[1]);
   if (!pattern || pattern->find('(') != std::string::npos)
-    return decline(std::move(node), c,
-                   "REGEXP_MATCH of a pattern that may hold a group (whose unmatched groups give NULL)");
+    return refuse(std::move(node), c,
+                  "REGEXP_MATCH of a pattern that may hold a group (whose unmatched groups give NULL)");
   ast::RegexpFunc match;
   TW_TRY(match.this_, c.copy(a[0]));
   TW_TRY(match.pattern, c.copy(a[1]));
@@ -318,7 +319,7 @@ Result<Expression> object_agg_as_objectagg(Expression node, const NormalizationC
   if (auto* agg = node.get_if<K::AggregateFunction>()) {
     if (agg->args.size() != 2) return node;
     if (agg->distinct || !agg->order_by.empty() || agg->limit)
-      return decline(std::move(node), c, "JSON_OBJECT_AGG with DISTINCT, ORDER BY or LIMIT");
+      return refuse(std::move(node), c, "JSON_OBJECT_AGG with DISTINCT, ORDER BY or LIMIT");
     agg->name = "JSON_OBJECTAGG";
     return node;
   }
@@ -344,7 +345,7 @@ bool window_of_json_group(Expression& node, const NormalizationContext&) {
 
 Result<Expression> json_group_window_reported(Expression node, const NormalizationContext& c) {
   const std::string name(window_json_group_name(node.get<K::WindowFunction>().this_));
-  return decline(std::move(node), c, name + " as a window function");
+  return refuse(std::move(node), c, name + " as a window function");
 }
 
 }  // namespace tarnwick::scalar

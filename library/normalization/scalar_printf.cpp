@@ -19,6 +19,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -193,7 +194,7 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
   // gives it (SQLite's writes a NULL as '' or 0):
   //   CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE printf(f, a, b) END
   auto refuse = [&](std::string what) -> Result<Expression> {
-    if (sqlite) return decline(std::move(node), c, std::string(who) + what);
+    if (sqlite) return tarnwick::refuse(std::move(node), c, std::string(who) + what);
     std::optional<Expression> any_null;
     for (std::size_t k = 1; k < f->args.size(); ++k) {
       if (plain_string_text(f->args[k]) || literal_as_i64(f->args[k])) continue;
@@ -260,7 +261,7 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
       const std::string directive = format->substr(i, end < format->size() ? end - i + 1 : end - i);
       // SQLite would read a %c of DuckDB's in the call kept for it as its own.
       if (!sqlite && target_row(c).printf_reads_sqlite_directives && has_char_directive(*format))
-        return decline(std::move(node), c, std::string(who) + " directive %c beside " + directive);
+        return tarnwick::refuse(std::move(node), c, std::string(who) + " directive %c beside " + directive);
       return refuse(" directive " + directive);
     }
     const std::string directive_text = format->substr(i, j - i + 1);
@@ -290,7 +291,7 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
         const std::string what =
             std::string(who) + " directive " + directive_text + " of other than a literal code from 1 to 127";
         // SQLite's own %c writes the first character of the operand's text.
-        if (target_row(c).printf_reads_sqlite_directives) return decline(std::move(node), c, what);
+        if (target_row(c).printf_reads_sqlite_directives) return tarnwick::refuse(std::move(node), c, what);
         return refuse(" directive " + directive_text + " of other than a literal code from 1 to 127");
       }
       out.pending += padded(std::string(1, static_cast<char>(*code)), d);
@@ -379,7 +380,7 @@ Result<Expression> format_of_brace_fields(Expression node, const NormalizationCo
     return text;
   }
   if (tmpl == nullptr)
-    return decline(std::move(node), c, "DuckDB's format of a template known only at run time");
+    return tarnwick::refuse(std::move(node), c, "DuckDB's format of a template known only at run time");
   std::string format;
   std::size_t next = 1;
   for (std::size_t i = 0; i < tmpl->size(); ++i) {
@@ -395,13 +396,13 @@ Result<Expression> format_of_brace_fields(Expression node, const NormalizationCo
       ++next;
       ++i;
     } else if (ch == '{' || ch == '}') {
-      return decline(std::move(node), c, "DuckDB's format field other than {}");
+      return tarnwick::refuse(std::move(node), c, "DuckDB's format field other than {}");
     } else {
       format += ch == '%' ? "%%" : std::string(1, ch);
     }
   }
   if (next != f->args.size())
-    return decline(std::move(node), c, "DuckDB's format with operands not matching its {} fields");
+    return tarnwick::refuse(std::move(node), c, "DuckDB's format with operands not matching its {} fields");
   ast::Function printf;
   printf.name = "PRINTF";
   printf.args.push_back(make_string_literal(std::move(format)));
@@ -414,8 +415,8 @@ Result<Expression> format_of_brace_fields(Expression node, const NormalizationCo
   // NULL guard): the format is then reported by its own name.
   const auto* kept = written.get_if<K::Function>();
   if (written.is(K::Case) || (kept != nullptr && word_equal(kept->name, "PRINTF")))
-    return decline(std::move(node), c,
-                   "DuckDB's format of an operand neither a text nor an integer the text shows");
+    return tarnwick::refuse(std::move(node), c,
+                            "DuckDB's format of an operand neither a text nor an integer the text shows");
   return written;
 }
 

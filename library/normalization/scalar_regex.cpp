@@ -16,6 +16,7 @@
 #include "normalization/operators.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/case_forms.h"
 
 namespace tarnwick::scalar {
@@ -95,7 +96,7 @@ Result<Expression> substr_as_extract(Expression node, const NormalizationContext
   auto& a = args_of(node);
   const std::size_t n = a.size();
   if (n < 2 || n > 6) return node;
-  auto refused = [&](std::string what) { return decline(std::move(node), c, "REGEXP_SUBSTR " + what); };
+  auto refused = [&](std::string what) { return refuse(std::move(node), c, "REGEXP_SUBSTR " + what); };
   if (n >= 4 && !is_number_literal(a[3], "1")) return refused("of an occurrence other than 1");
   bool insensitive = false;
   bool group_wanted = n == 6;
@@ -133,8 +134,8 @@ Result<Expression> like_call(Expression node, const NormalizationContext& c) {
   // A LIKE operator takes a subject, a pattern and an escape: a fourth
   // argument has no place in it and is never dropped.
   if (f.args.size() > 3)
-    return decline(std::move(node), c,
-                   std::string(ilike ? "ILIKE" : "LIKE") + " with more than three arguments");
+    return refuse(std::move(node), c,
+                  std::string(ilike ? "ILIKE" : "LIKE") + " with more than three arguments");
   ast::LikeOp op;
   // SQLite's like(X, Y) tests Y LIKE X.
   const bool swapped = !ilike && source_row(c).like_call_pattern_first;
@@ -244,9 +245,9 @@ Result<Expression> regexp_substr_call(Expression node, const NormalizationContex
                a.size() < 5 || (params && (params->empty() || *params == "c"))) {
       // (Other parameters of such a pattern are reported where the call is
       // written.)
-      return decline(std::move(node), c,
-                     "REGEXP_SUBSTR with a pattern that is not a literal (its capture group "
-                     "would be returned in place of the whole match)");
+      return refuse(std::move(node), c,
+                    "REGEXP_SUBSTR with a pattern that is not a literal (its capture group "
+                    "would be returned in place of the whole match)");
     }
   }
   if (keeps_null_on_no_match(c)) {

@@ -25,6 +25,7 @@
 #include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -167,7 +168,7 @@ Result<Expression> regexp_replace_flags_as_occurrence(Expression node, const Nor
   if (!plain(node)) return node;
   std::string why;
   std::optional<ReplaceFlags> flags = read_call(node, {}, c, why);
-  if (!flags) return decline(std::move(node), c, std::move(why));
+  if (!flags) return refuse(std::move(node), c, std::move(why));
   auto& a = args_of(node);
   if (a.size() == 4) a.pop_back();
   if (flags->every && !flags->blind) return node;
@@ -183,7 +184,7 @@ Result<Expression> regexp_replace_flags_as_one_or_all(Expression node, const Nor
   if (!plain(node)) return node;
   std::string why;
   std::optional<ReplaceFlags> flags = read_call(node, {.inline_case = true}, c, why);
-  if (!flags) return decline(std::move(node), c, std::move(why));
+  if (!flags) return refuse(std::move(node), c, std::move(why));
   auto& a = args_of(node);
   if (a.size() == 4) a.pop_back();
   return call(flags->every ? "replaceRegexpAll" : "replaceRegexpOne", std::move(a));
@@ -194,7 +195,7 @@ Result<Expression> regexp_replace_flags_every_match_only(Expression node, const 
   if (!plain(node)) return node;
   std::string why;
   std::optional<ReplaceFlags> flags = read_call(node, {.first_match = false, .inline_case = true}, c, why);
-  if (!flags) return decline(std::move(node), c, std::move(why));
+  if (!flags) return refuse(std::move(node), c, std::move(why));
   args_of(node).pop_back();
   return node;
 }
@@ -206,7 +207,7 @@ Result<Expression> regexp_replace_flags_every_match_by_parameters(Expression nod
   if (!plain(node)) return node;
   std::string why;
   std::optional<ReplaceFlags> flags = read_call(node, {.first_match = false}, c, why);
-  if (!flags) return decline(std::move(node), c, std::move(why));
+  if (!flags) return refuse(std::move(node), c, std::move(why));
   auto& a = args_of(node);
   a.pop_back();
   if (flags->blind) {

@@ -20,6 +20,7 @@
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -132,7 +133,7 @@ Result<Expression> range_call(Expression node, const NormalizationContext& c) {
   }
   if (!spark) {
     if (!sc || *sc < 0) {
-      return decline(std::move(node), c, "RANGE with a descending or non-literal step");
+      return refuse(std::move(node), c, "RANGE with a descending or non-literal step");
     }
     TW_TRY(Expression last, inclusive_stop(std::move(stop), step, c));
     std::vector<Expression> args = exprs(std::move(start), std::move(last));
@@ -182,7 +183,7 @@ Result<Expression> map_call(Expression node, const NormalizationContext& c) {
     if (!pairs) {
       // Both targets pair alternating keys and values: two arrays whose
       // elements are not known here would become one entry, or fail.
-      return decline(std::move(node), c, "MAP of two arrays of unknown pairs");
+      return refuse(std::move(node), c, "MAP of two arrays of unknown pairs");
     }
     return call(writes_array_calls(c, ArrayCallStyle::ArrayConstructCalls) ? "OBJECT_CONSTRUCT" : "MAP",
                 std::move(*pairs));
@@ -274,7 +275,7 @@ Result<Expression> array_to_string_call(Expression node, const NormalizationCont
   if (c.to(kTrinoPresto)) return renamed(std::move(node), "ARRAY_JOIN");
   if (c.to(kTsqlFamily)) {
     // STRING_AGG joins rows, not the elements of an array.
-    return decline(std::move(node), c, "ARRAY_TO_STRING");
+    return refuse(std::move(node), c, "ARRAY_TO_STRING");
   }
   return node;
 }
@@ -286,7 +287,7 @@ Result<Expression> map_from_arrays_call(Expression node, const NormalizationCont
     // OBJECT_CONSTRUCT takes alternating keys and values, not two arrays.
     std::optional<std::vector<Expression>> pairs = zipped_pairs(a[0], a[1]);
     if (!pairs) {
-      return decline(std::move(node), c, "MAP_FROM_ARRAYS of non-literal arrays");
+      return refuse(std::move(node), c, "MAP_FROM_ARRAYS of non-literal arrays");
     }
     return call("OBJECT_CONSTRUCT", std::move(*pairs));
   }

@@ -25,6 +25,7 @@
 #include "normalization/scalar_rules.h"
 #include "normalization/target_builtins.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -131,11 +132,11 @@ Result<Expression> string_to_array_call(Expression node, const NormalizationCont
   // SPLIT has no text that stands for NULL parts (a third argument of
   // Trino's is a limit of the parts).
   if (a.size() > 2) {
-    return decline(std::move(node), c, "STRING_TO_ARRAY with a null text");
+    return refuse(std::move(node), c, "STRING_TO_ARRAY with a null text");
   }
   if (c.to(kHiveFamily)) return regex_split(std::move(a[0]), std::move(a[1]));
   if (target_lacks_builtin(c, "SPLIT")) {
-    return decline(std::move(node), c, "STRING_TO_ARRAY, a split of a text into an array");
+    return refuse(std::move(node), c, "STRING_TO_ARRAY, a split of a text into an array");
   }
   return renamed(std::move(node), "SPLIT");
 }
@@ -191,7 +192,7 @@ Result<Expression> split_at_null_delimiter_by_characters(Expression node, const 
   ast::Function& f = node.get<K::Function>();
   if (f.args.size() != 2) return string_to_array_call(std::move(node), c);
   if (empty_string_literal(f.args[1])) {
-    TW_CHECK(declining(c, "string_to_array with an empty delimiter"));
+    TW_CHECK(refuse(c, "string_to_array with an empty delimiter"));
     return string_to_array_call(std::move(node), c);
   }
   if (f.args[1].is(K::Null)) f.args[1] = make_empty_string_literal();
@@ -240,14 +241,14 @@ Result<Expression> byte_count_of_text_literal(Expression node, const Normalizati
 
 // DuckDB has no struct of no fields.
 Result<Expression> row_of_no_fields_reported(Expression node, const NormalizationContext& c) {
-  return decline(std::move(node), c, "ROW() of no fields");
+  return refuse(std::move(node), c, "ROW() of no fields");
 }
 
 // PostgreSQL's like_escape rewrites a LIKE pattern for another escape
 // character; DuckDB's like_escape is a match.
 Result<Expression> like_escape_reported(Expression node, const NormalizationContext& c) {
-  return decline(std::move(node), c,
-                 "PostgreSQL's like_escape, a LIKE pattern rewritten for another escape character");
+  return refuse(std::move(node), c,
+                "PostgreSQL's like_escape, a LIKE pattern rewritten for another escape character");
 }
 
 namespace {
@@ -355,9 +356,9 @@ Result<Expression> regex_matches_as_substrings(Expression node, const Normalizat
   const std::string* p = f.args.size() == 2 ? plain_string_text(f.args[1]) : nullptr;
   if (p == nullptr || p->empty()) return node;
   if (may_match_empty(*p))
-    return decline(std::move(node), c,
-                   "REGEXP_EXTRACT_ALL by a pattern that may match the empty string (DuckDB finds an empty "
-                   "match next to another, PostgreSQL none)");
+    return refuse(std::move(node), c,
+                  "REGEXP_EXTRACT_ALL by a pattern that may match the empty string (DuckDB finds an empty "
+                  "match next to another, PostgreSQL none)");
   collection::GeneratedNames names{&f.args[0]};
   const std::string n = names.claim("n");
   TW_TRY(Expression s_tested, c.copy(f.args[0]));
@@ -392,9 +393,9 @@ Result<Expression> regex_split_whole_at_null_pattern(Expression node, const Norm
   ast::Function& f = node.get<K::Function>();
   if (const std::string* p = f.args.size() == 2 ? plain_string_text(f.args[1]) : nullptr;
       p && !p->empty() && may_match_empty(*p))
-    return decline(std::move(node), c,
-                   "a regular expression split by a pattern that may match the empty string (DuckDB gives an "
-                   "empty part where such a match meets another)");
+    return refuse(std::move(node), c,
+                  "a regular expression split by a pattern that may match the empty string (DuckDB gives an "
+                  "empty part where such a match meets another)");
   if (f.args.size() != 2 || plain_string_text(f.args[1]) != nullptr)
     return normalize_scalar(ScalarRule::ByName, std::move(node), c);
   TW_TRY(Expression p, c.copy(f.args[1]));

@@ -23,6 +23,7 @@
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 #include "tree/predicate_kinds.h"
@@ -72,7 +73,7 @@ Result<Expression> left_right_as_substr(Expression node, bool from_right, const 
   auto none_of = [](Expression s) { return call("SUBSTRING", exprs(std::move(s), number(1), number(0))); };
   if (n && *n < 0) {
     if (!negative_empty) {
-      TW_CHECK(declining(c, "LEFT and RIGHT with a negative count"));
+      TW_CHECK(refuse(c, "LEFT and RIGHT with a negative count"));
       return node;
     }
     return none_of(std::move(a[0]));
@@ -421,12 +422,12 @@ Result<Expression> decimal_operand_text(Expression e, const NormalizationContext
       const bool zero = t->find_first_not_of("0.") == std::string::npos;
       return make_string_literal(neg && !zero ? "-" + *t : *t);
     }
-    return refusal(c, "CONCAT of a number literal whose text the target prints otherwise");
+    return refuse("CONCAT of a number literal whose text the target prints otherwise", c.target);
   }
   if (e.is(K::Cast) || e.is(K::TryCast) || e.is(K::SafeCast)) {
     const auto* d = std::get_if<DT::Decimal>(&shared_record<ast::Cast>(e).to.value);
     if (d && d->scale.value_or(0) > 0)
-      return refusal(c, "CONCAT of a DECIMAL with a scale (the target's text drops the scale)");
+      return refuse("CONCAT of a DECIMAL with a scale (the target's text drops the scale)", c.target);
   }
   return e;
 }
@@ -449,7 +450,7 @@ Status single_operand_text(const Expression& e, const NormalizationContext& c) {
   if (text_typed(x) || x.is(K::Literal) || x.is(K::Null) || cast_record(x) != nullptr) return {};
   if (const ast::DataType* t = inferred_type_of(x); t && numeric_kind_of_type(*t) != NumericKind::Decimal)
     return {};
-  return declining(c, "CONCAT of one operand that may be a DECIMAL (the target's text drops the scale)");
+  return refuse(c, "CONCAT of one operand that may be a DECIMAL (the target's text drops the scale)");
 }
 
 }  // namespace
@@ -774,12 +775,12 @@ Result<Expression> format_call(Expression node, const NormalizationContext& c) {
   const std::size_t n = arity(node);
   if (n < 2) return node;
   if (c.from(kTsqlFamily) && target_row(c).format_takes_a_template)
-    return decline(std::move(node), c, "FORMAT with a .NET pattern");
+    return refuse(std::move(node), c, "FORMAT with a .NET pattern");
   auto& a = args_of(node);
   if (n == 2 && source_row(c).format_is_grouped_number) {
     if (target_row(c).grouped_number_form == GroupedNumberForm::Kept) return node;
     if (target_row(c).grouped_number_form == GroupedNumberForm::Reported)
-      return decline(std::move(node), c, "FORMAT of a number with its digits in groups of three");
+      return refuse(std::move(node), c, "FORMAT of a number with its digits in groups of three");
     // A negated count reads as the negative number it is.
     const auto* neg = a[1].get_if<K::Neg>();
     const std::string* digits = number_text(neg ? neg->this_ : a[1]);
@@ -787,7 +788,7 @@ Result<Expression> format_call(Expression node, const NormalizationContext& c) {
     if (count && neg) count = -*count;
     if (!count) {
       // A digit count known only at run time has no pattern text.
-      return decline(std::move(node), c, "FORMAT with a non-literal digit count");
+      return refuse(std::move(node), c, "FORMAT with a non-literal digit count");
     }
     // MySQL takes a negative count as 0 and at most 30 decimals.
     const int places = static_cast<int>(std::clamp<std::int64_t>(*count, 0, 30));
@@ -861,7 +862,7 @@ Result<Expression> case_beyond_ascii_reported(Expression node, const Normalizati
   if (!node.is(K::Upper) && !node.is(K::Lower)) return node;
   std::string feature = node.is(K::Upper) ? "UPPER" : "LOWER";
   feature += " of letters outside ASCII";
-  return decline(std::move(node), c, std::move(feature));
+  return refuse(std::move(node), c, std::move(feature));
 }
 
 }  // namespace tarnwick::scalar

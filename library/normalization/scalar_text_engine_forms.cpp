@@ -36,6 +36,7 @@
 #include "expressions/nodes/text_functions.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -52,9 +53,9 @@ Result<Expression> regexp_substr_as_matched_extract(Expression node, const Norma
   if (n == 3) {
     const std::string* pattern = plain_string_text(a[1]);
     if (!pattern || pattern->find_first_of("^\\") != std::string::npos)
-      return decline(std::move(node), c,
-                     "REGEXP_SUBSTR from a start, of a pattern that may hold an anchor or an escape (which "
-                     "PostgreSQL reads against the whole text)");
+      return refuse(std::move(node), c,
+                    "REGEXP_SUBSTR from a start, of a pattern that may hold an anchor or an escape (which "
+                    "PostgreSQL reads against the whole text)");
     a[0] = call("SUBSTRING", exprs(std::move(a[0]), std::move(a[2])));
     a.pop_back();
   }

@@ -30,6 +30,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::scalar {
@@ -126,7 +127,7 @@ Result<Expression> unistr_of_literal(Expression node, const NormalizationContext
   const std::string* written = plain_string_text(args_of(node)[0]);
   if (!written) return node;
   std::optional<std::string> folded = unistr_text(*written);
-  if (!folded) return decline(std::move(node), c, "UNISTR of a text with an escape PostgreSQL refuses");
+  if (!folded) return refuse(std::move(node), c, "UNISTR of a text with an escape PostgreSQL refuses");
   return make_string_literal(std::move(*folded));
 }
 
@@ -304,7 +305,7 @@ Result<Expression> json_of_literal(Expression node, const NormalizationContext& 
   const std::string* written = plain_string_text(args_of(node)[0]);
   if (!written) return node;
   std::optional<std::string> folded = JsonMinifier(*written, false).run();
-  if (!folded) return decline(std::move(node), c, "JSON of a text that is no document of strict JSON");
+  if (!folded) return refuse(std::move(node), c, "JSON of a text that is no document of strict JSON");
   Expression text = make_string_literal(std::move(*folded));
   if (compact) return call("JSON_COMPACT", exprs(std::move(text)));
   return make_cast(std::move(text), DT{DT::Json{}});
@@ -334,8 +335,8 @@ bool json_literal_as_duckdb_writes(const ast::Function& f) {
 Result<Expression> duckdb_json_for_sqlite(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
   if (json_literal_as_duckdb_writes(node.get<K::Function>())) return node;
-  return decline(std::move(node), c,
-                 "JSON of a document whose numbers or escapes DuckDB writes in its own form");
+  return refuse(std::move(node), c,
+                "JSON of a document whose numbers or escapes DuckDB writes in its own form");
 }
 
 Result<Expression> json_literal_by_cast(Expression node, const NormalizationContext& c) {

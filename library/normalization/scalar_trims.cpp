@@ -14,6 +14,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick::scalar {
 
@@ -121,11 +122,11 @@ Result<Expression> trim_node(Expression node, const NormalizationContext& c) {
   const bool whole_string = source_row(c).trim_strips_whole_string;
   const std::string* what = plain_string_text(*t.characters);
   if (what == nullptr) {
-    return decline(std::move(node), c,
-                   whole_string ? "TRIM of a text that is no literal, which the source strips as a "
-                                  "whole string and the target as characters"
-                                : "TRIM of a text that is no literal, which the source strips as "
-                                  "characters and the target as a whole string");
+    return refuse(std::move(node), c,
+                  whole_string ? "TRIM of a text that is no literal, which the source strips as a "
+                                 "whole string and the target as characters"
+                               : "TRIM of a text that is no literal, which the source strips as "
+                                 "characters and the target as a whole string");
   }
   if (const std::string* text = plain_string_text(t.this_)) {
     return make_string_literal(whole_string ? strip_repeats(*text, *what, t.position)
@@ -133,10 +134,10 @@ Result<Expression> trim_node(Expression node, const NormalizationContext& c) {
   }
   const AnchoredReplace form = target_row(c).anchored_replace;
   if (form == AnchoredReplace::None) {
-    return decline(std::move(node), c,
-                   whole_string ? "TRIM of a text of several characters, which the source strips "
-                                  "as a whole string"
-                                : "TRIM of several characters, which the source strips one by one");
+    return refuse(std::move(node), c,
+                  whole_string ? "TRIM of a text of several characters, which the source strips "
+                                 "as a whole string"
+                               : "TRIM of several characters, which the source strips one by one");
   }
   Expression out = std::move(t.this_);
   for (const bool leading : {true, false}) {

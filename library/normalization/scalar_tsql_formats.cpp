@@ -37,6 +37,7 @@
 #include "normalization/scalar_rules.h"
 #include "normalization/tsql_text_types.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 
@@ -161,7 +162,7 @@ Result<Expression> otherwise(Expression node, const NormalizationContext& c) {
 }
 
 Result<Expression> declined(Expression node, std::string feature, const NormalizationContext& c) {
-  TW_TRY(node, decline(std::move(node), c, std::move(feature)));
+  TW_TRY(node, refuse(std::move(node), c, std::move(feature)));
   return otherwise(std::move(node), c);
 }
 

@@ -50,7 +50,8 @@ using K = Kind;
 // target's transform to spell) name the unit by an identifier: such a call
 // means what the target's transform writes, and is not read here again.
 const std::string* unit_word(const Expression& unit) {
-  if (const auto* col = unit.get_if<K::Column>(); col && !col->table && !col->name.quoted) return &col->name.name;
+  if (const auto* col = unit.get_if<K::Column>(); col && !col->table && !col->name.quoted)
+    return &col->name.name;
   if (const auto* v = unit.get_if<K::Var>()) return &v->this_;
   return nullptr;
 }
@@ -126,8 +127,8 @@ struct Build {
   // `start` but earlier in its unit (`into_end` < `into_start`, the time
   // from the start of each one's unit), -1 where it lies before but later,
   // else 0.
-  Result<Expression> unfinished_unit(const Expression& start, const Expression& end, const Expression& into_start,
-                                     const Expression& into_end) const {
+  Result<Expression> unfinished_unit(const Expression& start, const Expression& end,
+                                     const Expression& into_start, const Expression& into_end) const {
     auto test = [&]<Kind order, Kind within>() -> Result<Expression> {
       TW_TRY(Expression e1, c.copy(end));
       TW_TRY(Expression s1, c.copy(start));

@@ -70,6 +70,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -167,7 +168,7 @@ Result<Expression> match_parameters(Expression node, const NormalizationContext&
     if (f.args.size() <= place.index) return node;
     Expression& parameter = f.args[place.index];
     auto refused = [&](std::string what) {
-      return decline(std::move(node), c, "Oracle " + std::string(place.name) + " with " + std::move(what));
+      return refuse(std::move(node), c, "Oracle " + std::string(place.name) + " with " + std::move(what));
     };
     const std::string* text = plain_string_text(parameter);
     if (!text) return refused("match parameters that are not a literal");
@@ -665,7 +666,7 @@ Result<Expression> search_start(Expression node, const NormalizationContext& c, 
       changed = true;
     } else if (s.search_from_negative_start_backwards && !t.search_from_negative_start_backwards && k &&
                *k < 0) {
-      return decline(std::move(node), c, "a search from a negative start, which runs backwards from the end");
+      return refuse(std::move(node), c, "a search from a negative start, which runs backwards from the end");
     }
   }
   const std::string* text = sub ? plain_string_text(*sub) : nullptr;

@@ -29,6 +29,7 @@
 #include "normalization/operators_internal.h"
 #include "normalization/route_rules.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "transforms/upserts/conflict_clauses.h"
 #include "transforms/values_source/values_source.h"
 #include "tree/budget.h"
@@ -104,7 +105,7 @@ Status hashed_names_apart(const Expression& statement, const NormalizationContex
                               return !word_equal(other, hashed[i]) && word_equal(stripped, name);
                             });
     if (taken) {
-      return declining(c, "the temporary table " + hashed[i] + " beside another table or CTE named " + name);
+      return refuse(c, "the temporary table " + hashed[i] + " beside another table or CTE named " + name);
     }
   }
   return {};
@@ -362,7 +363,7 @@ Status hashed_names_kept_apart(Expression& statement, const NormalizationContext
 Status select_into_new_table(Expression& statement, const NormalizationContext& c, bool& edited) {
   if (auto* select = statement.get_if<K::Select>(); select && select->into && !select->into->bulk_collect) {
     // Written as read, the target would fill variables or fail.
-    if (target_row(c).select_into_table_missing) return declining(c, "SELECT ... INTO a new table");
+    if (target_row(c).select_into_table_missing) return refuse(c, "SELECT ... INTO a new table");
     edited = true;
     statement = select_into(std::move(statement), c);
   }
@@ -406,9 +407,9 @@ Status structure_copy_as_like(Expression& statement, const NormalizationContext&
   auto* table = statement.get_if<K::CreateTable>();
   if (!table || !table->clone_source) return {};
   if (table->clone_source->identifier_func)
-    return declining(c, "a table function as the source of CREATE TABLE");
+    return refuse(c, "a table function as the source of CREATE TABLE");
   if (!table->columns.empty() || !table->constraints.empty())
-    return declining(c, "CREATE TABLE with a column list and another table's structure");
+    return refuse(c, "CREATE TABLE with a column list and another table's structure");
   edited = true;
   ast::TableConstraint_Like like;
   like.source = std::move(*table->clone_source);
@@ -834,7 +835,7 @@ Result<Expression> table_of_like(Expression node, const NormalizationContext& c)
   // A query that copies the structure takes no table options: they are
   // reported, not dropped in silence.
   if (rule != R::LikeAsSourceTable && (!t->properties.empty() || !t->with_properties.empty()))
-    TW_CHECK(declining(c, "table options beside LIKE"));
+    TW_CHECK(refuse(c, "table options beside LIKE"));
   ast::TableRef source = like->source;
   if (rule == R::LikeSelectTopZeroInto) {
     source.alias = make_identifier("temp");
@@ -886,7 +887,7 @@ Result<Expression> ignore_as_do_nothing(Expression node, const NormalizationCont
 Result<Expression> replace_as_insert_or_replace(Expression node, const NormalizationContext& c) {
   auto* insert = node.get_if<K::Insert>();
   if (!insert || !insert->is_replace || insert->conflict_action) return node;
-  if (!insert->columns.empty()) return decline(std::move(node), c, "REPLACE INTO with a column list");
+  if (!insert->columns.empty()) return refuse(std::move(node), c, "REPLACE INTO with a column list");
   insert->is_replace = false;
   insert->conflict_action = "REPLACE";
   return node;
@@ -910,7 +911,7 @@ Result<Expression> conflict_as_duplicate_key_rule(Expression node, const Normali
   if (!clause || clause->duplicate) return node;
   if (conflict_does_nothing(*clause)) {
     if (clause->constraint || clause->index_predicate || clause->where_)
-      return decline(std::move(node), c, "ON CONFLICT ... DO NOTHING on a named conflict target");
+      return refuse(std::move(node), c, "ON CONFLICT ... DO NOTHING on a named conflict target");
     if (insert->ignore || insert->conflict_action) return node;
     insert->on_conflict.reset();
     insert->ignore = true;
@@ -937,7 +938,7 @@ Result<Expression> duplicate_key_as_conflict_rule(Expression node, const Normali
   }
   const auto* clause = insert->on_conflict ? insert->on_conflict->get_if<K::OnConflict>() : nullptr;
   if (!clause || !clause->duplicate) return node;
-  if (insert->ignore) return decline(std::move(node), c, "INSERT IGNORE with ON DUPLICATE KEY UPDATE");
+  if (insert->ignore) return refuse(std::move(node), c, "INSERT IGNORE with ON DUPLICATE KEY UPDATE");
   Result<Expression> rewritten =
       duplicate_key_as_conflict(*clause, insert->table.name.name, std::nullopt, c.target_name());
   if (!rewritten.ok()) return declined(std::move(node), std::move(rewritten).error(), c);

@@ -28,6 +28,7 @@
 #include "normalization/scalar_rules.h"
 #include "normalization/temporal_internal.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::temporal {
@@ -166,7 +167,7 @@ Result<Expression> end_of_month_case(Expression d, Expression n, Expression sum,
   TW_TRY(Expression moved, c.copy(d));
   TW_TRY(Expression last, scalar::eomonth_call(call("EOMONTH", std::move(d)), c));
   ast::Function* of = call_of(last);
-  if (!of || of->args.size() != 1) return decline(std::move(sum), c, "ADD_MONTHS of a month's last day");
+  if (!of || of->args.size() != 1) return refuse(std::move(sum), c, "ADD_MONTHS of a month's last day");
   TW_TRY(Expression day, c.copy(of->args[0]));
   TW_TRY(Expression landed, scalar::eomonth_call(call("EOMONTH", std::move(moved), std::move(n)), c));
   ast::Case cs;
@@ -210,7 +211,7 @@ Result<Expression> hive_date_add(Expression node, U unit, const NormalizationCon
     case U::Year:
       return call("ADD_MONTHS", std::move(x), multiply_by_constant(n(), 12));
     default:
-      return decline(std::move(node), c, "TS_OR_DS_ADD with a unit smaller than a day");
+      return refuse(std::move(node), c, "TS_OR_DS_ADD with a unit smaller than a day");
   }
 }
 
@@ -347,9 +348,9 @@ Result<Expression> date_diff_boundaries(Expression node, const NormalizationCont
   // the start first and is reported.
   if (target_row(c).date_diff_counts_whole_units && target_row(c).datediff_unit_as_text) {
     Expression whole = call("DATE_DIFF", string_lit(word), std::move(d->expression), std::move(d->this_));
-    return decline(std::move(whole), c, concat("DATEDIFF with the unit ", word));
+    return refuse(std::move(whole), c, concat("DATEDIFF with the unit ", word));
   }
-  return decline(std::move(node), c, concat("DATEDIFF with the unit ", word));
+  return refuse(std::move(node), c, concat("DATEDIFF with the unit ", word));
 }
 
 Result<Expression> months_between(Expression node, const NormalizationContext& c) {

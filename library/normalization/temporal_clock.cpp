@@ -19,6 +19,7 @@
 #include "normalization/temporal_internal.h"
 #include "text.h"
 #include "transforms/interval_text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
 #include "tree/number_literal.h"
@@ -158,8 +159,8 @@ Result<Expression> clock_without_precision(Expression node, const NormalizationC
       return clock_cut(std::move(node), form, text);
     }
   }
-  TW_CHECK(declining(c, plain ? concat(ascii_upper(f->name), " of whole seconds")
-                              : concat(ascii_upper(f->name), " with a precision of fractional seconds")));
+  TW_CHECK(refuse(c, plain ? concat(ascii_upper(f->name), " of whole seconds")
+                           : concat(ascii_upper(f->name), " with a precision of fractional seconds")));
   return node;
 }
 
@@ -223,9 +224,9 @@ Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) 
   // Of an operand that shows neither (a column), the meaning is its type's.
   if (c.target != DialectType::Generic && !of_time && source_row(c).epoch_ms_by_operand_type &&
       !shown_as_number(x))
-    TW_CHECK(declining(c,
-                       "EPOCH_MS of an operand whose type is not known (the source counts a date's or "
-                       "timestamp's milliseconds and reads a number as milliseconds from the epoch)"));
+    TW_CHECK(refuse(c,
+                    "EPOCH_MS of an operand whose type is not known (the source counts a date's or "
+                    "timestamp's milliseconds and reads a number as milliseconds from the epoch)"));
   if (of_time && c.to(kPgRedshift)) {
     Expression seconds =
         Expression::make<K::Extract>(ast::ExtractFunc{std::move(x), ast::DateTimeField::Epoch{}});
@@ -304,7 +305,7 @@ Result<Expression> iso_week_part(Expression node, const NormalizationContext&) {
 Result<Expression> epoch_part_as_unix_time(Expression node, const NormalizationContext& c) {
   auto& e = node.get<K::Extract>();
   if (!e.field.is<ast::DateTimeField::Epoch>()) return node;
-  if (e.this_.is(K::Interval)) return decline(std::move(node), c, "EXTRACT(EPOCH) of an interval");
+  if (e.this_.is(K::Interval)) return refuse(std::move(node), c, "EXTRACT(EPOCH) of an interval");
   ast::UnaryFunc seconds;
   seconds.this_ = make_cast(std::move(e.this_), DT{DT::Timestamp{std::nullopt, true}});
   return Expression::make<K::TimeToUnix>(std::move(seconds));
@@ -328,8 +329,8 @@ Result<Expression> epoch_part_as_epoch_call(Expression node, const Normalization
   if (!e.field.is<ast::DateTimeField::Epoch>()) return node;
   const bool named = std::any_of(kEpochNames.begin(), kEpochNames.end(),
                                  [&](const NameRow& row) { return c.to(row.targets) && !row.name.empty(); });
-  if (e.this_.is(K::Interval)) return decline(std::move(node), c, "EXTRACT(EPOCH) of an interval");
-  if (!named) return decline(std::move(node), c, "EXTRACT(EPOCH)");
+  if (e.this_.is(K::Interval)) return refuse(std::move(node), c, "EXTRACT(EPOCH) of an interval");
+  if (!named) return refuse(std::move(node), c, "EXTRACT(EPOCH)");
   ast::UnaryFunc seconds;
   seconds.this_ = std::move(e.this_);
   return epoch_seconds(Expression::make<K::Epoch>(std::move(seconds)), c);

@@ -14,6 +14,7 @@
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "normalization/temporal_internal.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick::temporal {
@@ -164,7 +165,7 @@ Result<Expression> ts_or_ds_to_date(Expression node, const NormalizationContext&
     // A format held in a column or built at run time has no place in the
     // node, and dropping it would parse the text another way.
     if (!text) {
-      return decline(std::move(node), c, "TS_OR_DS_TO_DATE with a format that is not a string literal");
+      return refuse(std::move(node), c, "TS_OR_DS_TO_DATE with a format that is not a string literal");
     }
     format = *text;
   }

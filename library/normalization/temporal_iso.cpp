@@ -21,6 +21,7 @@
 #include "normalization/temporal_internal.h"
 #include "parser/core/core.h"
 #include "transforms/engine.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 
@@ -36,7 +37,7 @@ using namespace norm;
 // ------------------------------------------------------------ ISO-8601
 
 Error iso8601_refusal(std::string_view reason) {
-  return Error::unsupported("TO_ISO8601: " + std::string(reason), "duckdb");
+  return refuse("TO_ISO8601: " + std::string(reason), "duckdb");
 }
 
 const std::string* literal_of(const Expression& e, bool timestamp) {
@@ -195,7 +196,7 @@ Result<Expression> iso8601_for_duckdb(Expression node, const NormalizationContex
     if (format.empty()) {
       // A zone, another precision, or Presto's milliseconds: the digits
       // DuckDB writes are not the source's.
-      TW_CHECK(declining(c, iso8601_refusal("exact source precision and time zone cannot be preserved")));
+      TW_CHECK(refuse(c, iso8601_refusal("exact source precision and time zone cannot be preserved")));
       format = kNanoFormat;
     }
   } else {

@@ -19,6 +19,7 @@
 #include "normalization/temporal_internal.h"
 #include "parser/core/core.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/date_part_field.h"
 #include "tree/node_queries.h"
 
@@ -333,12 +334,12 @@ Result<Expression> generic_timestamp_trunc(Expression node, const NormalizationC
   if ((unit_first || unit_second) && zoned) {
     // These targets truncate without a zone: dropping it would cut the day
     // at another hour.
-    return decline(std::move(node), c, "TIMESTAMP_TRUNC with a time zone argument");
+    return refuse(std::move(node), c, "TIMESTAMP_TRUNC with a time zone argument");
   }
   if (unit_first) return call("DATE_TRUNC", string_lit(unit), std::move(x));
   if (unit_second) return call("DATE_TRUNC", std::move(x), string_lit(unit));
   if (zoned && !target_row(c).date_trunc_takes_zone)
-    return decline(std::move(node), c, "TIMESTAMP_TRUNC with a time zone argument");
+    return refuse(std::move(node), c, "TIMESTAMP_TRUNC with a time zone argument");
   std::vector<Expression> args = make_expression_list(string_lit(unit), std::move(x));
   if (zoned) args.push_back(std::move(f->args[2]));
   return make_function_expression("DATE_TRUNC", std::move(args));

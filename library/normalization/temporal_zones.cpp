@@ -14,6 +14,7 @@
 #include "normalization/helpers.h"
 #include "normalization/temporal_internal.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick::temporal {
 
@@ -123,7 +124,7 @@ Result<Expression> time_str_to_time(Expression node, const NormalizationContext&
     // A zone given by a column or an expression has no place in the cast
     // types; reading the time in another zone would shift it.
     if (!text) {
-      return decline(std::move(node), c, "TIME_STR_TO_TIME with a time zone that is not a string literal");
+      return refuse(std::move(node), c, "TIME_STR_TO_TIME with a time zone that is not a string literal");
     }
     zone = *text;
   }

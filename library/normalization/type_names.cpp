@@ -17,6 +17,7 @@
 #include "parser/types/data_types.h"
 #include "stack.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -379,7 +380,7 @@ Status named_type_meaning(DT& type, const NormalizationContext& c) {
       const auto* s = fields ? fields->get_if<DT::Struct>() : nullptr;
       if (!s ||
           std::any_of(s->fields_.begin(), s->fields_.end(), [](const auto& f) { return f.name.empty(); }))
-        return declining(c, "a Tuple of unnamed elements");
+        return refuse(c, "a Tuple of unnamed elements");
       type = std::move(*fields);
       return {};
     }
@@ -388,7 +389,7 @@ Status named_type_meaning(DT& type, const NormalizationContext& c) {
       // here too.
       if (!target_row(c).inline_enum_types) {
         if (builtin_type_word_lacking(data_type_features(c.target), ascii_upper(base))) return {};
-        return declining(c, concat("the ", base, " type"));
+        return refuse(c, concat("the ", base, " type"));
       }
       auto values = inside ? reread(concat("ENUM(", *inside, ")"), c) : std::nullopt;
       if (!values || !values->is<DT::Enum>()) return {};
@@ -427,7 +428,7 @@ Status named_type_meaning(DT& type, const NormalizationContext& c) {
     }
     case M::IpAddress: {
       const std::string_view theirs_name = target_row(c).ip_address_type;
-      if (theirs_name.empty()) return declining(c, "an IPv4 or IPv6 type");
+      if (theirs_name.empty()) return refuse(c, "an IPv4 or IPv6 type");
       type = DT(DT::Custom{std::string(theirs_name)});
       return {};
     }
@@ -514,10 +515,10 @@ Status own_type_name(DT& type, const NormalizationContext& c) {
 Status composite_column_types(const DT& type, const NormalizationContext& c) {
   const DT* t = &type;
   while (const auto* n = t->get_if<DT::Nullable>()) t = &*n->inner;
-  if (t->is<DT::Map>() && !target_row(c).map_types) return declining(c, "a MAP column type");
-  if (t->is<DT::Struct>() && !target_row(c).struct_types) return declining(c, "a STRUCT column type");
+  if (t->is<DT::Map>() && !target_row(c).map_types) return refuse(c, "a MAP column type");
+  if (t->is<DT::Struct>() && !target_row(c).struct_types) return refuse(c, "a STRUCT column type");
   if (t->is<DT::Interval>() && !target_row(c).interval_column_types)
-    return declining(c, "an INTERVAL column type");
+    return refuse(c, "an INTERVAL column type");
   return {};
 }
 
@@ -538,7 +539,7 @@ Status enum_or_set_column(DT& type, const NormalizationContext& c) {
     return {};
   }
   const std::uint32_t limit = target_row(c).varchar_column_length_limit;
-  if (limit && length > limit) return declining(c, "an ENUM or SET column longer than the longest VARCHAR");
+  if (limit && length > limit) return refuse(c, "an ENUM or SET column longer than the longest VARCHAR");
   type = varchar(static_cast<std::uint32_t>(std::max<std::size_t>(length, 1)));
   return {};
 }
@@ -621,9 +622,9 @@ Status normalize_cast_type(DT& type, const NormalizationContext& c) {
   const DT* t = &type;
   while (const auto* n = t->get_if<DT::Nullable>()) t = &*n->inner;
   if (t->is<DT::Enum>() && (!target_row(c).inline_enum_types || target_row(c).enum_casts_refused))
-    return declining(c, "a CAST to an ENUM type");
+    return refuse(c, "a CAST to an ENUM type");
   if (const auto* interval = t->get_if<DT::Interval>(); interval && !interval_cast_read(*interval, c))
-    return declining(c, "a CAST to an INTERVAL type");
+    return refuse(c, "a CAST to an INTERVAL type");
   return {};
 }
 

@@ -18,6 +18,7 @@
 #include "normalization/scalar_dates.h"
 #include "text.h"
 #include "tokens/date_part_words.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 
@@ -30,7 +31,7 @@ using U = ast::IntervalUnit;
 using C = SortKeyClass;
 
 Error unsupported_for(std::string_view feature, DialectType target) {
-  return Error::unsupported(std::string(feature), std::string(dialect_name(target)));
+  return refuse(std::string(feature), std::string(dialect_name(target)));
 }
 
 // A DATE or a TIMESTAMP without time zone, as a type.

@@ -29,11 +29,7 @@ Error unsupported_summary(const std::vector<std::string>& messages, const Transp
     feature += std::to_string(messages.size() - n);
     feature += " more";
   }
-  return Error::unsupported(std::move(feature), std::string(dialect_name(target)));
-}
-
-Error refuse(std::string feature, DialectType target) {
-  return Error::unsupported(std::move(feature), std::string(dialect_name(target)));
+  return refuse(std::move(feature), target);
 }
 
 bool is_named(const Expression& node, std::string_view name) {

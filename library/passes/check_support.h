@@ -1,5 +1,5 @@
 // What the read-only checks of transpiling share: the unique message list,
-// the summary error of a gathering check, the refusal of one construct,
+// the summary error of a gathering check,
 // call-name tests, and the frame of a check that gathers findings over the
 // whole statement.
 #pragma once
@@ -13,6 +13,7 @@
 #include "error.h"
 #include "expressions/expression.h"
 #include "generator/core/generator.h"
+#include "transforms/refusal.h"
 #include "tree/visit.h"
 
 namespace tarnwick {
@@ -28,8 +29,6 @@ void push_unique_message(std::vector<std::string>& messages, const std::string& 
 // "... and {} more" when more were found.
 Error unsupported_summary(const std::vector<std::string>& messages, const TranspileOptions& options,
                           DialectType target);
-// The `Unsupported` error of one construct the target cannot express.
-Error refuse(std::string feature, DialectType target);
 // Whether a Function or AggregateFunction node is named `name` (whole name,
 // ASCII case folded).
 bool is_named(const Expression& node, std::string_view name);

@@ -918,7 +918,7 @@ void note_refusal(const StatementContext& context, const Refusal& refusal) {
   if (refusal.construct) note_construct(context, *refusal.construct);
 }
 
-Status refuse_or_note(const StatementContext& context, Error refusal) {
+Status refuse(const StatementContext& context, Error refusal) {
   if (!context.lenient()) return refusal;
   note_refusal(context, refusal);
   return {};

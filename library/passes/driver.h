@@ -126,10 +126,6 @@ void note_refusal(const StatementContext& context, const Refusal& refusal);
 // whose refusal of it the caller makes a note (or, from raise on, the
 // statement's failure).
 void note_construct(const StatementContext& context, const Expression& construct);
-// For a rewrite that is written anyway, its meaning not sure on the target:
-// from raise on the refusal, below it its note (under warn) and success,
-// so the row goes on and writes its form.
-Status refuse_or_note(const StatementContext& context, Error refusal);
 
 // Generation for the write dialect, after the rows: a tree whose `facts`
 // show it within the generation limits is not measured again.

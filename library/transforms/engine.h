@@ -30,6 +30,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "transforms/refusal.h"
 #include "tree/kind_set.h"
 
 namespace tarnwick {
@@ -84,7 +85,7 @@ class NodeCallback {
 
   // For a callback that fails: gives `node` back, as it was handed in,
   // together with the error, so that a lenient step keeps it in place
-  // (`return hand_back(std::move(node), Error::unsupported(...));`).
+  // (`return hand_back(std::move(node), refuse(...));`).
   Error hand_back(Expression node, Error error) {
     handed_back_ = std::move(node);
     has_handed_back_ = true;

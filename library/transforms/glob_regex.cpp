@@ -7,6 +7,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -76,8 +77,8 @@ Result<Expression> glob_as_regexp_like(Expression node, GlobRegexAnchors anchors
       regex = glob_regex(text->_0, anchors);
   }
   if (!regex) {
-    return Error::unsupported("GLOB of a pattern that is not a literal or leaves a bracket class open",
-                              std::string(write));
+    return refuse("GLOB of a pattern that is not a literal or leaves a bracket class open",
+                  std::string(write));
   }
   ast::RegexpFunc match;
   match.this_ = std::move(glob.left);

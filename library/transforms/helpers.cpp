@@ -12,6 +12,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/iter.h"
 
 namespace tarnwick {
@@ -111,12 +112,12 @@ Result<Expression> report_lateral_table_call(Expression node, std::string_view d
     DfsIter walk(arg);
     for (const Expression* e = walk.next(); e; e = walk.next()) {
       if (e->is(Kind::Column)) {
-        return Error::unsupported("a LATERAL table function whose arguments refer to an earlier table",
-                                  std::string(dialect));
+        return refuse("a LATERAL table function whose arguments refer to an earlier table",
+                      std::string(dialect));
       }
     }
   }
-  return Error::unsupported("a LATERAL table function", std::string(dialect));
+  return refuse("a LATERAL table function", std::string(dialect));
 }
 
 }  // namespace tarnwick

@@ -9,6 +9,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "stack.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 namespace {
@@ -90,7 +91,7 @@ std::uint8_t date_part_code(std::string_view text) {
 }
 
 Result<void> check_vertica_nulls_auto(ast::Ordered& item, DialectType dialect) {
-  if (item.nulls_auto) return Error::unsupported("Vertica NULLS AUTO", std::string(dialect_name(dialect)));
+  if (item.nulls_auto) return refuse("Vertica NULLS AUTO", std::string(dialect_name(dialect)));
   if (!item.nulls_first) item.nulls_first = item.desc;
   return {};
 }

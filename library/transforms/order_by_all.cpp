@@ -9,6 +9,7 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 namespace {
@@ -41,7 +42,7 @@ Status expand_order_by_all(std::vector<ast::Ordered>& order_by, bool column_coun
                            std::uint64_t column_count, DialectType source, DialectType target) {
   if (order_by.size() != 1 || !is_all_item(order_by.front())) return {};
   if (!column_count_determined) {
-    return Error::unsupported(
+    return refuse(
         "ORDER BY ALL over a projection with an unknown column count (*, COLUMNS(...), or UNION BY NAME) "
         "cannot be expanded to positional ORDER BY",
         std::string(dialect_name(target)));
@@ -53,7 +54,7 @@ Status expand_order_by_all(std::vector<ast::Ordered>& order_by, bool column_coun
     // known default is taken to agree: there is nothing to contradict.
     const std::optional<bool> nulls_first = source_nulls_first(all, source);
     if (nulls_first && *nulls_first != !all.desc) {
-      return Error::unsupported(
+      return refuse(
           "ORDER BY ALL's NULL ordering (MySQL's default NULL placement does not match and cannot be "
           "emulated "
           "with positional ordering)",

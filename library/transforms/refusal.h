@@ -4,10 +4,19 @@
 // puts its node among the statement's noted constructs, so that a later
 // layer meeting the same construct (the generator, which would report it
 // again in its own words) writes it without a second note.
+//
+// Every layer declines through `refuse`: the passes, the dialect
+// transforms and the generator's writers build the refusal with it, and
+// the layer's own unsupported level decides what becomes of it (a failure,
+// or the construct kept as read with a note). `scripts/check-declines.py`
+// keeps any other way of building one to a shrink-only record.
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
+#include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
 
@@ -19,5 +28,48 @@ struct Refusal {
   // node.
   std::optional<Expression> construct;
 };
+
+// The `Unsupported` error of `feature`, a construct `target` cannot express.
+Error refuse(std::string feature, DialectType target);
+// The same for a dialect given by its name as the error shows it.
+Error refuse(std::string feature, std::string_view dialect);
+
+// A layer that applies the unsupported level itself declines through the
+// form of its own state; each is defined in its layer.
+struct NormalizationContext;
+struct StatementContext;
+struct Generator;
+struct NotedNode;
+
+// Normalization (`normalization/helpers.cpp`): under a strict run the
+// refusal of `feature` for the target; otherwise `node` as it was, the
+// refusal kept among the run's `refusals` with the node, so that a
+// statement with several such constructs names each and the generator
+// writes the node with no second note.
+Result<Expression> refuse(Expression node, const NormalizationContext& c, std::string feature);
+// The same for a rule that goes on below strict (to another form, or to
+// the rows after it): the refusal under strict, success otherwise, the
+// refusal kept.
+Status refuse(const NormalizationContext& c, std::string feature);
+Status refuse(const NormalizationContext& c, Error refusal);
+// The same for the refusal of `construct`, a node kept as it is.
+Status refuse(const NormalizationContext& c, Error refusal, const Expression& construct);
+
+// A pass whose rewrite is written anyway, its meaning not sure on the
+// target (`passes/driver.cpp`): from raise on the refusal, below it its
+// note (under warn) and success, so the row goes on and writes its form.
+// The other rows and the dialect transforms return the refusal of
+// `refuse(feature, target)`, which the driver's second run keeps below
+// raise as a note with the node as it was.
+Status refuse(const StatementContext& context, Error refusal);
+
+// The generator (`generator/core/output.cpp`): from raise on the
+// refusal of `feature` for the target; under ignore and warn it is
+// reported (recorded, and written as a comment in its place) and the caller
+// writes the construct as it stands. About one node: where an earlier layer
+// noted the construct already, its comment is written and no second message
+// recorded.
+Status refuse(Generator& g, std::string_view feature);
+Status refuse(Generator& g, std::string_view feature, NotedNode about);
 
 }  // namespace tarnwick

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "message_text.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -169,9 +171,10 @@ Status check_copied_call(Generator& g, std::string_view name, std::optional<Dial
   }
   std::string feature = "the function ";
   append_message_text(feature, ascii_upper(name));
-  if (g.unsupported_level() >= ErrorLevel::Raise) return unsupported_for_dialect_error(g, std::move(feature));
+  TW_CHECK(refuse(g, feature, about));
   // Below raise the call is written after its note, one space apart.
-  return report_unsupported_inline(g, feature, about);
+  if (std::string_view(g.output).ends_with("*/")) write_space(g);
+  return {};
 }
 
 }  // namespace tarnwick

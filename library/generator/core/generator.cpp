@@ -13,6 +13,7 @@
 
 #include "expressions/nodes/call_forms.h"
 #include "stack.h"
+#include "transforms/refusal.h"
 #include "tree/budget.h"
 #include "tree/visit.h"
 
@@ -79,7 +80,7 @@ Status check_numbered_parameters(Generator& g, const Expression& statement) {
     in_order = g.numbered_parameters[i] == i + 1;
   if (in_order) return {};
   if (g.unsupported_level() < ErrorLevel::Raise) write_space(g);
-  return refuse_or_report(g, "numbered parameters other than $1, $2, ... in order, each once");
+  return refuse(g, "numbered parameters other than $1, $2, ... in order, each once");
 }
 
 // The settings of one generation: the dialect's provider when it has one,

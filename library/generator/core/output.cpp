@@ -12,6 +12,7 @@
 #include "generator/core/refusal.h"
 #include "text.h"
 #include "tokens/tokenizer_settings.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -229,7 +230,7 @@ Status report_unsupported_inline(Generator& g, std::string_view message) {
   return {};
 }
 
-Status refuse_or_report(Generator& g, std::string_view feature) {
+Status refuse(Generator& g, std::string_view feature) {
   if (g.unsupported_level() >= ErrorLevel::Raise) {
     return unsupported_for_dialect_error(g, std::string(feature));
   }
@@ -297,9 +298,9 @@ Status report_unsupported_inline(Generator& g, std::string_view message, NotedNo
   return {};
 }
 
-Status refuse_or_report(Generator& g, std::string_view feature, NotedNode about) {
+Status refuse(Generator& g, std::string_view feature, NotedNode about) {
   const std::size_t before = g.unsupported_messages.size();
-  TW_CHECK(refuse_or_report(g, feature));
+  TW_CHECK(refuse(g, feature));
   keep_one_note(g, before, about);
   return {};
 }
@@ -318,7 +319,7 @@ std::string_view target_display_name(const Generator& g) {
 }
 
 Error unsupported_for_dialect_error(const Generator& g, std::string feature) {
-  return Error::unsupported(std::move(feature), std::string(target_display_name(g)));
+  return refuse(std::move(feature), std::string(target_display_name(g)));
 }
 
 Error not_implemented_error(Kind kind) {

@@ -59,10 +59,8 @@ Status report_unsupported(Generator& g, std::string_view message);
 // The same for a note written in the middle of an expression, before the
 // construct it is about: one space after the note keeps the construct apart.
 Status report_unsupported_inline(Generator& g, std::string_view message);
-// A construct the generator refuses from raise on (an `Unsupported` error
-// of `feature` for the target): under ignore and warn it is reported as
-// above and the caller writes the construct as it stands.
-Status refuse_or_report(Generator& g, std::string_view feature);
+// A construct the generator refuses from raise on is declined through
+// `refuse` (transforms/refusal.h).
 
 // The node a note is about (its kind and record), to tell whether an
 // earlier layer noted the construct already; none: no one node.
@@ -73,12 +71,11 @@ struct NotedNode {
 // Whether a construct equal to `about` is among the generator's noted
 // constructs.
 bool noted_already(const Generator& g, NotedNode about);
-// `report_unsupported`, `report_unsupported_inline` and `refuse_or_report` for a note about one
+// `report_unsupported` and `report_unsupported_inline` for a note about one
 // node: where an earlier layer noted the construct already, its comment is
 // written and no second message recorded.
 Status report_unsupported(Generator& g, std::string_view message, NotedNode about);
 Status report_unsupported_inline(Generator& g, std::string_view message, NotedNode about);
-Status refuse_or_report(Generator& g, std::string_view feature, NotedNode about);
 // The same without the comment: under the level "immediate" the message
 // fails the generation, otherwise it is only recorded.
 Status note_unsupported(Generator& g, std::string_view message);

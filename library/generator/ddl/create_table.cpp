@@ -20,6 +20,7 @@
 #include "generator/ddl/guards.h"
 #include "text.h"
 #include "transforms/format_helpers.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -1038,8 +1039,8 @@ Status check_hana_table_scope(const ast::CreateTable& t, std::optional<DialectTy
       ++j;
     const std::string_view piece(m.data() + i, j - i);
     if (piece == "ROW" || piece == "LOCAL" || piece == "COLUMN" || piece == "GLOBAL") {
-      return Error::unsupported("HANA table storage/scope has no verified target mapping",
-                                std::string(dialect_name(target.value_or(D::Generic))));
+      return refuse("HANA table storage/scope has no verified target mapping",
+                    std::string(dialect_name(target.value_or(D::Generic))));
     }
     i = j;
   }

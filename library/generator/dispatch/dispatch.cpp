@@ -21,6 +21,7 @@
 #include "generator/routines/writers.h"
 #include "generator/statements/writers.h"
 #include "generator/types/writers.h"
+#include "transforms/refusal.h"
 #include "tree/kind_set.h"
 
 namespace tarnwick {
@@ -36,12 +37,12 @@ Status pre_check(Generator& g, Kind k) {
       break;
     case StringAggregationRefusal::ByteLimit:
       if (k == Kind::GroupConcat || k == Kind::StringAgg) {
-        return refuse_or_report(g, "string aggregation without Vertica's byte limit and overflow behavior");
+        return refuse(g, "string aggregation without Vertica's byte limit and overflow behavior");
       }
       break;
     case StringAggregationRefusal::NullSemantics:
       if (k == Kind::GroupConcat || k == Kind::StringAgg || k == Kind::ListAgg) {
-        return refuse_or_report(
+        return refuse(
             g,
             "STRING_AGG/LISTAGG/GROUP_CONCAT to HANA requires a verified conversion of NULL input semantics");
       }
@@ -50,7 +51,7 @@ Status pre_check(Generator& g, Kind k) {
   if (f.refused_kinds.has(k)) {
     std::string feature(kind_key(k));
     feature += f.refused_kinds_reason;
-    return refuse_or_report(g, feature);
+    return refuse(g, feature);
   }
   return {};
 }

@@ -19,6 +19,7 @@
 #include "generator/expressions/operators.h"
 #include "generator/types/data_types.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/source_names.h"
 
 namespace tarnwick {
@@ -150,7 +151,7 @@ Status generate_alias(Generator& g, const Rec<Kind::Alias>& a) {
   } else {
     // The names a column alias list gives are what the query reads: without
     // them it reads other columns, or none.
-    if (!a.column_aliases.empty()) TW_CHECK(refuse_or_report(g, "column alias lists of a table function"));
+    if (!a.column_aliases.empty()) TW_CHECK(refuse(g, "column alias lists of a table function"));
     generate_alias_name(g, a.alias);
   }
   if (!a.trailing_comments.empty()) {
@@ -171,7 +172,7 @@ Status generate_star(Generator& g, const Rec<Kind::Star>& star) {
     // Without the names of the source's columns the list cannot be spelled
     // out: the construct is written as it stands, reported (so are REPLACE
     // and RENAME below).
-    if (g.f().star_except_refused) TW_CHECK(refuse_or_report(g, "SELECT * EXCEPT / EXCLUDE (column list)"));
+    if (g.f().star_except_refused) TW_CHECK(refuse(g, "SELECT * EXCEPT / EXCLUDE (column list)"));
     write_space(g);
     const bool exclude = g.f().star_except_as_exclude;
     write_keyword(g, exclude ? "EXCLUDE" : "EXCEPT");
@@ -180,7 +181,7 @@ Status generate_star(Generator& g, const Rec<Kind::Star>& star) {
     write_char(g, ')');
   }
   if (star.replace && !star.replace->empty()) {
-    if (g.f().star_replace_refused) TW_CHECK(refuse_or_report(g, "SELECT * REPLACE (expression AS column)"));
+    if (g.f().star_replace_refused) TW_CHECK(refuse(g, "SELECT * REPLACE (expression AS column)"));
     write_space(g);
     write_keyword(g, "REPLACE");
     write(g, " (");
@@ -196,7 +197,7 @@ Status generate_star(Generator& g, const Rec<Kind::Star>& star) {
     write_char(g, ')');
   }
   if (star.rename && !star.rename->empty()) {
-    if (g.f().star_rename_refused) TW_CHECK(refuse_or_report(g, "SELECT * RENAME (column AS name)"));
+    if (g.f().star_rename_refused) TW_CHECK(refuse(g, "SELECT * RENAME (column AS name)"));
     write_space(g);
     write_keyword(g, "RENAME");
     write(g, " (");

@@ -14,6 +14,7 @@
 #include "generator/expressions/basic.h"
 #include "generator/expressions/operators.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -290,7 +291,7 @@ Status generate_json_path(Generator& g, const Rec<Kind::JSONPath>& path) {
       // A path names no empty key: "$." is no path, and a quoted empty
       // member ("$.""") is refused where these paths are read.
       if (name->empty()) {
-        TW_CHECK(refuse_or_report(g, "an empty JSON key in a JSON path"));
+        TW_CHECK(refuse(g, "an empty JSON key in a JSON path"));
         if (g.output.ends_with("*/")) write_space(g);
       }
       text.push_back('.');

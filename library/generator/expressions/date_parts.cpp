@@ -12,6 +12,7 @@
 #include "generator/core/quoting.h"
 #include "generator/core/sources.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -120,8 +121,7 @@ Status generate_date_literal_as_cast(Generator& g, const Expression& e) {
 Status check_vertica_timestampdiff(const Rec<Kind::Function>& call, std::optional<DialectType> dialect) {
   if (source_means(dialect, &ParserFeatures::timestampdiff_counts_elapsed_units) && !call.quoted &&
       call.qualified_name.empty() && word_equal(call.name, "timestampdiff")) {
-    return Error::unsupported("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping",
-                              "vertica");
+    return refuse("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping", "vertica");
   }
   return {};
 }

@@ -13,6 +13,7 @@
 #include "generator/expressions/date_formats.h"
 #include "generator/expressions/tsql_dates.h"
 #include "transforms/exasol/date_format.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -158,7 +159,7 @@ Status generate_str_to_time(Generator& g, const Rec<Kind::StrToTime>& node) {
       return write_call(g, "TO_TIMESTAMP", x, format);
     case StrToTimeForm::ToDateExasol: {
       ConvertedFormat model = convert_format_to_exasol(format);
-      if (!model.exact) TW_CHECK(refuse_or_report(g, "TO_DATE with these format codes"));
+      if (!model.exact) TW_CHECK(refuse(g, "TO_DATE with these format codes"));
       return write_call(g, "TO_DATE", x, model.text);
     }
     case StrToTimeForm::TsqlConvert:

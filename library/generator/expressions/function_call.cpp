@@ -27,6 +27,7 @@
 #include "parser/core/features.h"
 #include "text.h"
 #include "tokens/text_functions.h"
+#include "transforms/refusal.h"
 #include "tree/subtree_queries.h"
 
 namespace tarnwick {
@@ -532,7 +533,7 @@ Status generate_function(Generator& g, const Call& c) {
     // Below raise the call is written as it stands, reported.
     if (Status refused = check_vertica_timestampdiff(c, source); !refused.ok()) {
       if (refused.error().kind != ErrorKind::Unsupported) return refused;
-      TW_CHECK(refuse_or_report(g, refused.error().message, {Kind::Function, &c}));
+      TW_CHECK(refuse(g, refused.error().message, {Kind::Function, &c}));
     }
   }
   if (source_means(c.source_dialect, &ParserFeatures::semantics_need_verified_mapping) &&
@@ -541,7 +542,7 @@ Status generate_function(Generator& g, const Call& c) {
     if (mapping.ok()) return write_hana_function(g, c, *mapping);
     // Below raise a call without a verified mapping is written as it stands.
     if (mapping.error().kind != ErrorKind::Unsupported) return std::move(mapping).error();
-    TW_CHECK(refuse_or_report(g, mapping.error().message));
+    TW_CHECK(refuse(g, mapping.error().message));
   }
   TW_TRY(bool named, write_identifier_call_name(g, c));
   if (named) return {};
@@ -573,8 +574,7 @@ Status generate_function(Generator& g, const Call& c) {
                                      "DATE_DIFF", "DATE_PARSE", "DATE_FORMAT"}) {
       if (word_equal(name, refused)) {
         // Below raise the call is written as it stands, after its note.
-        TW_CHECK(
-            refuse_or_report(g, std::string(name) + " requires a verified conversion to HANA semantics"));
+        TW_CHECK(refuse(g, std::string(name) + " requires a verified conversion to HANA semantics"));
         break;
       }
     }

@@ -5,6 +5,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -18,8 +19,8 @@ Status generate_variadic_function(Generator& g, std::string_view name, const std
 
 Status generate_aggregate_filter(Generator& g, const Expression& condition) {
   if (g.f().aggregate_filter_as_case) {
-    return Error::unsupported("aggregate FILTER without a verified CASE rewrite",
-                              g.target() ? std::string(dialect_name(*g.target())) : std::string());
+    return refuse("aggregate FILTER without a verified CASE rewrite",
+                  g.target() ? std::string(dialect_name(*g.target())) : std::string());
   }
   write_space(g);
   write_keyword(g, "FILTER");

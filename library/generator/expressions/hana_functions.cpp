@@ -15,6 +15,7 @@
 #include "generator/types/casts.h"
 #include "text.h"
 #include "transforms/format_tokens.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -31,7 +32,7 @@ Error refused(std::string_view upper_name, std::optional<DialectType> target) {
   std::string feature = "HANA ";
   feature += upper_name;
   feature += ": no verified mapping for these arguments";
-  return Error::unsupported(std::move(feature), std::string(target_name(target)));
+  return refuse(std::move(feature), std::string(target_name(target)));
 }
 
 using LiteralValue = decltype(ast::Literal::value);

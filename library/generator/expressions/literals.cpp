@@ -24,6 +24,7 @@
 #include "text.h"
 #include "tokens/backslash_escapes.h"
 #include "tokens/tokenizer_settings.h"
+#include "transforms/refusal.h"
 #include "tree/number_literal.h"
 
 namespace tarnwick {
@@ -586,7 +587,7 @@ Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
           write_keyword(g, "DAY TO SECOND");
           return {};
         }
-        TW_CHECK(refuse_or_report(g, "INTERVAL spans other than YEAR TO MONTH and DAY TO SECOND"));
+        TW_CHECK(refuse(g, "INTERVAL spans other than YEAR TO MONTH and DAY TO SECOND"));
       }
     }
   }
@@ -602,7 +603,7 @@ Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
     const std::uint32_t digits = fraction_digits(&*interval.this_);
     if (span && span->_0.expression == ast::IntervalUnit::Second && digits > 0) {
       if (digits > 6) {
-        TW_CHECK(refuse_or_report(g, "an INTERVAL fraction finer than a microsecond"));
+        TW_CHECK(refuse(g, "an INTERVAL fraction finer than a microsecond"));
       } else if (auto word = underscore_interval_word(span->_0.this_, ast::IntervalUnit::Microsecond)) {
         std::string text = std::get<L::String>(interval.this_->get<Kind::Literal>().value)._0;
         text.insert(text.rfind('.') + 1 + digits, 6 - digits, '0');

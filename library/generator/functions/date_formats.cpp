@@ -16,6 +16,7 @@
 #include "generator/functions/writers.h"
 #include "transforms/exasol/date_format.h"
 #include "transforms/format_tokens.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -80,7 +81,7 @@ TW_WRITER(TimeToStr) {
       return write_format_call(g, "TO_CHAR", n.this_, convert_strftime_to_tokens(format, true));
     case TimeToStrForm::ToCharExasol: {
       ConvertedFormat model = convert_format_to_exasol(format);
-      if (!model.exact) TW_CHECK(refuse_or_report(g, "TO_CHAR with these format codes"));
+      if (!model.exact) TW_CHECK(refuse(g, "TO_CHAR with these format codes"));
       return write_format_call(g, "TO_CHAR", n.this_, model.text);
     }
     case TimeToStrForm::ToCharBasicCodes:
@@ -92,7 +93,7 @@ TW_WRITER(TimeToStr) {
     case TimeToStrForm::TsqlFormat: {
       if (!percent) return write_format_call(g, "FORMAT", n.this_, format, n.culture);
       ConvertedFormat pattern = convert_format(format, FormatStyle::Strftime, FormatStyle::DotNet);
-      if (!pattern.exact) TW_CHECK(refuse_or_report(g, "FORMAT with these format codes"));
+      if (!pattern.exact) TW_CHECK(refuse(g, "FORMAT with these format codes"));
       return write_format_call(g, "FORMAT", n.this_, pattern.text, n.culture);
     }
     case TimeToStrForm::Strftime:
@@ -125,7 +126,7 @@ TW_WRITER(TimeToStr) {
     case TimeToStrForm::StrftimeFormatFirst:
       if (!strftime_codes_of_sqlite(format)) {
         // Below raise the call is written as it stands, after its note.
-        TW_CHECK(refuse_or_report(g, "TIME_TO_STR with format codes that STRFTIME lacks"));
+        TW_CHECK(refuse(g, "TIME_TO_STR with format codes that STRFTIME lacks"));
         break;
       }
       write_keyword(g, "STRFTIME");

@@ -14,6 +14,7 @@
 #include "generator/functions/writers.h"
 #include "generator/queries/queries.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -165,8 +166,8 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
     const bool simple = (name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX") &&
                         !r.ignore_nulls && !r.having_max && r.order_by.empty() && !r.limit;
     if (!simple) {
-      return Error::unsupported("aggregate FILTER without a verified CASE rewrite",
-                                g.target() ? std::string(dialect_name(*g.target())) : std::string());
+      return refuse("aggregate FILTER without a verified CASE rewrite",
+                    g.target() ? std::string(dialect_name(*g.target())) : std::string());
     }
     case_rewrite = true;
   }
@@ -217,7 +218,7 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
   }
   if (r.limit) {
     if (!g.f().aggregate_limit && g.source_dialect() && !g.reads_own_dialect())
-      TW_CHECK(refuse_or_report(g, "LIMIT inside an aggregate"));
+      TW_CHECK(refuse(g, "LIMIT inside an aggregate"));
     write_space(g);
     write_keyword(g, "LIMIT");
     write_space(g);

@@ -12,6 +12,7 @@
 #include "generator/expressions/operators.h"
 #include "generator/functions/generic_forms.h"
 #include "generator/functions/typed_functions.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -123,7 +124,7 @@ Status generate_approx_distinct(Generator& g, const Rec<Kind::ApproxDistinct>& n
   const TypedFunctionFeatures& f = g.f().typed;
   if (f.approximate_count_distinct_call) {
     if (node.ignore_nulls || node.having_max || !node.order_by.empty() || node.limit) {
-      return Error::unsupported("approximate distinct aggregate modifiers", "vertica");
+      return refuse("approximate distinct aggregate modifiers", "vertica");
     }
     // The filter becomes a CASE argument; the copy keeps the input intact.
     ast::AggFunc copy = node;

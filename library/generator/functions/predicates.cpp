@@ -11,6 +11,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -281,7 +282,7 @@ Status generate_regexp_i_like(Generator& g, const Rec<Kind::RegexpILike>& node) 
   }
   if (form == RegexpILikeForm::Refused) {
     // Below raise the match is written as it stands, after its note.
-    TW_CHECK(refuse_or_report(g, "case-insensitive regular-expression match"));
+    TW_CHECK(refuse(g, "case-insensitive regular-expression match"));
   }
   if (!node.flag && form == RegexpILikeForm::InlineFlag) {
     TW_CHECK(generate_guarded(g, node.this_));

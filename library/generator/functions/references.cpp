@@ -14,6 +14,7 @@
 #include "generator/functions/generic_forms.h"
 #include "generator/functions/typed_functions.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -37,7 +38,7 @@ bool is_call_refused_a_subscript(const Generator& g, const Expression& e) {
 
 Status generate_subscript(Generator& g, const Rec<Kind::Subscript>& node) {
   if (g.f().typed.subscript_refused) {
-    return Error::unsupported("array index and bound semantics when targeting Vertica", "vertica");
+    return refuse("array index and bound semantics when targeting Vertica", "vertica");
   }
   // x -> 'a' binds looser than the subscript: it keeps its parentheses. An
   // array constructor written with its keyword (ARRAY[1, 2]) takes no
@@ -56,7 +57,7 @@ Status generate_subscript(Generator& g, const Rec<Kind::Subscript>& node) {
 
 Status generate_array_slice(Generator& g, const Rec<Kind::ArraySlice>& node) {
   if (g.f().typed.subscript_refused) {
-    return Error::unsupported("array index and bound semantics when targeting Vertica", "vertica");
+    return refuse("array index and bound semantics when targeting Vertica", "vertica");
   }
   const auto* arrow = node.this_.get_if<Kind::JsonExtract>();
   const auto* scalar_arrow = node.this_.get_if<Kind::JsonExtractScalar>();

@@ -20,6 +20,7 @@
 #include "generator/expressions/functions.h"
 #include "generator/queries/queries.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -585,7 +586,7 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
   const bool row_value = tuple && node.distinct && tuple->expressions.size() >= 2 && source &&
                          !dialect_for_type(*source).settings->multi_argument_count_distinct;
   if (g.f().aggregate_filter_as_case && node.filter) {
-    if (tuple) return Error::unsupported("multi-argument COUNT FILTER", target_name(g));
+    if (tuple) return refuse("multi-argument COUNT FILTER", target_name(g));
     const Expression* value = node.star || !node.this_ ? nullptr : &*node.this_;
     TW_CHECK(write_filter_as_case(g, *node.filter, value));
     filter_consumed = true;
@@ -594,14 +595,14 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
   } else if (!node.this_) {
   } else if (tuple && node.distinct && tuple->expressions.size() >= 2 && g.f().count_distinct_many_refused) {
     // Below raise the expressions are written as read, after the note.
-    TW_CHECK(refuse_or_report(g, "COUNT(DISTINCT ...) over several expressions"));
+    TW_CHECK(refuse(g, "COUNT(DISTINCT ...) over several expressions"));
     TW_CHECK(generate_list(g, tuple->expressions));
   } else if (row_value && !g.s().multi_argument_count_distinct) {
     write_char(g, '(');
     TW_CHECK(generate_list(g, tuple->expressions));
     write_char(g, ')');
   } else if (row_value) {
-    TW_CHECK(refuse_or_report(g, "COUNT(DISTINCT ...) over a row value"));
+    TW_CHECK(refuse(g, "COUNT(DISTINCT ...) over a row value"));
     TW_CHECK(generate_list(g, tuple->expressions));
   } else if (tuple && node.distinct && tuple->expressions.size() >= 2 &&
              !g.s().multi_argument_count_distinct) {
@@ -642,10 +643,10 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
 
 Status generate_filter(Generator& g, const Rec<Kind::Filter>& node) {
   if (g.f().nulls_auto_and_case_null_keys)
-    return Error::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica");
+    return refuse("aggregate FILTER without a verified CASE rewrite", "vertica");
   // A FILTER the rewrites did not take is one the target cannot write.
   if (g.f().aggregate_filter_as_case)
-    return Error::unsupported("aggregate FILTER without a verified CASE rewrite", target_name(g));
+    return refuse("aggregate FILTER without a verified CASE rewrite", target_name(g));
   TW_CHECK(generate_guarded(g, node.this_));
   write_space(g);
   write_keyword(g, "FILTER");

@@ -26,6 +26,7 @@
 #include "parser/from/bare_alias.h"
 #include "plain_name.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 #include "tree/number_literal.h"
@@ -242,7 +243,7 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     // The names a column alias list gives are what the query reads: without
     // them it reads other columns, or none.
     if (!t.column_aliases.empty() && !columns) {
-      TW_CHECK(refuse_or_report(g, "column alias lists of a table"));
+      TW_CHECK(refuse(g, "column alias lists of a table"));
       write_space(g);
     }
     if (as) {
@@ -323,8 +324,7 @@ Status write_subquery_modifiers(Generator& g, const Rec<Kind::Subquery>& s) {
 }  // namespace
 
 Result<Rec<Kind::Subquery>> rewrite_vertica_ordered_subquery(Rec<Kind::Subquery> s) {
-  if (s.distribute_by || s.sort_by || s.cluster_by)
-    return Error::unsupported("ordered subquery modifiers", "vertica");
+  if (s.distribute_by || s.sort_by || s.cluster_by) return refuse("ordered subquery modifiers", "vertica");
   Rec<Kind::Subquery> inner;
   inner.this_ = std::move(s.this_);
   inner.order_by = std::move(s.order_by);

@@ -16,6 +16,7 @@
 #include "generator/expressions/basic.h"
 #include "generator/queries/queries.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/aggregate_kinds.h"
 #include "tree/operator_kinds.h"
 #include "tree/visit.h"
@@ -136,7 +137,7 @@ Status generate_ordered(Generator& g, const ast::Ordered& item) {
   }
   if (is_all_var(item.this_)) {
     if (!g.f().order_by_all) {
-      return Error::unsupported("ORDER BY ALL must be expanded before generation", target_debug_name(g));
+      return refuse("ORDER BY ALL must be expanded before generation", target_debug_name(g));
     }
     write_keyword(g, "ALL");
   } else {
@@ -163,7 +164,7 @@ Status generate_ordered(Generator& g, const ast::Ordered& item) {
     if (item.nulls_first || !g.f().nulls_auto_and_case_null_keys) {
       // Below raise the key is written with its other placement, noted.
       if (g.unsupported_level() >= ErrorLevel::Raise) {
-        return Error::unsupported("Vertica NULLS AUTO", target_debug_name(g));
+        return refuse("Vertica NULLS AUTO", target_debug_name(g));
       }
       return report_unsupported(g, "Vertica NULLS AUTO");
     }
@@ -211,7 +212,7 @@ Status generate_ordered_clause(Generator& g, std::string_view keyword,
 
 namespace {
 
-Error vertica_error(std::string feature) { return Error::unsupported(std::move(feature), "vertica"); }
+Error vertica_error(std::string feature) { return refuse(std::move(feature), "vertica"); }
 
 bool is_plain_value(const Expression& e) {
   return e.is(Kind::Literal) || e.is(Kind::Boolean) || e.is(Kind::Null) || e.is(Kind::Column);
@@ -279,8 +280,7 @@ Status generate_vertica_order_by(Generator& g, const std::vector<ast::Ordered>& 
       if (const auto* a = key->get_if<Kind::Alias>()) key = &a->this_;
       if (!is_stable_key(*key)) {
         // Below raise the key is written without its null placement.
-        TW_CHECK(
-            refuse_or_report(g, "explicit top-level null ordering of a potentially volatile expression"));
+        TW_CHECK(refuse(g, "explicit top-level null ordering of a potentially volatile expression"));
         key = nullptr;
       }
     }

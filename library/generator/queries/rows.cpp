@@ -19,6 +19,7 @@
 #include "generator/expressions/functions.h"
 #include "generator/queries/queries.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -318,7 +319,7 @@ Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFuncti
   }
   if (node.limit) {
     if (!f.aggregate_limit && g.source_dialect() && !g.reads_own_dialect())
-      TW_CHECK(refuse_or_report(g, "LIMIT inside an aggregate"));
+      TW_CHECK(refuse(g, "LIMIT inside an aggregate"));
     write_space(g);
     write_keyword(g, "LIMIT");
     write_space(g);

@@ -19,6 +19,7 @@
 #include "generator/queries/queries.h"
 #include "generator/types/data_types.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -715,8 +716,8 @@ Status check_hana_select_extensions(const Generator& g, const Select& s) {
   bool locked = false;
   for (const auto& lock : s.locks) locked = locked || lock.ignore_locked;
   if (s.result_serialization || s.query_collation || !s.query_hints.empty() || s.total_rowcount || locked) {
-    return Error::unsupported("HANA SELECT serialization or hints have no verified target mapping",
-                              std::string(dialect_name(g.target().value_or(DialectType::Generic))));
+    return refuse("HANA SELECT serialization or hints have no verified target mapping",
+                  std::string(dialect_name(g.target().value_or(DialectType::Generic))));
   }
   return {};
 }
@@ -751,7 +752,7 @@ Status generate_select(Generator& g, const Select& s) {
     }
   }
   if (s.vertica && !f.nulls_auto_and_case_null_keys)
-    return Error::unsupported("Vertica query extension", target_debug_name(g));
+    return refuse("Vertica query extension", target_debug_name(g));
   if (auto rewritten = rewrite_tsql_order_by(g, s)) return generate_select(g, *rewritten);
   if (needs_ordered_distinct_emulation(g, s)) {
     if (auto emulated = emulate_ordered_distinct(s)) return generate_select(g, *emulated);

@@ -11,6 +11,7 @@
 #include "generator/expressions/date_parts.h"
 #include "generator/expressions/functions.h"
 #include "generator/queries/queries.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -51,7 +52,7 @@ Status write_order_items(Generator& g, const std::vector<ast::Ordered>& items) {
 Status write_inner_limit(Generator& g, const std::optional<Expression>& limit) {
   if (!limit) return {};
   if (!g.f().aggregate_limit && g.source_dialect() && !g.reads_own_dialect())
-    TW_CHECK(refuse_or_report(g, "LIMIT inside an aggregate"));
+    TW_CHECK(refuse(g, "LIMIT inside an aggregate"));
   write_space(g);
   write_keyword(g, "LIMIT");
   write_space(g);

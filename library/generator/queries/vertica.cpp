@@ -19,6 +19,7 @@
 #include "generator/queries/queries.h"
 #include "generator/types/data_types.h"
 #include "stack.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -125,7 +126,7 @@ Result<std::string> vertica_datediff_unit_term(ast::IntervalUnit unit, std::stri
     case U::Month:
       return "EXTRACT(YEAR FROM " + x + ") * 12 + EXTRACT(MONTH FROM " + x + ")";
     case U::Week:
-      return Error::unsupported("Vertica DATEDIFF week cutoff requires engine verification", "target");
+      return refuse("Vertica DATEDIFF week cutoff requires engine verification", "target");
     case U::Day:
       return "EXTRACT(EPOCH FROM DATE_TRUNC('day', " + x + ")) / 86400";
     case U::Hour:
@@ -141,7 +142,7 @@ Result<std::string> vertica_datediff_unit_term(ast::IntervalUnit unit, std::stri
     case U::Nanosecond:
       break;
   }
-  return Error::unsupported("Vertica DATEDIFF unit", "target");
+  return refuse("Vertica DATEDIFF unit", "target");
 }
 
 std::optional<std::uint64_t> unsigned_integer_literal_value(const Expression& e) {
@@ -165,7 +166,7 @@ std::optional<std::uint64_t> unsigned_integer_literal_value(const Expression& e)
 Error array_slice_overflow_error() { return Error::generate("Array slice bound overflow"); }
 
 Error vertica_ordered_distinct_error() {
-  return Error::unsupported(
+  return refuse(
       "Vertica ordered DISTINCT/set operation requires unique named outputs and resolvable sort keys",
       "vertica");
 }
@@ -183,7 +184,7 @@ using VE = ast::VerticaExpression;
 constexpr std::int64_t kIntMax = 2147483647;
 
 Error native_vertica_error(const Generator& g) {
-  return Error::unsupported("native Vertica expression", target_debug_name(g));
+  return refuse("native Vertica expression", target_debug_name(g));
 }
 
 Status write_list(Generator& g, const std::vector<Expression>& items) {
@@ -336,11 +337,10 @@ Status write_lowered_slice(Generator& g, const VE::ArraySlice& slice) {
   std::optional<std::uint64_t> start;
   if (slice.start) {
     start = unsigned_integer_literal_value(*slice.start);
-    if (!start)
-      return Error::unsupported("Vertica array slices with dynamic or negative bounds", target_debug_name(g));
+    if (!start) return refuse("Vertica array slices with dynamic or negative bounds", target_debug_name(g));
   }
   if (slice.end && !unsigned_integer_literal_value(*slice.end)) {
-    return Error::unsupported("Vertica array slices with dynamic or negative bounds", target_debug_name(g));
+    return refuse("Vertica array slices with dynamic or negative bounds", target_debug_name(g));
   }
   if (start && *start == UINT64_MAX) return array_slice_overflow_error();
   write_char(g, '(');
@@ -385,7 +385,7 @@ Status write_boundary_datediff(Generator& g, const VE::BoundaryDateDiff& diff) {
   if (g.f().array_slice_and_datediff_lowering == VerticaLowering::DuckDB &&
       diff.unit != ast::IntervalUnit::Week) {
     const std::string_view word = duckdb_unit_word(diff.unit);
-    if (word.empty()) return Error::unsupported("Vertica DATEDIFF unit", "duckdb");
+    if (word.empty()) return refuse("Vertica DATEDIFF unit", "duckdb");
     write(g, "DATE_DIFF('");
     write(g, word);
     write(g, "', ");
@@ -614,7 +614,7 @@ Status write_native(Generator& g, const VE& node) {
           write_char(g, ']');
           return {};
         } else if constexpr (std::is_same_v<V, VE::BoundaryDateDiff>) {
-          return Error::unsupported("lowered Vertica semantics", "vertica");
+          return refuse("lowered Vertica semantics", "vertica");
         } else if constexpr (std::is_same_v<V, VE::UsingParameters>) {
           return write_using_parameters(g, v);
         } else if constexpr (std::is_same_v<V, VE::SafeCast>) {

@@ -27,6 +27,7 @@
 #include "generator/types/type_features.h"
 #include "stack.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -67,7 +68,7 @@ Status check_vertica_cast_type(const ast::DataType& type) {
     work.pop_back();
     if (std::holds_alternative<T::TinyInt>(t->value) || std::holds_alternative<T::SmallInt>(t->value) ||
         std::holds_alternative<T::Int>(t->value) || std::holds_alternative<T::Float>(t->value)) {
-      return Error::unsupported(
+      return refuse(
           "Narrow numeric CAST to Vertica requires a verified source conversion; widening changes precision "
           "or "
           "overflow behavior",
@@ -699,7 +700,7 @@ Status generate_try_cast(Generator& g, const Rec<Kind::TryCast>& cast) {
   const GeneratorFeatures& f = g.f();
   if (g.f().numeric_casts_range_checked) TW_CHECK(check_hana_numeric_cast(g, cast.this_, cast.to));
   if (f.try_cast_refused) {
-    return Error::unsupported("safe casts: Vertica ::! does not suppress constant cast failures", "vertica");
+    return refuse("safe casts: Vertica ::! does not suppress constant cast failures", "vertica");
   }
   if (f.cast_form == CastForm::SingleStoreArrow) {
     TW_CHECK(generate_guarded(g, cast.this_));
@@ -734,7 +735,7 @@ Status generate_try_cast(Generator& g, const Rec<Kind::TryCast>& cast) {
 Status generate_safe_cast(Generator& g, const Rec<Kind::SafeCast>& cast) {
   if (g.f().numeric_casts_range_checked) TW_CHECK(check_hana_numeric_cast(g, cast.this_, cast.to));
   if (g.f().try_cast_refused) {
-    return Error::unsupported("safe casts: Vertica ::! does not suppress constant cast failures", "vertica");
+    return refuse("safe casts: Vertica ::! does not suppress constant cast failures", "vertica");
   }
   if (!cast.format) {
     TW_TRY(const bool written, write_text_length_cast(g, "SAFE_CAST", cast.this_, cast.to));

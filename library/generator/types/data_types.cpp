@@ -11,6 +11,7 @@
 #include "generator/types/type_features.h"
 #include "stack.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -105,10 +106,9 @@ Result<std::string_view> decimal_word(const Generator& g, std::optional<std::uin
     return f.decimal_type_word;
   const DecimalTypeRange& wider = f.wider_decimal_type_range;
   if (!wider.word.empty() && holds_decimal(wider, *precision, scale.value_or(0))) return wider.word;
-  return Error::unsupported(
-      concat("DECIMAL(", std::to_string(*precision), ", ", std::to_string(scale.value_or(0)),
-             ") (more digits than ", wider.word.empty() ? range.word : wider.word, " holds)"),
-      std::string(target_display_name(g)));
+  return refuse(concat("DECIMAL(", std::to_string(*precision), ", ", std::to_string(scale.value_or(0)),
+                       ") (more digits than ", wider.word.empty() ? range.word : wider.word, " holds)"),
+                std::string(target_display_name(g)));
 }
 
 Status write_decimal(Generator& g, const T::Decimal& d) {
@@ -128,7 +128,7 @@ Status write_decimal(Generator& g, const T::Decimal& d) {
     }
   }
   if (f.decimal_needs_precision && !precision) {
-    return Error::unsupported(
+    return refuse(
         "DECIMAL without explicit precision has no verified Vertica mapping; unconstrained NUMERIC "
         "cannot be "
         "represented by a fixed precision and scale",
@@ -137,13 +137,13 @@ Status write_decimal(Generator& g, const T::Decimal& d) {
   if (f.decimal_scale_written_within_precision && !scale) scale = 0;
   const std::uint32_t limit = f.decimal_precision_limit;
   if (limit && precision && (*precision == 0 || *precision > limit)) {
-    return Error::unsupported("DECIMAL precision " + std::to_string(*precision) +
-                                  " exceeds the target range 1..=" + std::to_string(limit),
-                              std::string(target_display_name(g)));
+    return refuse("DECIMAL precision " + std::to_string(*precision) +
+                      " exceeds the target range 1..=" + std::to_string(limit),
+                  std::string(target_display_name(g)));
   }
   if (f.decimal_scale_written_within_precision && precision && scale && *scale > *precision) {
-    return Error::unsupported("DECIMAL scale exceeds the target precision " + std::to_string(*precision),
-                              std::string(target_display_name(g)));
+    return refuse("DECIMAL scale exceeds the target precision " + std::to_string(*precision),
+                  std::string(target_display_name(g)));
   }
   if (f.decimal_type_word_verbatim) {
     write(g, word);

@@ -4,6 +4,7 @@
 
 #include "expressions/nodes/data_type.h"
 #include "generator/core/features.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -13,7 +14,7 @@ Error no_lossless_mapping(const ast::HanaDataType& type, DialectType target) {
   std::string feature = "HANA ";
   feature += type.name;
   feature += " has no lossless type mapping for this target";
-  return Error::unsupported(std::move(feature), std::string(dialect_name(target)));
+  return refuse(std::move(feature), std::string(dialect_name(target)));
 }
 
 }  // namespace

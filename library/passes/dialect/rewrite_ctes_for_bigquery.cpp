@@ -15,6 +15,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -82,11 +83,11 @@ Result<Expression> push_cte_column_names(Expression node, DialectType dialect) {
     if (cte.columns.empty()) continue;
     ast::Select* select = naming_select(cte.this_);
     if (!select) {
-      return Error::unsupported("CTE column lists over a query without a select list",
-                                std::string(dialect_name(dialect)));
+      return refuse("CTE column lists over a query without a select list",
+                    std::string(dialect_name(dialect)));
     }
     if (has_star(*select)) {
-      return Error::unsupported("CTE column lists over a * projection", std::string(dialect_name(dialect)));
+      return refuse("CTE column lists over a * projection", std::string(dialect_name(dialect)));
     }
     std::vector<ast::Identifier> names = std::move(cte.columns);
     cte.columns.clear();

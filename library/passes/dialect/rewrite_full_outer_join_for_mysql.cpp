@@ -20,6 +20,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "passes/join_sources.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/aggregate_kinds.h"
@@ -81,27 +82,26 @@ Result<Expression> emulate_full_outer_join(Expression statement, DialectType dia
   for (std::size_t i = 0; i < select->joins.size(); ++i) {
     const J kind = select->joins[i].kind;
     if (kind != J::Full && kind != J::NaturalFull) continue;
-    if (full)
-      return Error::unsupported("several FULL joins in one query", std::string(dialect_name(dialect)));
+    if (full) return refuse("several FULL joins in one query", std::string(dialect_name(dialect)));
     full = i;
   }
   if (!full) return statement;
   const std::string target(dialect_name(dialect));
   const ast::Join& join = select->joins[*full];
-  if (join.kind == J::NaturalFull) return Error::unsupported("NATURAL FULL joins", target);
-  if (aggregates(*select)) return Error::unsupported("FULL joins in a grouping or aggregating query", target);
+  if (join.kind == J::NaturalFull) return refuse("NATURAL FULL joins", target);
+  if (aggregates(*select)) return refuse("FULL joins in a grouping or aggregating query", target);
 
   // The right side's rows that no row of the left side matches.
   std::optional<Expression> condition;
   if (join.on) {
     condition = *join.on;
   } else if (!join.using_.empty()) {
-    if (has_bare_star(*select)) return Error::unsupported("FULL joins with USING under SELECT *", target);
+    if (has_bare_star(*select)) return refuse("FULL joins with USING under SELECT *", target);
     std::optional<ast::Identifier> left;
     if (select->from && select->from->expressions.size() == 1 && *full == 0)
       left = full_source_name(select->from->expressions.front());
     std::optional<ast::Identifier> right = full_source_name(join.this_);
-    if (!left || !right) return Error::unsupported("FULL joins with USING after several sources", target);
+    if (!left || !right) return refuse("FULL joins with USING after several sources", target);
     for (const ast::Identifier& column : join.using_) {
       Expression eq = make_binary<K::Eq>(column_of_source(*left, column), column_of_source(*right, column));
       condition = condition ? make_and(std::move(*condition), std::move(eq)) : std::move(eq);

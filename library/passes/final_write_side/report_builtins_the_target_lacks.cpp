@@ -38,6 +38,7 @@
 #include "text.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/statement_context.h"
 #include "tree/budget.h"
@@ -124,7 +125,7 @@ bool reported_call_held(const Expression& statement, const TreeFacts& facts) {
 }
 
 Error lacking(std::string feature, const StatementContext& c) {
-  return Error::unsupported(std::move(feature), std::string(dialect_name(c.write_kind())));
+  return refuse(std::move(feature), std::string(dialect_name(c.write_kind())));
 }
 
 Result<Expression> report(Expression node, const StatementContext& c) {

@@ -12,6 +12,7 @@
 #include "expressions/nodes.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -24,7 +25,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   const auto& agg = node.get<K::AggregateFunction>();
   const bool least = word_equal(agg.name, "ARG_MIN_NULLS_LAST");
   if (!least && !word_equal(agg.name, "ARG_MAX_NULLS_LAST")) return node;
-  return Error::unsupported(
+  return refuse(
       std::string(least ? "ARG_MIN" : "ARG_MAX") + " (the value at the row of an extreme) in this query",
       std::string(dialect_name(c.write_kind())));
 }

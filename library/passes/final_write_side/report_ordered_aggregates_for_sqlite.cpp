@@ -9,6 +9,7 @@
 #include "dialect_type.h"
 #include "expressions/nodes.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/field_lookup.h"
 
@@ -24,8 +25,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   const char* name = node.is(K::GroupConcat) ? "GROUP_CONCAT"
                      : node.is(K::StringAgg) ? "STRING_AGG"
                                              : "LISTAGG";
-  return Error::unsupported(std::string(name) + " with ORDER BY in this query",
-                            std::string(dialect_name(c.write_kind())));
+  return refuse(std::string(name) + " with ORDER BY in this query",
+                std::string(dialect_name(c.write_kind())));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "expressions/nodes/regex_functions.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -50,7 +51,7 @@ Result<Expression> options(Expression node, const StatementContext&) {
     }
   }
   if (ok) return node;
-  return Error::unsupported("regular-expression options that are not a literal", "duckdb");
+  return refuse("regular-expression options that are not a literal", "duckdb");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "dialect_type.h"
 #include "expressions/nodes.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/field_lookup.h"
 
@@ -23,12 +24,11 @@ using K = Kind;
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   Expression& call = node.get<K::WindowFunction>().this_;
   if (const bool* distinct = field_lookup::field<bool>(call, "distinct"); distinct && *distinct)
-    return Error::unsupported("DISTINCT in an aggregate used as a window function",
-                              std::string(dialect_name(c.write_kind())));
+    return refuse("DISTINCT in an aggregate used as a window function",
+                  std::string(dialect_name(c.write_kind())));
   auto* nulls = field_lookup::field<std::optional<bool>>(call, "ignore_nulls");
   if (!nulls || !nulls->has_value()) return node;
-  if (**nulls)
-    return Error::unsupported("IGNORE NULLS in a window function", std::string(dialect_name(c.write_kind())));
+  if (**nulls) return refuse("IGNORE NULLS in a window function", std::string(dialect_name(c.write_kind())));
   nulls->reset();
   return node;
 }

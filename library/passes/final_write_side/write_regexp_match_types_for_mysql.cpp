@@ -25,6 +25,7 @@
 #include "expressions/nodes/regex_functions.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -34,7 +35,7 @@ namespace {
 
 using K = Kind;
 
-Error refused(std::string feature) { return Error::unsupported(std::move(feature), "mysql"); }
+Error refused(std::string feature) { return refuse(std::move(feature), "mysql"); }
 
 const std::string* literal_text(const Expression& e) {
   const auto* lit = e.get_if<K::Literal>();

@@ -8,6 +8,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -22,7 +23,7 @@ Result<Expression> rewrite_countif_for_vertica(Expression node, const StatementC
   auto* countif = node.get_if<K::CountIf>();
   if (!countif) return node;
   if (!countif->order_by.empty() || countif->limit || countif->having_max || countif->ignore_nulls) {
-    return Error::unsupported("COUNTIF modifiers", "vertica");
+    return refuse("COUNTIF modifiers", "vertica");
   }
   Expression condition = std::move(countif->this_);
   if (countif->filter) condition = make_and(std::move(condition), std::move(*countif->filter));

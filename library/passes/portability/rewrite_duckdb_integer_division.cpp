@@ -20,6 +20,7 @@
 #include "text.h"
 #include "transforms/engine.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
@@ -113,7 +114,7 @@ Result<Expression> integer_division_node(Expression node, DialectType write,
   const NumericClass l = classify_numeric_operand(div->this_);
   const NumericClass r = classify_numeric_operand(div->expression);
   if (l == NumericClass::Unknown || r == NumericClass::Unknown) {
-    return Error::unsupported(
+    return refuse(
         "DuckDB " + std::string(spelled) + " with unresolved operand types; use explicit numeric casts",
         std::string(dialect_name(write)));
   }
@@ -131,7 +132,7 @@ Result<Expression> integer_division_node(Expression node, DialectType write,
     return make_binary(K::Div, Expression::make<K::Cast>(std::move(cast)), std::move(divisor));
   }
   if (!generator_features(write).integer_division_truncates) {
-    return Error::unsupported("DuckDB integer // conversion", std::string(dialect_name(write)));
+    return refuse("DuckDB integer // conversion", std::string(dialect_name(write)));
   }
   div->expression = std::move(divisor);
   if (generator_features(write).int_div_form == IntDivForm::DivCall) {

@@ -7,6 +7,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -16,7 +17,7 @@ namespace {
 Result<Expression> reported(Expression node, const StatementContext& c) {
   const ast::Function& f = node.get<Kind::Function>();
   if (!word_equal(f.name, "string_to_array")) return node;
-  return Error::unsupported("string_to_array (arrays)", std::string(dialect_name(c.write_kind())));
+  return refuse("string_to_array (arrays)", std::string(dialect_name(c.write_kind())));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "stack.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/aggregate_kinds.h"
@@ -204,8 +205,8 @@ struct ClauseRewrite {
     // The source reads a column that the target takes for the alias.
     if (!target_reads_alias()) return {};
     if (!source_name) {
-      return Error::unsupported("a column named like a select alias, read as the alias by the target",
-                                std::string(target));
+      return refuse("a column named like a select alias, read as the alias by the target",
+                    std::string(target));
     }
     ast::Column qualified = column;
     qualified.table = *source_name;
@@ -306,7 +307,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
       if (!dropped) kept.push_back(std::move(e));
     }
     if (kept.empty() && !group_copy->expressions.empty()) {
-      return Error::unsupported("GROUP BY of nothing but a constant's alias", std::string(target));
+      return refuse("GROUP BY of nothing but a constant's alias", std::string(target));
     }
     group_copy->expressions = std::move(kept);
   }

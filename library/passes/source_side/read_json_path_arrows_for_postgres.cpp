@@ -110,7 +110,7 @@ Result<Expression> arrow_path(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_json_path_arrows_for_postgres){
     .name = "read_json_path_arrows_for_postgres",
     .stage = Stage::SourceSide,
-    .after = {"read_mysql_json_extract_as_text", "shares the walk of the node rows before it"},
+    .after = {"report_mysql_number_json_paths", "both can change a JsonExtract, from mysql to postgresql"},
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL},

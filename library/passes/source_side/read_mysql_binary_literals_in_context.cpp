@@ -45,6 +45,7 @@
 #include "text.h"
 #include "transforms/mysql/binary_literals.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/build.h"
@@ -439,23 +440,23 @@ Result<Expression> read_in_context(Expression node, const StatementContext& c) {
       break;
   }
   if (refusal.quoted) {
-    return Error::unsupported(
+    return refuse(
         "a MySQL X'..' hexadecimal literal read as a number (MySQL reads the number of its bytes, MariaDB "
         "the number its text spells)",
         std::string(dialect_name(c.write_kind())));
   }
   if (refusal.wide) {
-    return Error::unsupported("a MySQL hexadecimal or bit literal of more than 64 bits read as a number",
-                              std::string(dialect_name(c.write_kind())));
+    return refuse("a MySQL hexadecimal or bit literal of more than 64 bits read as a number",
+                  std::string(dialect_name(c.write_kind())));
   }
   if (unknown_kind) {
-    return Error::unsupported(
+    return refuse(
         "a MySQL hexadecimal or bit literal compared with a value of a kind the text does not show (MySQL "
         "reads it as a number or a string by that kind)",
         std::string(dialect_name(c.write_kind())));
   }
   if (mixed_kinds) {
-    return Error::unsupported(
+    return refuse(
         "a MySQL hexadecimal or bit literal among the arguments of GREATEST or LEAST (MySQL compares them as "
         "binary strings)",
         std::string(dialect_name(c.write_kind())));

@@ -19,6 +19,7 @@
 #include "expressions/nodes.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -45,8 +46,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   bool known = false;
   for (std::string_view name : kAsciiCharsets) known = known || word_equal(*call.charset, name);
   if (!known || call.args.empty() || !ascii_codes(call.args))
-    return Error::unsupported("CHAR(... USING " + *call.charset + ") of these codes",
-                              std::string(dialect_name(c.write_kind())));
+    return refuse("CHAR(... USING " + *call.charset + ") of these codes",
+                  std::string(dialect_name(c.write_kind())));
   // The codes are number literals: no call of them is made '' for NULL.
   return make_char_codes_joined("CHAR", std::move(call.args));
 }

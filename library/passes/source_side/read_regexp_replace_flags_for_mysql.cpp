@@ -29,6 +29,7 @@
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -39,7 +40,7 @@ namespace {
 using namespace duckdb_build;
 
 Error refused(std::string feature, const StatementContext& context) {
-  return Error::unsupported(std::move(feature), std::string(dialect_name(context.write_kind())));
+  return refuse(std::move(feature), std::string(dialect_name(context.write_kind())));
 }
 
 // '(?i)' || pattern, which MySQL writes as CONCAT: NULL for a NULL pattern,

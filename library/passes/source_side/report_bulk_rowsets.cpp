@@ -12,6 +12,7 @@
 #include "passes/check_support.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -23,7 +24,7 @@ Result<Expression> reported(Expression node, const StatementContext& c) {
   if (call.quoted || !is_named(node, "OPENROWSET") || call.args.empty()) return node;
   const auto* bulk = call.args.front().get_if<Kind::TableArgument>();
   if (bulk == nullptr || bulk->prefix != "BULK") return node;
-  return Error::unsupported("OPENROWSET(BULK ...) reading a file", std::string(dialect_name(c.write_kind())));
+  return refuse("OPENROWSET(BULK ...) reading a file", std::string(dialect_name(c.write_kind())));
 }
 
 }  // namespace

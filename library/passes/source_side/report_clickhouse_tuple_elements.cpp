@@ -8,6 +8,7 @@
 #include "dialect_type.h"
 #include "expressions/nodes/operators_access.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 
@@ -25,8 +26,8 @@ bool is_position(const ast::Identifier& field) {
 
 Result<Expression> report_tuple_element(Expression node, const StatementContext& context) {
   if (!is_position(node.get<Kind::Dot>().field)) return untouched(std::move(node));
-  return Error::unsupported("an element of a tuple by its position (t.N)",
-                            std::string(dialect_name(context.write_kind())));
+  return refuse("an element of a tuple by its position (t.N)",
+                std::string(dialect_name(context.write_kind())));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -36,8 +37,7 @@ bool below_one(const Expression& e) {
 }
 
 Error nan_result(const StatementContext& c, std::string what) {
-  return Error::unsupported(std::move(what) + ", which DuckDB gives as NaN",
-                            std::string(dialect_name(c.write_kind())));
+  return refuse(std::move(what) + ", which DuckDB gives as NaN", std::string(dialect_name(c.write_kind())));
 }
 
 Result<Expression> nan_call(Expression node, const StatementContext& c) {

@@ -20,6 +20,7 @@
 #include "text.h"
 #include "transforms/json_path_text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 
@@ -61,7 +62,7 @@ Result<Expression> report(Expression node, const StatementContext& context) {
   if (!word_equal(f.name, "JSON_REMOVE")) return untouched(std::move(node));
   for (std::size_t i = 1; i < f.args.size(); ++i)
     if (escaped_key_path(f.args[i]))
-      return Error::unsupported(
+      return refuse(
           "JSON_REMOVE at a quoted key that holds a control character, a quote or a backslash (SQLite "
           "matches a "
           "key as the document spells it)",

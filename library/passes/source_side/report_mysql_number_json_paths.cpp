@@ -17,6 +17,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
@@ -47,7 +48,7 @@ bool number(const Expression& e) {
 Result<Expression> report(Expression node, const StatementContext& context) {
   auto refused = [&] {
     return Result<Expression>(
-        Error::unsupported("a JSON path given as a number", std::string(dialect_name(context.write_kind()))));
+        refuse("a JSON path given as a number", std::string(dialect_name(context.write_kind()))));
   };
   switch (node.kind()) {
     case K::JsonExtract:

@@ -15,6 +15,7 @@
 #include "generator/core/features.h"
 #include "normalization/dialect_sets.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -26,9 +27,8 @@ Result<Expression> reported(Expression node, const StatementContext& c) {
   if (!std::holds_alternative<ast::Literal::BitString>(literal.value) &&
       !std::holds_alternative<ast::Literal::HexString>(literal.value))
     return node;
-  return Error::unsupported(
-      "a PostgreSQL bit-string literal (B'...' or X'...', a string of bits rather than bytes)",
-      std::string(dialect_name(c.write_kind())));
+  return refuse("a PostgreSQL bit-string literal (B'...' or X'...', a string of bits rather than bytes)",
+                std::string(dialect_name(c.write_kind())));
 }
 
 // Whether the target reads X'..' and B'..' as bit strings as PostgreSQL does.

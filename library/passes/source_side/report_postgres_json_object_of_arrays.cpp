@@ -13,6 +13,7 @@
 #include "text.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -27,7 +28,7 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   if (f.quoted || !f.qualified_name.empty() || !word_equal(f.name, "JSON_OBJECT")) return node;
   const std::string what = f.args.size() == 1 ? "JSON_OBJECT of a text array of keys and values"
                                               : "JSON_OBJECT of an array of keys and an array of values";
-  return Error::unsupported(what, std::string(dialect_name(c.write_kind())));
+  return refuse(what, std::string(dialect_name(c.write_kind())));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/aggregate_kinds.h"
@@ -47,8 +48,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   ItemFacts facts;
   for (const Expression& item : select.expressions) look_at(item, facts);
   if (facts.extremes != 1 || !facts.bare_column) return untouched(std::move(node));
-  return Error::unsupported("a bare column beside MIN or MAX (the column of the row of the extreme)",
-                            std::string(dialect_name(c.write_kind())));
+  return refuse("a bare column beside MIN or MAX (the column of the row of the extreme)",
+                std::string(dialect_name(c.write_kind())));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "expressions/nodes.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -20,7 +21,7 @@ using K = Kind;
 
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   if (!word_equal(node.get<K::Collation>().collation, "NOCASE")) return node;
-  return Error::unsupported("COLLATE NOCASE", std::string(dialect_name(c.write_kind())));
+  return refuse("COLLATE NOCASE", std::string(dialect_name(c.write_kind())));
 }
 
 }  // namespace

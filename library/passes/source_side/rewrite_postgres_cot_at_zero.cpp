@@ -20,6 +20,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -67,8 +68,8 @@ Result<Expression> cot_at_zero(Expression node, const StatementContext& c) {
     if (z.target == c.write_kind()) form = &z;
   if (!form) return node;
   if (form->infinity == Infinity::None)
-    return Error::unsupported("COT of a value that may be 0 (PostgreSQL's Infinity)",
-                              std::string(dialect_name(c.write_kind())));
+    return refuse("COT of a value that may be 0 (PostgreSQL's Infinity)",
+                  std::string(dialect_name(c.write_kind())));
   Expression x = f.args[0];
   Expression infinity = make_number_literal(std::string("9e999"));
   if (form->infinity == Infinity::CastText) {

@@ -22,6 +22,7 @@
 #include "normalization/helpers.h"
 #include "normalization/tsql_text_types.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/integer_types.h"
 #include "transforms/shared/number_text.h"
 #include "transforms/statement_context.h"
@@ -51,7 +52,7 @@ bool is_numeric_type(const T& t) {
 Result<Expression> null_on_failure(Expression node, const StatementContext& c) {
   ast::Cast& cast = shared_record<ast::Cast>(node);
   if (cast.format || cast.default_) {
-    return Error::unsupported("TRY_CAST with a format", std::string(dialect_name(c.write_kind())));
+    return refuse("TRY_CAST with a format", std::string(dialect_name(c.write_kind())));
   }
   ast::Cast plain;
   plain.this_ = std::move(cast.this_);
@@ -65,8 +66,7 @@ Result<Expression> null_on_failure(Expression node, const StatementContext& c) {
     return make_cast_node(std::move(plain));
   }
   if (!is_integer_type(plain.to)) {
-    return Error::unsupported("TRY_CAST to a type other than an integer",
-                              std::string(dialect_name(c.write_kind())));
+    return refuse("TRY_CAST to a type other than an integer", std::string(dialect_name(c.write_kind())));
   }
   if (const auto* lit = plain.this_.get_if<Kind::Literal>()) {
     if (const auto* text = std::get_if<ast::Literal::String>(&lit->value)) {

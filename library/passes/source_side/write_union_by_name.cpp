@@ -18,6 +18,7 @@
 #include "expressions/nodes.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -78,8 +79,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   auto& u = node.get<K::Union>();
   if (!u.by_name) return node;
   auto refuse = [&] {
-    return Error::unsupported("UNION BY NAME of branches without named columns",
-                              std::string(dialect_name(c.write_kind())));
+    return tarnwick::refuse("UNION BY NAME of branches without named columns",
+                            std::string(dialect_name(c.write_kind())));
   };
   if (!u.on_columns.empty()) return refuse();
   std::optional<std::vector<std::string>> left = query_names(u.left);
@@ -95,8 +96,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   // A column of NULLs in a union of its own takes a type there (PostgreSQL's
   // text) that the later branch's values may not match.
   if (!extra.empty() && u.left.is(K::Union))
-    return Error::unsupported("UNION BY NAME of a column that only a later branch of a chain has",
-                              std::string(dialect_name(c.write_kind())));
+    return tarnwick::refuse("UNION BY NAME of a column that only a later branch of a chain has",
+                            std::string(dialect_name(c.write_kind())));
   append_nulls(u.left, extra);
   auto& branch = u.right.get<K::Select>();
   std::vector<Expression> ordered;

@@ -24,6 +24,7 @@
 #include "passes/driver.h"
 #include "passes/node_walk.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/node_queries.h"
@@ -93,7 +94,7 @@ Result<Expression> drop_hints(Expression node, const StatementContext& context) 
     }
     for (const std::string& m : select->operation_modifiers) {
       if (!plan_only(m)) {
-        return Error::unsupported("SELECT modifier " + m, std::string(dialect_name(context.write_kind())));
+        return refuse("SELECT modifier " + m, std::string(dialect_name(context.write_kind())));
       }
     }
     select->operation_modifiers.clear();

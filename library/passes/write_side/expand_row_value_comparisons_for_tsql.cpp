@@ -17,6 +17,7 @@
 #include "expressions/nodes.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/row_comparisons/row_value_comparison.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
@@ -48,7 +49,7 @@ bool repeatable(const std::vector<Expression>& items, std::size_t count) {
 }
 
 Error refused(const StatementContext& c, std::string_view what) {
-  return Error::unsupported(std::string(what), std::string(dialect_name(c.write_kind())));
+  return refuse(std::string(what), std::string(dialect_name(c.write_kind())));
 }
 
 Expression grouped(Expression e) { return e.is(Kind::Or) ? make_paren(std::move(e)) : std::move(e); }

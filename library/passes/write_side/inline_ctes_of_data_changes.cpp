@@ -21,6 +21,7 @@
 #include "stack.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 
@@ -67,16 +68,15 @@ Result<Expression> inline_ctes(Expression node, Statement& statement, const Stat
   const std::string target(dialect_name(c.write_kind()));
   ast::With with = std::move(*statement.with);
   statement.with.reset();
-  if (with.recursive) return Error::unsupported("a recursive WITH before UPDATE or DELETE", target);
+  if (with.recursive) return refuse("a recursive WITH before UPDATE or DELETE", target);
   for (std::size_t i = 0; i < with.ctes.size(); ++i) {
     const ast::Cte& cte = with.ctes[i];
-    if (!cte.columns.empty())
-      return Error::unsupported("a CTE with a column list before UPDATE or DELETE", target);
+    if (!cte.columns.empty()) return refuse("a CTE with a column list before UPDATE or DELETE", target);
     for (std::size_t j = i + 1; j < with.ctes.size(); ++j) {
       if (!put_in_place(with.ctes[j].this_, cte))
-        return Error::unsupported("a CTE named again inside the statement", target);
+        return refuse("a CTE named again inside the statement", target);
     }
-    if (!put_in_place(node, cte)) return Error::unsupported("a CTE named again inside the statement", target);
+    if (!put_in_place(node, cte)) return refuse("a CTE named again inside the statement", target);
   }
   return node;
 }

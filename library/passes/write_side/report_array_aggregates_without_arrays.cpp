@@ -11,6 +11,7 @@
 #include "dialect_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/statement_context.h"
 
@@ -30,8 +31,8 @@ Result<Expression> report(Expression node, const StatementContext& context) {
   const UpperKey upper(name);
   for (const std::string_view key : kArrayAggregates) {
     if (key == upper.view())
-      return Error::unsupported(std::string(key) + " (an array aggregate, and the target has no arrays)",
-                                std::string(dialect_name(context.write_kind())));
+      return refuse(std::string(key) + " (an array aggregate, and the target has no arrays)",
+                    std::string(dialect_name(context.write_kind())));
   }
   return node;
 }

@@ -17,6 +17,7 @@
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/statement_context.h"
 
@@ -53,7 +54,7 @@ constexpr std::array<NameRow, 33> kNames = {{
 static_assert(keys_ascending(kNames));
 
 Result<Expression> refused(std::string_view construct) {
-  return Error::unsupported(std::string(construct), std::string(kTarget));
+  return refuse(std::string(construct), std::string(kTarget));
 }
 
 Result<Expression> by_name(Expression node, std::string_view name) {

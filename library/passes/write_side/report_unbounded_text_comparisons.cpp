@@ -27,6 +27,7 @@
 #include "passes/unbounded_text.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/node_queries.h"
 
@@ -127,7 +128,7 @@ bool set_items_unbounded(const Expression& operand, const StatementContext& c) {
 }
 
 Error refuse(std::string_view where, const StatementContext& c) {
-  return Error::unsupported(concat("text of any length ", where), std::string(dialect_name(c.write_kind())));
+  return tarnwick::refuse(concat("text of any length ", where), std::string(dialect_name(c.write_kind())));
 }
 
 // The operands of a comparison, for the kinds that compare two values.

@@ -13,6 +13,7 @@
 #include "passes/unbounded_text.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -23,8 +24,8 @@ Result<Expression> report_key_columns(Expression node, const StatementContext& c
   const auto& t = node.get<Kind::CreateTable>();
   for (const ast::ColumnDef& column : t.columns) {
     if (written_as_unbounded_text(column.data_type, context) && is_key_column(column, t))
-      return Error::unsupported(concat("the key column ", column.name.name, " of text of any length"),
-                                std::string(dialect_name(context.write_kind())));
+      return refuse(concat("the key column ", column.name.name, " of text of any length"),
+                    std::string(dialect_name(context.write_kind())));
   }
   return node;
 }

@@ -11,6 +11,7 @@
 #include "dialects/mod.h"
 #include "expressions/nodes/dml.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 
@@ -30,7 +31,7 @@ bool other_tables_refused(DialectType, DialectType write) {
 Result<Expression> report(Expression node, const StatementContext& c) {
   const auto& update = node.get<K::Update>();
   if (!update.from_clause && update.from_joins.empty()) return untouched(std::move(node));
-  return Error::unsupported("UPDATE over a join", std::string(dialect_name(c.write_kind())));
+  return refuse("UPDATE over a join", std::string(dialect_name(c.write_kind())));
 }
 
 }  // namespace

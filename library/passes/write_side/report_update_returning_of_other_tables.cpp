@@ -9,6 +9,7 @@
 #include "expressions/nodes/queries.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/subtree_queries.h"
@@ -58,8 +59,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
     if (other) break;
   }
   if (!other) return untouched(std::move(node));
-  return Error::unsupported("RETURNING of a column of UPDATE ... FROM's other tables",
-                            std::string(dialect_name(c.write_kind())));
+  return refuse("RETURNING of a column of UPDATE ... FROM's other tables",
+                std::string(dialect_name(c.write_kind())));
 }
 
 }  // namespace

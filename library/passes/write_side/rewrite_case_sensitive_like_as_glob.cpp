@@ -15,6 +15,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -75,8 +76,8 @@ Result<Expression> as_glob(Expression node, const StatementContext& c) {
   std::optional<std::string> glob;
   if (convertible) glob = glob_pattern(*pattern, escape);
   if (!glob) {
-    return Error::unsupported("case-sensitive LIKE of a pattern that GLOB cannot express",
-                              std::string(dialect_name(c.write_kind())));
+    return refuse("case-sensitive LIKE of a pattern that GLOB cannot express",
+                  std::string(dialect_name(c.write_kind())));
   }
   return make_binary<Kind::Glob>(std::move(like.left), make_string_literal(std::move(*glob)));
 }

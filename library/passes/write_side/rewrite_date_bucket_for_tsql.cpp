@@ -22,6 +22,7 @@
 #include "text.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/tsql/date_bucket.h"
 #include "transforms/untouched.h"
@@ -122,8 +123,8 @@ Result<bool> refuse_several_distinct_counts(const Expression& statement, const S
     return several ? WalkStep::Stop : WalkStep::Continue;
   });
   if (!several) return false;
-  Error refusal = Error::unsupported("COUNT(DISTINCT) of several expressions",
-                                     std::string(dialect_name(context.write_kind())));
+  Error refusal =
+      refuse("COUNT(DISTINCT) of several expressions", std::string(dialect_name(context.write_kind())));
   if (!context.keep_refused) return refusal;
   note_refusal(context, refusal);
   return true;

@@ -32,6 +32,7 @@
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/name_table.h"
+#include "transforms/refusal.h"
 #include "transforms/sqlite/date_modifiers.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
@@ -145,7 +146,7 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
   if (!(add_name || named(f, "TIMESTAMPADD")) || f.args.size() != 3 || f.args[0].is(K::Interval)) return node;
   if (!bare_word(f.args[0]) && !string_literal_text(f.args[0])) return node;
   const std::optional<U> unit = unit_of(f.args[0]);
-  if (!unit) return Error::unsupported(ascii_upper(f.name) + " by this unit", target);
+  if (!unit) return refuse(ascii_upper(f.name) + " by this unit", target);
   const SqliteDateResult result = normalization_features(context.read_kind()).dateadd_gives_timestamps
                                       ? SqliteDateResult::Timestamp
                                       : SqliteDateResult::OfOperand;

@@ -13,6 +13,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -48,8 +49,7 @@ Result<Expression> glob_for_duckdb(Expression node, const StatementContext& c) {
   if (!text || text->_0.find('[') == std::string::npos) return node;
   std::optional<std::string> pattern = duckdb_classes(text->_0);
   if (!pattern) {
-    return Error::unsupported("GLOB of a bracket class that starts with !",
-                              std::string(dialect_name(c.write_kind())));
+    return refuse("GLOB of a bracket class that starts with !", std::string(dialect_name(c.write_kind())));
   }
   glob.right = make_string_literal(std::move(*pattern));
   return node;

@@ -43,6 +43,7 @@
 #include "text.h"
 #include "transforms/engine.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/assignment_column.h"
@@ -58,7 +59,7 @@ using D = DialectType;
 using K = Kind;
 
 Error refuse(std::string what, const StatementContext& c) {
-  return Error::unsupported(std::move(what), std::string(dialect_name(c.write_kind())));
+  return tarnwick::refuse(std::move(what), std::string(dialect_name(c.write_kind())));
 }
 
 // The join conditions, then the statement's own condition, joined by AND.

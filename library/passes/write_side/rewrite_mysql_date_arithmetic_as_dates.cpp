@@ -19,6 +19,7 @@
 #include "text.h"
 #include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
 
@@ -72,10 +73,10 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
   const std::optional<TemporalOperand> operand = moved_by_days(node);
   if (!operand || *operand == TemporalOperand::Timestamp) return untouched(std::move(node));
   if (*operand == TemporalOperand::Unknown) {
-    TW_CHECK(refuse_or_note(context, Error::unsupported("MySQL's date arithmetic by days or more of an "
-                                                        "operand not known to be a date or a timestamp "
-                                                        "(a DATE stays a DATE in MySQL)",
-                                                        std::string(dialect_name(context.write_kind())))));
+    TW_CHECK(refuse(context, refuse("MySQL's date arithmetic by days or more of an "
+                                    "operand not known to be a date or a timestamp "
+                                    "(a DATE stays a DATE in MySQL)",
+                                    std::string(dialect_name(context.write_kind())))));
     return untouched(std::move(node));
   }
   ast::Cast cast;

@@ -21,6 +21,7 @@
 #include "stack.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/assignment_column.h"
@@ -105,8 +106,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   auto& update = node.get<K::Update>();
   if (!source_new) {
     if (update.set.size() < 2 || !reads_earlier(update)) return untouched(std::move(node));
-    return Error::unsupported("UPDATE whose value reads a column set before it",
-                              std::string(dialect_name(c.write_kind())));
+    return refuse("UPDATE whose value reads a column set before it",
+                  std::string(dialect_name(c.write_kind())));
   }
   // The order is MySQL's for one table only.
   if (update.set.size() < 2 || !update.table_joins.empty() || !update.extra_tables.empty() ||
@@ -117,8 +118,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   bool changed = false;
   for (auto& [column, value] : update.set) {
     if (!set.empty() && !substitute(value, target, set, changed)) {
-      return Error::unsupported("UPDATE whose value reads a column set before it inside a subquery",
-                                std::string(dialect_name(c.write_kind())));
+      return refuse("UPDATE whose value reads a column set before it inside a subquery",
+                    std::string(dialect_name(c.write_kind())));
     }
     set.push_back({assignment_column_name(column).name, &value});
   }

@@ -41,6 +41,7 @@
 #include "text.h"
 #include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/iter.h"
@@ -424,9 +425,9 @@ Result<std::optional<Expression>> date_add_series_table(const SeriesBounds& boun
   const std::optional<CalendarStep> step = bounds.step ? calendar_step(*bounds.step) : std::nullopt;
   if (!start || !end || !step) return std::optional<Expression>();
   if (target.max_rows != 0 && most_date_rows(*start, *end, *step) > target.max_rows)
-    return Error::unsupported("GENERATE_SERIES of more than " + std::to_string(target.max_rows) +
-                                  " rows in FROM (a recursive CTE stops there)",
-                              std::string(dialect_name(target.dialect)));
+    return refuse("GENERATE_SERIES of more than " + std::to_string(target.max_rows) +
+                      " rows in FROM (a recursive CTE stops there)",
+                  std::string(dialect_name(target.dialect)));
   auto at = [](const std::string& text) {
     ast::Cast c;
     c.this_ = make_string_literal(text);
@@ -463,11 +464,11 @@ Result<std::optional<Expression>> series_source(const Expression& item, const Se
       TW_TRY(std::optional<Expression> dates, date_add_series_table(bounds, *found, target));
       if (dates) return dates;
     }
-    return Error::unsupported("GENERATE_SERIES of dates or times in FROM", where);
+    return refuse("GENERATE_SERIES of dates or times in FROM", where);
   }
   if (references_columns(*bounds.start) || references_columns(*bounds.end) ||
       (bounds.step && references_columns(*bounds.step)))
-    return Error::unsupported(
+    return refuse(
         "GENERATE_SERIES in FROM with bounds that read columns (a series of each row needs LATERAL)", where);
   const Expression one = make_number_literal("1");
   const Expression& step = bounds.step ? *bounds.step : one;
@@ -477,22 +478,21 @@ Result<std::optional<Expression>> series_source(const Expression& item, const Se
   int sign = 0;
   if (step_text) {
     const double s = std::strtod(step_text->c_str(), nullptr);
-    if (s == 0) return Error::unsupported("GENERATE_SERIES with a step of zero", where);
+    if (s == 0) return refuse("GENERATE_SERIES with a step of zero", where);
     sign = s > 0 ? 1 : -1;
   }
   std::optional<ast::DataType> start_type;
   if (target.max_rows != 0 || target.typed_start) {
     if (!start_text || !end_text || !step_text)
-      return Error::unsupported("GENERATE_SERIES in FROM whose bounds and step are not number literals",
-                                where);
+      return refuse("GENERATE_SERIES in FROM whose bounds and step are not number literals", where);
     const double a = std::strtod(start_text->c_str(), nullptr);
     const double b = std::strtod(end_text->c_str(), nullptr);
     const double s = std::strtod(step_text->c_str(), nullptr);
     const double rows = (b - a) / s < 0 ? 0 : std::floor((b - a) / s + 1e-9) + 1;
     if (target.max_rows != 0 && rows > target.max_rows)
-      return Error::unsupported("GENERATE_SERIES of more than " + std::to_string(target.max_rows) +
-                                    " rows in FROM (a recursive CTE stops there)",
-                                where);
+      return refuse("GENERATE_SERIES of more than " + std::to_string(target.max_rows) +
+                        " rows in FROM (a recursive CTE stops there)",
+                    where);
     const std::size_t scale = std::max(scale_of(*start_text), scale_of(*step_text));
     if (target.typed_start) {
       if (scale == 0) {

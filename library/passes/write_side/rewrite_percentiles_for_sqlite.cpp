@@ -32,6 +32,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/percentile/percentile_projections.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/visit.h"
@@ -197,9 +198,8 @@ Result<Expression> rewrite(Expression node, std::string_view target) {
     TW_TRY(std::optional<Expression> split,
            split_percentile_projections(node, target, rewrite, Split::Always));
     if (split) return std::move(*split);
-    return Error::unsupported(
-        "PERCENTILE_CONT and PERCENTILE_DISC other than the projections of an ungrouped query",
-        std::string(target));
+    return refuse("PERCENTILE_CONT and PERCENTILE_DISC other than the projections of an ungrouped query",
+                  std::string(target));
   }
   const Expression projection = select.expressions.front();
 

@@ -31,6 +31,7 @@
 #include "expressions/walk.h"
 #include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/iter.h"
@@ -264,12 +265,12 @@ Result<Expression> series_projection(Expression node, const StatementContext& c)
     if (has_star(unaliased_output(item))) return node;
   const int sign = step_sign(bounds.step);
   const std::string where(dialect_name(target->dialect));
-  if (sign == 2) return Error::unsupported("GENERATE_SERIES with a step of zero", where);
+  if (sign == 2) return refuse("GENERATE_SERIES with a step of zero", where);
   if (!reads_columns(*bounds.start) && !reads_columns(*bounds.end) &&
       !(bounds.step && reads_columns(*bounds.step)))
     return joined_series(std::move(node), *at);
   if (!target->uncapped_recursion)
-    return Error::unsupported(
+    return refuse(
         "GENERATE_SERIES in the select list with bounds that read columns (a series of each row needs "
         "LATERAL)",
         where);

@@ -19,6 +19,7 @@
 #include "expressions/nodes/regex_functions.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -65,8 +66,7 @@ Result<Expression> regex_full_match(Expression node, const StatementContext& c) 
     if (const auto* text = std::get_if<ast::Literal::String>(&lit->value)) regex = similar_to_regex(text->_0);
   }
   if (!regex) {
-    return Error::unsupported("SIMILAR TO of a pattern that is not a literal",
-                              std::string(dialect_name(c.write_kind())));
+    return refuse("SIMILAR TO of a pattern that is not a literal", std::string(dialect_name(c.write_kind())));
   }
   ast::RegexpFunc match;
   match.this_ = std::move(s.this_);

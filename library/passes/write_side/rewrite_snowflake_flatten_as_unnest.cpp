@@ -23,6 +23,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/visit.h"
@@ -88,7 +89,7 @@ std::optional<Expression> flatten_input(ast::Function& call) {
 }
 
 Error unsupported(const StatementContext& c, std::string feature) {
-  return Error::unsupported(std::move(feature), std::string(dialect_name(c.write_kind())));
+  return refuse(std::move(feature), std::string(dialect_name(c.write_kind())));
 }
 
 // Whether the SELECT reads a FLATTEN column that UNNEST does not give: one

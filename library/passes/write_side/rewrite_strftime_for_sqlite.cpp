@@ -13,6 +13,7 @@
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/sqlite/date_parts.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
@@ -29,9 +30,9 @@ Result<Expression> format_first(Expression node, const StatementContext& c) {
   const auto* lit = f.args[1].get_if<Kind::Literal>();
   const auto* text = lit ? std::get_if<ast::Literal::String>(&lit->value) : nullptr;
   if (!text || !sqlite_iso_week_codes_only(text->_0)) {
-    return Error::unsupported(text ? "STRFTIME with the format '" + text->_0 + "'"
-                                   : std::string("STRFTIME with a non-literal format"),
-                              std::string(dialect_name(c.write_kind())));
+    return refuse(text ? "STRFTIME with the format '" + text->_0 + "'"
+                       : std::string("STRFTIME with a non-literal format"),
+                  std::string(dialect_name(c.write_kind())));
   }
   if (text->_0.find("%G") == std::string::npos && text->_0.find("%V") == std::string::npos) {
     std::swap(f.args[0], f.args[1]);

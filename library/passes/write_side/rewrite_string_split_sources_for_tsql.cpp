@@ -23,6 +23,7 @@
 #include "tokens/unicode.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
@@ -53,7 +54,7 @@ Rec<Kind::Function>* split_of_source(Expression& item) {
 }
 
 Error refused(std::string feature, const StatementContext& c) {
-  return Error::unsupported(std::move(feature), std::string(dialect_name(c.write_kind())));
+  return refuse(std::move(feature), std::string(dialect_name(c.write_kind())));
 }
 
 // (SELECT value AS x FROM STRING_SPLIT(s, sep)) AS t, the names taken from

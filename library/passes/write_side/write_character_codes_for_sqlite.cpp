@@ -28,6 +28,7 @@
 #include "normalization/features.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -72,8 +73,7 @@ Result<Expression> mysql_char(Expression node) {
   for (Expression& arg : f.args) {
     if (arg.is(K::Null)) continue;
     const std::optional<std::int64_t> code = number_literal_value(arg);
-    if (!code || *code > 127)
-      return Error::unsupported("CHAR of a code other than a number literal below 128", "sqlite");
+    if (!code || *code > 127) return refuse("CHAR of a code other than a number literal below 128", "sqlite");
     kept.push_back(std::move(arg));
   }
   if (kept.empty()) return make_string_literal("");

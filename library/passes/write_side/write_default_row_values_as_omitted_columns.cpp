@@ -15,6 +15,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 
@@ -51,14 +52,14 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   if (!any) return untouched(std::move(node));
   const std::string target(dialect_name(c.write_kind()));
   if (insert.columns.empty() || insert.columns.size() != defaults.size())
-    return Error::unsupported("DEFAULT in a VALUES row without a column list", target);
-  if (uneven) return Error::unsupported("DEFAULT in VALUES rows for other columns from row to row", target);
+    return refuse("DEFAULT in a VALUES row without a column list", target);
+  if (uneven) return refuse("DEFAULT in VALUES rows for other columns from row to row", target);
   std::vector<ast::Identifier> columns;
   for (std::size_t i = 0; i < defaults.size(); ++i) {
     if (!defaults[i]) columns.push_back(std::move(insert.columns[i]));
   }
   if (columns.empty()) {
-    if (insert.values.size() != 1) return Error::unsupported("rows of nothing but DEFAULT in VALUES", target);
+    if (insert.values.size() != 1) return refuse("rows of nothing but DEFAULT in VALUES", target);
     insert.columns.clear();
     insert.values.clear();
     insert.default_values = true;

@@ -21,6 +21,7 @@
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/queries.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
@@ -57,7 +58,7 @@ Result<Expression> name_before_from(Expression node, const StatementContext& c) 
       (!del.alias && del.using_.empty()) || del.order_by || del.limit)
     return untouched(std::move(node));
   if (!del.using_.empty() && c.write.settings->joined_dml_form == JoinedDmlForm::Refused)
-    return Error::unsupported("DELETE with USING", std::string(dialect_name(c.write_kind())));
+    return refuse("DELETE with USING", std::string(dialect_name(c.write_kind())));
   del.tables.push_back(target_name(del));
   // The USING sources come first, then the joins of the last of them.
   std::vector<ast::Join> joins;

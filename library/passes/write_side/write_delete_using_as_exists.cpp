@@ -18,6 +18,7 @@
 #include "generator/core/features.h"
 #include "passes/joined_dml.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 
@@ -38,7 +39,7 @@ Result<Expression> using_as_exists(Expression node, const StatementContext& c) {
   auto& del = node.get<K::Delete>();
   if (del.using_.empty() || !del.tables.empty()) return untouched(std::move(node));
   if (c.write.settings->joined_dml_form == JoinedDmlForm::Refused)
-    return Error::unsupported("DELETE with USING", std::string(dialect_name(c.write_kind())));
+    return refuse("DELETE with USING", std::string(dialect_name(c.write_kind())));
   std::vector<Expression> sources;
   for (ast::TableRef& ref : del.using_) sources.push_back(Expression::make<K::Table>(std::move(ref)));
   del.using_.clear();

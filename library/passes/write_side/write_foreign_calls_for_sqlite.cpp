@@ -42,6 +42,7 @@
 #include "normalization/features.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
@@ -142,7 +143,7 @@ void skip_nulls(std::vector<Expression>& args) {
   args = std::move(out);
 }
 
-Error unsupported_here(std::string feature) { return Error::unsupported(std::move(feature), "sqlite"); }
+Error unsupported_here(std::string feature) { return refuse(std::move(feature), "sqlite"); }
 
 Result<Expression> write_call(Expression node, const StatementContext& c) {
   const bool skips_nulls = normalization_features(c.read_kind()).greatest_least_skip_nulls;

@@ -12,6 +12,7 @@
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "unicode_case.h"
 
@@ -22,11 +23,11 @@ namespace {
 Result<Expression> mysql_json_arrayagg(Expression node, const StatementContext& context) {
   auto& r = node.get<Kind::JSONArrayAgg>();
   const std::string target(dialect_name(context.write_kind()));
-  if (r.return_type || r.strict) return Error::unsupported("JSON_ARRAYAGG with RETURNING or STRICT", target);
+  if (r.return_type || r.strict) return refuse("JSON_ARRAYAGG with RETURNING or STRICT", target);
   if (!r.null_handling) return node;
   const auto* words = r.null_handling->get_if<Kind::Var>();
   if (!words || unicode_upper(words->this_) != "NULL ON NULL")
-    return Error::unsupported("JSON_ARRAYAGG with ABSENT ON NULL", target);
+    return refuse("JSON_ARRAYAGG with ABSENT ON NULL", target);
   r.null_handling.reset();
   return node;
 }

@@ -13,6 +13,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "unicode_case.h"
@@ -26,13 +27,12 @@ using namespace duckdb_build;
 Result<Expression> sqlite_json_arrayagg(Expression node, const StatementContext& context) {
   auto& r = node.get<Kind::JSONArrayAgg>();
   const std::string target(dialect_name(context.write_kind()));
-  if (r.return_type || r.strict) return Error::unsupported("JSON_ARRAYAGG with RETURNING or STRICT", target);
-  if (r.order) return Error::unsupported("JSON_ARRAYAGG with ORDER BY", target);
+  if (r.return_type || r.strict) return refuse("JSON_ARRAYAGG with RETURNING or STRICT", target);
+  if (r.order) return refuse("JSON_ARRAYAGG with ORDER BY", target);
   const auto* words = r.null_handling ? r.null_handling->get_if<Kind::Var>() : nullptr;
   const std::string clause = words ? unicode_upper(words->this_) : std::string();
   if (clause != "NULL ON NULL" && clause != "ABSENT ON NULL")
-    return Error::unsupported("JSON_ARRAYAGG without NULL ON NULL or ABSENT ON NULL (whether it keeps NULLs)",
-                              target);
+    return refuse("JSON_ARRAYAGG without NULL ON NULL or ABSENT ON NULL (whether it keeps NULLs)", target);
   ast::AggregateFunction array;
   array.name = "JSON_GROUP_ARRAY";
   array.distinct = false;

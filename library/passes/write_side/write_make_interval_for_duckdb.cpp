@@ -17,6 +17,7 @@
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -74,8 +75,8 @@ Result<Expression> write_make_interval(Expression node, const StatementContext& 
     if (auto* named = arg.get_if<Kind::NamedArgument>()) {
       std::optional<std::size_t> part = named_part(named->name.name);
       if (!part) {
-        return Error::unsupported("MAKE_INTERVAL with the part " + named->name.name,
-                                  std::string(dialect_name(c.write_kind())));
+        return refuse("MAKE_INTERVAL with the part " + named->name.name,
+                      std::string(dialect_name(c.write_kind())));
       }
       parts[*part] = std::move(named->value_);
       continue;

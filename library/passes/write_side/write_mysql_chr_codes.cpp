@@ -31,6 +31,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
@@ -76,10 +77,9 @@ Result<Expression> node_row(Expression node, const StatementContext& context) {
     if (code.is(K::Null)) return untouched(std::move(node));
     const std::optional<double> known = constant_code(code);
     if (!known || *known == 0) {
-      return Error::unsupported(known
-                                    ? "CHR(0) (the text holds no character 0)"
-                                    : "CHR of a code known only at run time (the text holds no character 0)",
-                                std::string(dialect_name(context.write_kind())));
+      return refuse(known ? "CHR(0) (the text holds no character 0)"
+                          : "CHR of a code known only at run time (the text holds no character 0)",
+                    std::string(dialect_name(context.write_kind())));
     }
   }
   if (const auto n = number_literal_value(code); n && *n >= 0)

@@ -17,6 +17,7 @@
 #include "expressions/nodes/system_functions.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -66,10 +67,9 @@ bool append_name_text(const Expression& e, std::string& out) {
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   auto& n = node.get<K::NextValueFor>();
   const std::string target(dialect_name(c.write_kind()));
-  if (n.order) return Error::unsupported("NEXT VALUE FOR ... OVER (ORDER BY ...)", target);
+  if (n.order) return refuse("NEXT VALUE FOR ... OVER (ORDER BY ...)", target);
   std::string name;
-  if (!append_name_text(n.this_, name))
-    return Error::unsupported("NEXT VALUE FOR of this sequence name", target);
+  if (!append_name_text(n.this_, name)) return refuse("NEXT VALUE FOR of this sequence name", target);
   std::vector<Expression> args;
   args.push_back(make_string_literal(std::move(name)));
   return make_named_function("NEXTVAL", std::move(args));

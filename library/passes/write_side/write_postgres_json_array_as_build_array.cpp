@@ -16,6 +16,7 @@
 #include "text.h"
 #include "transforms/json_elements.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -34,7 +35,7 @@ bool keeps_nulls(const ast::JSONArray& a) {
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   auto& a = node.get<K::JSONArray>();
   auto lacking = [&](std::string what) {
-    return Error::unsupported("JSON_ARRAY " + std::move(what), std::string(dialect_name(c.write_kind())));
+    return refuse("JSON_ARRAY " + std::move(what), std::string(dialect_name(c.write_kind())));
   };
   if (a.return_type || a.strict) return lacking("with RETURNING or STRICT");
   const bool keeps = keeps_nulls(a);

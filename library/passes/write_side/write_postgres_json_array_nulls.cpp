@@ -14,6 +14,7 @@
 #include "text.h"
 #include "transforms/json_elements.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -32,9 +33,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
   if (!keeps) {
     for (const Expression& e : a.expressions) {
       if (!json_element_never_null(e))
-        return Error::unsupported(
-            "JSON_ARRAY dropping the NULL elements (ABSENT ON NULL) of values that may be NULL",
-            std::string(dialect_name(c.write_kind())));
+        return refuse("JSON_ARRAY dropping the NULL elements (ABSENT ON NULL) of values that may be NULL",
+                      std::string(dialect_name(c.write_kind())));
     }
   }
   a.null_handling.reset();

@@ -34,6 +34,7 @@
 #include "transforms/bigquery/helpers.h"
 #include "transforms/json_path_text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 
@@ -133,8 +134,8 @@ Result<Expression> at_text_array(const Expression& x, const Expression& path, bo
   if (items)
     for (const std::string& item : *items) numbers += whole_number(item);
   if (!items || numbers > kMostNumbers) {
-    return Error::unsupported(
-        std::string(as_text ? "#>>" : "#>") + " with a path other than a text array of plain keys", "sqlite");
+    return refuse(std::string(as_text ? "#>>" : "#>") + " with a path other than a text array of plain keys",
+                  "sqlite");
   }
   // A NULL element (its reader takes no quoted ones) makes the extraction NULL.
   for (const std::string& item : *items)
@@ -154,8 +155,7 @@ Result<Expression> at_text_array(const Expression& x, const Expression& path, bo
 
 Result<Expression> write_path(Expression node, const StatementContext&) {
   if (const auto* p = node.get_if<K::JsonExtractPath>()) {
-    if (p->paths.size() != 1)
-      return Error::unsupported("#> with a path other than a text array of plain keys", "sqlite");
+    if (p->paths.size() != 1) return refuse("#> with a path other than a text array of plain keys", "sqlite");
     return at_text_array(p->this_, p->paths.front(), false);
   }
   if (auto* j = node.get_if<K::JsonExtract>()) {
@@ -166,7 +166,7 @@ Result<Expression> write_path(Expression node, const StatementContext&) {
     const std::string* key = string_literal_text(j->path);
     if (!key || reads_as_json_path(*key)) return node;
     if (key->find_first_of("\"\\") != std::string::npos)
-      return Error::unsupported("-> of a key holding a quote or a backslash", "sqlite");
+      return refuse("-> of a key holding a quote or a backslash", "sqlite");
     j->path = make_string_literal("$.\"" + *key + "\"");
     return node;
   }
@@ -181,7 +181,7 @@ Result<Expression> write_path(Expression node, const StatementContext&) {
   if (const std::string* key = string_literal_text(j.path)) {
     if (reads_as_json_path(*key)) return node;
     if (key->find_first_of("\"\\") != std::string::npos)
-      return Error::unsupported("->> of a key holding a quote or a backslash", "sqlite");
+      return refuse("->> of a key holding a quote or a backslash", "sqlite");
     return text_at(j.this_, "$.\"" + *key + "\"");
   }
   // x ->> n: the text at a position of an array, from the end for -n.

@@ -19,6 +19,7 @@
 #include "expressions/nodes/dml.h"
 #include "generator/core/features.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -58,7 +59,7 @@ std::string_view beyond_delete(const ast::Truncate& t) {
 Result<Expression> as_delete(Expression node, const StatementContext& c) {
   auto& t = node.get<K::Truncate>();
   if (const std::string_view what = beyond_delete(t); !what.empty())
-    return Error::unsupported(std::string(what), std::string(dialect_name(c.write_kind())));
+    return refuse(std::string(what), std::string(dialect_name(c.write_kind())));
   ast::Delete del;
   del.table = std::move(t.table);
   del.table.only = false;

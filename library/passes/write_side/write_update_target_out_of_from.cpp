@@ -26,6 +26,7 @@
 #include "passes/joined_dml.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
@@ -61,8 +62,8 @@ bool names_target(const Expression& e, const ast::TableRef& target) {
 }
 
 Error refuse(const StatementContext& c) {
-  return Error::unsupported("UPDATE of a FROM source reached by an outer join or after the first source",
-                            std::string(dialect_name(c.write_kind())));
+  return tarnwick::refuse("UPDATE of a FROM source reached by an outer join or after the first source",
+                          std::string(dialect_name(c.write_kind())));
 }
 
 Result<Expression> target_out_of_from(Expression node, const StatementContext& c) {

@@ -6,6 +6,7 @@
 
 #include "expressions/nodes/leaves.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "unicode_case.h"
 
@@ -82,6 +83,6 @@ std::optional<ast::DataType> bigquery_type_name(const ast::DataType& type) {
       type.value);
 }
 
-Error bigquery_unsupported(std::string feature) { return Error::unsupported(std::move(feature), "bigquery"); }
+Error bigquery_unsupported(std::string feature) { return refuse(std::move(feature), "bigquery"); }
 
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 
 #include "expressions/nodes/operators_clauses.h"
 #include "transforms/clickhouse/clickhouse_rewrites.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
 
@@ -60,7 +61,7 @@ Result<Expression> rewrite_clickhouse_aggregate(Expression node) {
   // The call forms hold the arguments and DISTINCT only: a filter, an
   // ordering or a row limit would be lost.
   if (a.filter || !a.order_by.empty() || a.limit) {
-    return Error::unsupported(std::string(name.view()) + " with FILTER, ORDER BY or LIMIT", "clickhouse");
+    return refuse(std::string(name.view()) + " with FILTER, ORDER BY or LIMIT", "clickhouse");
   }
   if (row->form == Form::Call) return call(row->to, std::move(a.args), a.distinct);
   // arrayStringConcat joins with '' by default; GROUP_CONCAT and STRING_AGG

@@ -19,6 +19,7 @@
 #include "expressions/nodes/statements.h"
 #include "transforms/clickhouse/clickhouse_rewrites.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "tree/build.h"
 
@@ -133,7 +134,7 @@ Result<Expression> aggregate_kind(Expression node, std::string_view name) {
 // bounded RAND cannot be written.
 Result<Expression> rewrite_rand(Expression node) {
   if (const auto* r = node.get_if<K::Rand>(); r && (r->seed || r->lower || r->upper))
-    return Error::unsupported("RAND with a seed or bounds", "clickhouse");
+    return refuse("RAND with a seed or bounds", "clickhouse");
   return call("randCanonical", {});
 }
 

@@ -20,6 +20,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "transforms/databricks/function_calls.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/time_travel.h"
 #include "transforms/spark/column_changes.h"
@@ -166,7 +167,7 @@ Result<Expression> transform_for_databricks(Expression node) {
     case K::FromTimeZone:
       // Databricks reads no AT TIME ZONE; the shifts it has a call for were
       // rewritten by the normalization before this.
-      return Error::unsupported("AT TIME ZONE", "databricks");
+      return refuse("AT TIME ZONE", "databricks");
     case K::AlterTable:
       return spark::column_changes_in_form(std::move(node), spark::ColumnChangeForm::AlterColumn,
                                            "databricks");
@@ -178,8 +179,7 @@ Result<Expression> transform_for_databricks(Expression node) {
       const ast::Interval& interval = node.get<K::Interval>();
       if (!spark::run_time_interval(interval)) return node;
       if (std::optional<Expression> product = spark::interval_amount_product(interval)) return *product;
-      return Error::unsupported("INTERVAL of a column or an expression in a unit below the second",
-                                "databricks");
+      return refuse("INTERVAL of a column or an expression in a unit below the second", "databricks");
     }
     default:
       return spark::rewrite_shared_node(std::move(node));

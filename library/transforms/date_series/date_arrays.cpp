@@ -17,6 +17,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/aggregate_kinds.h"
 #include "tree/build.h"
 #include "tree/date_cast.h"
@@ -151,8 +152,8 @@ struct Step {
 Result<Step> series_step(const Expression* step, DialectType dialect) {
   if (!step) return Step{make_number_literal("1"), Unit::Day};
   auto refuse = [&] {
-    return Error::unsupported("a date series step that is not an interval of a number and a unit",
-                              std::string(dialect_name(dialect)));
+    return tarnwick::refuse("a date series step that is not an interval of a number and a unit",
+                            std::string(dialect_name(dialect)));
   };
   const auto* interval = step->get_if<Kind::Interval>();
   if (!interval || !interval->this_) return refuse();

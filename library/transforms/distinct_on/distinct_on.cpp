@@ -10,6 +10,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/query_wrap.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/visit.h"
 
@@ -80,9 +81,8 @@ Result<std::vector<ast::Ordered>> window_order(const ast::Select& select, Distin
       item.this_ = alias ? alias->this_ : projection;
     }
     if (holds_window(item.this_)) {
-      return Error::unsupported(
-          "DISTINCT ON ordering by a window expression requires an additional query layer",
-          std::string(dialect_name(dialect)));
+      return refuse("DISTINCT ON ordering by a window expression requires an additional query layer",
+                    std::string(dialect_name(dialect)));
     }
     const bool open_desc = item.desc && !item.nulls_first;
     if (open_desc && mode == DistinctOnNulls::NullsFirst) item.nulls_first = true;

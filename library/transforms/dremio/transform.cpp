@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
 
@@ -53,8 +54,7 @@ Result<Expression> rewrite_aggregate(Expression node) {
   const UpperKey name(a.name);
   const Rename* row = find_keyed_row(kAggregates, name.view());
   if (!row) return node;
-  if (a.filter || a.limit)
-    return Error::unsupported(std::string(name.view()) + " with FILTER or LIMIT", "dremio");
+  if (a.filter || a.limit) return refuse(std::string(name.view()) + " with FILTER or LIMIT", "dremio");
   return make_named_function(row->to, std::move(a.args));
 }
 

@@ -15,6 +15,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/text_functions.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
 
@@ -154,7 +155,7 @@ Result<Expression> tableau_call(Expression node) {
 
 // FIND(string, substring[, start]); an occurrence has no FIND form.
 Result<Expression> tableau_find(ast::StrPosition p) {
-  if (p.occurrence) return Error::unsupported("a string position search with an occurrence", "tableau");
+  if (p.occurrence) return refuse("a string position search with an occurrence", "tableau");
   if (!p.substr) return Expression::make<K::StrPosition>(std::move(p));
   std::vector<Expression> args = make_expression_list(std::move(p.this_), std::move(*p.substr));
   if (p.position) args.push_back(std::move(*p.position));

@@ -25,6 +25,7 @@
 #include "transforms/duckdb/node_build.h"
 #include "transforms/json_path_brackets.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "unicode_case.h"
 
 namespace tarnwick {
@@ -36,7 +37,7 @@ using DT = ast::DataType;
 using namespace duckdb_build;
 using Whens = std::vector<std::tuple<Expression, Expression>>;
 
-Error unsupported(std::string what) { return Error::unsupported(std::move(what), "duckdb"); }
+Error unsupported(std::string what) { return refuse(std::move(what), "duckdb"); }
 
 bool has_clauses(const ast::AggregateFunction& a) {
   return a.distinct || a.filter || !a.order_by.empty() || a.limit || a.ignore_nulls;

@@ -12,6 +12,7 @@
 #include "expressions/nodes/text_functions.h"
 #include "transforms/duckdb/call_rules.h"
 #include "transforms/duckdb/node_build.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "unicode_case.h"
 
@@ -342,7 +343,7 @@ Result<Expression> array_length(Expression call) {
   auto& a = args_of(call);
   if (a.size() != 2) return call;
   const std::string* d = number_text(a[1]);
-  if (!d || *d != "1") return Error::unsupported("ARRAY_LENGTH of a dimension other than 1", "duckdb");
+  if (!d || *d != "1") return refuse("ARRAY_LENGTH of a dimension other than 1", "duckdb");
   a.pop_back();
   return call;
 }

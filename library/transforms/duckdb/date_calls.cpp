@@ -18,6 +18,7 @@
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/interval_text.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/clickhouse_date_calls.h"
 #include "unicode_case.h"
 
@@ -133,7 +134,7 @@ Result<Expression> date_add(std::vector<Expression> a) {
     Expression ns = duckdb_build::call("EPOCH_NS", cast(std::move(ts), custom("TIMESTAMP_NS")));
     return duckdb_build::call("MAKE_TIMESTAMP_NS", make_binary<K::Add>(std::move(ns), std::move(amount)));
   }
-  if (!u) return Error::unsupported("DATEADD with the unit '" + unit + "'", "duckdb");
+  if (!u) return refuse("DATEADD with the unit '" + unit + "'", "duckdb");
   // A date plus days or months stays a date in the source; DuckDB makes it a
   // timestamp, so a known date is cast back.
   // A text operand has no type of its own in DuckDB's arithmetic: a date

@@ -23,6 +23,7 @@
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/index_key_prefix.h"
 #include "tree/build.h"
 
@@ -92,12 +93,12 @@ Result<Expression> digest_bytes(Expression node) {
   if (node.is(K::SHA1Digest)) return call("UNHEX", call("SHA1", std::move(node.get<K::SHA1Digest>().this_)));
   if (node.is(K::MD5Digest)) {
     auto& r = node.get<K::MD5Digest>();
-    if (!r.expressions.empty()) return Error::unsupported("MD5 digest of several arguments", "duckdb");
+    if (!r.expressions.empty()) return refuse("MD5 digest of several arguments", "duckdb");
     return call("UNHEX", call("MD5", std::move(r.this_)));
   }
   auto& r = node.get<K::SHA2Digest>();
   if (r.length && *r.length != 256)
-    return Error::unsupported("SHA-2 digest of " + std::to_string(*r.length) + " bits", "duckdb");
+    return refuse("SHA-2 digest of " + std::to_string(*r.length) + " bits", "duckdb");
   return call("UNHEX", call("SHA256", std::move(r.this_)));
 }
 
@@ -106,7 +107,7 @@ Result<Expression> digest_bytes(Expression node) {
 Result<Expression> at_name(Expression node) {
   const auto& c = node.get<K::Column>();
   if (c.table || c.name.quoted || c.name.name.size() < 2 || c.name.name.front() != '@') return node;
-  return Error::unsupported("the variable " + c.name.name, "duckdb");
+  return refuse("the variable " + c.name.name, "duckdb");
 }
 
 // Whether an operand is known to be a decimal or a double: a number
@@ -172,7 +173,7 @@ Result<Expression> text_to_bytes(Expression node) {
 Result<Expression> normalize(Expression node) {
   auto& n = node.get<K::Normalize>();
   const bool nfc = !n.form || ascii_upper(dotted_column_name(*n.form)) == "NFC";
-  if (!nfc || n.is_casefold) return Error::unsupported("NORMALIZE to a form other than NFC", "duckdb");
+  if (!nfc || n.is_casefold) return refuse("NORMALIZE to a form other than NFC", "duckdb");
   return call("NFC_NORMALIZE", std::move(n.this_));
 }
 
@@ -186,13 +187,13 @@ Result<Expression> rewrite_node(Expression node) {
       return text_to_bytes(std::move(node));
     // Table functions and scripts DuckDB has no form of.
     case K::JSONTable:
-      return Error::unsupported("JSON_TABLE", "duckdb");
+      return refuse("JSON_TABLE", "duckdb");
     case K::XMLElement:
-      return Error::unsupported("XMLELEMENT", "duckdb");
+      return refuse("XMLELEMENT", "duckdb");
     case K::XMLTable:
-      return Error::unsupported("XMLTABLE", "duckdb");
+      return refuse("XMLTABLE", "duckdb");
     case K::QueryTransform:
-      return Error::unsupported("TRANSFORM ... USING a script", "duckdb");
+      return refuse("TRANSFORM ... USING a script", "duckdb");
     case K::CreateIndex:
       if (std::optional<Error> prefix = index_key_prefix(node, "duckdb")) return std::move(*prefix);
       return node;
@@ -223,7 +224,7 @@ Result<Expression> rewrite_node(Expression node) {
     // PostgreSQL's capitals after every non-alphanumeric character DuckDB
     // has no call for.
     case K::Initcap:
-      return Error::unsupported("INITCAP", "duckdb");
+      return refuse("INITCAP", "duckdb");
     case K::IsInf:
       return unary_call<K::IsInf>(std::move(node), "ISINF");
     case K::DayOfWeek:

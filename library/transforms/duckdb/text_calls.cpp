@@ -19,6 +19,7 @@
 #include "transforms/duckdb/call_rules.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/json_path_brackets.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/substring_index.h"
 #include "tree/build.h"
 #include "unicode_case.h"
@@ -317,17 +318,17 @@ Result<Expression> regexp_replace(Expression call) {
   // A fourth argument that is not a number is DuckDB's own options text.
   if (!position && a.size() == 4) return call;
   if (!position || *position != "1")
-    return Error::unsupported("REGEXP_REPLACE with a start position other than 1", "duckdb");
+    return refuse("REGEXP_REPLACE with a start position other than 1", "duckdb");
   if (a.size() == 4)
     return duckdb_build::call("REGEXP_REPLACE", std::move(a[0]), std::move(a[1]), std::move(a[2]),
                               make_string_literal("g"));
   const std::string* occurrence = number_text(a[4]);
   if (!occurrence || (*occurrence != "0" && *occurrence != "1"))
-    return Error::unsupported("REGEXP_REPLACE of one occurrence other than the first", "duckdb");
+    return refuse("REGEXP_REPLACE of one occurrence other than the first", "duckdb");
   std::string flags;
   if (a.size() >= 6) {
     const std::string* given = string_text(a[5]);
-    if (!given) return Error::unsupported("REGEXP_REPLACE with flags that are not a literal", "duckdb");
+    if (!given) return refuse("REGEXP_REPLACE with flags that are not a literal", "duckdb");
     flags = *given;
   }
   if (*occurrence == "0" && flags.find('g') == std::string::npos) flags += 'g';
@@ -385,16 +386,16 @@ Result<Expression> base64_decode(Expression call) {
   if (a.size() >= 2) {
     const std::string* alphabet = string_text(a[1]);
     if (!alphabet || alphabet->size() > 3)
-      return Error::unsupported(
-          "BASE64_DECODE with an alphabet that is not a literal of up to three characters", "duckdb");
+      return refuse("BASE64_DECODE with an alphabet that is not a literal of up to three characters",
+                    "duckdb");
     std::string from = "+/=";
     for (std::size_t i = 0; i < alphabet->size(); ++i) {
       if (static_cast<unsigned char>((*alphabet)[i]) >= 0x80)
-        return Error::unsupported("BASE64_DECODE with an alphabet outside ASCII", "duckdb");
+        return refuse("BASE64_DECODE with an alphabet outside ASCII", "duckdb");
       from[i] = (*alphabet)[i];
     }
     if (from[0] == from[1] || from[0] == from[2] || from[1] == from[2])
-      return Error::unsupported("BASE64_DECODE with an alphabet that repeats a character", "duckdb");
+      return refuse("BASE64_DECODE with an alphabet that repeats a character", "duckdb");
     if (from != "+/=")
       x = duckdb_build::call("TRANSLATE", std::move(x), make_string_literal(from),
                              make_string_literal("+/="));
@@ -437,7 +438,7 @@ Result<Expression> generate_series(Expression call) {
     const Expression& x = e.is(Kind::Neg) ? e.get<Kind::Neg>().this_ : e;
     const std::string* n = number_text(x);
     if (n && n->find_first_of(".eE") != std::string::npos)
-      return Error::unsupported("GENERATE_SERIES of decimal numbers", "duckdb");
+      return refuse("GENERATE_SERIES of decimal numbers", "duckdb");
   }
   if (a.size() != 1) return call;
   return duckdb_build::call("GENERATE_SERIES", number(0), std::move(a[0]));
@@ -688,7 +689,7 @@ Result<Expression> encode_with_format(Expression call) {
     lower.this_ = duckdb_build::call("HEX", std::move(a[0]));
     return Expression::make<K::Lower>(std::move(lower));
   }
-  return Error::unsupported("ENCODE with a second argument other than 'hex'", "duckdb");
+  return refuse("ENCODE with a second argument other than 'hex'", "duckdb");
 }
 
 // TRANSFORM(list, x -> f) of Spark and Hive is LIST_TRANSFORM; a lambda
@@ -697,7 +698,7 @@ Result<Expression> transform_list(Expression call) {
   auto& a = args_of(call);
   if (a.size() != 2 || !a[1].is(K::Lambda)) return call;
   if (a[1].get<K::Lambda>().parameters.size() != 1)
-    return Error::unsupported("TRANSFORM with an index parameter", "duckdb");
+    return refuse("TRANSFORM with an index parameter", "duckdb");
   return duckdb_build::call("LIST_TRANSFORM", std::move(a[0]), std::move(a[1]));
 }
 

@@ -18,6 +18,7 @@
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "unicode_case.h"
 
@@ -105,7 +106,7 @@ Result<Expression> rewrite_type_or_interval(Expression node) {
     // a text of one whole number per unit is written as its parts.
     if (const auto* span = i->unit ? i->unit->get_if<ast::IntervalUnitSpec::Span>() : nullptr) {
       if (std::optional<Expression> parts = span_as_parts(*i, span->_0)) return std::move(*parts);
-      return Error::unsupported("INTERVAL with a unit span", "duckdb");
+      return refuse("INTERVAL with a unit span", "duckdb");
     }
     return normalize_duckdb_interval(std::move(node));
   }

@@ -24,6 +24,7 @@
 #include "transforms/exasol/local_aliases.h"
 #include "transforms/mysql/family_calls.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/spark/shapes.h"
 #include "tree/build.h"
@@ -36,7 +37,7 @@ namespace {
 
 using K = Kind;
 
-Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "exasol"); }
+Error unsupported(std::string feature) { return refuse(std::move(feature), "exasol"); }
 
 enum class Rule : std::uint8_t {
   Rename,       // the new name, the arguments in order

@@ -14,6 +14,7 @@
 
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/tsql/data_types.h"
 #include "transforms/tsql/epoch_time.h"
 #include "transforms/tsql/node_forms.h"
@@ -82,7 +83,7 @@ Result<std::int64_t> epoch_scale(const Expression* scale) {
   const auto* lit = scale->get_if<K::Literal>();
   const auto* n = lit ? lit->get_if<ast::Literal::Number>() : nullptr;
   if (n && n->_0.size() <= 2 && all_digits(n->_0)) return std::stoll(n->_0);
-  return Error::unsupported("UNIX_TO_TIME with a scale that is not a constant from 0 to 99", "fabric");
+  return refuse("UNIX_TO_TIME with a scale that is not a constant from 0 to 99", "fabric");
 }
 
 // The epoch value as a DATETIME2(6): its count of microseconds (brought
@@ -165,7 +166,7 @@ std::optional<Expression> rewrite_fabric_node(Expression& node, Result<Expressio
       auto& u = node.get<K::UnixToTime>();
       const std::int64_t scale = u.scale.value_or(0);
       if (scale < 0 || scale > 99) {
-        failure = Error::unsupported("UNIX_TO_TIME with a negative or too large scale", "fabric");
+        failure = refuse("UNIX_TO_TIME with a negative or too large scale", "fabric");
         return std::nullopt;
       }
       return epoch_to_datetime(std::move(u.this_), scale);

@@ -8,6 +8,7 @@
 #include "expressions/nodes.h"
 #include "stack.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -38,9 +39,8 @@ ConstructView construct_of(const Expression& e, bool quoted_too) {
 }
 
 Error beyond_limit(DialectType dialect) {
-  return Error::unsupported(
-      "GROUP BY DISTINCT expansion beyond " + std::to_string(kMaxGroupingSets) + " grouping sets",
-      std::string(dialect_name(dialect)));
+  return refuse("GROUP BY DISTINCT expansion beyond " + std::to_string(kMaxGroupingSets) + " grouping sets",
+                std::string(dialect_name(dialect)));
 }
 
 const Expression& without_parens(const Expression& e) {

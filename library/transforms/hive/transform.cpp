@@ -32,6 +32,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/postgres/unit_words.h"
 #include "transforms/presto/interval_words.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/joined_aggregates.h"
 #include "transforms/shared/time_travel.h"
@@ -90,7 +91,7 @@ Result<Expression> rewrite_aggregate(Expression node) {
     if (std::optional<Expression> sorted = join_sorted_by_value(upper, a)) return std::move(*sorted);
   }
   if (a.filter || !a.order_by.empty() || a.limit)
-    return Error::unsupported(std::string(upper) + " with FILTER, ORDER BY or LIMIT", "hive");
+    return refuse(std::string(upper) + " with FILTER, ORDER BY or LIMIT", "hive");
   if (joins) return spark::concat_ws_of_collected(upper, std::move(a.args), a.distinct);
   ast::Function collect = make_function("COLLECT_LIST", std::move(a.args));
   collect.distinct = a.distinct;
@@ -120,13 +121,13 @@ Result<Expression> unit_keyword_interval(Expression node, ast::IntervalUnitSpec:
   using U = ast::IntervalUnit;
   const bool week = simple.unit == U::Week;
   if (simple.unit == U::Millisecond || simple.unit == U::Microsecond || simple.unit == U::Nanosecond)
-    return Error::unsupported(concat("INTERVAL of the unit ", interval_unit_word(simple.unit)), "hive");
+    return refuse(concat("INTERVAL of the unit ", interval_unit_word(simple.unit)), "hive");
   if (!week && simple.unit != U::Quarter) return node;
   const std::optional<std::vector<IntervalPart>> parts = interval_parts(node);
   std::int64_t days_or_months = 0;
   if (!parts || parts->size() != 1 || !parts->front().value ||
       __builtin_mul_overflow(*parts->front().value, week ? 7 : 3, &days_or_months))
-    return Error::unsupported(concat("INTERVAL of the unit ", interval_unit_word(simple.unit)), "hive");
+    return refuse(concat("INTERVAL of the unit ", interval_unit_word(simple.unit)), "hive");
   node.get<K::Interval>().this_ = make_string_literal(std::to_string(days_or_months));
   simple.unit = week ? U::Day : U::Month;
   simple.use_plural = false;
@@ -237,7 +238,7 @@ Result<Expression> hive_extract(Expression node) {
   } else if (std::holds_alternative<F::Microsecond>(field.value)) {
     part = "EXTRACT of the date part MICROSECOND";
   }
-  return Error::unsupported(part, "hive");
+  return refuse(part, "hive");
 }
 
 // Calls Hive has no form for: TIME(...), a time of day (Hive has no such
@@ -255,10 +256,10 @@ std::optional<std::string_view> call_hive_lacks(const ast::Function& f) {
 // digits: Hive's TIMESTAMP takes no precision.
 Result<Expression> hive_cast(Expression node) {
   const ast::DataType& to = node.get<K::Cast>().to;
-  if (to.is<ast::DataType::Time>()) return Error::unsupported("CAST to TIME, a time of day", "hive");
+  if (to.is<ast::DataType::Time>()) return refuse("CAST to TIME, a time of day", "hive");
   if (const auto* ts = std::get_if<ast::DataType::Timestamp>(&to.value);
       ts && !ts->timezone && ts->precision && *ts->precision < 9)
-    return Error::unsupported("CAST to TIMESTAMP(" + std::to_string(*ts->precision) + ")", "hive");
+    return refuse("CAST to TIMESTAMP(" + std::to_string(*ts->precision) + ")", "hive");
   return node;
 }
 
@@ -312,14 +313,14 @@ Result<Expression> transform_for_hive(Expression node) {
       if (auto named = hive_struct_call(node.get<K::Function>())) return std::move(*named);
       {
         if (const std::optional<std::string_view> lacking = call_hive_lacks(node.get<K::Function>()))
-          return Error::unsupported(std::string(*lacking), "hive");
+          return refuse(std::string(*lacking), "hive");
         // DATE_PART becomes an EXTRACT here, whose part Hive may lack.
         TW_TRY(Expression call, spark::rewrite_family_call(spark::kHiveCalls, std::move(node)));
         if (call.is(K::Extract)) return hive_extract(std::move(call));
         // Hive has no DATE_PART: one left names its part otherwise than by
         // a word.
         if (const auto* f = call.get_if<K::Function>(); f && !f->quoted && word_equal(f->name, "DATE_PART"))
-          return Error::unsupported("DATE_PART of a part not named by a word", "hive");
+          return refuse("DATE_PART of a part not named by a word", "hive");
         return call;
       }
     case K::AggregateFunction:
@@ -369,20 +370,19 @@ Result<Expression> transform_for_hive(Expression node) {
       return refuse_time_travel(std::move(node), "hive");
     case K::JsonObject:
       // Hive builds no JSON text from values (no TO_JSON).
-      return Error::unsupported("JSON_OBJECT", "hive");
+      return refuse("JSON_OBJECT", "hive");
     case K::AtTimeZone:
     case K::FromTimeZone:
       // Hive reads no AT TIME ZONE; the shifts it has a call for were
       // rewritten by the normalization before this.
-      return Error::unsupported("AT TIME ZONE", "hive");
+      return refuse("AT TIME ZONE", "hive");
     case K::CreateTable:
       return hive_property_order(std::move(node));
     case K::ApproxPercentile: {
       // Hive's approximate percentile is PERCENTILE_APPROX(x, p), whose
       // third argument counts histogram bins, not an accuracy.
       auto& p = node.get<K::ApproxPercentile>();
-      if (p.accuracy || p.filter)
-        return Error::unsupported("APPROX_PERCENTILE with an accuracy or a FILTER", "hive");
+      if (p.accuracy || p.filter) return refuse("APPROX_PERCENTILE with an accuracy or a FILTER", "hive");
       return make_named_function("PERCENTILE_APPROX",
                                  make_expression_list(std::move(p.this_), std::move(p.percentile)));
     }

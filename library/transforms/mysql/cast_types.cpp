@@ -14,6 +14,7 @@
 #include "expressions/nodes/statements.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/mysql/function_calls.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -159,7 +160,7 @@ Result<Expression> rewrite_cast_for_mysql(ast::Cast cast) {
   }
   if (is_timestamp(cast.to)) {
     // TIMESTAMP(x) reads x in MySQL's own layout: a FORMAT would be lost.
-    if (cast.format) return Error::unsupported("CAST to a timestamp with a FORMAT", "mysql");
+    if (cast.format) return refuse("CAST to a timestamp with a FORMAT", "mysql");
     std::vector<Expression> args;
     args.push_back(std::move(cast.this_));
     return make_named_function("TIMESTAMP", std::move(args));

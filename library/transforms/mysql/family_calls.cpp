@@ -23,6 +23,7 @@
 #include "transforms/interval_text.h"
 #include "transforms/json_path_brackets.h"
 #include "transforms/mysql/function_calls.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
 
@@ -257,7 +258,7 @@ Result<Expression> build(const CallRow& row, Expression call, std::string_view d
       }
       std::optional<Expression> truncated = truncated_datetime(a[0], a[1]);
       if (!truncated)
-        return Error::unsupported(
+        return refuse(
             "DATE_TRUNC to a unit other than YEAR, QUARTER, MONTH, WEEK, DAY, HOUR, "
             "MINUTE or SECOND",
             std::string(dialect));
@@ -305,7 +306,7 @@ Result<Expression> build(const CallRow& row, Expression call, std::string_view d
       const std::string* pattern = n == 2 ? string_literal_text(a[1]) : nullptr;
       std::optional<std::string> codes;
       if (pattern) codes = element_format_to_percent(*pattern, ElementNotation::Tokens, true);
-      if (!codes) return Error::unsupported(std::string(row.key) + " with this format", std::string(dialect));
+      if (!codes) return refuse(std::string(row.key) + " with this format", std::string(dialect));
       a[1] = make_string_literal(std::move(*codes));
       return renamed(row.text, std::move(a), false);
     }
@@ -314,7 +315,7 @@ Result<Expression> build(const CallRow& row, Expression call, std::string_view d
       // unit (TRUNC(d, 'MM')), which TRUNCATE does not read.
       if (n == 1) a.push_back(make_number_literal(std::int64_t{0}));
       if (n == 2 && string_literal_text(a[1]))
-        return Error::unsupported("TRUNC of a date to a unit", std::string(dialect));
+        return refuse("TRUNC of a date to a unit", std::string(dialect));
       return renamed("TRUNCATE", std::move(a), f.distinct);
     }
     case Shape::Keep:
@@ -376,7 +377,7 @@ Result<Expression> aggregate_as_call(Expression aggregate, std::string_view when
   ast::AggregateFunction& a = aggregate.get<K::AggregateFunction>();
   if (a.args.empty() || !upper_name_is(a.name, when_named)) return aggregate;
   if (a.filter || a.limit)
-    return Error::unsupported(std::string(when_named) + " with a FILTER or LIMIT", std::string(dialect));
+    return refuse(std::string(when_named) + " with a FILTER or LIMIT", std::string(dialect));
   return renamed(name, std::move(a.args), a.distinct);
 }
 

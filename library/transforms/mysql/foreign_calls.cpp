@@ -29,6 +29,7 @@
 #include "transforms/bigquery/helpers.h"
 #include "transforms/json_path_text.h"
 #include "transforms/mysql/family_calls.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/date_part_field.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
@@ -40,7 +41,7 @@ namespace {
 
 using K = Kind;
 
-Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "mysql"); }
+Error unsupported(std::string feature) { return refuse(std::move(feature), "mysql"); }
 
 Expression call(std::string_view name, std::vector<Expression> args) {
   return make_named_function(name, std::move(args));

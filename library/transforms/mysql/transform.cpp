@@ -30,6 +30,7 @@
 #include "transforms/mysql/foreign_calls.h"
 #include "transforms/mysql/function_calls.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/ilike.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/statement_context.h"
@@ -41,7 +42,7 @@ namespace {
 
 using K = Kind;
 
-Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "mysql"); }
+Error unsupported(std::string feature) { return refuse(std::move(feature), "mysql"); }
 
 Expression call(std::string_view name, std::vector<Expression> args) {
   return make_named_function(name, std::move(args));

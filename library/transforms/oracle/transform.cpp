@@ -34,6 +34,7 @@
 #include "transforms/oracle/datetime_values.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/unit_words.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/date_part_field.h"
 #include "transforms/spark/shapes.h"
 #include "transforms/statement_context.h"
@@ -86,10 +87,9 @@ Expression table_of(Expression collection) {
 }
 
 Result<Expression> unnest_node(ast::UnnestFunc unnest) {
-  if (!unnest.expressions.empty())
-    return Error::unsupported("UNNEST of several arrays", std::string(kDialect));
+  if (!unnest.expressions.empty()) return refuse("UNNEST of several arrays", std::string(kDialect));
   if (unnest.with_ordinality || unnest.offset_alias) {
-    return Error::unsupported("UNNEST WITH ORDINALITY or OFFSET", std::string(kDialect));
+    return refuse("UNNEST WITH ORDINALITY or OFFSET", std::string(kDialect));
   }
   Expression table = table_of(std::move(unnest.this_));
   if (unnest.alias) return make_alias(std::move(table), std::move(unnest.alias->name));
@@ -101,7 +101,7 @@ Result<Expression> unnest_node(ast::UnnestFunc unnest) {
 Result<Expression> table_alias(Expression node) {
   const auto& alias = node.get<K::Alias>();
   if (alias.this_.is(K::TableFromRows) && !alias.column_aliases.empty()) {
-    return Error::unsupported("column aliases of TABLE(...) in FROM", std::string(kDialect));
+    return refuse("column aliases of TABLE(...) in FROM", std::string(kDialect));
   }
   return node;
 }
@@ -110,7 +110,7 @@ Result<Expression> table_alias(Expression node) {
 // GROUP_CONCAT separates by ',' when it names no separator; LISTAGG by ''.
 template <class Record>
 Result<Expression> listagg_of(Record agg, bool comma_default) {
-  if (agg.limit) return Error::unsupported("string aggregation with LIMIT", std::string(kDialect));
+  if (agg.limit) return refuse("string aggregation with LIMIT", std::string(kDialect));
   ast::ListAggFunc l;
   l.this_ = std::move(agg.this_);
   l.separator = std::move(agg.separator);
@@ -125,7 +125,7 @@ Result<Expression> listagg_of(Record agg, bool comma_default) {
 // FILTER: those are reported, not dropped.
 Result<Expression> collect_of(ast::AggFunc agg) {
   if (!agg.order_by.empty() || agg.limit || agg.filter || agg.having_max) {
-    return Error::unsupported("ARRAY_AGG with ORDER BY, LIMIT or FILTER", std::string(kDialect));
+    return refuse("ARRAY_AGG with ORDER BY, LIMIT or FILTER", std::string(kDialect));
   }
   ast::Function f = make_function("COLLECT", {});
   f.args.push_back(std::move(agg.this_));
@@ -221,7 +221,7 @@ Result<Expression> date_trunc_call(Expression call) {
   if (a.size() != 2) return call;
   const std::optional<ast::DateTimeField> field = date_part_field(a[0]);
   const std::optional<std::string_view> format = field ? trunc_format(*field) : std::nullopt;
-  if (!format) return Error::unsupported("DATE_TRUNC to this unit", std::string(kDialect));
+  if (!format) return refuse("DATE_TRUNC to this unit", std::string(kDialect));
   std::vector<Expression> args;
   args.push_back(std::move(a[1]));
   args.push_back(make_string_literal(std::string(*format)));
@@ -230,9 +230,7 @@ Result<Expression> date_trunc_call(Expression call) {
 
 // SPLIT returns an array of the pieces; Oracle has no such function (its
 // REGEXP_SUBSTR returns one match, another value).
-Result<Expression> split_call(Expression) {
-  return Error::unsupported("SPLIT into an array", std::string(kDialect));
-}
+Result<Expression> split_call(Expression) { return refuse("SPLIT into an array", std::string(kDialect)); }
 
 // INSTR(string, substring[, start]) from a call that names the substring
 // first.
@@ -291,7 +289,7 @@ Result<Expression> to_char_call(Expression call) {
     const std::string* text = percent_text(arg);
     if (!text) continue;
     ConvertedFormat model = convert_format(*text, FormatStyle::Strftime, FormatStyle::FillToggles);
-    if (!model.exact) return Error::unsupported("the date format '" + *text + "'", std::string(kDialect));
+    if (!model.exact) return refuse("the date format '" + *text + "'", std::string(kDialect));
     arg = make_string_literal(std::move(model.text));
   }
   return spark::rename_call("TO_CHAR", std::move(fn(call)));
@@ -345,8 +343,7 @@ Result<Expression> aggregate_call(Expression node) {
   const bool string_agg = name.view() == "STRING_AGG" || name.view() == "GROUP_CONCAT";
   if (!string_agg && name.view() != "ARRAY_AGG") return node;
   if (!agg.order_by.empty() || agg.filter || agg.limit) {
-    return Error::unsupported(std::string(name.view()) + " with ORDER BY, FILTER or LIMIT",
-                              std::string(kDialect));
+    return refuse(std::string(name.view()) + " with ORDER BY, FILTER or LIMIT", std::string(kDialect));
   }
   ast::Function f = make_function(string_agg ? "LISTAGG" : "COLLECT", std::move(agg.args));
   f.distinct = agg.distinct;
@@ -392,8 +389,7 @@ Result<Expression> date_diff_by_unit(Expression node) {
   const Form* form = nullptr;
   for (const Form& f : kForms) form = f.unit == unit ? &f : form;
   if (!form)
-    return Error::unsupported("DATEDIFF with the unit " + std::string(interval_unit_word(unit)),
-                              std::string(kDialect));
+    return refuse("DATEDIFF with the unit " + std::string(interval_unit_word(unit)), std::string(kDialect));
   auto start = [&](Expression e) {
     std::vector<Expression> args;
     args.push_back(std::move(e));
@@ -472,15 +468,15 @@ Result<Expression> extract_node(Expression node) {
   }
   if (field.is<F::DayOfYear>()) return number_of_element(std::move(e.this_), "DDD");
   if (field.is<F::Quarter>()) return number_of_element(std::move(e.this_), "Q");
-  if (field.is<F::Epoch>()) return Error::unsupported("EXTRACT(EPOCH ...)", std::string(kDialect));
+  if (field.is<F::Epoch>()) return refuse("EXTRACT(EPOCH ...)", std::string(kDialect));
   // WEEK is the ISO week, as IW counts it.
   if (field.is<F::Week>()) return number_of_element(std::move(e.this_), "IW");
   if (field.is<F::Year>() || field.is<F::Month>() || field.is<F::Day>() || field.is<F::Hour>() ||
       field.is<F::Minute>() || field.is<F::Second>() || field.is<F::TimezoneHour>() ||
       field.is<F::TimezoneMinute>())
     return node;
-  if (custom) return Error::unsupported("EXTRACT(" + custom->_0 + " ...)", std::string(kDialect));
-  return Error::unsupported("this EXTRACT field", std::string(kDialect));
+  if (custom) return refuse("EXTRACT(" + custom->_0 + " ...)", std::string(kDialect));
+  return refuse("this EXTRACT field", std::string(kDialect));
 }
 
 // An interval added to or taken from a date. Oracle reads INTERVAL 'n'
@@ -545,14 +541,14 @@ Status oracle_interval_operand(Expression& operand) {
   // A unit span (INTERVAL '1-2' YEAR TO MONTH) is Oracle's own form.
   if (i.unit && !i.unit->is<ast::IntervalUnitSpec::Simple>()) return {};
   std::optional<std::vector<IntervalPart>> parts = interval_parts(operand);
-  if (!parts || parts->empty()) return Error::unsupported("this INTERVAL", std::string(kDialect));
+  if (!parts || parts->empty()) return refuse("this INTERVAL", std::string(kDialect));
   if (oracle_interval_literal(i, *parts)) return {};
   // The amounts are scaled below (weeks to days, quarters to months): one
   // past what that can hold is no amount a date can move by.
   constexpr std::int64_t kLargestAmount = std::int64_t{1} << 40;
   for (const IntervalPart& part : *parts) {
     if (part.value && (*part.value > kLargestAmount || *part.value < -kLargestAmount))
-      return Error::unsupported("this INTERVAL", std::string(kDialect));
+      return refuse("this INTERVAL", std::string(kDialect));
   }
   bool months = false;
   bool days = false;
@@ -569,7 +565,7 @@ Status oracle_interval_operand(Expression& operand) {
                              make_string_literal(std::string(field.unit)));
     sum = sum ? make_binary<K::Add>(std::move(*sum), std::move(one)) : std::move(one);
   }
-  if (months && days) return Error::unsupported("an INTERVAL of both months and days", std::string(kDialect));
+  if (months && days) return refuse("an INTERVAL of both months and days", std::string(kDialect));
   operand = std::move(*sum);
   return {};
 }

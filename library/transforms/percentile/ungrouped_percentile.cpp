@@ -11,6 +11,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/percentile/grouped_percentile.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/visit.h"
 
@@ -97,7 +98,7 @@ Result<Expression> rewrite_ungrouped_percentile_select(Expression node, std::str
     any = any || percentile;
   }
   auto refused = [&] {
-    return Error::unsupported(
+    return refuse(
         "PERCENTILE_CONT and PERCENTILE_DISC beside other projections, with GROUP BY, "
         "HAVING, FILTER or a clause on the result row",
         std::string(target));

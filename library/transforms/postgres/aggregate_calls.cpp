@@ -11,6 +11,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/postgres/name_table.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -177,7 +178,7 @@ Result<Expression> map_postgres_data_type(ast::DataType type) {
   // PostgreSQL has no unsigned integers: a wider signed type would accept
   // the negative values the source rejects or wraps.
   auto unsigned_type = [](std::string_view name) {
-    return Error::unsupported("the unsigned integer type " + std::string(name), "postgresql");
+    return refuse("the unsigned integer type " + std::string(name), "postgresql");
   };
   if (std::holds_alternative<T::UInt8>(type.value)) return unsigned_type("UTINYINT");
   if (std::holds_alternative<T::UInt16>(type.value)) return unsigned_type("USMALLINT");

@@ -28,6 +28,7 @@
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/postgres/name_table.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/clickhouse_date_calls.h"
 #include "transforms/shared/date_part_field.h"
 #include "transforms/shared/substring_index.h"
@@ -150,7 +151,7 @@ constexpr std::array kUnits = {
 };
 static_assert(names_sorted<UnitRow>(kUnits));
 
-Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "postgresql"); }
+Error unsupported(std::string feature) { return refuse(std::move(feature), "postgresql"); }
 
 // The unit row of a unit argument: a bare word or a string literal naming a
 // unit, compared in ASCII upper case.

@@ -20,6 +20,7 @@
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/postgres/call_rewrites.h"
 #include "transforms/postgres/unit_words.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/index_key_prefix.h"
 #include "transforms/tsql/node_forms.h"
@@ -116,7 +117,7 @@ Expression no_parens_call(std::string_view name) {
 // on the aggregate, since dropping them changes the text it returns. A
 // LIMIT inside the aggregate has no PostgreSQL form.
 Result<Expression> string_agg(ast::GroupConcatFunc g) {
-  if (g.limit) return Error::unsupported("GROUP_CONCAT with LIMIT", "postgresql");
+  if (g.limit) return refuse("GROUP_CONCAT with LIMIT", "postgresql");
   Expression separator = g.separator ? std::move(*g.separator) : make_string_literal(",");
   Expression agg = make_aggregate_function_node(
       "STRING_AGG", make_expression_list(std::move(g.this_), std::move(separator)), g.distinct,
@@ -466,14 +467,14 @@ Result<Expression> rewrite(Expression node) {
       return typed_window_value<K::NthValue>(std::move(node));
     // JSON_TABLE came with PostgreSQL 17; a row script has no PostgreSQL form.
     case K::JSONTable:
-      return Error::unsupported("JSON_TABLE", "postgresql");
+      return refuse("JSON_TABLE", "postgresql");
     case K::QueryTransform:
-      return Error::unsupported("TRANSFORM ... USING a script", "postgresql");
+      return refuse("TRANSFORM ... USING a script", "postgresql");
     case K::Select: {
       auto& select = node.get<K::Select>();
       if (const auto& order = select.order_by) {
         for (const ast::Ordered& key : order->expressions) {
-          if (key.with_fill) return Error::unsupported("ORDER BY ... WITH FILL", "postgresql");
+          if (key.with_fill) return refuse("ORDER BY ... WITH FILL", "postgresql");
         }
       }
       if (!apply_joins(select.joins)) return untouched(std::move(node));

@@ -17,6 +17,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/postgres/name_table.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -92,7 +93,7 @@ Expression call(std::string_view name, std::vector<Expression> args) {
 // The first two arguments, swapped; a third and later one is reported.
 Result<Expression> swapped(const FamilyNames& names, ast::Function& f, std::string_view name) {
   if (f.args.size() > 2) {
-    return Error::unsupported(f.name + " with more than two arguments", std::string(names.dialect));
+    return refuse(f.name + " with more than two arguments", std::string(names.dialect));
   }
   return call(name, {std::move(f.args[1]), std::move(f.args[0])});
 }
@@ -119,7 +120,7 @@ Result<Expression> rewrite_call(const FamilyNames& names, Expression node) {
     case Rule::Rand:
       return Expression::unit(K::Random);
     case Rule::Instr:
-      if (n > 2) return Error::unsupported("INSTR with a start position", std::string(names.dialect));
+      if (n > 2) return refuse("INSTR with a start position", std::string(names.dialect));
       if (n == 2) return call("STRPOS", std::move(a));
       break;
     case Rule::Substring:

@@ -21,6 +21,7 @@
 #include "transforms/bigquery/helpers.h"
 #include "transforms/format_tokens.h"
 #include "transforms/postgres/name_table.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/date_part_field.h"
 #include "transforms/shared/joined_aggregates.h"
 #include "transforms/tsql/node_forms.h"
@@ -104,7 +105,7 @@ static_assert(names_sorted<CallRow>(kCalls));
 constexpr FormatTokenCode kFormatTokens[] = {{"yyyy", "%Y"}, {"yy", "%y"}, {"hh24", "%H"}, {"hh", "%H"},
                                              {"mi", "%i"},   {"mm", "%m"}, {"dd", "%d"},   {"ss", "%s"}};
 
-Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "presto"); }
+Error unsupported(std::string feature) { return refuse(std::move(feature), "presto"); }
 
 Expression call(std::string_view name, std::vector<Expression> args) {
   return make_named_function(name, std::move(args));
@@ -204,7 +205,7 @@ Result<PercentFormatLiteral> percent_format_literal(Expression format, std::stri
     return PercentFormatLiteral{make_string_literal(std::move(small)), percent && !percent->has_time};
   }
   if (!percent || !codes.exact) {
-    return Error::unsupported(concat("the date format '", *text, "'"), std::string(dialect));
+    return refuse(concat("the date format '", *text, "'"), std::string(dialect));
   }
   return PercentFormatLiteral{make_string_literal(std::move(codes.text)), !percent->has_time};
 }

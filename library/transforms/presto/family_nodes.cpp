@@ -18,6 +18,7 @@
 #include "transforms/postgres/unit_words.h"
 #include "transforms/presto/call_rewrites.h"
 #include "transforms/presto/interval_words.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/byte_literal.h"
 #include "transforms/shared/ilike.h"
 #include "transforms/shared/joined_aggregates.h"
@@ -47,7 +48,7 @@ struct Joined {
 };
 
 Result<Expression> array_join(Joined j, std::string_view dialect) {
-  if (j.has_limit) return Error::unsupported(std::string(j.name) + " with LIMIT", std::string(dialect));
+  if (j.has_limit) return refuse(std::string(j.name) + " with LIMIT", std::string(dialect));
   const Expression value = j.value;
   const std::optional<Expression> filter = j.filter;
   ast::AggregateFunction agg;
@@ -78,7 +79,7 @@ Result<Expression> list_agg(Expression node, std::string_view dialect) {
   // ARRAY_JOIN never overflows, so ON OVERFLOW ERROR has nothing to do; a
   // truncation would be lost.
   if ((l.on_overflow && !l.on_overflow->is<ast::ListAggOverflow::Error>()) || l.max_length) {
-    return Error::unsupported("LISTAGG with ON OVERFLOW TRUNCATE", std::string(dialect));
+    return refuse("LISTAGG with ON OVERFLOW TRUNCATE", std::string(dialect));
   }
   return array_join(
       Joined{"LISTAGG", std::move(l.this_), std::move(l.separator), "", l.distinct,
@@ -160,8 +161,7 @@ Result<Expression> aggregate_as_array_join(ast::AggregateFunction agg, std::stri
 Result<Expression> limited_array_agg_as_slice(Expression node, std::optional<Expression>& limit,
                                               std::string_view dialect) {
   if (!limit) return node;
-  if (limit->is(K::Tuple))
-    return Error::unsupported("ARRAY_AGG with LIMIT offset, count", std::string(dialect));
+  if (limit->is(K::Tuple)) return refuse("ARRAY_AGG with LIMIT offset, count", std::string(dialect));
   Expression count = std::move(*limit);
   limit.reset();
   std::vector<Expression> args;
@@ -232,8 +232,7 @@ Result<Expression> simple_interval(Expression node, ast::IntervalUnitSpec::Simpl
   const std::optional<std::int64_t> value =
       field && whole ? scaled(*parts->front().value, field->factor) : std::nullopt;
   if (!value) {
-    return Error::unsupported(concat("INTERVAL of the unit ", interval_unit_word(simple.unit)),
-                              std::string(dialect));
+    return refuse(concat("INTERVAL of the unit ", interval_unit_word(simple.unit)), std::string(dialect));
   }
   return interval_field(std::to_string(*value), field->unit);
 }
@@ -271,10 +270,9 @@ Result<Expression> text_interval(Expression node, const std::string& written, st
       fields.emplace_back(*value, field->unit);
     }
   }
-  if (!whole) return Error::unsupported(concat("the INTERVAL text '", written, "'"), std::string(dialect));
+  if (!whole) return refuse(concat("the INTERVAL text '", written, "'"), std::string(dialect));
   if (months && days) {
-    return Error::unsupported(concat("an INTERVAL text of both months and days ('", written, "')"),
-                              std::string(dialect));
+    return refuse(concat("an INTERVAL text of both months and days ('", written, "')"), std::string(dialect));
   }
   std::optional<Expression> sum;
   for (const auto& [value, unit] : fields) {

@@ -14,6 +14,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/postgres/unit_words.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/tsql/node_forms.h"
 #include "tree/build.h"
@@ -52,10 +53,8 @@ Expression date_of_parts(Expression year, Expression month, Expression day) {
 // CHARINDEX(substring, string): Redshift's position functions take no start
 // or occurrence, so either is reported rather than dropped.
 Result<Expression> charindex(ast::StrPosition p) {
-  if (p.position)
-    return Error::unsupported("a string position search with a start position", std::string(kDialect));
-  if (p.occurrence)
-    return Error::unsupported("a string position search with an occurrence", std::string(kDialect));
+  if (p.position) return refuse("a string position search with a start position", std::string(kDialect));
+  if (p.occurrence) return refuse("a string position search with an occurrence", std::string(kDialect));
   if (!p.substr) return Expression::make<K::StrPosition>(std::move(p));
   return call("CHARINDEX", make_expression_list(std::move(*p.substr), std::move(p.this_)));
 }
@@ -64,8 +63,8 @@ Result<Expression> charindex(ast::StrPosition p) {
 // WITHIN GROUP; FILTER and LIMIT have no Redshift form.
 template <class Record>
 Result<Expression> listagg(Record g) {
-  if (g.filter) return Error::unsupported("LISTAGG with FILTER", std::string(kDialect));
-  if (g.limit) return Error::unsupported("LISTAGG with LIMIT", std::string(kDialect));
+  if (g.filter) return refuse("LISTAGG with FILTER", std::string(kDialect));
+  if (g.limit) return refuse("LISTAGG with LIMIT", std::string(kDialect));
   std::vector<Expression> args = make_expression_list(std::move(g.this_));
   if (g.separator) args.push_back(std::move(*g.separator));
   Expression agg = make_aggregate_function_node("LISTAGG", std::move(args), g.distinct, std::nullopt);

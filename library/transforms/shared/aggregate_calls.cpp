@@ -8,6 +8,7 @@
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -43,8 +44,7 @@ Result<Expression> string_aggregate_as_call(Expression node, std::string_view di
       if (l.on_overflow && std::holds_alternative<ast::ListAggOverflow::Error>(l.on_overflow->value)) {
         l.on_overflow.reset();
       }
-      if (l.on_overflow || l.max_length)
-        return Error::unsupported("LISTAGG ON OVERFLOW", std::string(dialect));
+      if (l.on_overflow || l.max_length) return refuse("LISTAGG ON OVERFLOW", std::string(dialect));
       return string_call("LISTAGG", l);
     }
     default:
@@ -55,7 +55,7 @@ Result<Expression> string_aggregate_as_call(Expression node, std::string_view di
 Result<Expression> aggregate_record_as_call(std::string_view name, ast::AggFunc record,
                                             std::string_view dialect) {
   if (record.having_max) {
-    return Error::unsupported(std::string(name) + " with HAVING MAX or HAVING MIN", std::string(dialect));
+    return refuse(std::string(name) + " with HAVING MAX or HAVING MIN", std::string(dialect));
   }
   ast::AggregateFunction a;
   a.name = std::string(name);

@@ -5,6 +5,7 @@
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
 #include "message_text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick {
 
@@ -26,7 +27,7 @@ std::optional<Error> index_key_prefix(const Expression& node, std::string_view d
     feature += '(';
     append_message_text(feature, *part.prefix_length);
     feature += ')';
-    return Error::unsupported(std::move(feature), std::string(dialect));
+    return refuse(std::move(feature), std::string(dialect));
   }
   return std::nullopt;
 }

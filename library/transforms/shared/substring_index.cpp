@@ -9,6 +9,7 @@
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/statements.h"
 #include "transforms/bigquery/helpers.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -52,7 +53,7 @@ Expression first_fields(Expression s, const Expression& delimiter, std::int64_t 
 // An empty delimiter gives '' in MySQL and the whole text in SPLIT_PART; a
 // count of 0 gives '' and is not worth a form of its own.
 Result<Expression> substring_index_as_fields(std::vector<Expression> args, std::string_view target) {
-  auto refuse = [&](std::string what) { return Error::unsupported(std::move(what), std::string(target)); };
+  auto refuse = [&](std::string what) { return tarnwick::refuse(std::move(what), std::string(target)); };
   const std::string* delimiter = string_literal_text(args[1]);
   const std::optional<std::int64_t> count = signed_count(args[2]);
   if (!delimiter || delimiter->empty())

@@ -7,6 +7,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -35,9 +36,8 @@ Result<Expression> time_travel_as_of(Expression table, std::string_view dialect,
   const auto* point = when.this_.get_if<K::Identifier>();
   const bool version_kind = word_equal(when.kind, "TIMESTAMP") || word_equal(when.kind, "VERSION");
   if (!point || !word_equal(point->name, "AT") || !version_kind) {
-    return Error::unsupported(
-        concat("time travel ", point_word(when), " (", ascii_upper(when.kind), " => ...)"),
-        std::string(dialect));
+    return refuse(concat("time travel ", point_word(when), " (", ascii_upper(when.kind), " => ...)"),
+                  std::string(dialect));
   }
   ast::Version version;
   version.this_ = make_identifier_expression(ascii_upper(when.kind));
@@ -58,9 +58,8 @@ Result<Expression> time_travel_as_of(Expression table, std::string_view dialect,
 Result<Expression> refuse_time_travel(Expression table, std::string_view dialect) {
   const auto& t = table.get<K::Table>();
   if (t.when && !t.changes) {
-    return Error::unsupported(
-        concat("time travel ", point_word(*t.when), " (", ascii_upper(t.when->kind), " => ...)"),
-        std::string(dialect));
+    return refuse(concat("time travel ", point_word(*t.when), " (", ascii_upper(t.when->kind), " => ...)"),
+                  std::string(dialect));
   }
   return table;
 }

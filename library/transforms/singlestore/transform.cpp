@@ -18,6 +18,7 @@
 #include "transforms/bigquery/helpers.h"
 #include "transforms/mysql/family_calls.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -148,8 +149,7 @@ Result<Expression> json_extract_keys(ast::JsonExtractFunc j, std::string_view na
   const std::string* text = string_literal_text(j.path);
   std::optional<std::vector<PathKey>> keys;
   if (text) keys = json_path_keys(*text);
-  if (!keys || j.returning || j.options)
-    return Error::unsupported(std::string(name) + " with this path", "singlestore");
+  if (!keys || j.returning || j.options) return refuse(std::string(name) + " with this path", "singlestore");
   std::vector<Expression> args;
   args.push_back(std::move(j.this_));
   for (PathKey& key : *keys) {

@@ -12,6 +12,7 @@
 #include "expressions/records_fwd.h"
 #include "text.h"
 #include "transforms/engine.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -110,8 +111,8 @@ Result<Expression> align_flatten_projections_root(Expression root, DialectType d
     TW_TRY(Expression rewritten, transform(std::move(projection), capture));
     projection = std::move(rewritten);
     if (mixed)
-      return Error::unsupported("LATERAL FLATTEN of several arrays in one projection",
-                                std::string(dialect_name(dialect)));
+      return refuse("LATERAL FLATTEN of several arrays in one projection",
+                    std::string(dialect_name(dialect)));
     if (captured) arrays.push_back(std::move(*captured));
   }
   if (arrays.empty()) return root;

@@ -9,6 +9,7 @@
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
+#include "transforms/refusal.h"
 
 namespace tarnwick::spark {
 
@@ -51,7 +52,7 @@ std::optional<std::string> beyond_type(const ast::ColumnDef& column) {
 }
 
 Error unsupported(std::string what, std::string_view dialect) {
-  return Error::unsupported(std::move(what), std::string(dialect));
+  return refuse(std::move(what), std::string(dialect));
 }
 
 // Spark's ALTER COLUMN holds one change: the type.

@@ -21,6 +21,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/byte_literal.h"
 #include "transforms/shared/case_forms.h"
 #include "transforms/shared/date_part_field.h"
@@ -82,7 +83,7 @@ Expression array_join_of_collected(std::vector<Expression> args, bool distinct,
 }
 
 Result<Expression> sorted_collection(Collected c, std::string_view name, std::string_view dialect) {
-  if (c.limited) return Error::unsupported(std::string(name) + " with LIMIT", std::string(dialect));
+  if (c.limited) return refuse(std::string(name) + " with LIMIT", std::string(dialect));
   if (c.order_by.empty()) {
     return make_aggregate_function_node("COLLECT_LIST", make_expression_list(std::move(c.value)), c.distinct,
                                         std::move(c.filter));
@@ -132,7 +133,7 @@ Result<Expression> sorted_collection(Collected c, std::string_view name, std::st
     return make_named_function(
         "TRANSFORM", make_expression_list(std::move(sorted), Expression::make<K::Lambda>(std::move(unwrap))));
   }
-  return Error::unsupported(std::string(name) + " with ORDER BY", std::string(dialect));
+  return refuse(std::string(name) + " with ORDER BY", std::string(dialect));
 }
 
 bool shown_timestamp(const Expression& e) {
@@ -160,8 +161,7 @@ std::string_view unit_word(ast::IntervalUnit unit) {
 }
 
 Result<Expression> null_keeping_list(ast::AggregateFunction& a, std::string_view dialect) {
-  if (!a.order_by.empty() || a.limit)
-    return Error::unsupported("LIST with ORDER BY or LIMIT", std::string(dialect));
+  if (!a.order_by.empty() || a.limit) return refuse("LIST with ORDER BY or LIMIT", std::string(dialect));
   Expression wrapped = make_named_function(
       "NAMED_STRUCT", make_expression_list(make_string_literal("v"), std::move(a.args[0])));
   Expression collected =
@@ -232,15 +232,15 @@ bool struct_json_of(const Expression& value, std::size_t option_count) {
 Result<Expression> json_object_as_struct_json(Expression node, std::string_view dialect) {
   auto& o = node.get<K::JsonObject>();
   if (o.star || o.with_unique_keys || o.returning_type || o.format_json || o.encoding)
-    return Error::unsupported("JSON_OBJECT with these options", std::string(dialect));
+    return refuse("JSON_OBJECT with these options", std::string(dialect));
   std::vector<Expression> args;
   args.reserve(2 * o.pairs.size());
   for (auto& [key, value] : o.pairs) {
     if (!string_text(key))
-      return Error::unsupported("JSON_OBJECT with a key that is not a text literal", std::string(dialect));
+      return refuse("JSON_OBJECT with a key that is not a text literal", std::string(dialect));
     for (std::size_t i = 0; i < args.size(); i += 2) {
       if (*string_text(args[i]) == *string_text(key))
-        return Error::unsupported("JSON_OBJECT with a repeated key", std::string(dialect));
+        return refuse("JSON_OBJECT with a repeated key", std::string(dialect));
     }
     args.push_back(std::move(key));
     args.push_back(std::move(value));
@@ -327,13 +327,13 @@ Result<Expression> regexp_substr_as_extract(Expression call, bool extract_all, s
   std::optional<Expression> occurrence;
   if (n >= 4 && !is_one(a[3])) {
     if (!extract_all || !later_occurrence(a[3]))
-      return Error::unsupported("REGEXP_SUBSTR with an occurrence", std::string(dialect));
+      return refuse("REGEXP_SUBSTR with an occurrence", std::string(dialect));
     occurrence = std::move(a[3]);
   }
   Expression pattern = std::move(a[1]);
   bool group_one = false;
   if (n >= 5 && !carry_parameters(a[4], pattern, group_one))
-    return Error::unsupported("REGEXP_SUBSTR with match parameters", std::string(dialect));
+    return refuse("REGEXP_SUBSTR with match parameters", std::string(dialect));
   // Group 1 is REGEXP_EXTRACT's own default.
   std::optional<Expression> group;
   if (n >= 6 && !is_one(a[5])) {
@@ -363,8 +363,7 @@ Result<Expression> regexp_replace_trimmed(Expression call, std::size_t kept, std
   for (std::size_t i = kept; i < n; ++i) {
     const std::string* number = number_text(f.args[i]);
     const bool said = (i == 3 && number && *number == "1") || (i == 4 && number && *number == "0");
-    if (!said)
-      return Error::unsupported("REGEXP_REPLACE with a position, occurrence or flags", std::string(dialect));
+    if (!said) return refuse("REGEXP_REPLACE with a position, occurrence or flags", std::string(dialect));
   }
   f.args.resize(kept);
   return make_named_function("REGEXP_REPLACE", std::move(f.args));

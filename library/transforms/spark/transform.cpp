@@ -21,6 +21,7 @@
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/time_travel.h"
 #include "transforms/spark/column_changes.h"
@@ -35,7 +36,7 @@ namespace {
 
 using K = Kind;
 
-Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "spark"); }
+Error unsupported(std::string feature) { return refuse(std::move(feature), "spark"); }
 
 // The string aggregates join the collected values: COLLECT_LIST alone
 // returns an array, not the string they return. The values are collected

@@ -14,6 +14,7 @@
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/interval_text.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 #include "tree/number_literal.h"
 
@@ -238,7 +239,7 @@ Result<Expression> date_arithmetic(Expression value, std::vector<IntervalPart> p
   const TemporalOperand type = temporal_operand(value);
   const bool clock = shows_time_of_day(value);
   std::optional<Plan> plan = plan_of(std::move(parts), subtract);
-  if (!plan) return Error::unsupported("date arithmetic with these interval parts", dialect);
+  if (!plan) return refuse("date arithmetic with these interval parts", dialect);
   if (clock && !plan->months) {
     // A time of day moved by an interval is a time of day, which wraps at
     // midnight: time(t, modifiers).
@@ -302,7 +303,7 @@ Result<Expression> sqlite_date_arithmetic(Expression node, SqliteDateResult resu
   if (date_add_call(node, subtract)) {
     auto& f = node.get<K::Function>();
     std::optional<std::vector<IntervalPart>> parts = interval_parts(f.args[1]);
-    if (!parts) return Error::unsupported("this interval in date arithmetic", dialect);
+    if (!parts) return refuse("this interval in date arithmetic", dialect);
     return date_arithmetic(std::move(f.args[0]), std::move(*parts), subtract, result, dialect);
   }
   if (!node.is(K::Add) && !node.is(K::Sub)) return node;
@@ -334,7 +335,7 @@ Result<Expression> sqlite_date_arithmetic(Expression node, SqliteDateResult resu
   if (!subtract && op.left.is(K::Interval) && !op.right.is(K::Interval)) std::swap(op.left, op.right);
   if (!op.right.is(K::Interval) || op.left.is(K::Interval)) return node;
   std::optional<std::vector<IntervalPart>> parts = interval_parts(op.right);
-  if (!parts) return Error::unsupported("this interval in date arithmetic", dialect);
+  if (!parts) return refuse("this interval in date arithmetic", dialect);
   return date_arithmetic(std::move(op.left), std::move(*parts), subtract, result, dialect);
 }
 

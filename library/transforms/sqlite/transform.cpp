@@ -39,6 +39,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/postgres/name_table.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/index_key_prefix.h"
 #include "transforms/spark/shapes.h"
 #include "transforms/sqlite/date_modifiers.h"
@@ -110,8 +111,7 @@ std::optional<std::int64_t> unsigned_count(const Expression& e) {
 Result<Expression> left_right(Expression text, Expression count, bool from_right) {
   const std::optional<std::int64_t> n = unsigned_count(count);
   if (!n)
-    return Error::unsupported("LEFT and RIGHT with a count other than a whole number literal",
-                              std::string(kDialect));
+    return refuse("LEFT and RIGHT with a count other than a whole number literal", std::string(kDialect));
   Expression start = from_right ? make_number_literal(-*n) : make_number_literal(std::int64_t{1});
   return substr_of(std::move(text), std::move(start), std::move(count));
 }
@@ -205,7 +205,7 @@ Expression date_with_modifiers(Expression x, std::initializer_list<std::string_v
 // LAST_DAY(d): the first of the month, a month on, a day back.
 Result<Expression> last_day_node(ast::LastDayFunc last) {
   if (last.unit && !std::holds_alternative<ast::DateTimeField::Month>(last.unit->value))
-    return Error::unsupported("LAST_DAY of a unit other than the month", std::string(kDialect));
+    return refuse("LAST_DAY of a unit other than the month", std::string(kDialect));
   return date_with_modifiers(std::move(last.this_), {"start of month", "+1 month", "-1 day"});
 }
 
@@ -257,7 +257,7 @@ Result<Expression> extract_node(ast::ExtractFunc extract) {
       },
       written.get<K::Extract>().field.value);
   feature += ')';
-  return Error::unsupported(std::move(feature), std::string(kDialect));
+  return refuse(std::move(feature), std::string(kDialect));
 }
 
 Expression date_part_of(ast::DateTimeField field, Expression x) {
@@ -288,7 +288,7 @@ Expression make_date_of(Expression year, Expression month, Expression day) {
 // UNIX_TIMESTAMP([x]): the whole seconds since the epoch of x (now when
 // there is none), read as SQLite reads a date text (UTC).
 Result<Expression> unix_seconds_of(std::optional<Expression> value, bool formatted) {
-  if (formatted) return Error::unsupported("UNIX_TIMESTAMP with a format", std::string(kDialect));
+  if (formatted) return refuse("UNIX_TIMESTAMP with a format", std::string(kDialect));
   return integer_cast(make_strftime_call("%s", value ? std::move(*value) : make_string_literal("now")));
 }
 
@@ -310,7 +310,7 @@ Expression pragma(Expression node) {
 // stays a RAND node: the writer scales SQLite's integer RANDOM() into [0, 1).
 Result<Expression> rand_node(Expression node) {
   ast::Rand& rand = node.get<K::Rand>();
-  if (rand.lower || rand.upper) return Error::unsupported("RAND with bounds", std::string(kDialect));
+  if (rand.lower || rand.upper) return refuse("RAND with bounds", std::string(kDialect));
   return node;
 }
 
@@ -366,7 +366,7 @@ Expression group_concat_of(Record agg, std::optional<Expression> separator) {
 
 Result<Expression> list_agg_node(ast::ListAggFunc agg) {
   if (agg.on_overflow || agg.max_length) {
-    return Error::unsupported("LISTAGG ON OVERFLOW", std::string(kDialect));
+    return refuse("LISTAGG ON OVERFLOW", std::string(kDialect));
   }
   std::optional<Expression> separator = std::move(agg.separator);
   if (!separator) separator = make_empty_string_literal();
@@ -374,7 +374,7 @@ Result<Expression> list_agg_node(ast::ListAggFunc agg) {
 }
 
 Result<Expression> string_agg_node(ast::StringAggFunc agg) {
-  if (agg.limit) return Error::unsupported("STRING_AGG with LIMIT", std::string(kDialect));
+  if (agg.limit) return refuse("STRING_AGG with LIMIT", std::string(kDialect));
   std::optional<Expression> separator = std::move(agg.separator);
   return group_concat_of(std::move(agg), std::move(separator));
 }
@@ -438,14 +438,14 @@ Result<Expression> rand_call(Expression) { return random_call(); }
 // that keeps the digits, so it is reported rather than written as TRUNC(x).
 Result<Expression> trunc_call(Expression call) {
   if (fn(call).args.size() < 2) return call;
-  return Error::unsupported("TRUNC to a number of digits", std::string(kDialect));
+  return refuse("TRUNC to a number of digits", std::string(kDialect));
 }
 
 // INSTR(string, substring) from a call that names the substring first.
 Result<Expression> substring_first_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() < 2) return call;
-  if (a.size() > 2) return Error::unsupported("CHARINDEX with a start position", std::string(kDialect));
+  if (a.size() > 2) return refuse("CHARINDEX with a start position", std::string(kDialect));
   std::vector<Expression> args;
   args.push_back(std::move(a[1]));
   args.push_back(std::move(a[0]));
@@ -611,8 +611,7 @@ Result<Expression> substring_index_call(Expression call) {
   const bool fields =
       count && *count >= -kMostFields && *count <= kMostFields && delimiter && quotes_unchanged(*delimiter);
   if (!delimiter || delimiter->empty() || (!one && !fields))
-    return Error::unsupported("SUBSTRING_INDEX other than one field by a literal delimiter",
-                              std::string(kDialect));
+    return refuse("SUBSTRING_INDEX other than one field by a literal delimiter", std::string(kDialect));
   if (!one) {
     if (*count == 0) return known_text_or_null(a[0], make_string_literal(""));
     return substring_index_fields(std::move(a[0]), *delimiter, *count);
@@ -722,7 +721,7 @@ Result<Expression> date_diff_call(Expression call) {
   }
   const bool word = bare_word(a[2]) || string_literal_text(a[2]);
   const std::optional<DayScale> last = word ? day_scale(a[2]) : DayScale{K::Null, ""};
-  if (!last) return Error::unsupported("DATEDIFF in this unit", std::string(kDialect));
+  if (!last) return refuse("DATEDIFF in this unit", std::string(kDialect));
   return julian_difference(std::move(a[0]), std::move(a[1]), *last);
 }
 
@@ -752,7 +751,7 @@ Result<Expression> date_diff_node(ast::DateDiffFunc diff) {
       scale = {K::Div, "365.0"};
       break;
     default:
-      return Error::unsupported("DATEDIFF in this unit", std::string(kDialect));
+      return refuse("DATEDIFF in this unit", std::string(kDialect));
   }
   return julian_difference(std::move(diff.this_), std::move(diff.expression), scale);
 }
@@ -763,7 +762,7 @@ Result<Expression> date_trunc_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 2) return call;
   const std::optional<ast::DateTimeField> unit = parse_sqlite_trunc_unit(a[0]);
-  if (!unit) return Error::unsupported("DATE_TRUNC to this unit", std::string(kDialect));
+  if (!unit) return refuse("DATE_TRUNC to this unit", std::string(kDialect));
   ast::DateTruncFunc trunc;
   trunc.this_ = std::move(a[1]);
   trunc.unit = *unit;
@@ -782,7 +781,7 @@ Result<Expression> date_part_call(Expression call) {
     if (trunc_unit && std::holds_alternative<ast::DateTimeField::Quarter>(trunc_unit->value))
       unit = trunc_unit;
   }
-  if (!unit) return Error::unsupported("DATE_PART of this unit", std::string(kDialect));
+  if (!unit) return refuse("DATE_PART of this unit", std::string(kDialect));
   ast::ExtractFunc extract;
   extract.this_ = std::move(a[1]);
   extract.field = *unit;
@@ -844,8 +843,7 @@ Result<Expression> make_time_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 3) return call;
   if (!number_literal_value(a[2]))
-    return Error::unsupported("MAKE_TIME with seconds other than a whole number literal",
-                              std::string(kDialect));
+    return refuse("MAKE_TIME with seconds other than a whole number literal", std::string(kDialect));
   return make_named_function(
       "PRINTF", make_expression_list(make_string_literal("%02d:%02d:%02d"), std::move(a[0]), std::move(a[1]),
                                      std::move(a[2])));
@@ -862,8 +860,8 @@ Result<Expression> split_part_call(Expression call) {
   const std::string* delimiter = string_literal_text(a[1]);
   const std::optional<std::int64_t> n = signed_integer_literal(a[2]);
   if (!delimiter || !quotes_unchanged(*delimiter) || (n && *n == 0))
-    return Error::unsupported("SPLIT_PART other than by a literal delimiter of punctuation or letters",
-                              std::string(kDialect));
+    return refuse("SPLIT_PART other than by a literal delimiter of punctuation or letters",
+                  std::string(kDialect));
   Expression path;
   if (n) {
     path =
@@ -905,11 +903,11 @@ Result<Expression> translate_call(Expression call) {
   std::vector<std::string> source;
   std::vector<std::string> target;
   if (!from || !to || !characters(*from, source) || !characters(*to, target))
-    return Error::unsupported("TRANSLATE other than of literal character lists", std::string(kDialect));
+    return refuse("TRANSLATE other than of literal character lists", std::string(kDialect));
   for (std::size_t i = 0; i < target.size() && i < source.size(); ++i) {
     for (std::size_t j = i + 1; j < source.size(); ++j) {
       if (target[i] == source[j] && target[i] != source[i])
-        return Error::unsupported("TRANSLATE whose replacements are translated again", std::string(kDialect));
+        return refuse("TRANSLATE whose replacements are translated again", std::string(kDialect));
     }
   }
   Expression chain = std::move(a[0]);
@@ -1104,11 +1102,11 @@ Result<Expression> aggregate_call(Expression node) {
   if (n == "JSON_OBJECT_AGG" && agg.args.size() == 2) to = "JSON_GROUP_OBJECT";
   if (to.empty()) return node;
   if (!agg.order_by.empty() || agg.filter || agg.limit) {
-    return Error::unsupported(std::string(n) + " with ORDER BY, FILTER or LIMIT", std::string(kDialect));
+    return refuse(std::string(n) + " with ORDER BY, FILTER or LIMIT", std::string(kDialect));
   }
   // SQLite takes DISTINCT only in an aggregate of one argument.
   if (agg.distinct && agg.args.size() != 1) {
-    return Error::unsupported(std::string(n) + " with DISTINCT over two arguments", std::string(kDialect));
+    return refuse(std::string(n) + " with DISTINCT over two arguments", std::string(kDialect));
   }
   ast::Function f = make_function(std::string(to), std::move(agg.args));
   f.distinct = agg.distinct;
@@ -1304,7 +1302,7 @@ Result<Expression> rewrite(Expression node) {
     case K::StrToUnix:
       // SQLite reads date texts in ISO form only: a text by a format of
       // its own has no reading there.
-      return Error::unsupported("STR_TO_DATE (STR_TO_TIME) of a text by a format", std::string(kDialect));
+      return refuse("STR_TO_DATE (STR_TO_TIME) of a text by a format", std::string(kDialect));
     case K::TimeToStr: {
       // The ISO year and week, which STRFTIME has no code for, as pieces of
       // their own; any other format is the writer's.

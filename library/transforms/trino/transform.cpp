@@ -30,6 +30,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/presto/call_rewrites.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/date_part_field.h"
 #include "transforms/shared/name_lookup.h"
 #include "transforms/shared/time_travel.h"
@@ -148,7 +149,7 @@ Result<Expression> date_parse(const Target& t, std::vector<Expression> a, bool d
 // start cannot move over.
 Result<Expression> strpos_of(const Target& t, std::string_view name, Expression searched, Expression text,
                              std::size_t n) {
-  if (n > 2) return Error::unsupported(std::string(name) + " with a start position", std::string(t.dialect));
+  if (n > 2) return refuse(std::string(name) + " with a start position", std::string(t.dialect));
   std::vector<Expression> args;
   args.push_back(std::move(searched));
   args.push_back(std::move(text));

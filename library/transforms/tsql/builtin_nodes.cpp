@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "expressions/nodes.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/reference_rewrites.h"
 #include "transforms/tsql/boolean_aggregates.h"
 #include "transforms/tsql/epoch_time.h"
@@ -114,7 +115,7 @@ Expression starts_with_to_left(ast::BinaryFunc s) {
 }
 
 // T-SQL's STRING_AGG takes no DISTINCT.
-Error distinct_string_agg() { return Error::unsupported("STRING_AGG with DISTINCT", "tsql"); }
+Error distinct_string_agg() { return refuse("STRING_AGG with DISTINCT", "tsql"); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "transforms/refusal.h"
 #include "transforms/tsql/node_forms.h"
 #include "tree/build.h"
 
@@ -21,7 +22,7 @@ Expression dateadd(std::string_view unit, Expression amount, Expression base) {
 }  // namespace
 
 Result<Expression> unix_to_time_as_dateadd(ast::UnixToTime u) {
-  if (u.zone || u.hours || u.minutes) return Error::unsupported("UNIX_TO_TIME with a time zone", "tsql");
+  if (u.zone || u.hours || u.minutes) return refuse("UNIX_TO_TIME with a time zone", "tsql");
   Expression epoch = tsql::cast_to(make_string_literal("1970-01-01"), tsql::custom_type("DATETIME2"));
   const std::int64_t scale = u.scale.value_or(0);
   if (scale == 0) return dateadd("SECOND", std::move(u.this_), std::move(epoch));
@@ -41,7 +42,7 @@ Result<Expression> unix_to_time_as_dateadd(ast::UnixToTime u) {
       per_second = 1000000000;
       break;
     default:
-      return Error::unsupported("UNIX_TO_TIME with scale " + std::to_string(scale), "tsql");
+      return refuse("UNIX_TO_TIME with scale " + std::to_string(scale), "tsql");
   }
   return dateadd_seconds_and_rest(std::move(u.this_), per_second, unit, std::move(epoch));
 }

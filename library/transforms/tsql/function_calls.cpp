@@ -19,6 +19,7 @@
 #include "expressions/nodes/text_functions.h"
 #include "stack.h"
 #include "transforms/interval_text.h"
+#include "transforms/refusal.h"
 #include "transforms/rewrite_trim/tsql_string_functions.h"
 #include "transforms/shared/reference_rewrites.h"
 #include "transforms/shared/unit_argument.h"
@@ -353,22 +354,22 @@ Result<Expression> rewrite_by_rule(ast::Function f, const NameRule* rule, std::s
       return renamed;
     }
     case Rule::Refused:
-      return Error::unsupported(std::string(rule->target), "tsql");
+      return refuse(std::string(rule->target), "tsql");
     case Rule::CharIndex:
       // STRPOS(string, substring); CHARINDEX takes the substring first.
       return call("CHARINDEX", list(std::move(a[1]), std::move(a[0])));
     case Rule::StringAgg:
-      if (f.distinct) return Error::unsupported("STRING_AGG with DISTINCT", "tsql");
+      if (f.distinct) return refuse("STRING_AGG with DISTINCT", "tsql");
       return string_agg(std::move(a), upper);
     case Rule::Unchanged:
       return Expression::make<Kind::Function>(std::move(f));
     case Rule::DateFromParts:
       return call("DATEFROMPARTS", std::move(a));
     case Rule::DataLength:
-      if (!datalength_counts_utf8_bytes(a[0])) return Error::unsupported("OCTET_LENGTH of a text", "tsql");
+      if (!datalength_counts_utf8_bytes(a[0])) return refuse("OCTET_LENGTH of a text", "tsql");
       return call("DATALENGTH", std::move(a));
     case Rule::BitLength:
-      if (!datalength_counts_utf8_bytes(a[0])) return Error::unsupported("BIT_LENGTH of a text", "tsql");
+      if (!datalength_counts_utf8_bytes(a[0])) return refuse("BIT_LENGTH of a text", "tsql");
       return make_binary<Kind::Mul>(call("DATALENGTH", std::move(a)), number(8));
     case Rule::SysDateTime:
       return call("SYSDATETIME", {});
@@ -427,7 +428,7 @@ Result<Expression> rewrite_by_rule(ast::Function f, const NameRule* rule, std::s
     }
     case Rule::UnixToTime: {
       const std::optional<std::int64_t> scale = n == 2 ? number_literal_value(a[1]) : std::int64_t{0};
-      if (!scale) return Error::unsupported("UNIX_TO_TIME with a scale that is not a constant", "tsql");
+      if (!scale) return refuse("UNIX_TO_TIME with a scale that is not a constant", "tsql");
       return epoch_value(std::move(a[0]), *scale);
     }
     case Rule::ToChar:
@@ -440,7 +441,7 @@ Result<Expression> rewrite_by_rule(ast::Function f, const NameRule* rule, std::s
         // DATE_ADD(d, INTERVAL n unit): one DATEADD for each part of the
         // interval.
         std::optional<std::vector<IntervalPart>> parts = interval_parts(a[1]);
-        if (!parts || parts->empty()) return Error::unsupported("DATE_ADD of this interval", "tsql");
+        if (!parts || parts->empty()) return refuse("DATE_ADD of this interval", "tsql");
         Expression out = std::move(a[0]);
         for (IntervalPart& part : *parts)
           out = call("DATEADD", list(unit_word(part.unit), std::move(part.amount), std::move(out)));

@@ -14,6 +14,7 @@
 
 #include "stack.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "transforms/tsql/boolean_aggregates.h"
 #include "transforms/tsql/node_forms.h"
 #include "transforms/untouched.h"
@@ -160,7 +161,7 @@ Result<Expression> rewrite_tsql_aggregate(ast::AggregateFunction a, const Aggreg
       return Expression::make<K::AggregateFunction>(std::move(a));
     case AggregateRule::StringAgg:
       if (a.args.empty()) return Expression::make<K::AggregateFunction>(std::move(a));
-      if (a.distinct) return Error::unsupported("STRING_AGG with DISTINCT", "tsql");
+      if (a.distinct) return refuse("STRING_AGG with DISTINCT", "tsql");
       // T-SQL requires the separator: LISTAGG joins with nothing by default,
       // GROUP_CONCAT with a comma.
       if (a.args.size() == 1) a.args.push_back(make_string_literal(upper.view() == "LISTAGG" ? "" : ","));

@@ -13,6 +13,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
+#include "transforms/refusal.h"
 #include "transforms/unnest/unnest_rewrites.h"
 #include "tree/build.h"
 
@@ -173,8 +174,8 @@ Result<Expression> explode_projection_to_unnest(Expression statement, DialectTyp
     // An empty array keeps its row under the OUTER forms; the joins below
     // would drop it.
     if (is_outer(e))
-      return Error::unsupported(e.is(Kind::ExplodeOuter) ? "EXPLODE_OUTER" : "POSEXPLODE_OUTER",
-                                std::string(dialect_name(dialect)));
+      return refuse(e.is(Kind::ExplodeOuter) ? "EXPLODE_OUTER" : "POSEXPLODE_OUTER",
+                    std::string(dialect_name(dialect)));
     const bool positions = is_posexplode(e);
     const ast::Identifier* value_name = nullptr;
     const ast::Identifier* position_name = nullptr;

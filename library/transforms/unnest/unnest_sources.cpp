@@ -13,6 +13,7 @@
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/date_series/date_arrays.h"
+#include "transforms/refusal.h"
 #include "transforms/unnest/unnest_rewrites.h"
 #include "tree/build.h"
 
@@ -137,7 +138,7 @@ std::vector<ast::Identifier> generator_columns(const UnnestItem& item, std::vect
 }
 
 Error no_generator(DialectType target) {
-  return Error::unsupported("UNNEST WITH ORDINALITY", std::string(dialect_name(target)));
+  return refuse("UNNEST WITH ORDINALITY", std::string(dialect_name(target)));
 }
 
 bool is_true_literal(const Expression& e) {

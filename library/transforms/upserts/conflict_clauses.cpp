@@ -12,6 +12,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/engine.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -23,7 +24,7 @@ using K = Kind;
 bool holds_query(const Expression& e) { return e.is(K::Select) || e.is(K::Subquery) || e.is(K::Union); }
 
 Error refusal(std::string feature, std::string_view dialect) {
-  return Error::unsupported(std::move(feature), std::string(dialect));
+  return refuse(std::move(feature), std::string(dialect));
 }
 
 // The assignment `target = value` with its value rewritten by `fn`.
@@ -38,7 +39,7 @@ Result<Expression> rewrite_assignment(const Expression& assignment, F&& fn) {
   };
   auto cb = make_callback(std::ref(callback));
   TW_TRY(Expression value, transform_every_node(eq->right, cb));
-  if (query) return Error::unsupported("an upsert assignment holding a query", "");
+  if (query) return refuse("an upsert assignment holding a query", "");
   return make_binary<K::Eq>(eq->left, std::move(value));
 }
 

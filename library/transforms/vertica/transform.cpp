@@ -22,6 +22,7 @@
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/unit_argument.h"
 #include "transforms/spark/shapes.h"
 #include "transforms/statement_context.h"
@@ -81,7 +82,7 @@ Expression timestampadd(Expression unit, Expression amount, Expression date) {
 // ------------------------------------------------------------ node rules
 Result<Expression> approx_distinct(ast::AggFunc agg) {
   if (!agg.order_by.empty() || agg.limit || agg.having_max || agg.ignore_nulls) {
-    return Error::unsupported("approximate distinct aggregate modifiers", std::string(kDialect));
+    return refuse("approximate distinct aggregate modifiers", std::string(kDialect));
   }
   if (agg.filter) {
     ast::Case c;
@@ -95,7 +96,7 @@ Result<Expression> approx_distinct(ast::AggFunc agg) {
 }
 
 Result<Expression> rand_node(const ast::Rand& rand) {
-  if (rand.lower || rand.upper) return Error::unsupported("RAND with bounds", std::string(kDialect));
+  if (rand.lower || rand.upper) return refuse("RAND with bounds", std::string(kDialect));
   return Expression::unit(K::Random);
 }
 
@@ -120,7 +121,7 @@ Result<Expression> dateadd_call(Expression call) {
   if (const std::string* text = string_literal_text(unit)) {
     const UpperKey word(*text);
     const UnitWord* row = find_keyed_row(kUnitWords, word.view());
-    if (!row) return Error::unsupported("DATEADD in the unit '" + *text + "'", std::string(kDialect));
+    if (!row) return refuse("DATEADD in the unit '" + *text + "'", std::string(kDialect));
     unit = keyword(row->key);
   }
   return timestampadd(std::move(unit), std::move(a[1]), std::move(a[2]));

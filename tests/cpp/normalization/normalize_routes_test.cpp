@@ -335,7 +335,7 @@ const RouteCase kRouteCases[] = {
     RouteCase{"json_extract_tsql", "JSON_EXTRACT(x, '$.a')", D::MySQL, D::TSQL,
               "json.extract_to_sql_server_functions"},
     RouteCase{"json_extract_postgres", "JSON_EXTRACT(x, '$.a')", D::MySQL, D::PostgreSQL,
-              "json.extract_to_path_function"},
+              "json.mysql_extraction_as_text"},
     RouteCase{"json_cast_snowflake", "CAST(x AS JSON)", D::DuckDB, D::Snowflake, "json.cast_json_to_variant"},
     RouteCase{"json_text_cast_trino", "CAST('{}' AS JSON)", D::PostgreSQL, D::Trino,
               "json.cast_json_text_to_parse"},
