@@ -137,6 +137,15 @@ Result<Expression> rewrite_rand(Expression node) {
   return call("randCanonical", {});
 }
 
+// ClickHouse's UPDATE and DELETE of table rows need a WHERE clause: a
+// change of every row is written with WHERE true.
+template <Kind k>
+Expression write_whole_table_condition(Expression node) {
+  auto& statement = node.get<k>();
+  if (!statement.where_clause) statement.where_clause = ast::Where{make_boolean(true)};
+  return node;
+}
+
 Expression rewrite_insert(Expression node) {
   for (std::vector<Expression>& row : node.get<K::Insert>().values) {
     for (Expression& value : row) {
@@ -235,6 +244,10 @@ Result<Expression> transform_for_clickhouse(Expression node) {
       return rewrite_map(std::move(node));
     case K::Insert:
       return rewrite_insert(std::move(node));
+    case K::Update:
+      return write_whole_table_condition<K::Update>(std::move(node));
+    case K::Delete:
+      return write_whole_table_condition<K::Delete>(std::move(node));
     default:
       return node;
   }
@@ -280,7 +293,9 @@ TW_PASS_ROW(transform_for_clickhouse){
               K::Typeof,
               K::Log,
               K::MapFunc,
-              K::Insert},
+              K::Insert,
+              K::Update,
+              K::Delete},
 };
 
 }  // namespace tarnwick
