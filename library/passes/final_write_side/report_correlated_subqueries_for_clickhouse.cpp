@@ -39,7 +39,9 @@ constexpr std::string_view kUnreadNote =
     "a correlated subquery in the select list of a query with WHERE or JOIN whose select list reads its "
     "outer column only inside the subquery";
 
-bool is_query(const Expression& e) { return e.is(K::Select) || e.is(K::Union) || e.is(K::Intersect) || e.is(K::Except); }
+bool is_query(const Expression& e) {
+  return e.is(K::Select) || e.is(K::Union) || e.is(K::Intersect) || e.is(K::Except);
+}
 
 void add_name(std::vector<std::string>& names, const ast::TableRef& table) {
   names.push_back(table.alias ? table.alias->name : table.name.name);
@@ -75,7 +77,8 @@ bool names_one_of(const std::vector<std::string>& names, std::string_view name) 
 
 // The columns of `query` that read a source of the query around it: their
 // qualifier names one of `outer` and no source declared inside `query`.
-std::vector<const ast::Column*> outer_columns(const Expression& query, const std::vector<std::string>& outer) {
+std::vector<const ast::Column*> outer_columns(const Expression& query,
+                                              const std::vector<std::string>& outer) {
   std::vector<std::string> inner;
   walk_tree(query, [&](const Expression& n) {
     if (const auto* t = n.get_if<K::Table>()) {
@@ -127,8 +130,9 @@ bool read_outside_queries(const std::vector<Expression>& items, const ast::Colum
   for (const Expression& item : items) {
     walk_tree(item, [&](const Expression& n) {
       if (is_query(n)) return WalkStep::SkipChildren;
-      if (const auto* c = n.get_if<K::Column>(); c && c->table && word_equal(c->table->name, column.table->name) &&
-                                                   word_equal(c->name.name, column.name.name)) {
+      if (const auto* c = n.get_if<K::Column>(); c && c->table &&
+                                                 word_equal(c->table->name, column.table->name) &&
+                                                 word_equal(c->name.name, column.name.name)) {
         read = true;
         return WalkStep::Stop;
       }
@@ -157,7 +161,8 @@ void check_select(const ast::Select& select, std::vector<std::string>& notes) {
 
   for (const Expression* slot : slots) {
     for_each_query(*slot, [&](const Expression& q) {
-      if (!outer_columns(q, outer).empty() && has_row_limit(q)) push_unique_message(notes, std::string(kLimitNote));
+      if (!outer_columns(q, outer).empty() && has_row_limit(q))
+        push_unique_message(notes, std::string(kLimitNote));
     });
     walk_tree(*slot, [&](const Expression& n) {
       if (is_query(n)) return WalkStep::SkipChildren;
@@ -186,7 +191,8 @@ void check_select(const ast::Select& select, std::vector<std::string>& notes) {
     for (const Expression& item : select.expressions) {
       for_each_query(item, [&](const Expression& q) {
         for (const ast::Column* c : outer_columns(q, outer)) {
-          if (!read_outside_queries(select.expressions, *c)) push_unique_message(notes, std::string(kUnreadNote));
+          if (!read_outside_queries(select.expressions, *c))
+            push_unique_message(notes, std::string(kUnreadNote));
         }
       });
     }

@@ -442,6 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "cast_recursive_values_to_anchor_types",
                    "lift_clickhouse_null_settings",
                    "report_correlated_subqueries_for_clickhouse",
+                   "report_variable_text_arguments_for_clickhouse",
                    "check_target_support",
                    "report_interval_values",
                    "generate"}}),
