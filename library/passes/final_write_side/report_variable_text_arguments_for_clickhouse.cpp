@@ -63,7 +63,8 @@ Status check_row(const Expression& statement, const StatementContext& c) {
                            for (const ConstantArguments& row : kCalls) {
                              if (!word_equal(call->name, row.name)) continue;
                              for (std::size_t i = row.first; i <= row.last && i < call->args.size(); ++i) {
-                               if (varies_by_row(call->args[i])) push_unique_message(notes, std::string(row.note));
+                               if (varies_by_row(call->args[i]))
+                                 push_unique_message(notes, std::string(row.note));
                              }
                            }
                          });

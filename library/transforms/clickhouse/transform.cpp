@@ -4,6 +4,7 @@
 // ClickHouse's functions (function_calls.cpp, aggregates.cpp).
 #include <algorithm>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "text.h"
 #include "transforms/clickhouse/clickhouse_rewrites.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"
@@ -81,6 +83,62 @@ Expression rewrite_is_null(Expression node) {
   return not_of(std::move(node));
 }
 
+// ClickHouse's counts, row numbers, ranks and lengths are unsigned 64-bit
+// integers, which have no common type with a signed integer: CASE,
+// COALESCE, NULLIF, GREATEST and LEAST over one and a signed value are
+// refused (or give a Variant that cannot be ordered or grouped), where the
+// sources' are all signed. Such an operand is written as toInt64(...).
+bool unsigned_counter(const Expression& e) {
+  const Expression& x = e.is(K::WindowFunction) ? e.get<K::WindowFunction>().this_ : e;
+  if (x.is(K::Count) || x.is(K::RowNumber) || x.is(K::Rank) || x.is(K::DenseRank) || x.is(K::Length))
+    return true;
+  const auto* f = x.get_if<K::Function>();
+  return f && (word_equal(f->name, "countIf") || word_equal(f->name, "count"));
+}
+
+void sign_counter(Expression& e) {
+  if (!unsigned_counter(e)) return;
+  std::vector<Expression> args;
+  args.push_back(std::move(e));
+  e = make_named_function("toInt64", std::move(args));
+}
+
+Expression sign_case_counters(Expression node) {
+  ast::Case& c = node.get<K::Case>();
+  for (auto& when : c.whens) sign_counter(std::get<1>(when));
+  if (c.else_) sign_counter(*c.else_);
+  return node;
+}
+
+template <Kind k>
+Expression sign_operand_counters(Expression node) {
+  for (Expression& e : node.get<k>().expressions) sign_counter(e);
+  return node;
+}
+
+Expression sign_nullif_counters(Expression node) {
+  auto& n = node.get<K::Nullif>();
+  sign_counter(n.this_);
+  sign_counter(n.expression);
+  return node;
+}
+
+// The same calls read by name: every argument is a value (IF's first is
+// its condition).
+Expression sign_call_counters(Expression node) {
+  ast::Function& f = node.get<K::Function>();
+  std::size_t first = 0;
+  if (word_equal(f.name, "IF")) {
+    first = 1;
+  } else if (!word_equal(f.name, "NULLIF") && !word_equal(f.name, "COALESCE") &&
+             !word_equal(f.name, "IFNULL") && !word_equal(f.name, "GREATEST") &&
+             !word_equal(f.name, "LEAST")) {
+    return node;
+  }
+  for (std::size_t i = first; i < f.args.size(); ++i) sign_counter(f.args[i]);
+  return node;
+}
+
 Expression rewrite_if(Expression node) {
   ast::IfFunc& f = node.get<K::IfFunc>();
   if (f.condition.is(K::Alias) || f.true_value.is(K::Alias) || (f.false_value && f.false_value->is(K::Alias)))
@@ -88,7 +146,7 @@ Expression rewrite_if(Expression node) {
   ast::Case c;
   c.whens.emplace_back(std::move(f.condition), std::move(f.true_value));
   c.else_ = std::move(f.false_value);
-  return Expression::make<K::Case>(std::move(c));
+  return sign_case_counters(Expression::make<K::Case>(std::move(c)));
 }
 
 Expression call(std::string_view name, std::vector<Expression> args) {
@@ -160,7 +218,7 @@ Expression rewrite_insert(Expression node) {
 Result<Expression> transform_for_clickhouse(Expression node) {
   switch (node.kind()) {
     case K::Function:
-      return rewrite_clickhouse_function(std::move(node));
+      return rewrite_clickhouse_function(sign_call_counters(std::move(node)));
     case K::AggregateFunction:
       return rewrite_clickhouse_aggregate(std::move(node));
     case K::GroupConcat:
@@ -211,6 +269,16 @@ Result<Expression> transform_for_clickhouse(Expression node) {
     }
     case K::IfFunc:
       return rewrite_if(std::move(node));
+    case K::Case:
+      return sign_case_counters(std::move(node));
+    case K::Coalesce:
+      return sign_operand_counters<K::Coalesce>(std::move(node));
+    case K::Greatest:
+      return sign_operand_counters<K::Greatest>(std::move(node));
+    case K::Least:
+      return sign_operand_counters<K::Least>(std::move(node));
+    case K::Nullif:
+      return sign_nullif_counters(std::move(node));
     case K::TryCast:
       return make_cast_node(std::move(node.get<K::TryCast>()));
     case K::SafeCast:
@@ -280,6 +348,11 @@ TW_PASS_ROW(transform_for_clickhouse){
               K::IsNull,
               K::Is,
               K::IfFunc,
+              K::Case,
+              K::Coalesce,
+              K::Greatest,
+              K::Least,
+              K::Nullif,
               K::TryCast,
               K::SafeCast,
               K::CountIf,
