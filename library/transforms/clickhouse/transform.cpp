@@ -3,6 +3,7 @@
 // as NOT (...) around the positive form, and node kinds and calls get
 // ClickHouse's functions (function_calls.cpp, aggregates.cpp).
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "transforms/clickhouse/clickhouse_rewrites.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/aggregate_calls.h"
+#include "transforms/shared/integer_types.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -96,30 +98,66 @@ bool unsigned_counter(const Expression& e) {
   return f && (word_equal(f->name, "countIf") || word_equal(f->name, "count"));
 }
 
-void sign_counter(Expression& e) {
-  if (!unsigned_counter(e)) return;
-  std::vector<Expression> args;
-  args.push_back(std::move(e));
-  e = make_named_function("toInt64", std::move(args));
+// A text read as an integer skips the spaces around the digits in the
+// sources (CAST(' 12' AS INTEGER) is 12), where ClickHouse's gives NULL: a
+// literal text is written without them.
+Expression trim_integer_cast_text(Expression node) {
+  auto& cast = node.get<K::Cast>();
+  auto* literal = cast.this_.get_if<K::Literal>();
+  auto* text = literal ? std::get_if<ast::Literal::String>(&literal->value) : nullptr;
+  if (!text || !is_integer_type(cast.to)) return node;
+  constexpr std::string_view kSpaces = " \t\n\r\f\v";
+  const std::string_view value = text->_0;
+  const std::size_t first = value.find_first_not_of(kSpaces);
+  if (first == std::string_view::npos || (first == 0 && value.find_last_not_of(kSpaces) == value.size() - 1))
+    return node;
+  const std::size_t last = value.find_last_not_of(kSpaces);
+  cast.this_ = make_string_literal(std::string(value.substr(first, last - first + 1)));
+  return node;
+}
+
+// A SUM, whose type follows its operand's and is unsigned over an unsigned
+// one: beside it a count keeps its type, as it may match.
+bool sum_of_unknown_sign(const Expression& e) {
+  const Expression& x = e.is(K::WindowFunction) ? e.get<K::WindowFunction>().this_ : e;
+  const auto* f = x.get_if<K::Function>();
+  return x.is(K::Sum) || (f && word_equal(f->name, "sum"));
+}
+
+// Writes the counters among `values` as toInt64(...), unless one of the
+// others is a SUM.
+void sign_counters(const std::vector<Expression*>& values) {
+  for (const Expression* e : values) {
+    if (sum_of_unknown_sign(*e)) return;
+  }
+  for (Expression* e : values) {
+    if (!unsigned_counter(*e)) continue;
+    std::vector<Expression> args;
+    args.push_back(std::move(*e));
+    *e = make_named_function("toInt64", std::move(args));
+  }
 }
 
 Expression sign_case_counters(Expression node) {
   ast::Case& c = node.get<K::Case>();
-  for (auto& when : c.whens) sign_counter(std::get<1>(when));
-  if (c.else_) sign_counter(*c.else_);
+  std::vector<Expression*> values;
+  for (auto& when : c.whens) values.push_back(&std::get<1>(when));
+  if (c.else_) values.push_back(&*c.else_);
+  sign_counters(values);
   return node;
 }
 
 template <Kind k>
 Expression sign_operand_counters(Expression node) {
-  for (Expression& e : node.get<k>().expressions) sign_counter(e);
+  std::vector<Expression*> values;
+  for (Expression& e : node.get<k>().expressions) values.push_back(&e);
+  sign_counters(values);
   return node;
 }
 
 Expression sign_nullif_counters(Expression node) {
   auto& n = node.get<K::Nullif>();
-  sign_counter(n.this_);
-  sign_counter(n.expression);
+  sign_counters({&n.this_, &n.expression});
   return node;
 }
 
@@ -135,7 +173,9 @@ Expression sign_call_counters(Expression node) {
              !word_equal(f.name, "LEAST")) {
     return node;
   }
-  for (std::size_t i = first; i < f.args.size(); ++i) sign_counter(f.args[i]);
+  std::vector<Expression*> values;
+  for (std::size_t i = first; i < f.args.size(); ++i) values.push_back(&f.args[i]);
+  sign_counters(values);
   return node;
 }
 
@@ -279,6 +319,8 @@ Result<Expression> transform_for_clickhouse(Expression node) {
       return sign_operand_counters<K::Least>(std::move(node));
     case K::Nullif:
       return sign_nullif_counters(std::move(node));
+    case K::Cast:
+      return trim_integer_cast_text(std::move(node));
     case K::TryCast:
       return make_cast_node(std::move(node.get<K::TryCast>()));
     case K::SafeCast:
@@ -353,6 +395,7 @@ TW_PASS_ROW(transform_for_clickhouse){
               K::Greatest,
               K::Least,
               K::Nullif,
+              K::Cast,
               K::TryCast,
               K::SafeCast,
               K::CountIf,
