@@ -3,16 +3,20 @@
 // as NOT (...) around the positive form, and node kinds and calls get
 // ClickHouse's functions (function_calls.cpp, aggregates.cpp).
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/conditional_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/dml.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -124,6 +128,85 @@ bool sum_of_unknown_sign(const Expression& e) {
   return x.is(K::Sum) || (f && word_equal(f->name, "sum"));
 }
 
+// A decimal literal (1.25) is a Float64 in ClickHouse, which has no common
+// type with a Decimal: CASE, COALESCE, NULLIF, GREATEST and LEAST over one
+// and a value cast to a DECIMAL are refused (or give a Variant that cannot
+// be ordered or grouped), where the sources read both as exact decimals.
+// Beside such a cast, and no value of a floating type, the literals are
+// written as Decimals of the largest scale among the values.
+const ast::Cast* cast_of(const Expression& e) {
+  if (const auto* c = e.get_if<K::Cast>()) return c;
+  return nullptr;
+}
+
+bool floating_type(const ast::DataType& t) {
+  using T = ast::DataType;
+  if (const auto* n = std::get_if<T::Nullable>(&t.value)) return floating_type(*n->inner);
+  return std::holds_alternative<T::Float>(t.value) || std::holds_alternative<T::Double>(t.value);
+}
+
+bool decimal_type(const ast::DataType& t) {
+  using T = ast::DataType;
+  if (const auto* n = std::get_if<T::Nullable>(&t.value)) return decimal_type(*n->inner);
+  return std::holds_alternative<T::Decimal>(t.value);
+}
+
+// The literal of a number written with a point and no exponent, through a
+// sign and parentheses.
+Expression* decimal_literal(Expression& e) {
+  Expression* x = &e;
+  while (true) {
+    if (auto* p = x->get_if<K::Paren>()) {
+      x = &p->this_;
+    } else if (auto* n = x->get_if<K::Neg>()) {
+      x = &n->this_;
+    } else {
+      break;
+    }
+  }
+  const auto* literal = x->get_if<K::Literal>();
+  const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  if (!number) return nullptr;
+  const std::string& text = number->_0;
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos || text.find_first_not_of("0123456789.") != std::string::npos)
+    return nullptr;
+  return x;
+}
+
+void exact_decimal_literals(const std::vector<Expression*>& values) {
+  bool decimal = false;
+  std::uint32_t scale = 0;  // ClickHouse's COALESCE takes Decimals of one scale
+  for (Expression* e : values) {
+    const ast::Cast* c = cast_of(*e);
+    if (c && floating_type(c->to)) return;
+    const auto* literal = e->get_if<K::Literal>();
+    const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+    if (number && number->_0.find_first_of("eE") != std::string::npos) return;
+    if (c && decimal_type(c->to)) {
+      decimal = true;
+      const ast::DataType* t = &c->to;
+      if (const auto* n = std::get_if<ast::DataType::Nullable>(&t->value)) t = &*n->inner;
+      scale = std::max(scale, std::get<ast::DataType::Decimal>(t->value).scale.value_or(0));
+    }
+    if (const Expression* l = decimal_literal(*e)) {
+      const std::string& text = std::get<ast::Literal::Number>(l->get<K::Literal>().value)._0;
+      scale = std::max(scale, static_cast<std::uint32_t>(text.size() - text.find('.') - 1));
+    }
+  }
+  if (!decimal) return;
+  for (Expression* e : values) {
+    Expression* literal = decimal_literal(*e);
+    if (!literal) continue;
+    const std::string text = std::get<ast::Literal::Number>(literal->get<K::Literal>().value)._0;
+    const auto whole = static_cast<std::uint32_t>(text.find('.'));
+    ast::Cast cast;
+    cast.this_ = make_string_literal(text);
+    cast.to = ast::DataType::Decimal{std::clamp<std::uint32_t>(whole + scale, 1, 38), scale};
+    *literal = make_cast_node(std::move(cast));
+  }
+}
+
 // Writes the counters among `values` as toInt64(...), unless one of the
 // others is a SUM.
 void sign_counters(const std::vector<Expression*>& values) {
@@ -144,6 +227,7 @@ Expression sign_case_counters(Expression node) {
   for (auto& when : c.whens) values.push_back(&std::get<1>(when));
   if (c.else_) values.push_back(&*c.else_);
   sign_counters(values);
+  exact_decimal_literals(values);
   return node;
 }
 
@@ -152,12 +236,14 @@ Expression sign_operand_counters(Expression node) {
   std::vector<Expression*> values;
   for (Expression& e : node.get<k>().expressions) values.push_back(&e);
   sign_counters(values);
+  exact_decimal_literals(values);
   return node;
 }
 
 Expression sign_nullif_counters(Expression node) {
   auto& n = node.get<K::Nullif>();
   sign_counters({&n.this_, &n.expression});
+  exact_decimal_literals({&n.this_, &n.expression});
   return node;
 }
 
@@ -176,6 +262,7 @@ Expression sign_call_counters(Expression node) {
   std::vector<Expression*> values;
   for (std::size_t i = first; i < f.args.size(); ++i) values.push_back(&f.args[i]);
   sign_counters(values);
+  exact_decimal_literals(values);
   return node;
 }
 
@@ -242,6 +329,17 @@ Expression write_whole_table_condition(Expression node) {
   auto& statement = node.get<k>();
   if (!statement.where_clause) statement.where_clause = ast::Where{make_boolean(true)};
   return node;
+}
+
+// JSON_ARRAY_LENGTH(j) is 0 for a document that is not an array in the
+// sources, NULL for a NULL one; ClickHouse's JSONArrayLength gives NULL for
+// both.
+Expression rewrite_json_array_length(Expression node) {
+  Expression& j = node.get<K::JsonArrayLength>().this_;
+  Expression is_null = call_of("isNull", Expression(j));
+  Expression length =
+      make_coalesce(call_of("JSONArrayLength", std::move(j)), make_number_literal(std::int64_t{0}));
+  return call("if", make_expression_list(std::move(is_null), Expression::make<K::Null>(), std::move(length)));
 }
 
 Expression rewrite_insert(Expression node) {
@@ -354,6 +452,8 @@ Result<Expression> transform_for_clickhouse(Expression node) {
       return rewrite_map(std::move(node));
     case K::Insert:
       return rewrite_insert(std::move(node));
+    case K::JsonArrayLength:
+      return rewrite_json_array_length(std::move(node));
     case K::Update:
       return write_whole_table_condition<K::Update>(std::move(node));
     case K::Delete:
@@ -410,6 +510,7 @@ TW_PASS_ROW(transform_for_clickhouse){
               K::Log,
               K::MapFunc,
               K::Insert,
+              K::JsonArrayLength,
               K::Update,
               K::Delete},
 };
