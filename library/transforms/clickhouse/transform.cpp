@@ -186,8 +186,9 @@ void exact_decimal_literals(const std::vector<Expression*>& values) {
     if (c && decimal_type(c->to)) {
       decimal = true;
       const ast::DataType* t = &c->to;
-      if (const auto* n = std::get_if<ast::DataType::Nullable>(&t->value)) t = &*n->inner;
-      scale = std::max(scale, std::get<ast::DataType::Decimal>(t->value).scale.value_or(0));
+      while (const auto* n = std::get_if<ast::DataType::Nullable>(&t->value)) t = &*n->inner;
+      if (const auto* d = std::get_if<ast::DataType::Decimal>(&t->value))
+        scale = std::max(scale, d->scale.value_or(0));
     }
     if (const Expression* l = decimal_literal(*e)) {
       const std::string& text = std::get<ast::Literal::Number>(l->get<K::Literal>().value)._0;
