@@ -69,6 +69,7 @@
 #include "expressions/nodes/text_functions.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/refusal.h"
 #include "tree/build.h"
@@ -481,6 +482,38 @@ Result<Expression> counted_before_text(ast::SubstringFunc& s, Expression start, 
   return searched_case(std::move(whens), make_substring(std::move(none_of), number(1), number(0)));
 }
 
+// SUBSTRING(s, 0 [, n]) of a source that counts the place before the first
+// character, for a target that reads a start of 0 otherwise (as '' or
+// refused): SUBSTRING(s, 1 [, n - 1]); a length known only at run time is
+// CASE WHEN n > 1 THEN SUBSTRING(s, 1, n - 1) ELSE SUBSTRING(s, 1, 0) END.
+Result<Expression> zero_start_counted_before(Expression node, const NormalizationContext& c, bool& changed) {
+  auto& s = node.get<K::Substring>();
+  changed = true;
+  s.start = number(1);
+  if (!s.length) return node;
+  if (const std::optional<std::int64_t> n = literal_as_i64(*s.length)) {
+    if (*n < -(std::int64_t{1} << 40)) return node;
+    s.length = number(std::max<std::int64_t>(*n - 1, 0));
+    return node;
+  }
+  TW_TRY(Expression tested, c.copy(*s.length));
+  TW_TRY(Expression none_of, c.copy(s.this_));
+  // The substrings made here are not met again by the rule that writes a
+  // character count for a target whose SUBSTRING counts bytes.
+  auto counted = [&c](Expression sub) -> Result<Expression> {
+    if (scalar::string_counts_differ(c) && target_row(c).string_calls_count_bytes)
+      return scalar::character_calls_as_utf8(std::move(sub), c);
+    return sub;
+  };
+  TW_TRY(Expression shortened,
+         counted(make_substring(std::move(s.this_), number(1),
+                                make_binary<K::Sub>(paren_if_arithmetic(std::move(*s.length)), number(1)))));
+  TW_TRY(Expression none, counted(make_substring(std::move(none_of), number(1), number(0))));
+  std::vector<std::tuple<Expression, Expression>> whens;
+  whens.emplace_back(make_binary<K::Gt>(std::move(tested), number(1)), std::move(shortened));
+  return searched_case(std::move(whens), std::move(none));
+}
+
 // SUBSTRING(s, p [, n]) of such a source:
 // - from 0, where it is the first character: from 1;
 // - from -k, at the first character where s is shorter: CASE WHEN
@@ -501,10 +534,15 @@ Result<Expression> substring_start(Expression node, const NormalizationContext& 
   const std::optional<std::int64_t> k = literal_as_i64(s.start);
   if (k && *k > 0) return node;
   if (k && *k == 0) {
-    if (!zero_first) return node;
-    s.start = number(1);
-    changed = true;
-    return node;
+    if (zero_first) {
+      s.start = number(1);
+      changed = true;
+      return node;
+    }
+    if (from_end != NegativeSubstringStart::FromEndCountedBefore ||
+        target_row(c).substring_start_before_one_counts_length)
+      return node;
+    return zero_start_counted_before(std::move(node), c, changed);
   }
   if (from_end == NegativeSubstringStart::Unknown) return node;
   if (!k && !at_first && !target_row(c).substring_start_before_one_counts_length) return node;

@@ -482,6 +482,9 @@ void timestamp_keeping_source_fraction(DT& type, const NormalizationContext& c) 
 
 Status own_type_name(DT& type, const NormalizationContext& c) {
   TW_CHECK(named_type_meaning(type, c));
+  if (type.is<DT::Float>() && data_type_features(c.source).floats_are_doubles &&
+      !data_type_features(c.target).floats_are_doubles)
+    type = DT(DT::Double{});
   widened_unsigned(type, c);
   timestamp_keeping_source_fraction(type, c);
   if (source_row(c).varchar2_names_oracle_type && !target_row(c).varchar2_types) {

@@ -35,7 +35,7 @@ CASES = [
     ("sqlite", "postgresql", "SELECT CAST('7.9' AS INTEGER), CAST(' 12abc' AS INTEGER), '3x' + 4, 'abc' - '1.5e1z'",
      "SELECT 7, 12, 3 + 4, 0 - 1.5e1"),
     ("sqlite", "duckdb", "SELECT CAST('-7.9x' AS REAL), '5.' * 2, CAST('99999999999999999999' AS INTEGER)",
-     "SELECT CAST((-7.9) AS REAL), 5.0 * 2, 9223372036854775807"),
+     "SELECT CAST((-7.9) AS DOUBLE), 5.0 * 2, 9223372036854775807"),
     ("sqlite", "sqlite", "SELECT CAST('7.9' AS INTEGER), '3x' + 4", "SELECT CAST('7.9' AS INTEGER), '3x' + 4"),
     ("sqlite", "postgresql", "SELECT CAST(x AS INTEGER)", "SELECT CAST(x AS INT)"),
     # STRCMP of the MySQL family: -1, 0 or 1, NULL for a NULL operand.

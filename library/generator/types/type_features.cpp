@@ -281,6 +281,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.smallint_type_spelling = type_word("INTEGER");
       f.int_type_spelling = type_word("INTEGER", P::Length);
       f.double_type_spelling = type_word("REAL", P::PrecisionScale);
+      f.floats_are_doubles = true;
       f.binary_type_spelling = type_word("BLOB", P::Length);
       f.varbinary_type_spelling = type_word("BLOB", P::Length);
       f.char_type_form = CharTypeForm::Text;

@@ -109,6 +109,9 @@ struct DataTypeFeatures {
   TypeSpelling uuid_type_spelling = type_word("UUID");
   // FLOAT(p) keeps its precision (else FLOAT).
   bool float_precision_written = true;
+  // Source: every floating type (REAL, FLOAT, DOUBLE) holds 8 bytes, so a
+  // FLOAT or REAL read here is written as the target's double.
+  bool floats_are_doubles = false;
   // CHAR(n).
   CharTypeForm char_type_form = CharTypeForm::Char;
   // VARCHAR without a length, and with one.

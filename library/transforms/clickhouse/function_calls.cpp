@@ -1,7 +1,9 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -163,6 +165,68 @@ Result<Expression> code_point_text(Expression call) {
   return make_function_expression("multiIf", std::move(args));
 }
 
+// The keys and indexes of a JSON path of keys and array positions ($.a.b,
+// $.a[0]) as ClickHouse's JSON functions take them: keys as texts, positions
+// counted from 1. None for any other path, or one of no step.
+std::optional<std::vector<Expression>> json_path_steps(const Expression& path) {
+  const auto* literal = path.get_if<K::Literal>();
+  const auto* text = literal ? std::get_if<ast::Literal::String>(&literal->value) : nullptr;
+  if (!text) return std::nullopt;
+  const std::string_view p = text->_0;
+  if (p.size() < 2 || p[0] != '$') return std::nullopt;
+  std::vector<Expression> steps;
+  std::size_t i = 1;
+  auto word_char = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  while (i < p.size()) {
+    std::size_t start = i + 1;
+    std::size_t end = start;
+    if (p[i] == '.') {
+      while (end < p.size() && word_char(p[end])) ++end;
+      if (end == start) return std::nullopt;
+      steps.push_back(make_string_literal(std::string(p.substr(start, end - start))));
+      i = end;
+    } else if (p[i] == '[') {
+      std::uint32_t index = 0;
+      const auto [stop, error] = std::from_chars(p.data() + start, p.data() + p.size(), index);
+      if (error != std::errc{} || stop == p.data() + start || stop == p.data() + p.size() || *stop != ']' ||
+          index >= 0x7FFFFFFF)
+        return std::nullopt;
+      steps.push_back(make_number_literal(static_cast<std::int64_t>(index) + 1));
+      i = static_cast<std::size_t>(stop - p.data()) + 1;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return steps;
+}
+
+// JSON_ARRAY_LENGTH(j, path): the length of the array at the path, 0 for
+// another value there and NULL where the path leads nowhere. ClickHouse's
+// JSONArrayLength takes no path and gives NULL for a value that is not an
+// array: the value at the path is taken out (JSONExtractRaw), and the
+// path's presence tested (JSONHas).
+Result<Expression> json_array_length(Expression call) {
+  ast::Function& f = record(call);
+  if (f.args.size() != 2) return call;
+  std::optional<std::vector<Expression>> steps = json_path_steps(f.args[1]);
+  if (!steps)
+    return Error::unsupported("JSON_ARRAY_LENGTH with a path other than a literal path of keys and positions",
+                              "clickhouse");
+  auto with_steps = [&](std::string_view name) {
+    std::vector<Expression> args;
+    args.push_back(Expression(f.args[0]));
+    for (const Expression& step : *steps) args.push_back(Expression(step));
+    return make_function_expression(std::string(name), std::move(args));
+  };
+  Expression length = make_coalesce(
+      make_function_expression("JSONArrayLength", make_expression_list(with_steps("JSONExtractRaw"))),
+      make_number_literal(std::int64_t{0}));
+  return make_function_expression(
+      "if", make_expression_list(with_steps("JSONHas"), std::move(length), Expression::make<K::Null>()));
+}
+
 Result<Expression> same_name(Expression call) {
   const std::string name = record(call).name;
   return renamed(name, std::move(call));
@@ -189,6 +253,7 @@ constexpr auto kNames = std::to_array<NameRow>({
     {"ISNAN", "isNaN"},
     {"IS_NAN", "isNaN"},
     {"JSONEXTRACTSTRING", "JSONExtractString"},
+    {"JSON_ARRAY_LENGTH", {}, json_array_length},
     {"LEVENSHTEIN", "editDistance"},
     {"LEVENSHTEINDISTANCE", "editDistance"},
     {"LIKE", {}, like},

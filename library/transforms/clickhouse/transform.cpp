@@ -3,24 +3,32 @@
 // as NOT (...) around the positive form, and node kinds and calls get
 // ClickHouse's functions (function_calls.cpp, aggregates.cpp).
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/conditional_functions.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/dml.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "text.h"
 #include "transforms/clickhouse/clickhouse_rewrites.h"
 #include "transforms/pass_row.h"
 #include "transforms/refusal.h"
 #include "transforms/shared/aggregate_calls.h"
+#include "transforms/shared/integer_types.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -82,6 +90,184 @@ Expression rewrite_is_null(Expression node) {
   return not_of(std::move(node));
 }
 
+// ClickHouse's counts, row numbers, ranks and lengths are unsigned 64-bit
+// integers, which have no common type with a signed integer: CASE,
+// COALESCE, NULLIF, GREATEST and LEAST over one and a signed value are
+// refused (or give a Variant that cannot be ordered or grouped), where the
+// sources' are all signed. Such an operand is written as toInt64(...).
+bool unsigned_counter(const Expression& e) {
+  const Expression& x = e.is(K::WindowFunction) ? e.get<K::WindowFunction>().this_ : e;
+  if (x.is(K::Count) || x.is(K::RowNumber) || x.is(K::Rank) || x.is(K::DenseRank) || x.is(K::Length))
+    return true;
+  const auto* f = x.get_if<K::Function>();
+  return f && (word_equal(f->name, "countIf") || word_equal(f->name, "count"));
+}
+
+// A text read as an integer skips the spaces around the digits in the
+// sources (CAST(' 12' AS INTEGER) is 12), where ClickHouse's gives NULL: a
+// literal text is written without them.
+Expression trim_integer_cast_text(Expression node) {
+  auto& cast = node.get<K::Cast>();
+  auto* literal = cast.this_.get_if<K::Literal>();
+  auto* text = literal ? std::get_if<ast::Literal::String>(&literal->value) : nullptr;
+  if (!text || !is_integer_type(cast.to)) return node;
+  constexpr std::string_view kSpaces = " \t\n\r\f\v";
+  const std::string_view value = text->_0;
+  const std::size_t first = value.find_first_not_of(kSpaces);
+  if (first == std::string_view::npos || (first == 0 && value.find_last_not_of(kSpaces) == value.size() - 1))
+    return node;
+  const std::size_t last = value.find_last_not_of(kSpaces);
+  cast.this_ = make_string_literal(std::string(value.substr(first, last - first + 1)));
+  return node;
+}
+
+// A SUM, whose type follows its operand's and is unsigned over an unsigned
+// one: beside it a count keeps its type, as it may match.
+bool sum_of_unknown_sign(const Expression& e) {
+  const Expression& x = e.is(K::WindowFunction) ? e.get<K::WindowFunction>().this_ : e;
+  const auto* f = x.get_if<K::Function>();
+  return x.is(K::Sum) || (f && word_equal(f->name, "sum"));
+}
+
+// A decimal literal (1.25) is a Float64 in ClickHouse, which has no common
+// type with a Decimal: CASE, COALESCE, NULLIF, GREATEST and LEAST over one
+// and a value cast to a DECIMAL are refused (or give a Variant that cannot
+// be ordered or grouped), where the sources read both as exact decimals.
+// Beside such a cast, and no value of a floating type, the literals are
+// written as Decimals of the largest scale among the values.
+const ast::Cast* cast_of(const Expression& e) {
+  if (const auto* c = e.get_if<K::Cast>()) return c;
+  return nullptr;
+}
+
+bool floating_type(const ast::DataType& t) {
+  using T = ast::DataType;
+  if (const auto* n = std::get_if<T::Nullable>(&t.value)) return floating_type(*n->inner);
+  return std::holds_alternative<T::Float>(t.value) || std::holds_alternative<T::Double>(t.value);
+}
+
+bool decimal_type(const ast::DataType& t) {
+  using T = ast::DataType;
+  if (const auto* n = std::get_if<T::Nullable>(&t.value)) return decimal_type(*n->inner);
+  return std::holds_alternative<T::Decimal>(t.value);
+}
+
+// The literal of a number written with a point and no exponent, through a
+// sign and parentheses.
+Expression* decimal_literal(Expression& e) {
+  Expression* x = &e;
+  while (true) {
+    if (auto* p = x->get_if<K::Paren>()) {
+      x = &p->this_;
+    } else if (auto* n = x->get_if<K::Neg>()) {
+      x = &n->this_;
+    } else {
+      break;
+    }
+  }
+  const auto* literal = x->get_if<K::Literal>();
+  const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  if (!number) return nullptr;
+  const std::string& text = number->_0;
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos || text.find_first_not_of("0123456789.") != std::string::npos)
+    return nullptr;
+  return x;
+}
+
+void exact_decimal_literals(const std::vector<Expression*>& values) {
+  bool decimal = false;
+  std::uint32_t scale = 0;  // ClickHouse's COALESCE takes Decimals of one scale
+  for (Expression* e : values) {
+    const ast::Cast* c = cast_of(*e);
+    if (c && floating_type(c->to)) return;
+    const auto* literal = e->get_if<K::Literal>();
+    const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+    if (number && number->_0.find_first_of("eE") != std::string::npos) return;
+    if (c && decimal_type(c->to)) {
+      decimal = true;
+      const ast::DataType* t = &c->to;
+      while (const auto* n = std::get_if<ast::DataType::Nullable>(&t->value)) t = &*n->inner;
+      if (const auto* d = std::get_if<ast::DataType::Decimal>(&t->value))
+        scale = std::max(scale, d->scale.value_or(0));
+    }
+    if (const Expression* l = decimal_literal(*e)) {
+      const std::string& text = std::get<ast::Literal::Number>(l->get<K::Literal>().value)._0;
+      scale = std::max(scale, static_cast<std::uint32_t>(text.size() - text.find('.') - 1));
+    }
+  }
+  if (!decimal) return;
+  for (Expression* e : values) {
+    Expression* literal = decimal_literal(*e);
+    if (!literal) continue;
+    const std::string text = std::get<ast::Literal::Number>(literal->get<K::Literal>().value)._0;
+    const auto whole = static_cast<std::uint32_t>(text.find('.'));
+    ast::Cast cast;
+    cast.this_ = make_string_literal(text);
+    cast.to = ast::DataType::Decimal{std::clamp<std::uint32_t>(whole + scale, 1, 38), scale};
+    *literal = make_cast_node(std::move(cast));
+  }
+}
+
+// Writes the counters among `values` as toInt64(...), unless one of the
+// others is a SUM.
+void sign_counters(const std::vector<Expression*>& values) {
+  for (const Expression* e : values) {
+    if (sum_of_unknown_sign(*e)) return;
+  }
+  for (Expression* e : values) {
+    if (!unsigned_counter(*e)) continue;
+    std::vector<Expression> args;
+    args.push_back(std::move(*e));
+    *e = make_named_function("toInt64", std::move(args));
+  }
+}
+
+Expression sign_case_counters(Expression node) {
+  ast::Case& c = node.get<K::Case>();
+  std::vector<Expression*> values;
+  for (auto& when : c.whens) values.push_back(&std::get<1>(when));
+  if (c.else_) values.push_back(&*c.else_);
+  sign_counters(values);
+  exact_decimal_literals(values);
+  return node;
+}
+
+template <Kind k>
+Expression sign_operand_counters(Expression node) {
+  std::vector<Expression*> values;
+  for (Expression& e : node.get<k>().expressions) values.push_back(&e);
+  sign_counters(values);
+  exact_decimal_literals(values);
+  return node;
+}
+
+Expression sign_nullif_counters(Expression node) {
+  auto& n = node.get<K::Nullif>();
+  sign_counters({&n.this_, &n.expression});
+  exact_decimal_literals({&n.this_, &n.expression});
+  return node;
+}
+
+// The same calls read by name: every argument is a value (IF's first is
+// its condition).
+Expression sign_call_counters(Expression node) {
+  ast::Function& f = node.get<K::Function>();
+  std::size_t first = 0;
+  if (word_equal(f.name, "IF")) {
+    first = 1;
+  } else if (!word_equal(f.name, "NULLIF") && !word_equal(f.name, "COALESCE") &&
+             !word_equal(f.name, "IFNULL") && !word_equal(f.name, "GREATEST") &&
+             !word_equal(f.name, "LEAST")) {
+    return node;
+  }
+  std::vector<Expression*> values;
+  for (std::size_t i = first; i < f.args.size(); ++i) values.push_back(&f.args[i]);
+  sign_counters(values);
+  exact_decimal_literals(values);
+  return node;
+}
+
 Expression rewrite_if(Expression node) {
   ast::IfFunc& f = node.get<K::IfFunc>();
   if (f.condition.is(K::Alias) || f.true_value.is(K::Alias) || (f.false_value && f.false_value->is(K::Alias)))
@@ -89,7 +275,7 @@ Expression rewrite_if(Expression node) {
   ast::Case c;
   c.whens.emplace_back(std::move(f.condition), std::move(f.true_value));
   c.else_ = std::move(f.false_value);
-  return Expression::make<K::Case>(std::move(c));
+  return sign_case_counters(Expression::make<K::Case>(std::move(c)));
 }
 
 Expression call(std::string_view name, std::vector<Expression> args) {
@@ -138,6 +324,26 @@ Result<Expression> rewrite_rand(Expression node) {
   return call("randCanonical", {});
 }
 
+// ClickHouse's UPDATE and DELETE of table rows need a WHERE clause: a
+// change of every row is written with WHERE true.
+template <Kind k>
+Expression write_whole_table_condition(Expression node) {
+  auto& statement = node.get<k>();
+  if (!statement.where_clause) statement.where_clause = ast::Where{make_boolean(true)};
+  return node;
+}
+
+// JSON_ARRAY_LENGTH(j) is 0 for a document that is not an array in the
+// sources, NULL for a NULL one; ClickHouse's JSONArrayLength gives NULL for
+// both.
+Expression rewrite_json_array_length(Expression node) {
+  Expression& j = node.get<K::JsonArrayLength>().this_;
+  Expression is_null = call_of("isNull", Expression(j));
+  Expression length =
+      make_coalesce(call_of("JSONArrayLength", std::move(j)), make_number_literal(std::int64_t{0}));
+  return call("if", make_expression_list(std::move(is_null), Expression::make<K::Null>(), std::move(length)));
+}
+
 Expression rewrite_insert(Expression node) {
   for (std::vector<Expression>& row : node.get<K::Insert>().values) {
     for (Expression& value : row) {
@@ -152,7 +358,7 @@ Expression rewrite_insert(Expression node) {
 Result<Expression> transform_for_clickhouse(Expression node) {
   switch (node.kind()) {
     case K::Function:
-      return rewrite_clickhouse_function(std::move(node));
+      return rewrite_clickhouse_function(sign_call_counters(std::move(node)));
     case K::AggregateFunction:
       return rewrite_clickhouse_aggregate(std::move(node));
     case K::GroupConcat:
@@ -203,6 +409,18 @@ Result<Expression> transform_for_clickhouse(Expression node) {
     }
     case K::IfFunc:
       return rewrite_if(std::move(node));
+    case K::Case:
+      return sign_case_counters(std::move(node));
+    case K::Coalesce:
+      return sign_operand_counters<K::Coalesce>(std::move(node));
+    case K::Greatest:
+      return sign_operand_counters<K::Greatest>(std::move(node));
+    case K::Least:
+      return sign_operand_counters<K::Least>(std::move(node));
+    case K::Nullif:
+      return sign_nullif_counters(std::move(node));
+    case K::Cast:
+      return trim_integer_cast_text(std::move(node));
     case K::TryCast:
       return make_cast_node(std::move(node.get<K::TryCast>()));
     case K::SafeCast:
@@ -236,6 +454,12 @@ Result<Expression> transform_for_clickhouse(Expression node) {
       return rewrite_map(std::move(node));
     case K::Insert:
       return rewrite_insert(std::move(node));
+    case K::JsonArrayLength:
+      return rewrite_json_array_length(std::move(node));
+    case K::Update:
+      return write_whole_table_condition<K::Update>(std::move(node));
+    case K::Delete:
+      return write_whole_table_condition<K::Delete>(std::move(node));
     default:
       return node;
   }
@@ -268,6 +492,12 @@ TW_PASS_ROW(transform_for_clickhouse){
               K::IsNull,
               K::Is,
               K::IfFunc,
+              K::Case,
+              K::Coalesce,
+              K::Greatest,
+              K::Least,
+              K::Nullif,
+              K::Cast,
               K::TryCast,
               K::SafeCast,
               K::CountIf,
@@ -281,7 +511,10 @@ TW_PASS_ROW(transform_for_clickhouse){
               K::Typeof,
               K::Log,
               K::MapFunc,
-              K::Insert},
+              K::Insert,
+              K::JsonArrayLength,
+              K::Update,
+              K::Delete},
 };
 
 }  // namespace tarnwick

@@ -444,6 +444,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "write_constant_group_keys",
                    "cast_recursive_values_to_anchor_types",
                    "lift_clickhouse_null_settings",
+                   "report_correlated_subqueries_for_clickhouse",
+                   "report_variable_text_arguments_for_clickhouse",
                    "check_target_support",
                    "report_interval_values",
                    "generate"}}),
