@@ -12,6 +12,8 @@
 #include "dialect_set.h"
 #include "dialects/mod.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/common/binary_op.h"
+#include "expressions/nodes/common/tuple.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
