@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 

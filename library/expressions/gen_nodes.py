@@ -47,6 +47,8 @@ import sys
 from dataclasses import dataclass, field
 
 OPS_FILES = 16
+# The operation groups of record_ops.h (`TW_RECORD_OPS_<g>`).
+OPS_GROUPS = 3
 
 PRIMS = {
     "str": "std::string",
@@ -1839,13 +1841,54 @@ class Emitter:
     def part_includes(self, kinds) -> list:
         return [f'#include "{self.family_header(f)}"' for f in self.kind_record_families(kinds)]
 
-    def emit_ops(self, kinds) -> str:
+    def ops_parts(self, parts: int) -> list:
+        """The kinds' operation tables cut into parts, as `kind_parts`
+        does; a record that costs more than half a part's share is cut
+        into its `OPS_GROUPS` operation groups first, each an item of its
+        own, so that no part is left with one large record alone. Each
+        item is (kind, group), the group None for all of a kind's
+        operations."""
+        kinds = sorted(self.cat.kinds.values(), key=lambda k: (self.families.index(self.kind_family[k.number]), k.number))
+        costs = self.kind_costs()
+        share = sum(costs.values()) / max(1, parts)
+        items = []
+        for k in kinds:
+            if k.storage == "record" and costs[k.number] > share / 2:
+                items += [(k, g) for g in range(OPS_GROUPS)]
+            else:
+                items.append((k, None))
+
+        # A group compiled apart instantiates again what the record reaches,
+        # and a large record costs more than its weight says (its variants
+        # and nested lists): each group is taken at the whole record's cost.
+        def cost(item):
+            return costs[item[0].number]
+
+        return self.cut_runs(items, cost, parts)
+
+    def emit_ops(self, items) -> str:
+        kinds = list({k.number: k for k, _ in items}.values())
         out = [BANNER] + self.part_includes(kinds)
         out += ['#include "expressions/record_ops.h"', "", "namespace tarnwick::detail {", ""]
+        groups = {}
+        for k, g in items:
+            groups.setdefault(k.number, set()).update(range(OPS_GROUPS) if g is None else {g})
         for k in sorted(kinds, key=lambda k: k.number):
-            if k.storage == "record":
-                out.append(f"extern const KindOps kOps{k.number};")
-                out.append(f"const KindOps kOps{k.number} = record_kind_ops<ast::{k.record}>();")
+            if k.storage != "record":
+                continue
+            here = groups[k.number]
+            if len(here) < OPS_GROUPS:
+                # A record cut into groups: the groups of this part are
+                # instantiated here, the others in their own parts.
+                # The part of group 0 holds the table row, with the others
+                # declared.
+                for g in range(OPS_GROUPS):
+                    if g in here or 0 in here:
+                        out.append(f"TW_RECORD_OPS_{g}({'' if g in here else 'extern'}, ast::{k.record})")
+                if 0 not in here:
+                    continue
+            out.append(f"extern const KindOps kOps{k.number};")
+            out.append(f"const KindOps kOps{k.number} = record_kind_ops<ast::{k.record}>();")
         out.append("")
         out.append("}  // namespace tarnwick::detail")
         out.append("")
@@ -2012,8 +2055,8 @@ def main(argv):
         if em.source_family(fam) == fam:
             write_if_changed(os.path.join(base, "nodes", f"{fam}.cpp"), em.emit_family_cpp(fam))
     write_if_changed(os.path.join(base, "kind_ops_table.cpp"), em.emit_ops_table())
-    for i, kinds in enumerate(em.kind_parts(OPS_FILES)):
-        write_if_changed(os.path.join(base, f"kind_ops_{i}.cpp"), em.emit_ops(kinds))
+    for i, items in enumerate(em.ops_parts(OPS_FILES)):
+        write_if_changed(os.path.join(base, f"kind_ops_{i}.cpp"), em.emit_ops(items))
     if part_sets:
         os.makedirs(os.path.join(out_dir, "kind_parts"), exist_ok=True)
     for name, count, header in part_sets:

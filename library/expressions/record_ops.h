@@ -424,6 +424,29 @@ constexpr KindOps record_kind_ops() {
                  &collect_record_mut<R>, &count_record<R>, &find_field_record<R>, &measure_record<R>};
 }
 
+// The operations of one record in three groups, for the records too large
+// to instantiate in one file: a group is instantiated where its macro is
+// called with nothing before `template`, and only declared (the file takes
+// its operations' addresses for the record's table) where it is called
+// with `extern`. The groups together are the operations of
+// `record_kind_ops`, each in exactly one group.
+#define TW_RECORD_OPS_GROUPS 3
+#define TW_RECORD_OPS_0(EXT, R)                                 \
+  EXT template void destroy_record<R>(void*, bool) noexcept;    \
+  EXT template void* clone_record<R>(const void*);              \
+  EXT template bool equal_records<R>(const void*, const void*); \
+  EXT template bool equal_records_ignoring<R>(const void*, const void*, Ignore);
+#define TW_RECORD_OPS_1(EXT, R)                                                             \
+  EXT template void walk_record<R>(const void*, Path&, ChildVisitor&);                      \
+  EXT template void take_record<R>(void*, std::vector<Expression>&);                        \
+  EXT template std::size_t restore_record<R>(void*, std::vector<Expression>&, std::size_t); \
+  EXT template void collect_record<R>(const void*, std::vector<const Expression*>&, DataTypeHook*);
+#define TW_RECORD_OPS_2(EXT, R)                                                  \
+  EXT template void collect_record_mut<R>(void*, std::vector<Expression*>&);     \
+  EXT template std::size_t count_record<R>(const void*);                         \
+  EXT template void* find_field_record<R>(void*, std::string_view, const void*); \
+  EXT template bool measure_record<R>(const void*, MeasureState&, std::uint64_t, std::uint32_t);
+
 extern const KindOps kUnitOps;
 extern const KindOps kBoxedOps;
 

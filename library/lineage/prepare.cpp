@@ -7,6 +7,7 @@
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "lineage/lineage.h"

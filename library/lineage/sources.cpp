@@ -1,6 +1,7 @@
 #include "lineage/sources.h"
 
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/records_fwd.h"
 #include "scope/from_sources.h"
 
 namespace tarnwick {

@@ -10,6 +10,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "expressions/walk.h"
 #include "scope/query_nodes.h"
 #include "stack.h"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "expressions/nodes/common/unary_func.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

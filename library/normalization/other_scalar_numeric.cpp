@@ -7,6 +7,7 @@
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

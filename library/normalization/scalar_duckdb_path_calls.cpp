@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/leaves.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"

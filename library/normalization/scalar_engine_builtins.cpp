@@ -16,6 +16,7 @@
 
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"

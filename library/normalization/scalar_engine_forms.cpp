@@ -25,6 +25,7 @@
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

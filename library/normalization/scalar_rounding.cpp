@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -5,8 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/common/binary_op.h"
 #include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
 #include "parser/core/core.h"

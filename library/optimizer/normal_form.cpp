@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "expressions/nodes/common/binary_op.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "stack.h"

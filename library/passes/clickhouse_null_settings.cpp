@@ -8,6 +8,7 @@
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/features.h"

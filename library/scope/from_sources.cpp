@@ -6,6 +6,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "scope/output_columns.h"
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"

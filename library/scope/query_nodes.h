@@ -3,8 +3,6 @@
 #pragma once
 
 #include "expressions/expression.h"
-#include "expressions/nodes/queries.h"
-#include "expressions/nodes/statements.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {

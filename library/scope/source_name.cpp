@@ -2,6 +2,7 @@
 
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "scope/query_nodes.h"
 
 namespace tarnwick {

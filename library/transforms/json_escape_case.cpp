@@ -5,7 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "tree/build.h"
 

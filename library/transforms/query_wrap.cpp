@@ -5,6 +5,7 @@
 
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/queries.h"
 #include "text.h"
 #include "tree/aggregate_kinds.h"
 #include "tree/build.h"

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/queries.h"
-#include "expressions/nodes/shared_records.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 

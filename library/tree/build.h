@@ -13,15 +13,9 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/leaves.h"
-#include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/shared_records.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
-
-namespace ast {
-struct Column;
-}
 
 // ------------------------------------------------------------ names
 ast::Identifier make_identifier(std::string name);
@@ -80,7 +74,7 @@ Expression make_char_codes_joined(std::string_view name, std::vector<Expression>
 
 // ------------------------------------------------------------ operators
 // A node of a binary-operator kind (`And`, `Or`, `Eq`, `Add`, ...) with empty
-// comment lists.
+// comment lists; the caller includes the kind's record.
 template <Kind K>
 Expression make_binary(Expression left, Expression right) {
   typename ast::KindRecord<K>::type op;

@@ -9,8 +9,7 @@
 
 #include "dialect_type.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/dml.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/records_fwd.h"
 #include "schema/value_type_class.h"
 #include "validation/diagnostic.h"
 #include "validation/function_catalog_index.h"

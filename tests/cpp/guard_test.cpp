@@ -11,6 +11,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"

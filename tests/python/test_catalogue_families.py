@@ -199,6 +199,27 @@ def test_parts_cover_every_kind_once_with_about_equal_cost(tmp_path, parts):
     assert max(totals) <= sum(totals) / parts + heaviest_kind
 
 
+def test_a_large_record_has_its_operation_groups_in_several_parts_and_one_table_row(tmp_path):
+    lines = ["kind 0 Big"] + [f"    f{i}: Expr" for i in range(300)]
+    for n in range(1, 30):
+        lines += [f"kind {n} K{n}", "    this: Expr"]
+    em = emitter(tmp_path, {"02_kinds.nodes": "\n".join(lines) + "\n"})
+    texts = [em.emit_ops(items) for items in em.ops_parts(6)]
+    joined = "\n".join(texts)
+    for n in range(30):
+        name = "Big" if n == 0 else f"K{n}"
+        assert joined.count(f"const KindOps kOps{n} = record_kind_ops<ast::{name}>();") == 1
+    defining = [i for g in range(gen_nodes.OPS_GROUPS) for i, t in enumerate(texts)
+                if f"TW_RECORD_OPS_{g}(, ast::Big)" in t]
+    # Each group is instantiated in exactly one part, not all in one.
+    assert len(defining) == gen_nodes.OPS_GROUPS and len(set(defining)) > 1
+    table = next(t for t in texts if "kOps0 =" in t)
+    for g in range(gen_nodes.OPS_GROUPS):
+        assert f"TW_RECORD_OPS_{g}(, ast::Big)" in table or f"TW_RECORD_OPS_{g}(extern, ast::Big)" in table
+    # A small record keeps its operations whole.
+    assert "ast::K1)" not in joined
+
+
 def test_more_parts_than_kinds_gives_one_kind_each(tmp_path):
     em = emitter(tmp_path)
     cut = em.kind_parts(16)

@@ -18,9 +18,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes/clause_records.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/records_fwd.h"
 #include "parser/core/parser.h"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/common/tuple.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

@@ -7,6 +7,7 @@
 #include "parser/ddl/create_table.h"
 
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/common/tuple.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/properties.h"

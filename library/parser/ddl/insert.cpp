@@ -4,6 +4,7 @@
 // INSERT FIRST, and MERGE (its WHEN clauses are read in merge_when.cpp).
 #include "parser/ddl/insert.h"
 
+#include "expressions/nodes/common/tuple.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"

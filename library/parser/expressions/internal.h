@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "expressions/nodes/common/binary_func.h"
+#include "expressions/nodes/common/binary_op.h"
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/records_fwd.h"

@@ -1,6 +1,8 @@
 // COPY (bulk load and unload in its dialect forms) and PUT (file upload to
 // a stage).
 #include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/common/binary_op.h"
+#include "expressions/nodes/common/tuple.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"

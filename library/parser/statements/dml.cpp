@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/common/tuple.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"

@@ -12,6 +12,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/dml.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -22,6 +22,7 @@
 #include "dialect_type.h"
 #include "expressions/node_text.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/regex_functions.h"
 #include "text.h"
 #include "transforms/pass_row.h"

@@ -7,6 +7,7 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"

@@ -31,6 +31,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/json_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/helpers.h"
 #include "passes/check_support.h"
 #include "text.h"

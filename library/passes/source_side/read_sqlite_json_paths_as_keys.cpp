@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/json_functions.h"
 #include "normalization/helpers.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

@@ -17,8 +17,10 @@
 #include <utility>
 
 #include "dialect_set.h"
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/math_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"

@@ -35,6 +35,7 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes/dml.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"

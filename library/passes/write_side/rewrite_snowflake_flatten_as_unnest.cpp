@@ -19,6 +19,7 @@
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"

@@ -7,6 +7,7 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/json_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/pass_row.h"

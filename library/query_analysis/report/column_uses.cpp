@@ -18,6 +18,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "expressions/walk.h"
 #include "query_analysis/report/analysis.h"
 #include "resolver/resolver.h"

@@ -17,6 +17,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "query_analysis/report/analysis.h"
 #include "resolver/resolver.h"
 #include "scope/from_sources.h"

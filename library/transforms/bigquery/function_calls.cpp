@@ -18,6 +18,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_access.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

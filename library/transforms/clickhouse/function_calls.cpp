@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "expressions/nodes/common/optional_this_record.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "expressions/nodes/operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "transforms/refusal.h"
 #include "transforms/shared/name_lookup.h"

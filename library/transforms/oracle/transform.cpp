@@ -24,6 +24,7 @@
 #include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/json_functions.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

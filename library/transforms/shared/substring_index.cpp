@@ -7,6 +7,7 @@
 
 #include "expressions/node_text.h"
 #include "expressions/nodes/operators_access.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/refusal.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"

@@ -17,6 +17,7 @@
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_access.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/text_functions.h"
 #include "transforms/pass_row.h"

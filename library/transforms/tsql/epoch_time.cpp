@@ -1,4 +1,5 @@
 #include "transforms/tsql/epoch_time.h"
+#include "expressions/nodes/common/binary_op.h"
 
 #include <cstdint>
 #include <string>

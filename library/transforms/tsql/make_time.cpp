@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "expressions/nodes/common/binary_op.h"
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"

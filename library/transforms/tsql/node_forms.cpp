@@ -1,4 +1,5 @@
 #include "transforms/tsql/node_forms.h"
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "expressions/expression.h"
-#include "expressions/nodes/queries.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 

@@ -8,6 +8,7 @@
 
 #include "entries/entries.h"
 #include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/vertica.h"
 #include "passes/registry.h"

@@ -8,6 +8,7 @@
 #include "entries/entries.h"
 #include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"

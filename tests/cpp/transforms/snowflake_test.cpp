@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "entries/entries.h"
+#include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

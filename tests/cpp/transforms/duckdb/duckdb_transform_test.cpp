@@ -11,6 +11,7 @@
 
 #include "entries/entries.h"
 #include "entries/transpile.h"
+#include "expressions/nodes/common/binary_op.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/encoding_functions.h"
 #include "expressions/nodes/shared_records.h"

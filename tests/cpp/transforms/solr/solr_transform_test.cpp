@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "expressions/nodes/common/binary_op.h"
 #include "expressions/nodes/properties.h"
 #include "generator/core/generator.h"
 #include "transforms/dialect_cases.h"
