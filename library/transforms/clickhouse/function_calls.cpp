@@ -16,6 +16,7 @@
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/clickhouse/clickhouse_rewrites.h"
+#include "transforms/refusal.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
 
@@ -213,8 +214,8 @@ Result<Expression> json_array_length(Expression call) {
   if (f.args.size() != 2) return call;
   std::optional<std::vector<Expression>> steps = json_path_steps(f.args[1]);
   if (!steps)
-    return Error::unsupported("JSON_ARRAY_LENGTH with a path other than a literal path of keys and positions",
-                              "clickhouse");
+    return refuse("JSON_ARRAY_LENGTH with a path other than a literal path of keys and positions",
+                  "clickhouse");
   auto with_steps = [&](std::string_view name) {
     std::vector<Expression> args;
     args.push_back(Expression(f.args[0]));
