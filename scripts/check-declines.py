@@ -25,6 +25,8 @@ import os
 import re
 import sys
 
+import reasoned_records
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 RECORD_NAME = os.path.join("scripts", "bare-declines.txt")
 # The routine's own file, and the error type that it builds on.
@@ -65,28 +67,18 @@ def counted(root):
 
 
 def read_record(path):
-    header, entries = [], {}
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                if not entries:
-                    header.append(line)
-                continue
-            head, _, why = line.partition(" | ")
-            parts = head.split()
-            if len(parts) != 3 or parts[0] not in PATTERNS or not parts[2].isdigit() or not why.strip():
-                sys.exit(f"{path}:{number}: expected 'bare|retired path count | reason', got: {line}")
-            entries[(parts[0], parts[1])] = (int(parts[2]), why.strip())
-    return header, entries
+    def parse(head, why):
+        parts = head.split()
+        if len(parts) != 3 or parts[0] not in PATTERNS or not parts[2].isdigit():
+            return None
+        return (parts[0], parts[1]), (int(parts[2]), why)
+
+    return reasoned_records.read(path, parse, "bare|retired path count | reason")
 
 
 def write_record(path, header, entries):
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(header) + "\n")
-        for key in sorted(entries):
-            count, why = entries[key]
-            f.write(f"{key[0]} {key[1]} {count} | {why}\n")
+    lines = (f"{key[0]} {key[1]} {entries[key][0]} | {entries[key][1]}" for key in sorted(entries))
+    reasoned_records.write(path, header, lines)
 
 
 def main():

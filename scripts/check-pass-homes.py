@@ -25,6 +25,8 @@ import importlib.util
 import os
 import sys
 
+import reasoned_records
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 RECORD_NAME = os.path.join("scripts", "pass-homes.txt")
 
@@ -58,20 +60,11 @@ def counted(root):
 
 
 def read_record(path):
-    header, entries = [], {}
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                if not entries:
-                    header.append(line)
-                continue
-            head, _, why = line.partition(" | ")
-            kind, _, name = head.partition(" ")
-            if kind not in ("pair", "meaning") or not name or not why.strip():
-                sys.exit(f"{path}:{number}: expected 'pair|meaning row | reason', got: {line}")
-            entries[(kind, name)] = why.strip()
-    return header, entries
+    def parse(head, why):
+        kind, _, name = head.partition(" ")
+        return ((kind, name), why) if kind in ("pair", "meaning") and name else None
+
+    return reasoned_records.read(path, parse, "pair|meaning row | reason")
 
 
 def main():
@@ -85,11 +78,8 @@ def main():
     new = sorted(key for key in found if key not in entries)
     gone = sorted(key for key in entries if key not in found)
     if "--update" in args and gone:
-        with open(record_path, "w", encoding="utf-8") as f:
-            f.write("\n".join(header) + "\n")
-            for key in sorted(entries):
-                if key not in gone:
-                    f.write(f"{key[0]} {key[1]} | {entries[key]}\n")
+        kept = (f"{key[0]} {key[1]} | {entries[key]}" for key in sorted(entries) if key not in gone)
+        reasoned_records.write(record_path, header, kept)
         print(f"check-pass-homes: removed {len(gone)} line(s) from {RECORD_NAME}")
         gone = []
     failed = False
