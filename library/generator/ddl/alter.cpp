@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "expressions/nodes/common/tuple.h"
 #include "expressions/nodes/ddl_utility.h"
@@ -998,7 +999,48 @@ Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& 
   return {};
 }
 
+namespace {
+
+// The columns a statement of added columns only adds, each as the one
+// action of an ALTER TABLE of its own, where the target adds one column a
+// statement; nothing when it adds one or does anything else (a CASCADE of
+// ADD COLUMNS, which such a target has no form for, stays whole to be
+// reported).
+std::vector<ast::AlterTableAction> added_columns_apart(const Generator& g, const ast::AlterTable& t) {
+  std::vector<ast::AlterTableAction> apart;
+  if (g.f().ddl.add_column_run != AddColumnRun::Single) return apart;
+  for (const ast::AlterTableAction& action : t.actions) {
+    if (action.is<A::AddColumn>()) {
+      apart.push_back(action);
+    } else if (const auto* a = action.get_if<A::AddColumns>(); a && !a->cascade) {
+      for (const ast::ColumnDef& c : a->columns) apart.push_back(A::AddColumns{{c}, false});
+    } else {
+      return {};
+    }
+  }
+  if (apart.size() < 2) apart.clear();
+  return apart;
+}
+
+}  // namespace
+
 Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
+  if (std::vector<ast::AlterTableAction> apart = added_columns_apart(g, t); !apart.empty()) {
+    ast::AlterTable one = t;
+    for (std::size_t i = 0; i < apart.size(); ++i) {
+      if (i > 0) {
+        write_char(g, ';');
+        if (g.pretty()) {
+          write_newline(g);
+        } else {
+          write_space(g);
+        }
+      }
+      one.actions = {std::move(apart[i])};
+      TW_CHECK(generate_alter_table(g, one));
+    }
+    return {};
+  }
   if (std::optional<Status> renamed = write_rename_procedure(g, t)) return *renamed;
   if (g.f().ddl.rename_to_bare_name) {
     for (const ast::AlterTableAction& action : t.actions) {

@@ -271,7 +271,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
     case D::Presto:  // from trino
       f.column_place_refused = true;
       // ALTER COLUMN sets and drops NOT NULL, and DROP CONSTRAINT drops a
-      // key of the connectors that keep them.
+      // key of the connectors that keep them; Presto's ALTER TABLE has no
+      // SET DATA TYPE (its reference lists RENAME, ADD and DROP COLUMN,
+      // the constraints, NOT NULL and SET PROPERTIES only).
+      f.column_changes.set_type = false;
       f.column_changes.set_not_null = true;
       f.drop_constraint = true;
       break;

@@ -1529,10 +1529,12 @@ const ConstructRow kConstructRows[] = {
     {"COMMENT ON", {K::Comment}, any_node, DialectSet{D::MySQL, D::TSQL, D::SQLite}},
     {"EXCLUDE constraints", {K::CreateTable}, exclude_constraint, kTrinoLike | DialectSet{D::MySQL}},
     {"generated columns", {K::CreateTable}, generated_column, kTrinoLike | DialectSet{D::Hive}},
+    // Spark's own tables keep no identity column (Databricks' Delta tables
+    // do).
     {"identity columns",
      {K::CreateTable},
      identity_column,
-     kTrinoLike | DialectSet{D::Hive, D::MySQL, D::SQLite}},
+     kTrinoLike | DialectSet{D::Hive, D::Spark, D::MySQL, D::SQLite}},
     {"AUTO_INCREMENT columns", {K::CreateTable}, auto_increment_column, kTrinoLike | DialectSet{D::Hive}},
     // Trino's tables and Athena's Hive DDL hold no keys nor checks.
     {"PRIMARY KEY, UNIQUE, CHECK and FOREIGN KEY constraints",
