@@ -24,12 +24,14 @@
 #include "normalization/helpers.h"
 #include "normalization/json_paths.h"
 #include "normalization/normalize.h"
+#include "normalization/postgres_json_keys.h"
 #include "normalization/route_rules.h"
 #include "normalization/routing.h"
 #include "normalization/target_builtins.h"
 #include "parser/core/features.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
+#include "transforms/json_literal_value.h"
 #include "transforms/json_path_text.h"
 #include "transforms/refusal.h"
 #include "tree/build.h"
@@ -563,6 +565,56 @@ bool mysql_extraction_compared_as_text(Expression& node, const NormalizationCont
   return !c.built && !(j.arrow_syntax || j.hash_arrow_syntax || j.returning || j.options);
 }
 
+// SQLite's json_extract gives the SQL value at the path (a string without
+// its quotes, a number as a number), and JSON text only for an object or
+// array, where the other targets' extraction gives JSON text: the call is
+// read as the value extraction. Its arrows, and a call with RETURNING or
+// options, say otherwise.
+bool sqlite_extraction_of_value(Expression& node, const NormalizationContext& c) {
+  const auto& j = node.get<K::JsonExtract>();
+  return !c.built && !(j.arrow_syntax || j.hash_arrow_syntax || j.returning || j.options);
+}
+
+// The path text of a SQLite extraction that a path reading may rewrite;
+// none for a call with RETURNING or options, one written with #>, or one a
+// rule built (no extraction of the source's).
+const std::string* sqlite_extraction_path_text(Expression& node, const NormalizationContext& c) {
+  const auto& j = *static_cast<const ast::JsonExtractFunc*>(node.payload());
+  if (c.built || j.hash_arrow_syntax || j.returning || j.options) return nullptr;
+  return plain_string_text(j.path);
+}
+
+// A SQLite path label names the key of its text, so '$.*' is the member
+// "*" and '$.**' the member "**", which MySQL's paths read as a wildcard
+// and a descent; [#-N] counts from the end.
+bool sqlite_path_with_labels_for_mysql(Expression& node, const NormalizationContext& c) {
+  const std::string* text = sqlite_extraction_path_text(node, c);
+  return text != nullptr && text->find_first_of("*#") != std::string::npos &&
+         sqlite_json_path_steps(*text).has_value();
+}
+
+// PostgreSQL's operators take one key or position, or a text array of
+// them, on a JSON value, where SQLite's take a JSON path text on a text.
+bool sqlite_path_for_postgres_keys(Expression& node, const NormalizationContext& c) {
+  const auto& j = *static_cast<const ast::JsonExtractFunc*>(node.payload());
+  if (c.built || j.hash_arrow_syntax || j.returning || j.options) return false;
+  const std::string* text = plain_string_text(j.path);
+  return j.arrow_syntax || (text != nullptr && text->starts_with('$'));
+}
+
+// DuckDB's paths read .* (quoted or not) as every member, where SQLite's
+// label names the key "*".
+bool sqlite_path_with_star_label(Expression& node, const NormalizationContext& c) {
+  const std::string* text = sqlite_extraction_path_text(node, c);
+  if (text == nullptr || text->find('*') == std::string::npos) return false;
+  std::optional<std::vector<SqlitePathStep>> steps = sqlite_json_path_steps(*text);
+  if (!steps) return false;
+  for (const SqlitePathStep& s : *steps) {
+    if (!s.position && s.key.find('*') != std::string::npos) return true;
+  }
+  return false;
+}
+
 // Rows of one kind are tried in their order; the first that holds gives the
 // action.
 constexpr std::array kJsonExtractionRowsAsWritten{
@@ -573,6 +625,44 @@ constexpr std::array kJsonExtractionRowsAsWritten{
       .write = kPostgres,
       .when = mysql_extraction_compared_as_text,
       .route = rule(A::MysqlExtractionAsText)},
+    // SQLite's json_extract as the value extraction, and SQLite's path
+    // texts read for the target, before any other row of these kinds
+    // writes the extraction.
+    R{.kind = K::JsonExtract,
+      .read = kSQLite,
+      .write = kEngineTargets,
+      .when = sqlite_extraction_of_value,
+      .route = rule(A::SqliteExtractionAsValue)},
+    R{.kind = K::JsonExtract,
+      .read = kSQLite,
+      .write = kMySQL,
+      .when = sqlite_path_with_labels_for_mysql,
+      .route = rule(A::SqlitePathLabelsForMysql)},
+    R{.kind = K::JsonExtractScalar,
+      .read = kSQLite,
+      .write = kMySQL,
+      .when = sqlite_path_with_labels_for_mysql,
+      .route = rule(A::SqlitePathLabelsForMysql)},
+    R{.kind = K::JsonExtract,
+      .read = kSQLite,
+      .write = kPostgres,
+      .when = sqlite_path_for_postgres_keys,
+      .route = rule(A::SqlitePathAsPostgresKeys)},
+    R{.kind = K::JsonExtractScalar,
+      .read = kSQLite,
+      .write = kPostgres,
+      .when = sqlite_path_for_postgres_keys,
+      .route = rule(A::SqlitePathAsPostgresKeys)},
+    R{.kind = K::JsonExtract,
+      .read = kSQLite,
+      .write = kDuckDB,
+      .when = sqlite_path_with_star_label,
+      .route = rule(A::SqliteStarLabelsAsPointer)},
+    R{.kind = K::JsonExtractScalar,
+      .read = kSQLite,
+      .write = kDuckDB,
+      .when = sqlite_path_with_star_label,
+      .route = rule(A::SqliteStarLabelsAsPointer)},
     // PostgreSQL's text-array paths as the target's JSON pointers, before
     // any other row of these kinds reads the extraction.
     R{.kind = K::JsonExtractPath,
@@ -747,6 +837,161 @@ Result<Expression> mysql_extraction_as_text(Expression node, const Normalization
   return normalize_node(Expression::make<K::Cast>(std::move(text)), c);
 }
 
+// The node as the pair's rows after `taken` of its kind write it.
+Result<Expression> by_rows_after(Expression node, const NormalizationContext& c, Route taken) {
+  const Route next = route_node_after(node, c, taken);
+  if (next.category == Category::None) return node;
+  return run_route(next, std::move(node), c);
+}
+
+// SQLite's extraction as the value extraction, which SQLite writes as ->>,
+// MySQL as JSON_UNQUOTE(JSON_EXTRACT(...)), PostgreSQL as
+// JSON_EXTRACT_PATH_TEXT and DuckDB as ->>, normalized as the source's
+// own construct (the path readings of the pair read it). The other targets' value extraction is a text, where
+// SQLite's number is a number: when the document and the path are both literals, the value at the path is
+// known, and a number is cast to BIGINT (written without fraction or exponent) or DOUBLE, as SQLite gives it.
+// Any other operand keeps the text: one column of those targets holds one type.
+Result<Expression> sqlite_extraction_as_value(Expression node, const NormalizationContext& c) {
+  auto& j = node.get<K::JsonExtract>();
+  std::optional<JsonValueKind> kind;
+  if (!c.same_pair()) {
+    const std::string* doc = plain_string_text(j.this_);
+    const std::string* path = plain_string_text(j.path);
+    if (doc && path) kind = json_value_kind_at(*doc, *path);
+  }
+  TW_TRY(Expression value, normalize_node_as_read(Expression::make<K::JsonExtractScalar>(std::move(j)), c));
+  if (kind == JsonValueKind::Integer) {
+    return normalize_node_as_read(make_cast(std::move(value), ast::DataType{ast::DataType::BigInt{}}), c);
+  }
+  if (kind == JsonValueKind::Real) {
+    return normalize_node_as_read(make_cast(std::move(value), ast::DataType{ast::DataType::Double{}}), c);
+  }
+  return value;
+}
+
+// A SQLite path with a label MySQL's paths read otherwise, written quoted
+// ($."*"). [#-N], the N-th position from the end, is refused: MariaDB's
+// [last] and [-N] give NULL for every row after one whose value at the step
+// is no array.
+Result<Expression> sqlite_path_labels_for_mysql(Expression node, const NormalizationContext& c) {
+  constexpr Route kTaken = rule(A::SqlitePathLabelsForMysql);
+  auto& j = *static_cast<ast::JsonExtractFunc*>(node.payload());
+  const std::optional<std::vector<SqlitePathStep>> steps = sqlite_json_path_steps(*plain_string_text(j.path));
+  std::string path = "$";
+  for (const SqlitePathStep& s : *steps) {
+    if (s.from_end) {
+      TW_TRY(node, refuse(std::move(node), c,
+                          "a JSON path position from the end ([#-N]), which MariaDB's [last] and negative "
+                          "positions read only until a row's value there is no array"));
+      return by_rows_after(std::move(node), c, kTaken);
+    }
+    if (s.position) {
+      path += "[";
+      path += s.key;
+      path += "]";
+    } else {
+      append_json_path_segment(path, s.key, false);
+    }
+  }
+  j.path = make_string_literal(std::move(path));
+  return by_rows_after(std::move(node), c, kTaken);
+}
+
+bool all_digits_text(std::string_view s) {
+  if (s.empty()) return false;
+  for (char ch : s) {
+    if (!is_ascii_digit(ch)) return false;
+  }
+  return true;
+}
+
+// The keys of a SQLite path for PostgreSQL's operators (a position from the
+// end as a negative one), with whether each is a position; none when a step
+// has no form there.
+std::optional<std::vector<SqlitePathStep>> postgres_steps(std::string_view path) {
+  std::optional<std::vector<SqlitePathStep>> steps = sqlite_json_path_steps(path);
+  if (!steps) return std::nullopt;
+  for (SqlitePathStep& s : *steps) {
+    if (s.from_end) s.key.insert(s.key.begin(), '-');
+    if (!s.position && steps->size() > 1 && all_digits_text(s.key)) return std::nullopt;
+  }
+  return steps;
+}
+
+Expression as_json(Expression doc) {
+  if (const auto* cast = doc.get_if<K::Cast>();
+      cast != nullptr && std::holds_alternative<ast::DataType::Json>(cast->to.value)) {
+    return doc;
+  }
+  return make_cast(std::move(doc), ast::DataType{ast::DataType::Json{}});
+}
+
+// SQLite's documents are texts and its paths JSON path texts, where
+// PostgreSQL's operators take one key or array position (-> and ->>) or a
+// text array of them (#> and #>>) on a JSON value; copied as it stands,
+// doc ->> '$.c' looks up a key named "$.c". The document is cast to JSON; a
+// path of one member or position becomes that key (doc ->> 'c', doc ->> 0),
+// a longer one the text-array form (doc #>> '{a,b}'), and the whole
+// document ($) the empty text array. A label runs to the next '.' or '['
+// and names the key of that text, a quoted label ends at the next '"', [N]
+// is a position and [#-N] the N-th from the end, which PostgreSQL reads as
+// the position -N. A text that does not start at $ is one key, as
+// PostgreSQL reads it. [*], [#] and a label of digits in a longer path
+// (PostgreSQL's text array would read it as a position in an array) are
+// refused.
+Result<Expression> sqlite_path_as_postgres_keys(Expression node, const NormalizationContext& c) {
+  constexpr Route kTaken = rule(A::SqlitePathAsPostgresKeys);
+  auto& j = *static_cast<ast::JsonExtractFunc*>(node.payload());
+  const std::string* text = plain_string_text(j.path);
+  if (text == nullptr || !text->starts_with('$')) {
+    // One key or position, or a path known at run time (which the operator
+    // reads as one key too).
+    j.this_ = as_json(std::move(j.this_));
+    return by_rows_after(std::move(node), c, kTaken);
+  }
+  std::optional<std::vector<SqlitePathStep>> steps = postgres_steps(*text);
+  if (!steps) {
+    TW_TRY(node, refuse(std::move(node), c,
+                        "JSON paths with steps other than members, positions and positions from the end"));
+    return by_rows_after(std::move(node), c, kTaken);
+  }
+  j.this_ = as_json(std::move(j.this_));
+  std::vector<PostgresJsonKey> keys;
+  keys.reserve(steps->size());
+  for (SqlitePathStep& step : *steps) keys.push_back({std::move(step.key), step.position});
+  return by_rows_after(extraction_at_postgres_keys(std::move(node), std::move(keys)), c, kTaken);
+}
+
+// A SQLite path with a label that holds '*', as the JSON pointer of its
+// keys ('/*', '/a/*', ~ and / escaped), which DuckDB's extractions take and
+// which names the key as written. A position in such a path is refused: a
+// pointer's step of digits is also a key of an object, which SQLite's
+// position is not.
+Result<Expression> sqlite_star_labels_as_pointer(Expression node, const NormalizationContext& c) {
+  constexpr Route kTaken = rule(A::SqliteStarLabelsAsPointer);
+  auto& j = *static_cast<ast::JsonExtractFunc*>(node.payload());
+  const std::optional<std::vector<SqlitePathStep>> steps = sqlite_json_path_steps(*plain_string_text(j.path));
+  std::string pointer;
+  for (const SqlitePathStep& s : *steps) {
+    if (s.position) {
+      TW_TRY(node, refuse(std::move(node), c, "a JSON path position in a path with a member named '*'"));
+      return by_rows_after(std::move(node), c, kTaken);
+    }
+    pointer.push_back('/');
+    for (char ch : s.key) {
+      if (ch == '~') {
+        pointer += "~0";
+      } else if (ch == '/') {
+        pointer += "~1";
+      } else {
+        pointer.push_back(ch);
+      }
+    }
+  }
+  j.path = make_string_literal(std::move(pointer));
+  return by_rows_after(std::move(node), c, kTaken);
+}
+
 // One row per action, in the order of `JsonAction` (checked below): its name
 // as the planned rules and messages spell it, and its routine.
 constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
@@ -828,6 +1073,14 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
      KindSet{K::JSONExtract}},
     {A::MysqlExtractionAsText, "json.mysql_extraction_as_text", mysql_extraction_as_text,
      KindSet{K::JsonExtract}},
+    {A::SqliteExtractionAsValue, "json.sqlite_extraction_as_value", sqlite_extraction_as_value,
+     KindSet{K::JsonExtract}},
+    {A::SqlitePathLabelsForMysql, "json.sqlite_path_labels_for_mysql", sqlite_path_labels_for_mysql,
+     KindSet{K::JsonExtract, K::JsonExtractScalar}},
+    {A::SqlitePathAsPostgresKeys, "json.sqlite_path_as_postgres_keys", sqlite_path_as_postgres_keys,
+     KindSet{K::JsonExtract, K::JsonExtractScalar}},
+    {A::SqliteStarLabelsAsPointer, "json.sqlite_star_labels_as_pointer", sqlite_star_labels_as_pointer,
+     KindSet{K::JsonExtract, K::JsonExtractScalar}},
 });
 
 static_assert(actions_in_order(kActions));

@@ -77,6 +77,10 @@ enum class JsonAction : std::uint8_t {
   ScalarExtractPathWithoutRoot,
   VariantPathAsJsonPath,
   MysqlExtractionAsText,
+  SqliteExtractionAsValue,
+  SqlitePathLabelsForMysql,
+  SqlitePathAsPostgresKeys,
+  SqliteStarLabelsAsPointer,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the

@@ -122,8 +122,11 @@ Result<Expression> array_length_at_path_for_postgres(Expression node, const Norm
   at.path = std::move(f.args[1]);
   at.arrow_syntax = true;
   Expression extract = Expression::make<K::JsonExtract>(std::move(at));
-  const Route extraction = route(extract, c);
-  TW_TRY(const Expression value, run_route(extraction, std::move(extract), c));
+  // The extraction is built here, no extraction of the source's.
+  NormalizationContext built = c;
+  built.built = true;
+  const Route extraction = route(extract, built);
+  TW_TRY(const Expression value, run_route(extraction, std::move(extract), built));
   TW_TRY(Expression typed, c.copy(value));
   TW_TRY(Expression counted, c.copy(value));
   TW_TRY(Expression tested, c.copy(value));

@@ -1205,6 +1205,12 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
   return normalize_node_noting(std::move(node), built, pair_plan(built), kept, reshaped, nullptr);
 }
 
+Result<Expression> normalize_node_as_read(Expression node, const NormalizationContext& c) {
+  bool kept = false;
+  bool reshaped = false;
+  return normalize_node_noting(std::move(node), c, pair_plan(c), kept, reshaped, nullptr);
+}
+
 Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
                                               bool strict, std::optional<std::uint64_t> node_budget,
                                               bool* edited, ChangeTrace* trace, const TreeFacts* held,

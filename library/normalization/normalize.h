@@ -61,5 +61,9 @@ PairWork normalization_work_of_pair(DialectType source, DialectType target);
 // One node whose children are normalized: the first rule that applies gives
 // its replacement, which is not normalized again.
 Result<Expression> normalize_node(Expression node, const NormalizationContext& c);
+// As `normalize_node`, for the node a rule reads the source's own construct
+// as: it is not marked built, so the rules for the source's constructs
+// hold for it.
+Result<Expression> normalize_node_as_read(Expression node, const NormalizationContext& c);
 
 }  // namespace tarnwick

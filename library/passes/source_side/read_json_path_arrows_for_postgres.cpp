@@ -15,8 +15,8 @@
 
 #include "expressions/nodes/json_functions.h"
 #include "normalization/helpers.h"
+#include "normalization/postgres_json_keys.h"
 #include "passes/check_support.h"
-#include "passes/postgres_json_keys.h"
 #include "text.h"
 #include "transforms/json_path_text.h"
 #include "transforms/pass_row.h"

@@ -1,5 +1,5 @@
 // An extraction (-> or ->>) rewritten onto PostgreSQL's operators at a list
-// of keys, for the passes that read another dialect's JSON path texts.
+// of keys, for the rules and passes that read another dialect's JSON path texts.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "passes/postgres_json_keys.h"
+#include "normalization/postgres_json_keys.h"
 
 #include <cstddef>
 #include <utility>
