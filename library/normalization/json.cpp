@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -407,17 +408,96 @@ Result<Expression> extract_to_sql_server(Expression node, const NormalizationCon
   return call(name, {std::move(doc), std::move(p)});
 }
 
-Result<Expression> extract_to_clickhouse_string(Expression node) {
-  auto& j = shared_record<ast::JsonExtractFunc>(node);
-  return call("JSONExtractString", with_doc(std::move(j.this_), clickhouse_keys(std::move(j.path))));
+Result<std::vector<Expression>> copies_of(const std::vector<Expression>& args,
+                                          const NormalizationContext& c) {
+  std::vector<Expression> out;
+  out.reserve(args.size());
+  for (const Expression& a : args) {
+    TW_TRY(Expression e, c.copy(a));
+    out.push_back(std::move(e));
+  }
+  return out;
 }
 
-Result<Expression> arrow_scalar_to_clickhouse(Expression node) {
+// JSONType(doc, keys...) compared with one type name, or found among several.
+Result<Expression> clickhouse_type_among(const std::vector<Expression>& args,
+                                         std::initializer_list<std::string_view> names,
+                                         const NormalizationContext& c) {
+  TW_TRY(std::vector<Expression> a, copies_of(args, c));
+  Expression type = call("JSONType", std::move(a));
+  if (names.size() == 1)
+    return make_binary(K::Eq, std::move(type), make_string_literal(std::string(*names.begin())));
+  std::vector<Expression> list;
+  for (std::string_view n : names) list.push_back(make_string_literal(std::string(n)));
+  return make_in(std::move(type), std::move(list));
+}
+
+// The JSON text at the path (a string keeps its quotes), NULL where the
+// path finds nothing: JSONExtractRaw alone gives '' there.
+Result<Expression> clickhouse_raw_or_null(std::vector<Expression> args, const NormalizationContext& c) {
+  TW_TRY(std::vector<Expression> probe, copies_of(args, c));
+  std::vector<Expression> branches;
+  branches.push_back(call("JSONHas", std::move(probe)));
+  branches.push_back(call("JSONExtractRaw", std::move(args)));
+  branches.push_back(Expression::unit(K::Null));
+  return call("if", std::move(branches));
+}
+
+// The text of the value at the path as the source's scalar extraction
+// gives it: a string without its quotes, any other value as its JSON text,
+// and NULL where the path finds nothing. JSONExtractString gives '' for a
+// JSON null and for a missing key, so the value's type picks the call.
+// `nulls` says what the source gives for a JSON null and the containers.
+enum class ScalarNulls : std::uint8_t {
+  // NULL for a JSON null.
+  JsonNullIsNull,
+  // The text 'null' for a JSON null (MySQL's unquoting keeps it).
+  JsonNullAsText,
+  // NULL for a JSON null, an object and an array: scalars only.
+  ContainersAreNull,
+};
+
+Result<Expression> clickhouse_scalar_by_type(std::vector<Expression> args, ScalarNulls nulls,
+                                             const NormalizationContext& c) {
+  TW_TRY(Expression is_string, clickhouse_type_among(args, {"String"}, c));
+  TW_TRY(std::vector<Expression> for_string, copies_of(args, c));
+  std::vector<Expression> branches;
+  branches.push_back(std::move(is_string));
+  branches.push_back(call("JSONExtractString", std::move(for_string)));
+  if (nulls == ScalarNulls::JsonNullAsText) {
+    TW_TRY(std::vector<Expression> probe, copies_of(args, c));
+    branches.push_back(call("JSONHas", std::move(probe)));
+    branches.push_back(call("JSONExtractRaw", std::move(args)));
+    branches.push_back(Expression::unit(K::Null));
+  } else {
+    TW_TRY(Expression no_text, nulls == ScalarNulls::ContainersAreNull
+                                   ? clickhouse_type_among(args, {"Null", "Object", "Array"}, c)
+                                   : clickhouse_type_among(args, {"Null"}, c));
+    branches.push_back(std::move(no_text));
+    branches.push_back(Expression::unit(K::Null));
+    branches.push_back(call("JSONExtractRaw", std::move(args)));
+  }
+  return call("multiIf", std::move(branches));
+}
+
+// `as_text`: an extraction of JSON that the source gives as the text of a
+// scalar (SQLite's json_extract: a string without its quotes, NULL for a
+// JSON null), as its scalar extraction does.
+Result<Expression> extract_to_clickhouse(Expression node, const NormalizationContext& c, ScalarNulls nulls,
+                                         bool as_text = false) {
+  auto& j = shared_record<ast::JsonExtractFunc>(node);
+  std::vector<Expression> args = with_doc(std::move(j.this_), clickhouse_keys(std::move(j.path)));
+  if (node.is(K::JsonExtract) && !as_text) return clickhouse_raw_or_null(std::move(args), c);
+  return clickhouse_scalar_by_type(std::move(args), nulls, c);
+}
+
+Result<Expression> arrow_scalar_to_clickhouse(Expression node, const NormalizationContext& c) {
   auto& j = *node.get_if<K::JsonExtractScalar>();
   std::vector<Expression> keys = json_path_argument_to_keys(std::move(j.path), j.hash_arrow_syntax);
   // PostgreSQL counts array elements from 0, ClickHouse from 1.
   for (Expression& k : keys) k = clickhouse_key(std::move(k));
-  return clickhouse_json_extract_nullable_string(std::move(j.this_), std::move(keys));
+  return clickhouse_scalar_by_type(with_doc(std::move(j.this_), std::move(keys)), ScalarNulls::JsonNullIsNull,
+                                   c);
 }
 
 // x #> '{a,b,0}' and its key-argument form, the JSON value at the path, as
@@ -614,6 +694,12 @@ constexpr std::array kJsonExtractionRowsAsWritten{
     R{.kind = K::JsonQuery, .route = rule(A::QueryValueToTargetFunction)},
     R{.kind = K::JsonValue, .route = rule(A::QueryValueToTargetFunction)},
     R{.kind = K::JsonExtract, .write = kTsqlFamily, .route = rule(A::ExtractToSqlServerFunctions)},
+    // SQLite's json_extract gives a scalar's text, as its ->> does.
+    R{.kind = K::JsonExtract,
+      .read = kSQLite,
+      .write = kClickHouse,
+      .when = not_arrow,
+      .route = rule(A::ExtractAsTextToClickHouse)},
     R{.kind = K::JsonExtract, .write = kClickHouse, .route = rule(A::ExtractToClickHouseString)},
     R{.kind = K::JsonExtract,
       .write = kArrowTargets,
@@ -645,6 +731,16 @@ constexpr std::array kJsonExtractionRowsAsWritten{
       .write = kClickHouse,
       .when = written_with_arrow,
       .route = rule(A::ArrowScalarToClickHouseExtract)},
+    // MySQL's ->> unquotes a JSON null to the text 'null'; BigQuery's
+    // JSON_EXTRACT_SCALAR gives no object or array.
+    R{.kind = K::JsonExtractScalar,
+      .read = kMySQL,
+      .write = kClickHouse,
+      .route = rule(A::ScalarExtractToClickHouseNullAsText)},
+    R{.kind = K::JsonExtractScalar,
+      .read = kBigQuery,
+      .write = kClickHouse,
+      .route = rule(A::ScalarExtractToClickHouseScalarsOnly)},
     R{.kind = K::JsonExtractScalar, .write = kClickHouse, .route = rule(A::ExtractToClickHouseString)},
     R{.kind = K::JsonExtractScalar,
       .write = kHiveFamily,
@@ -689,13 +785,19 @@ Result<Expression> extract_to_sql_server_functions(Expression node, const Normal
              ? extract_to_sql_server(std::move(node), c)
              : node;
 }
-Result<Expression> extract_to_clickhouse_string_of(Expression node, const NormalizationContext&) {
-  return node.is(K::JsonExtract) || node.is(K::JsonExtractScalar)
-             ? extract_to_clickhouse_string(std::move(node))
+Result<Expression> extract_as_text_to_clickhouse(Expression node, const NormalizationContext& c) {
+  return node.is(K::JsonExtract)
+             ? extract_to_clickhouse(std::move(node), c, ScalarNulls::JsonNullIsNull, true)
              : node;
 }
-Result<Expression> arrow_scalar_to_clickhouse_extract(Expression node, const NormalizationContext&) {
-  return node.is(K::JsonExtractScalar) ? arrow_scalar_to_clickhouse(std::move(node)) : node;
+template <ScalarNulls nulls>
+Result<Expression> extract_to_clickhouse_of(Expression node, const NormalizationContext& c) {
+  return node.is(K::JsonExtract) || node.is(K::JsonExtractScalar)
+             ? extract_to_clickhouse(std::move(node), c, nulls)
+             : node;
+}
+Result<Expression> arrow_scalar_to_clickhouse_extract(Expression node, const NormalizationContext& c) {
+  return node.is(K::JsonExtractScalar) ? arrow_scalar_to_clickhouse(std::move(node), c) : node;
 }
 Result<Expression> scalar_extract_for_target_of(Expression node, const NormalizationContext& c) {
   return node.is(K::JsonExtractScalar) ? scalar_extract_for_target(std::move(node), c) : node;
@@ -775,7 +877,8 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
      json_function<A::JsonbExistsToJsonExists>},
     {A::ExtractToArrowForm, "json.extract_to_arrow_form", extract_to_arrow_form_of},
     {A::ExtractToSqlServerFunctions, "json.extract_to_sql_server_functions", extract_to_sql_server_functions},
-    {A::ExtractToClickHouseString, "json.extract_to_click_house_string", extract_to_clickhouse_string_of},
+    {A::ExtractToClickHouseString, "json.extract_to_click_house_string",
+     extract_to_clickhouse_of<ScalarNulls::JsonNullIsNull>},
     {A::ArrowScalarToClickHouseExtract, "json.arrow_scalar_to_click_house_extract",
      arrow_scalar_to_clickhouse_extract},
     {A::PathToClickHouseRaw, "json.path_to_click_house_raw", path_to_clickhouse_raw},
@@ -827,6 +930,12 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::VariantPathAsJsonPath, "json.variant_path_as_json_path", variant_path_as_json_path,
      KindSet{K::JSONExtract}},
     {A::MysqlExtractionAsText, "json.mysql_extraction_as_text", mysql_extraction_as_text,
+     KindSet{K::JsonExtract}},
+    {A::ScalarExtractToClickHouseNullAsText, "json.scalar_extract_to_click_house_null_as_text",
+     extract_to_clickhouse_of<ScalarNulls::JsonNullAsText>, KindSet{K::JsonExtractScalar}},
+    {A::ScalarExtractToClickHouseScalarsOnly, "json.scalar_extract_to_click_house_scalars_only",
+     extract_to_clickhouse_of<ScalarNulls::ContainersAreNull>, KindSet{K::JsonExtractScalar}},
+    {A::ExtractAsTextToClickHouse, "json.extract_as_text_to_click_house", extract_as_text_to_clickhouse,
      KindSet{K::JsonExtract}},
 });
 

@@ -77,6 +77,9 @@ enum class JsonAction : std::uint8_t {
   ScalarExtractPathWithoutRoot,
   VariantPathAsJsonPath,
   MysqlExtractionAsText,
+  ScalarExtractToClickHouseNullAsText,
+  ScalarExtractToClickHouseScalarsOnly,
+  ExtractAsTextToClickHouse,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the
