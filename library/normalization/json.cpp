@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -419,34 +418,36 @@ Result<std::vector<Expression>> copies_of(const std::vector<Expression>& args,
   return out;
 }
 
-// JSONType(doc, keys...) compared with one type name, or found among several.
-Result<Expression> clickhouse_type_among(const std::vector<Expression>& args,
-                                         std::initializer_list<std::string_view> names,
-                                         const NormalizationContext& c) {
+template <typename... E>
+std::vector<Expression> args_of(E&&... e) {
+  std::vector<Expression> out;
+  out.reserve(sizeof...(e));
+  (out.push_back(std::forward<E>(e)), ...);
+  return out;
+}
+
+// The first character of the JSON text at the path, which names the
+// value's kind ('"' a string, 'n' a null, '{' an object, '[' an array) and
+// is '' where the path finds nothing. JSONType would say the same of a
+// String, but a value of the JSON type refuses it, and that type drops
+// the keys whose value is null.
+Result<Expression> clickhouse_first_character(const std::vector<Expression>& args,
+                                              const NormalizationContext& c) {
   TW_TRY(std::vector<Expression> a, copies_of(args, c));
-  Expression type = call("JSONType", std::move(a));
-  if (names.size() == 1)
-    return make_binary(K::Eq, std::move(type), make_string_literal(std::string(*names.begin())));
-  std::vector<Expression> list;
-  for (std::string_view n : names) list.push_back(make_string_literal(std::string(n)));
-  return make_in(std::move(type), std::move(list));
+  return call("substring", args_of(call("JSONExtractRaw", std::move(a)), make_number_literal(std::int64_t{1}),
+                                   make_number_literal(std::int64_t{1})));
 }
 
 // The JSON text at the path (a string keeps its quotes), NULL where the
 // path finds nothing: JSONExtractRaw alone gives '' there.
-Result<Expression> clickhouse_raw_or_null(std::vector<Expression> args, const NormalizationContext& c) {
-  TW_TRY(std::vector<Expression> probe, copies_of(args, c));
-  std::vector<Expression> branches;
-  branches.push_back(call("JSONHas", std::move(probe)));
-  branches.push_back(call("JSONExtractRaw", std::move(args)));
-  branches.push_back(Expression::unit(K::Null));
-  return call("if", std::move(branches));
+Result<Expression> clickhouse_raw_or_null(std::vector<Expression> args) {
+  return call("nullIf", args_of(call("JSONExtractRaw", std::move(args)), make_string_literal("")));
 }
 
 // The text of the value at the path as the source's scalar extraction
 // gives it: a string without its quotes, any other value as its JSON text,
 // and NULL where the path finds nothing. JSONExtractString gives '' for a
-// JSON null and for a missing key, so the value's type picks the call.
+// JSON null and for a missing key, so the value's kind picks the call.
 // `nulls` says what the source gives for a JSON null and the containers.
 enum class ScalarNulls : std::uint8_t {
   // NULL for a JSON null.
@@ -459,25 +460,21 @@ enum class ScalarNulls : std::uint8_t {
 
 Result<Expression> clickhouse_scalar_by_type(std::vector<Expression> args, ScalarNulls nulls,
                                              const NormalizationContext& c) {
-  TW_TRY(Expression is_string, clickhouse_type_among(args, {"String"}, c));
+  TW_TRY(Expression first_for_string, clickhouse_first_character(args, c));
+  TW_TRY(Expression first_for_null, clickhouse_first_character(args, c));
   TW_TRY(std::vector<Expression> for_string, copies_of(args, c));
-  std::vector<Expression> branches;
-  branches.push_back(std::move(is_string));
-  branches.push_back(call("JSONExtractString", std::move(for_string)));
-  if (nulls == ScalarNulls::JsonNullAsText) {
-    TW_TRY(std::vector<Expression> probe, copies_of(args, c));
-    branches.push_back(call("JSONHas", std::move(probe)));
-    branches.push_back(call("JSONExtractRaw", std::move(args)));
-    branches.push_back(Expression::unit(K::Null));
-  } else {
-    TW_TRY(Expression no_text, nulls == ScalarNulls::ContainersAreNull
-                                   ? clickhouse_type_among(args, {"Null", "Object", "Array"}, c)
-                                   : clickhouse_type_among(args, {"Null"}, c));
-    branches.push_back(std::move(no_text));
-    branches.push_back(Expression::unit(K::Null));
-    branches.push_back(call("JSONExtractRaw", std::move(args)));
+  std::vector<Expression> no_text;
+  for (std::string_view k : {"", "n", "{", "["}) {
+    if (k == "n" && nulls == ScalarNulls::JsonNullAsText) break;
+    if (k == "{" && nulls != ScalarNulls::ContainersAreNull) break;
+    no_text.push_back(make_string_literal(std::string(k)));
   }
-  return call("multiIf", std::move(branches));
+  Expression is_null = no_text.size() == 1
+                           ? make_binary(K::Eq, std::move(first_for_null), std::move(no_text.front()))
+                           : make_in(std::move(first_for_null), std::move(no_text));
+  return call("multiIf", args_of(make_binary(K::Eq, std::move(first_for_string), make_string_literal("\"")),
+                                 call("JSONExtractString", std::move(for_string)), std::move(is_null),
+                                 Expression::unit(K::Null), call("JSONExtractRaw", std::move(args))));
 }
 
 // `as_text`: an extraction of JSON that the source gives as the text of a
@@ -487,7 +484,7 @@ Result<Expression> extract_to_clickhouse(Expression node, const NormalizationCon
                                          bool as_text = false) {
   auto& j = shared_record<ast::JsonExtractFunc>(node);
   std::vector<Expression> args = with_doc(std::move(j.this_), clickhouse_keys(std::move(j.path)));
-  if (node.is(K::JsonExtract) && !as_text) return clickhouse_raw_or_null(std::move(args), c);
+  if (node.is(K::JsonExtract) && !as_text) return clickhouse_raw_or_null(std::move(args));
   return clickhouse_scalar_by_type(std::move(args), nulls, c);
 }
 
