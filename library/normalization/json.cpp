@@ -409,17 +409,94 @@ Result<Expression> extract_to_sql_server(Expression node, const NormalizationCon
   return call(name, {std::move(doc), std::move(p)});
 }
 
-Result<Expression> extract_to_clickhouse_string(Expression node) {
-  auto& j = shared_record<ast::JsonExtractFunc>(node);
-  return call("JSONExtractString", with_doc(std::move(j.this_), clickhouse_keys(std::move(j.path))));
+Result<std::vector<Expression>> copies_of(const std::vector<Expression>& args,
+                                          const NormalizationContext& c) {
+  std::vector<Expression> out;
+  out.reserve(args.size());
+  for (const Expression& a : args) {
+    TW_TRY(Expression e, c.copy(a));
+    out.push_back(std::move(e));
+  }
+  return out;
 }
 
-Result<Expression> arrow_scalar_to_clickhouse(Expression node) {
+template <typename... E>
+std::vector<Expression> args_of(E&&... e) {
+  std::vector<Expression> out;
+  out.reserve(sizeof...(e));
+  (out.push_back(std::forward<E>(e)), ...);
+  return out;
+}
+
+// The first character of the JSON text at the path, which names the
+// value's kind ('"' a string, 'n' a null, '{' an object, '[' an array) and
+// is '' where the path finds nothing. JSONType would say the same of a
+// String, but a value of the JSON type refuses it, and that type drops
+// the keys whose value is null.
+Result<Expression> clickhouse_first_character(const std::vector<Expression>& args,
+                                              const NormalizationContext& c) {
+  TW_TRY(std::vector<Expression> a, copies_of(args, c));
+  return call("substring", args_of(call("JSONExtractRaw", std::move(a)), make_number_literal(std::int64_t{1}),
+                                   make_number_literal(std::int64_t{1})));
+}
+
+// The JSON text at the path (a string keeps its quotes), NULL where the
+// path finds nothing: JSONExtractRaw alone gives '' there.
+Result<Expression> clickhouse_raw_or_null(std::vector<Expression> args) {
+  return call("nullIf", args_of(call("JSONExtractRaw", std::move(args)), make_string_literal("")));
+}
+
+// The text of the value at the path as the source's scalar extraction
+// gives it: a string without its quotes, any other value as its JSON text,
+// and NULL where the path finds nothing. JSONExtractString gives '' for a
+// JSON null and for a missing key, so the value's kind picks the call.
+// `nulls` says what the source gives for a JSON null and the containers.
+enum class ScalarNulls : std::uint8_t {
+  // NULL for a JSON null.
+  JsonNullIsNull,
+  // The text 'null' for a JSON null (MySQL's unquoting keeps it).
+  JsonNullAsText,
+  // NULL for a JSON null, an object and an array: scalars only.
+  ContainersAreNull,
+};
+
+Result<Expression> clickhouse_scalar_by_type(std::vector<Expression> args, ScalarNulls nulls,
+                                             const NormalizationContext& c) {
+  TW_TRY(Expression first_for_string, clickhouse_first_character(args, c));
+  TW_TRY(Expression first_for_null, clickhouse_first_character(args, c));
+  TW_TRY(std::vector<Expression> for_string, copies_of(args, c));
+  std::vector<Expression> no_text;
+  for (std::string_view k : {"", "n", "{", "["}) {
+    if (k == "n" && nulls == ScalarNulls::JsonNullAsText) break;
+    if (k == "{" && nulls != ScalarNulls::ContainersAreNull) break;
+    no_text.push_back(make_string_literal(std::string(k)));
+  }
+  Expression is_null = no_text.size() == 1
+                           ? make_binary(K::Eq, std::move(first_for_null), std::move(no_text.front()))
+                           : make_in(std::move(first_for_null), std::move(no_text));
+  return call("multiIf", args_of(make_binary(K::Eq, std::move(first_for_string), make_string_literal("\"")),
+                                 call("JSONExtractString", std::move(for_string)), std::move(is_null),
+                                 Expression::unit(K::Null), call("JSONExtractRaw", std::move(args))));
+}
+
+// `as_text`: an extraction of JSON that the source gives as the text of a
+// scalar (SQLite's json_extract: a string without its quotes, NULL for a
+// JSON null), as its scalar extraction does.
+Result<Expression> extract_to_clickhouse(Expression node, const NormalizationContext& c, ScalarNulls nulls,
+                                         bool as_text = false) {
+  auto& j = shared_record<ast::JsonExtractFunc>(node);
+  std::vector<Expression> args = with_doc(std::move(j.this_), clickhouse_keys(std::move(j.path)));
+  if (node.is(K::JsonExtract) && !as_text) return clickhouse_raw_or_null(std::move(args));
+  return clickhouse_scalar_by_type(std::move(args), nulls, c);
+}
+
+Result<Expression> arrow_scalar_to_clickhouse(Expression node, const NormalizationContext& c) {
   auto& j = *node.get_if<K::JsonExtractScalar>();
   std::vector<Expression> keys = json_path_argument_to_keys(std::move(j.path), j.hash_arrow_syntax);
   // PostgreSQL counts array elements from 0, ClickHouse from 1.
   for (Expression& k : keys) k = clickhouse_key(std::move(k));
-  return clickhouse_json_extract_nullable_string(std::move(j.this_), std::move(keys));
+  return clickhouse_scalar_by_type(with_doc(std::move(j.this_), std::move(keys)), ScalarNulls::JsonNullIsNull,
+                                   c);
 }
 
 // x #> '{a,b,0}' and its key-argument form, the JSON value at the path, as
@@ -704,6 +781,12 @@ constexpr std::array kJsonExtractionRowsAsWritten{
     R{.kind = K::JsonQuery, .route = rule(A::QueryValueToTargetFunction)},
     R{.kind = K::JsonValue, .route = rule(A::QueryValueToTargetFunction)},
     R{.kind = K::JsonExtract, .write = kTsqlFamily, .route = rule(A::ExtractToSqlServerFunctions)},
+    // SQLite's json_extract gives a scalar's text, as its ->> does.
+    R{.kind = K::JsonExtract,
+      .read = kSQLite,
+      .write = kClickHouse,
+      .when = not_arrow,
+      .route = rule(A::ExtractAsTextToClickHouse)},
     R{.kind = K::JsonExtract, .write = kClickHouse, .route = rule(A::ExtractToClickHouseString)},
     R{.kind = K::JsonExtract,
       .write = kArrowTargets,
@@ -735,6 +818,16 @@ constexpr std::array kJsonExtractionRowsAsWritten{
       .write = kClickHouse,
       .when = written_with_arrow,
       .route = rule(A::ArrowScalarToClickHouseExtract)},
+    // MySQL's ->> unquotes a JSON null to the text 'null'; BigQuery's
+    // JSON_EXTRACT_SCALAR gives no object or array.
+    R{.kind = K::JsonExtractScalar,
+      .read = kMySQL,
+      .write = kClickHouse,
+      .route = rule(A::ScalarExtractToClickHouseNullAsText)},
+    R{.kind = K::JsonExtractScalar,
+      .read = kBigQuery,
+      .write = kClickHouse,
+      .route = rule(A::ScalarExtractToClickHouseScalarsOnly)},
     R{.kind = K::JsonExtractScalar, .write = kClickHouse, .route = rule(A::ExtractToClickHouseString)},
     R{.kind = K::JsonExtractScalar,
       .write = kHiveFamily,
@@ -779,13 +872,19 @@ Result<Expression> extract_to_sql_server_functions(Expression node, const Normal
              ? extract_to_sql_server(std::move(node), c)
              : node;
 }
-Result<Expression> extract_to_clickhouse_string_of(Expression node, const NormalizationContext&) {
-  return node.is(K::JsonExtract) || node.is(K::JsonExtractScalar)
-             ? extract_to_clickhouse_string(std::move(node))
+Result<Expression> extract_as_text_to_clickhouse(Expression node, const NormalizationContext& c) {
+  return node.is(K::JsonExtract)
+             ? extract_to_clickhouse(std::move(node), c, ScalarNulls::JsonNullIsNull, true)
              : node;
 }
-Result<Expression> arrow_scalar_to_clickhouse_extract(Expression node, const NormalizationContext&) {
-  return node.is(K::JsonExtractScalar) ? arrow_scalar_to_clickhouse(std::move(node)) : node;
+template <ScalarNulls nulls>
+Result<Expression> extract_to_clickhouse_of(Expression node, const NormalizationContext& c) {
+  return node.is(K::JsonExtract) || node.is(K::JsonExtractScalar)
+             ? extract_to_clickhouse(std::move(node), c, nulls)
+             : node;
+}
+Result<Expression> arrow_scalar_to_clickhouse_extract(Expression node, const NormalizationContext& c) {
+  return node.is(K::JsonExtractScalar) ? arrow_scalar_to_clickhouse(std::move(node), c) : node;
 }
 Result<Expression> scalar_extract_for_target_of(Expression node, const NormalizationContext& c) {
   return node.is(K::JsonExtractScalar) ? scalar_extract_for_target(std::move(node), c) : node;
@@ -1020,7 +1119,8 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
      json_function<A::JsonbExistsToJsonExists>},
     {A::ExtractToArrowForm, "json.extract_to_arrow_form", extract_to_arrow_form_of},
     {A::ExtractToSqlServerFunctions, "json.extract_to_sql_server_functions", extract_to_sql_server_functions},
-    {A::ExtractToClickHouseString, "json.extract_to_click_house_string", extract_to_clickhouse_string_of},
+    {A::ExtractToClickHouseString, "json.extract_to_click_house_string",
+     extract_to_clickhouse_of<ScalarNulls::JsonNullIsNull>},
     {A::ArrowScalarToClickHouseExtract, "json.arrow_scalar_to_click_house_extract",
      arrow_scalar_to_clickhouse_extract},
     {A::PathToClickHouseRaw, "json.path_to_click_house_raw", path_to_clickhouse_raw},
@@ -1073,6 +1173,7 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
      KindSet{K::JSONExtract}},
     {A::MysqlExtractionAsText, "json.mysql_extraction_as_text", mysql_extraction_as_text,
      KindSet{K::JsonExtract}},
+<<<<<<< HEAD
     {A::SqliteExtractionAsValue, "json.sqlite_extraction_as_value", sqlite_extraction_as_value,
      KindSet{K::JsonExtract}},
     {A::SqlitePathLabelsForMysql, "json.sqlite_path_labels_for_mysql", sqlite_path_labels_for_mysql,
@@ -1081,6 +1182,14 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
      KindSet{K::JsonExtract, K::JsonExtractScalar}},
     {A::SqliteStarLabelsAsPointer, "json.sqlite_star_labels_as_pointer", sqlite_star_labels_as_pointer,
      KindSet{K::JsonExtract, K::JsonExtractScalar}},
+=======
+    {A::ScalarExtractToClickHouseNullAsText, "json.scalar_extract_to_click_house_null_as_text",
+     extract_to_clickhouse_of<ScalarNulls::JsonNullAsText>, KindSet{K::JsonExtractScalar}},
+    {A::ScalarExtractToClickHouseScalarsOnly, "json.scalar_extract_to_click_house_scalars_only",
+     extract_to_clickhouse_of<ScalarNulls::ContainersAreNull>, KindSet{K::JsonExtractScalar}},
+    {A::ExtractAsTextToClickHouse, "json.extract_as_text_to_click_house", extract_as_text_to_clickhouse,
+     KindSet{K::JsonExtract}},
+>>>>>>> hE
 });
 
 static_assert(actions_in_order(kActions));

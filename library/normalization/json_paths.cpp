@@ -73,13 +73,4 @@ std::vector<Expression> json_path_argument_to_keys(Expression e, bool text_array
   return keys;
 }
 
-Expression clickhouse_json_extract_nullable_string(Expression doc, std::vector<Expression> keys) {
-  std::vector<Expression> args;
-  args.reserve(keys.size() + 2);
-  args.push_back(std::move(doc));
-  for (Expression& k : keys) args.push_back(std::move(k));
-  args.push_back(make_string_literal("Nullable(String)"));
-  return make_function_expression("JSONExtract", std::move(args));
-}
-
 }  // namespace tarnwick

@@ -24,7 +24,5 @@ Expression normalize_json_path_argument(Expression e, bool text_array_paths, boo
 Expression json_path_from_keys(std::vector<Expression> keys);
 // One path argument as key arguments (integers as number literals).
 std::vector<Expression> json_path_argument_to_keys(Expression e, bool text_array);
-// JSONExtract(doc, keys..., 'Nullable(String)').
-Expression clickhouse_json_extract_nullable_string(Expression doc, std::vector<Expression> keys);
 
 }  // namespace tarnwick

@@ -128,9 +128,6 @@ TEST(JsonPathNodes, ConvertsLiteralArguments) {
             "'a', -1, 2, 'x1'");
   EXPECT_EQ(sql_of(json_path_argument_to_keys(make_string_literal("{a,-1}"), false)), "'{a,-1}'");
   EXPECT_EQ(sql_of(json_path_argument_to_keys(make_string_literal("+"), true)), "'+'");
-  EXPECT_EQ(sql_of(clickhouse_json_extract_nullable_string(
-                make_column("x"), json_path_argument_to_keys(make_string_literal("a"), false))),
-            "JSONEXTRACT(x, 'a', 'Nullable(String)')");
 }
 
 TEST(PropertyValues, ReadsEachValueForm) {
