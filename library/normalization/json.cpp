@@ -1173,7 +1173,6 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
      KindSet{K::JSONExtract}},
     {A::MysqlExtractionAsText, "json.mysql_extraction_as_text", mysql_extraction_as_text,
      KindSet{K::JsonExtract}},
-<<<<<<< HEAD
     {A::SqliteExtractionAsValue, "json.sqlite_extraction_as_value", sqlite_extraction_as_value,
      KindSet{K::JsonExtract}},
     {A::SqlitePathLabelsForMysql, "json.sqlite_path_labels_for_mysql", sqlite_path_labels_for_mysql,
@@ -1182,14 +1181,12 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
      KindSet{K::JsonExtract, K::JsonExtractScalar}},
     {A::SqliteStarLabelsAsPointer, "json.sqlite_star_labels_as_pointer", sqlite_star_labels_as_pointer,
      KindSet{K::JsonExtract, K::JsonExtractScalar}},
-=======
     {A::ScalarExtractToClickHouseNullAsText, "json.scalar_extract_to_click_house_null_as_text",
      extract_to_clickhouse_of<ScalarNulls::JsonNullAsText>, KindSet{K::JsonExtractScalar}},
     {A::ScalarExtractToClickHouseScalarsOnly, "json.scalar_extract_to_click_house_scalars_only",
      extract_to_clickhouse_of<ScalarNulls::ContainersAreNull>, KindSet{K::JsonExtractScalar}},
     {A::ExtractAsTextToClickHouse, "json.extract_as_text_to_click_house", extract_as_text_to_clickhouse,
      KindSet{K::JsonExtract}},
->>>>>>> hE
 });
 
 static_assert(actions_in_order(kActions));

@@ -77,16 +77,13 @@ enum class JsonAction : std::uint8_t {
   ScalarExtractPathWithoutRoot,
   VariantPathAsJsonPath,
   MysqlExtractionAsText,
-<<<<<<< HEAD
   SqliteExtractionAsValue,
   SqlitePathLabelsForMysql,
   SqlitePathAsPostgresKeys,
   SqliteStarLabelsAsPointer,
-=======
   ScalarExtractToClickHouseNullAsText,
   ScalarExtractToClickHouseScalarsOnly,
   ExtractAsTextToClickHouse,
->>>>>>> hE
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the
