@@ -156,7 +156,8 @@ Expression& joined_source(ast::Join& join) {
   named.this_ = std::move(lateral->this_);
   named.alias = make_identifier(*lateral->alias);
   named.alias.quoted = lateral->alias_quoted;
-  for (const std::string& column : lateral->column_aliases) named.column_aliases.push_back(make_identifier(column));
+  for (const std::string& column : lateral->column_aliases)
+    named.column_aliases.push_back(make_identifier(column));
   join.this_ = Expression::make<Kind::Alias>(std::move(named));
   return join.this_;
 }
