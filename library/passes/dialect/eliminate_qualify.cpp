@@ -110,7 +110,7 @@ TW_PASS_ROW(eliminate_qualify){
     .stage = Stage::DialectPasses,
     .action = Action::Statement,
     .dialects = DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::Hive, D::Spark, D::Trino, D::Presto,
-                           D::Redshift, D::TSQL, D::Oracle, D::StarRocks, D::Vertica},
+                           D::Athena, D::Redshift, D::TSQL, D::Oracle, D::StarRocks, D::Vertica},
     .statement = statement_row,
     .kinds = {Kind::Qualify},
 };

@@ -841,6 +841,13 @@ bool some_source(const Expression& n, bool (*test)(const Expression&)) {
   return false;
 }
 bool table_function_source(const Expression& n) { return some_source(n, call_source); }
+// LATERAL VIEWs after a join or a comma list of tables: Hive reads a view
+// after the one table it reads from.
+bool views_after_joined_tables(const Expression& n) {
+  const auto& select = n.get<K::Select>();
+  return !select.lateral_views.empty() &&
+         (!select.joins.empty() || (select.from && select.from->expressions.size() > 1));
+}
 // A call that yields rows in the select list alone (arrayJoin), as a FROM
 // item.
 bool array_join_item(const Expression& item) {
@@ -1631,6 +1638,7 @@ const ConstructRow kConstructRows[] = {
     // Hive's FROM reads tables and subqueries: a generator is written in
     // the select list or a LATERAL VIEW.
     {"table functions in FROM", {K::Select}, table_function_source, DialectSet{D::Hive}},
+    {"LATERAL VIEW after a join of tables", {K::Select}, views_after_joined_tables, DialectSet{D::Hive}},
     // ClickHouse's arrayJoin yields its rows in the select list only.
     {"a series in FROM (arrayJoin)", {K::Select}, select_list_call_source, DialectSet{D::ClickHouse}},
     {"INSERT IGNORE",

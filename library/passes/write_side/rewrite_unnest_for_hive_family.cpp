@@ -1,8 +1,17 @@
 // UNNEST sources of SELECTs as EXPLODE, POSEXPLODE and INLINE(ARRAYS_ZIP)
 // generators: the first FROM item in place, the others as LATERAL VIEWs
-// (transforms/unnest/unnest_rewrites.h).
+// (transforms/unnest/unnest_rewrites.h). A target without ARRAYS_ZIP
+// (Hive) has no generator for an UNNEST of several arrays: it is refused.
+#include "expressions/nodes/collection_functions.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "generator/core/builtin_calls.h"
+#include "generator/core/features.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "transforms/unnest/unnest_rewrites.h"
 
@@ -10,8 +19,34 @@ namespace tarnwick {
 
 namespace {
 
+// An UNNEST of several arrays, as a FROM item or a joined item.
+bool zipped_item(const Expression& item) {
+  const Expression* e = &item;
+  if (const auto* lateral = e->get_if<Kind::Lateral>()) e = &lateral->this_;
+  if (const auto* alias = e->get_if<Kind::Alias>()) e = &alias->this_;
+  const auto* unnest = e->get_if<Kind::Unnest>();
+  return unnest && !unnest->expressions.empty();
+}
+
+bool zips_arrays(const Expression& node) {
+  const auto* select = node.get_if<Kind::Select>();
+  if (!select) return false;
+  if (select->from) {
+    for (const Expression& item : select->from->expressions) {
+      if (zipped_item(item)) return true;
+    }
+  }
+  for (const ast::Join& join : select->joins) {
+    if (zipped_item(join.this_)) return true;
+  }
+  return false;
+}
+
 Result<Expression> node_row(Expression node, const StatementContext& c) {
-  return unnest_to_explode_and_lateral_views(std::move(node), c.write_kind());
+  const DialectType target = c.write_kind();
+  if (!has_builtin_name(generator_features(target).builtin_function_names, "arrays_zip") && zips_arrays(node))
+    return refuse("UNNEST of several arrays", target);
+  return unnest_to_explode_and_lateral_views(std::move(node), target);
 }
 
 }  // namespace

@@ -61,11 +61,17 @@ using NullSkipping = KindList<K::Sum, K::Avg, K::Min, K::Max, K::Stddev, K::Stdd
                               K::BitwiseOrAgg, K::BitwiseXorAgg, K::GroupConcat, K::StringAgg, K::ListAgg>;
 
 // Generic calls of the same aggregates by name (one argument each, or a
-// string aggregate whose value comes first).
+// string aggregate whose value comes first), and the statistics of two
+// arguments, which skip a row where either is NULL: each argument takes the
+// condition.
 constexpr std::string_view kNullSkippingNames[] = {
-    "avg",     "bit_and",  "bit_or",   "bit_xor",  "count",      "group_concat", "listagg",    "max",
-    "median",  "min",      "std",      "stddev",   "stddev_pop", "stddev_samp",  "string_agg", "sum",
-    "var_pop", "var_samp", "variance", "bool_and", "bool_or",    "every"};
+    "avg",          "bit_and",   "bit_or",     "bit_xor",        "count",
+    "group_concat", "listagg",   "max",        "median",         "min",
+    "std",          "stddev",    "stddev_pop", "stddev_samp",    "string_agg",
+    "sum",          "var_pop",   "var_samp",   "variance",       "bool_and",
+    "bool_or",      "every",     "corr",       "covar_pop",      "covar_samp",
+    "regr_avgx",    "regr_avgy", "regr_count", "regr_intercept", "regr_r2",
+    "regr_slope",   "regr_sxx",  "regr_sxy",   "regr_syy"};
 
 bool null_skipping_name(std::string_view name) {
   for (std::string_view n : kNullSkippingNames)
