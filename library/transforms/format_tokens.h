@@ -44,8 +44,13 @@ namespace tarnwick {
 // writes its "%" and the next character is read afresh, save in TmTemplate,
 // which copies the code; the pattern letters take a backslash as escaping
 // the next character.
-// Strftime, MySQL, Java, DotNet and Percent are read; every notation but
-// Percent is written.
+// ModelWords reads the lower-case format-model words (yyyy, mm, DD, hh24,
+// mi, ss, ff3 ...: case-sensitive, the day "DD" in capitals) with other
+// text as it stands; ModelWordLetters writes the pattern letters of a
+// parse of them: one letter for mm, DD, hh24, hh12, mi and ss, HH for the
+// bare hh, SSS for a fraction.
+// Strftime, MySQL, Java, DotNet, Percent and ModelWords are read; every
+// notation but Percent is written.
 enum class FormatStyle : std::uint8_t {
   Strftime,
   MySQL,
@@ -63,6 +68,8 @@ enum class FormatStyle : std::uint8_t {
   TokensUnpadded,
   PlainTemplate,
   TmTemplate,
+  ModelWords,
+  ModelWordLetters,
 };
 struct ConvertedFormat {
   std::string text;
