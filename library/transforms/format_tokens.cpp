@@ -365,61 +365,84 @@ namespace {
 // TO_CHAR whose FM is a switch, FM marking the unpadded fields, .NET's
 // custom format, Exasol's model, the percent codes of either notation, the
 // pattern letters and the templates of the date writers, the lower-case
-// model words and the pattern letters written for them); an empty token
-// has no counterpart. Rows after the first for a field are further
+// model words and the pattern letters written for them, the element tokens
+// of any letter case); an empty token has no counterpart. Rows after the first for a field are further
 // spellings that are read but never written.
 struct FieldToken {
   std::uint8_t field;
-  std::string_view token[15];
+  std::string_view token[16];
 };
 constexpr FieldToken kFieldTokens[] = {
     {0,
      {"%Y", "%Y", "yyyy", "YYYY", "YYYY", "YYYY", "YYYY", "yyyy", "YYYY", "%Y", "yyyy", "YYYY", "YYYY",
-      "yyyy", "yyyy"}},
-    {1, {"%y", "%y", "yy", "YY", "YY", "YY", "YY", "yy", "YY", "%y", "yy", "YY", "YY", "yy", "yy"}},
-    {2, {"%m", "%m", "MM", "MM", "MM", "MM", "MM", "MM", "MM", "%m", "MM", "MM", "MM", "mm", "M"}},
-    {3, {"%-m", "%c", "M", "FMMM", "", "MM", "FMMM", "M", "", "%-m", "M", "FMMM", "FMMM", "", ""}},
+      "yyyy", "yyyy", "YYYY"}},
+    {1, {"%y", "%y", "yy", "YY", "YY", "YY", "YY", "yy", "YY", "%y", "yy", "YY", "YY", "yy", "yy", "YY"}},
+    {2, {"%m", "%m", "MM", "MM", "MM", "MM", "MM", "MM", "MM", "%m", "MM", "MM", "MM", "mm", "M", "MM"}},
+    {3, {"%-m", "%c", "M", "FMMM", "", "MM", "FMMM", "M", "", "%-m", "M", "FMMM", "FMMM", "", "", ""}},
     {4,
      {"%B", "%M", "MMMM", "FMMonth", "MMMM", "MONTH", "FMMonth", "MMMM", "MONTH", "%B", "MMMM", "Month",
-      "TMMonth", "mmmm", "MMMM"}},
+      "TMMonth", "mmmm", "MMMM", "MMMM"}},
     {5,
-     {"%b", "%b", "MMM", "Mon", "MON", "MON", "Mon", "MMM", "MON", "%b", "MMM", "Mon", "TMMon", "mon",
-      "MMM"}},
-    {6, {"%d", "%d", "dd", "DD", "DD", "DD", "DD", "dd", "DD", "%d", "dd", "DD", "DD", "DD", "d"}},
-    {7, {"%-d", "%e", "d", "FMDD", "", "DD", "FMDD", "d", "", "%-d", "d", "FMDD", "FMDD", "", ""}},
-    {8, {"%j", "%j", "DDD", "DDD", "", "DDD", "DDD", "", "DDD", "%j", "DDD", "DDD", "DDD", "", ""}},
+     {"%b", "%b", "MMM", "Mon", "MON", "MON", "Mon", "MMM", "MON", "%b", "MMM", "Mon", "TMMon", "mon", "MMM",
+      "MON"}},
+    {6, {"%d", "%d", "dd", "DD", "DD", "DD", "DD", "dd", "DD", "%d", "dd", "DD", "DD", "DD", "d", "DD"}},
+    {7, {"%-d", "%e", "d", "FMDD", "", "DD", "FMDD", "d", "", "%-d", "d", "FMDD", "FMDD", "", "", ""}},
+    {8, {"%j", "%j", "DDD", "DDD", "", "DDD", "DDD", "", "DDD", "%j", "DDD", "DDD", "DDD", "", "", ""}},
     {9,
-     {"%A", "%W", "EEEE", "FMDay", "", "DAY", "FMDay", "dddd", "DAY", "%A", "EEEE", "Day", "TMDay", "", ""}},
-    {10, {"%a", "%a", "EEE", "Dy", "DY", "DY", "Dy", "ddd", "DY", "%a", "EEE", "Dy", "TMDy", "dy", "EEE"}},
+     {"%A", "%W", "EEEE", "FMDay", "", "DAY", "FMDay", "dddd", "DAY", "%A", "EEEE", "Day", "TMDay", "", "",
+      ""}},
+    {10,
+     {"%a", "%a", "EEE", "Dy", "DY", "DY", "Dy", "ddd", "DY", "%a", "EEE", "Dy", "TMDy", "dy", "EEE", "DY"}},
     {11,
-     {"%H", "%H", "HH", "HH24", "HH24", "HH24", "HH24", "HH", "HH", "%H", "HH", "HH24", "HH24", "hh24", "H"}},
-    {12, {"%-H", "%k", "H", "FMHH24", "", "HH24", "FMHH24", "H", "", "%-H", "H", "FMHH24", "FMHH24", "", ""}},
-    {13, {"%I", "%h", "hh", "HH12", "HH12", "HH12", "HH12", "hh", "H12", "%I", "", "", "HH12", "hh12", "h"}},
-    {14, {"%-I", "%l", "h", "FMHH12", "", "HH12", "FMHH12", "h", "", "%-I", "h", "", "", "", ""}},
-    {15, {"%M", "%i", "mm", "MI", "MI", "MI", "MI", "mm", "MI", "%M", "mm", "MI", "MI", "mi", "m"}},
-    {16, {"%-M", "", "m", "FMMI", "", "MI", "FMMI", "m", "", "%-M", "m", "FMMI", "FMMI", "", ""}},
-    {17, {"%S", "%S", "ss", "SS", "SS", "SS", "SS", "ss", "SS", "%S", "ss", "SS", "SS", "ss", "s"}},
-    {18, {"%-S", "", "s", "FMSS", "", "SS", "FMSS", "s", "", "%-S", "s", "FMSS", "FMSS", "", ""}},
+     {"%H", "%H", "HH", "HH24", "HH24", "HH24", "HH24", "HH", "HH", "%H", "HH", "HH24", "HH24", "hh24", "H",
+      "HH24"}},
+    {12,
+     {"%-H", "%k", "H", "FMHH24", "", "HH24", "FMHH24", "H", "", "%-H", "H", "FMHH24", "FMHH24", "", "", ""}},
+    {13,
+     {"%I", "%h", "hh", "HH12", "HH12", "HH12", "HH12", "hh", "H12", "%I", "", "", "HH12", "hh12", "h",
+      "HH12"}},
+    {14, {"%-I", "%l", "h", "FMHH12", "", "HH12", "FMHH12", "h", "", "%-I", "h", "", "", "", "", ""}},
+    {15, {"%M", "%i", "mm", "MI", "MI", "MI", "MI", "mm", "MI", "%M", "mm", "MI", "MI", "mi", "m", "MI"}},
+    {16, {"%-M", "", "m", "FMMI", "", "MI", "FMMI", "m", "", "%-M", "m", "FMMI", "FMMI", "", "", ""}},
+    {17, {"%S", "%S", "ss", "SS", "SS", "SS", "SS", "ss", "SS", "%S", "ss", "SS", "SS", "ss", "s", "SS"}},
+    {18, {"%-S", "", "s", "FMSS", "", "SS", "FMSS", "s", "", "%-S", "s", "FMSS", "FMSS", "", "", ""}},
     {19,
-     {"%f", "%f", "SSSSSS", "US", "FF6", "FF6", "FF6", "ffffff", "", "%f", "SSSSSS", "US", "US", "ff",
-      "SSS"}},
-    {20, {"%p", "%p", "a", "AM", "AM", "AM", "AM", "tt", "", "%p", "", "", "", "am", "a"}},
-    {21, {"%Z", "", "z", "TZ", "", "", "", "", "", "%Z", "", "", "TZ", "tz", "z"}},
-    {22, {"%z", "", "Z", "OF", "", "", "", "", "Z", "%z", "", "", "OF", "", ""}},
-    {23, {"%G", "%x", "", "IYYY", "", "", "IYYY", "", "IYYY", "%G", "", "", "", "", ""}},
-    {24, {"%V", "%v", "", "IW", "", "", "IW", "", "IW", "%V", "", "", "", "", ""}},
-    {25, {"", "%D", "", "FMDDth", "", "", "FMDDth", "", "", "", "", "", "", "", ""}},
-    {17, {"", "%s", "", "", "", "", "", "", "", "%s", "", "", "", "", ""}},
-    {13, {"", "%I", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
-    {7, {"%e", "", "", "", "", "", "", "", "", "%e", "", "", "", "", ""}},
-    {15, {"", "", "", "", "", "", "", "", "", "%i", "", "", "", "", ""}},
-    {26, {"%U", "", "", "", "", "", "", "", "UW", "%U", "", "", "WW", "", ""}},
-    {27, {"%W", "", "", "", "", "", "", "", "UW", "%W", "", "", "", "", ""}},
-    {28, {"%u", "", "", "", "", "", "", "", "ID", "%u", "", "", "D", "", ""}},
-    {20, {"", "", "", "", "", "", "", "", "", "", "", "", "", "pm", ""}},
+     {"%f", "%f", "SSSSSS", "US", "FF6", "FF6", "FF6", "ffffff", "", "%f", "SSSSSS", "US", "US", "ff", "SSS",
+      "FF6"}},
+    {20, {"%p", "%p", "a", "AM", "AM", "AM", "AM", "tt", "", "%p", "", "", "", "am", "a", "AM"}},
+    {21, {"%Z", "", "z", "TZ", "", "", "", "", "", "%Z", "", "", "TZ", "tz", "z", ""}},
+    {22, {"%z", "", "Z", "OF", "", "", "", "", "Z", "%z", "", "", "OF", "", "", "TZH"}},
+    {23, {"%G", "%x", "", "IYYY", "", "", "IYYY", "", "IYYY", "%G", "", "", "", "", "", ""}},
+    {24, {"%V", "%v", "", "IW", "", "", "IW", "", "IW", "%V", "", "", "", "", "", ""}},
+    {25, {"", "%D", "", "FMDDth", "", "", "FMDDth", "", "", "", "", "", "", "", "", ""}},
+    {17, {"", "%s", "", "", "", "", "", "", "", "%s", "", "", "", "", "", ""}},
+    {13, {"", "%I", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    {7, {"%e", "", "", "", "", "", "", "", "", "%e", "", "", "", "", "", ""}},
+    {15, {"", "", "", "", "", "", "", "", "", "%i", "", "", "", "", "", ""}},
+    {26, {"%U", "", "", "", "", "", "", "", "UW", "%U", "", "", "WW", "", "", ""}},
+    {27, {"%W", "", "", "", "", "", "", "", "UW", "%W", "", "", "", "", "", ""}},
+    {28, {"%u", "", "", "", "", "", "", "", "ID", "%u", "", "", "D", "", "", ""}},
+    {20, {"", "", "", "", "", "", "", "", "", "", "", "", "", "pm", "", ""}},
     // The model word hh: the hours of the clock as %H, which the word
     // readers' pattern letters keep two digits (hh24 reads as H there).
-    {29, {"%H", "", "", "", "", "", "", "", "", "", "", "", "", "hh", "HH"}},
+    {29, {"%H", "", "", "", "", "", "", "", "", "", "", "", "", "hh", "HH", ""}},
+    {4, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "MONTH"}},
+    {13, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "HH"}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF0"}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF1"}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF2"}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF3"}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF4"}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF5"}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF"}},
+    // DuckDB's nanoseconds.
+    {30, {"%n", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF9"}},
+    {30, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF8"}},
+    {30, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF7"}},
+    {20, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "PM"}},
+    // The minutes of a zone offset, which the offset's code writes with its
+    // hours: no code of their own.
+    {31, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TZM"}},
 };
 
 // Shorthands read as the tokens they stand for.
@@ -456,6 +479,8 @@ std::size_t index_of(FormatStyle s) {
       return 13;
     case FormatStyle::ModelWordLetters:
       return 14;
+    case FormatStyle::ElementTokens:
+      return 15;
     default:
       return static_cast<std::size_t>(s);
   }
@@ -525,6 +550,7 @@ class FormatWriter {
       case FormatStyle::TmTemplate:
       case FormatStyle::ModelWords:
       case FormatStyle::ModelWordLetters:
+      case FormatStyle::ElementTokens:
         out_ += ch;
         return;
       case FormatStyle::Exasol:
@@ -830,15 +856,20 @@ std::string write_codes(std::string_view s, FormatStyle to, bool& exact, bool& a
   return out;
 }
 
+constexpr std::uint8_t kOffsetField = 22;
 constexpr std::uint8_t kFractionField = 19;
+constexpr std::uint8_t kOffsetMinutesField = 31;
 
-// The lower-case model words, matched case-sensitively, the longest word
-// at each position first ("mmmm" before "mm", "hh24" before "hh"); the
-// digits after "ff" (the fraction's length) are read and dropped. Every
-// other character stands as it is, and a word with no cell in the
-// target's column is copied.
-ConvertedFormat write_model_words(std::string_view s, FormatStyle to) {
-  const std::size_t column = index_of(FormatStyle::ModelWords);
+// The notations read as words with other text standing as it is: the
+// lower-case model words, matched case-sensitively, the digits after "ff"
+// (the fraction's length) read and dropped; the element tokens, in any
+// letter case. At each position the longest word is taken ("mmmm" before
+// "mm", "hh24" before "hh", "FF6" before "FF"). A word with no cell in the
+// target's column is copied, save the minutes of a zone offset, which a
+// target's offset code writes with the hours.
+ConvertedFormat write_words(std::string_view s, FormatStyle from, FormatStyle to) {
+  const std::size_t column = index_of(from);
+  const bool folded = from == FormatStyle::ElementTokens;
   ConvertedFormat result;
   std::string& out = result.text;
   std::size_t i = 0;
@@ -847,22 +878,26 @@ ConvertedFormat write_model_words(std::string_view s, FormatStyle to) {
     const FieldToken* hit = nullptr;
     for (const FieldToken& row : kFieldTokens) {
       const std::string_view word = row.token[column];
-      if (!word.empty() && rest.starts_with(word) && (!hit || word.size() > hit->token[column].size()))
-        hit = &row;
+      if (word.empty() || (hit && word.size() <= hit->token[column].size())) continue;
+      if (folded ? token_at(s, i, word) : rest.starts_with(word)) hit = &row;
     }
     if (!hit) {
       out.push_back(s[i++]);
       continue;
     }
-    const std::string_view word = hit->token[column];
+    const std::string_view word = rest.substr(0, hit->token[column].size());
     i += word.size();
-    if (hit->field == kFractionField) {
+    if (hit->field == kFractionField && from == FormatStyle::ModelWords) {
       while (i < s.size() && is_ascii_digit(s[i])) ++i;
     }
     result.any_field = true;
     const std::string_view t = token_for_field(hit->field, to);
-    if (t.empty()) result.exact = false;
-    out += t.empty() ? word : t;
+    if (!t.empty()) {
+      out += t;
+    } else if (hit->field != kOffsetMinutesField || token_for_field(kOffsetField, to).empty()) {
+      result.exact = false;
+      out += word;
+    }
   }
   return result;
 }
@@ -870,7 +905,8 @@ ConvertedFormat write_model_words(std::string_view s, FormatStyle to) {
 }  // namespace
 
 ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to) {
-  if (from == FormatStyle::ModelWords) return write_model_words(text, to);
+  if (from == FormatStyle::ModelWords || from == FormatStyle::ElementTokens)
+    return write_words(text, from, to);
   if (from == FormatStyle::Strftime && is_code_writer_style(to)) {
     bool exact = true;
     bool any_field = false;

@@ -49,8 +49,12 @@ namespace tarnwick {
 // text as it stands; ModelWordLetters writes the pattern letters of a
 // parse of them: one letter for mm, DD, hh24, hh12, mi and ss, HH for the
 // bare hh, SSS for a fraction.
-// Strftime, MySQL, Java, DotNet, Percent and ModelWords are read; every
-// notation but Percent is written.
+// ElementTokens reads the element tokens of a template in any letter case
+// (YYYY, MON, MONTH, HH24, HH for the 12-hour clock, MI, FF0 to FF9, AM,
+// TZH, TZM ...) with other text as it stands, a percent sign included, so
+// that a format mixing the two notations keeps its codes.
+// Strftime, MySQL, Java, DotNet, Percent, ModelWords and ElementTokens are
+// read; every notation but Percent is written.
 enum class FormatStyle : std::uint8_t {
   Strftime,
   MySQL,
@@ -70,6 +74,7 @@ enum class FormatStyle : std::uint8_t {
   TmTemplate,
   ModelWords,
   ModelWordLetters,
+  ElementTokens,
 };
 struct ConvertedFormat {
   std::string text;
