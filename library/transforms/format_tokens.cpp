@@ -866,12 +866,15 @@ constexpr std::uint8_t kOffsetMinutesField = 31;
 // letter case. At each position the longest word is taken ("mmmm" before
 // "mm", "hh24" before "hh", "FF6" before "FF"). A word with no cell in the
 // target's column is copied, save the minutes of a zone offset, which a
-// target's offset code writes with the hours.
+// target's offset code reads with the hours, and with the colon between
+// them (TZH:TZM is the one %z of +05:30).
 ConvertedFormat write_words(std::string_view s, FormatStyle from, FormatStyle to) {
   const std::size_t column = index_of(from);
   const bool folded = from == FormatStyle::ElementTokens;
   ConvertedFormat result;
   std::string& out = result.text;
+  // Where the last offset code ends in the output.
+  std::size_t offset_end = std::string::npos;
   std::size_t i = 0;
   while (i < s.size()) {
     const std::string_view rest = s.substr(i);
@@ -894,9 +897,12 @@ ConvertedFormat write_words(std::string_view s, FormatStyle from, FormatStyle to
     const std::string_view t = token_for_field(hit->field, to);
     if (!t.empty()) {
       out += t;
+      if (hit->field == kOffsetField) offset_end = out.size();
     } else if (hit->field != kOffsetMinutesField || token_for_field(kOffsetField, to).empty()) {
       result.exact = false;
       out += word;
+    } else if (out.size() == offset_end + 1 && out.back() == ':') {
+      out.pop_back();
     }
   }
   return result;
