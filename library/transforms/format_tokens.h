@@ -53,8 +53,11 @@ namespace tarnwick {
 // (YYYY, MON, MONTH, HH24, HH for the 12-hour clock, MI, FF0 to FF9, AM,
 // TZH, TZM ...) with other text as it stands, a percent sign included, so
 // that a format mixing the two notations keeps its codes.
+// CharModel is the TO_CHAR model read token by token (field_token_at),
+// case-sensitively: the template tokens, the numbers also in lower case,
+// HH and FMHH for the 12-hour clock, FM names and translated TM names.
 // Strftime, MySQL, Java, DotNet, Percent, ModelWords and ElementTokens are
-// read; every notation but Percent is written.
+// read by convert_format; every notation but Percent is written.
 enum class FormatStyle : std::uint8_t {
   Strftime,
   MySQL,
@@ -75,6 +78,7 @@ enum class FormatStyle : std::uint8_t {
   ModelWords,
   ModelWordLetters,
   ElementTokens,
+  CharModel,
 };
 struct ConvertedFormat {
   std::string text;
@@ -87,6 +91,17 @@ struct ConvertedFormat {
 // A format text translated token by token: whole known tokens only, quoted
 // text kept as literal text in the target's notation.
 ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to);
+
+// The longest token of `from` at `pos` (case-sensitive): its byte length,
+// the token of its field in `to` (empty where `to` has none), and whether it
+// names a month or a weekday in English (the names but TM's translated ones).
+struct FieldTokenAt {
+  std::size_t length = 0;
+  std::string_view code;
+  bool english_name = false;
+};
+std::optional<FieldTokenAt> field_token_at(std::string_view text, std::size_t pos, FormatStyle from,
+                                           FormatStyle to);
 
 // One token of a format notation and the text written for it.
 struct FormatTokenCode {
