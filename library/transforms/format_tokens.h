@@ -56,8 +56,13 @@ namespace tarnwick {
 // CharModel is the TO_CHAR model read token by token (field_token_at),
 // case-sensitively: the template tokens, the numbers also in lower case,
 // HH and FMHH for the 12-hour clock, FM names and translated TM names.
-// Strftime, MySQL, Java, DotNet, Percent, ModelWords and ElementTokens are
-// read by convert_format; every notation but Percent is written.
+// ParseModel is the TO_DATE model as the percent codes of a parse read it:
+// the template tokens, case-sensitive, with the numbers, DDD and WW also in
+// lower case, FM numbers, TM names, OF and TZ zones and D the ISO weekday;
+// other text stands as it is.
+// Strftime, MySQL, Java, DotNet, Percent, ModelWords, ElementTokens and
+// ParseModel are read by convert_format; every notation but Percent is
+// written.
 enum class FormatStyle : std::uint8_t {
   Strftime,
   MySQL,
@@ -79,6 +84,7 @@ enum class FormatStyle : std::uint8_t {
   ModelWordLetters,
   ElementTokens,
   CharModel,
+  ParseModel,
 };
 struct ConvertedFormat {
   std::string text;
