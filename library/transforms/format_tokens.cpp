@@ -252,17 +252,6 @@ constexpr std::string_view kKnownTokens[] = {
     "I",       "Y",      "y",     "D",     "d",     "W",     "J",     "Q",
 };
 
-// Longest first, where one token begins another.
-constexpr FormatTokenCode kStrftimeCodes[] = {
-    {"TMMonth", "%B"}, {"FMHH24", "%-H"}, {"FMHH12", "%-I"}, {"FMDDD", "%-j"}, {"TMMon", "%b"},
-    {"TMDay", "%A"},   {"TMDy", "%a"},    {"YYYY", "%Y"},    {"yyyy", "%Y"},   {"HH24", "%H"},
-    {"HH12", "%I"},    {"FMDD", "%-d"},   {"FMMM", "%-m"},   {"FMMI", "%-M"},  {"FMSS", "%-S"},
-    {"DDD", "%j"},     {"ddd", "%j"},     {"YY", "%y"},      {"yy", "%y"},     {"MM", "%m"},
-    {"mm", "%m"},      {"DD", "%d"},      {"dd", "%d"},      {"MI", "%M"},     {"mi", "%M"},
-    {"SS", "%S"},      {"ss", "%S"},      {"US", "%f"},      {"OF", "%z"},     {"TZ", "%Z"},
-    {"WW", "%U"},      {"ww", "%U"},      {"D", "%u"},       {"d", "%u"},
-};
-
 struct ModelElementCode {
   std::string_view element;
   char code;
@@ -293,7 +282,7 @@ std::optional<std::size_t> longest_known_format_token(std::string_view text, std
 }
 
 std::string oracle_format_to_strftime(std::string_view format) {
-  return replace_format_tokens(format, kStrftimeCodes, TokenCase::Exact);
+  return convert_format(format, FormatStyle::ParseModel, FormatStyle::Strftime).text;
 }
 
 namespace {
@@ -363,49 +352,139 @@ namespace {
 // One date or time field and its token in each notation (strftime, MySQL,
 // Java, template, Snowflake, the model elements of a parse, the model of a
 // TO_CHAR whose FM is a switch, FM marking the unpadded fields, .NET's
-// custom format, Exasol's model, the percent codes of either notation); an
-// empty token has no counterpart. Rows after the first for a field are further
+// custom format, Exasol's model, the percent codes of either notation, the
+// pattern letters and the templates of the date writers, the lower-case
+// model words and the pattern letters written for them, the element tokens
+// of any letter case, the TO_CHAR and the TO_DATE model read
+// case-sensitively); an empty token has no counterpart. Rows after the first for a field are further
 // spellings that are read but never written.
 struct FieldToken {
   std::uint8_t field;
-  std::string_view token[13];
+  std::string_view token[18];
 };
 constexpr FieldToken kFieldTokens[] = {
-    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY", "YYYY", "YYYY", "yyyy", "YYYY", "%Y", "yyyy", "YYYY", "YYYY"}},
-    {1, {"%y", "%y", "yy", "YY", "YY", "YY", "YY", "yy", "YY", "%y", "yy", "YY", "YY"}},
-    {2, {"%m", "%m", "MM", "MM", "MM", "MM", "MM", "MM", "MM", "%m", "MM", "MM", "MM"}},
-    {3, {"%-m", "%c", "M", "FMMM", "", "MM", "FMMM", "M", "", "%-m", "M", "FMMM", "FMMM"}},
+    {0,
+     {"%Y", "%Y", "yyyy", "YYYY", "YYYY", "YYYY", "YYYY", "yyyy", "YYYY", "%Y", "yyyy", "YYYY", "YYYY",
+      "yyyy", "yyyy", "YYYY", "YYYY", "YYYY"}},
+    {1,
+     {"%y", "%y", "yy", "YY", "YY", "YY", "YY", "yy", "YY", "%y", "yy", "YY", "YY", "yy", "yy", "YY", "YY",
+      "YY"}},
+    {2,
+     {"%m", "%m", "MM", "MM", "MM", "MM", "MM", "MM", "MM", "%m", "MM", "MM", "MM", "mm", "M", "MM", "MM",
+      "MM"}},
+    {3,
+     {"%-m", "%c", "M", "FMMM", "", "MM", "FMMM", "M", "", "%-m", "M", "FMMM", "FMMM", "", "", "", "FMMM",
+      "FMMM"}},
     {4,
      {"%B", "%M", "MMMM", "FMMonth", "MMMM", "MONTH", "FMMonth", "MMMM", "MONTH", "%B", "MMMM", "Month",
-      "TMMonth"}},
-    {5, {"%b", "%b", "MMM", "Mon", "MON", "MON", "Mon", "MMM", "MON", "%b", "MMM", "Mon", "TMMon"}},
-    {6, {"%d", "%d", "dd", "DD", "DD", "DD", "DD", "dd", "DD", "%d", "dd", "DD", "DD"}},
-    {7, {"%-d", "%e", "d", "FMDD", "", "DD", "FMDD", "d", "", "%-d", "d", "FMDD", "FMDD"}},
-    {8, {"%j", "%j", "DDD", "DDD", "", "DDD", "DDD", "", "DDD", "%j", "DDD", "DDD", "DDD"}},
-    {9, {"%A", "%W", "EEEE", "FMDay", "", "DAY", "FMDay", "dddd", "DAY", "%A", "EEEE", "Day", "TMDay"}},
-    {10, {"%a", "%a", "EEE", "Dy", "DY", "DY", "Dy", "ddd", "DY", "%a", "EEE", "Dy", "TMDy"}},
-    {11, {"%H", "%H", "HH", "HH24", "HH24", "HH24", "HH24", "HH", "HH", "%H", "HH", "HH24", "HH24"}},
-    {12, {"%-H", "%k", "H", "FMHH24", "", "HH24", "FMHH24", "H", "", "%-H", "H", "FMHH24", "FMHH24"}},
-    {13, {"%I", "%h", "hh", "HH12", "HH12", "HH12", "HH12", "hh", "H12", "%I", "", "", "HH12"}},
-    {14, {"%-I", "%l", "h", "FMHH12", "", "HH12", "FMHH12", "h", "", "%-I", "h", "", ""}},
-    {15, {"%M", "%i", "mm", "MI", "MI", "MI", "MI", "mm", "MI", "%M", "mm", "MI", "MI"}},
-    {16, {"%-M", "", "m", "FMMI", "", "MI", "FMMI", "m", "", "%-M", "m", "FMMI", "FMMI"}},
-    {17, {"%S", "%S", "ss", "SS", "SS", "SS", "SS", "ss", "SS", "%S", "ss", "SS", "SS"}},
-    {18, {"%-S", "", "s", "FMSS", "", "SS", "FMSS", "s", "", "%-S", "s", "FMSS", "FMSS"}},
-    {19, {"%f", "%f", "SSSSSS", "US", "FF6", "FF6", "FF6", "ffffff", "", "%f", "SSSSSS", "US", "US"}},
-    {20, {"%p", "%p", "a", "AM", "AM", "AM", "AM", "tt", "", "%p", "", "", ""}},
-    {21, {"%Z", "", "z", "TZ", "", "", "", "", "", "%Z", "", "", "TZ"}},
-    {22, {"%z", "", "Z", "OF", "", "", "", "", "Z", "%z", "", "", "OF"}},
-    {23, {"%G", "%x", "", "IYYY", "", "", "IYYY", "", "IYYY", "%G", "", "", ""}},
-    {24, {"%V", "%v", "", "IW", "", "", "IW", "", "IW", "%V", "", "", ""}},
-    {25, {"", "%D", "", "FMDDth", "", "", "FMDDth", "", "", "", "", "", ""}},
-    {17, {"", "%s", "", "", "", "", "", "", "", "%s", "", "", ""}},
-    {13, {"", "%I", "", "", "", "", "", "", "", "", "", "", ""}},
-    {7, {"%e", "", "", "", "", "", "", "", "", "%e", "", "", ""}},
-    {15, {"", "", "", "", "", "", "", "", "", "%i", "", "", ""}},
-    {26, {"%U", "", "", "", "", "", "", "", "UW", "%U", "", "", "WW"}},
-    {27, {"%W", "", "", "", "", "", "", "", "UW", "%W", "", "", ""}},
-    {28, {"%u", "", "", "", "", "", "", "", "ID", "%u", "", "", "D"}},
+      "TMMonth", "mmmm", "MMMM", "MMMM", "FMMonth", "TMMonth"}},
+    {5,
+     {"%b", "%b", "MMM", "Mon", "MON", "MON", "Mon", "MMM", "MON", "%b", "MMM", "Mon", "TMMon", "mon", "MMM",
+      "MON", "Mon", "TMMon"}},
+    {6,
+     {"%d", "%d", "dd", "DD", "DD", "DD", "DD", "dd", "DD", "%d", "dd", "DD", "DD", "DD", "d", "DD", "DD",
+      "DD"}},
+    {7,
+     {"%-d", "%e", "d", "FMDD", "", "DD", "FMDD", "d", "", "%-d", "d", "FMDD", "FMDD", "", "", "", "FMDD",
+      "FMDD"}},
+    {8,
+     {"%j", "%j", "DDD", "DDD", "", "DDD", "DDD", "", "DDD", "%j", "DDD", "DDD", "DDD", "", "", "", "",
+      "DDD"}},
+    {9,
+     {"%A", "%W", "EEEE", "FMDay", "", "DAY", "FMDay", "dddd", "DAY", "%A", "EEEE", "Day", "TMDay", "", "",
+      "", "FMDay", "TMDay"}},
+    {10,
+     {"%a", "%a", "EEE", "Dy", "DY", "DY", "Dy", "ddd", "DY", "%a", "EEE", "Dy", "TMDy", "dy", "EEE", "DY",
+      "Dy", "TMDy"}},
+    {11,
+     {"%H", "%H", "HH", "HH24", "HH24", "HH24", "HH24", "HH", "HH", "%H", "HH", "HH24", "HH24", "hh24", "H",
+      "HH24", "HH24", "HH24"}},
+    {12,
+     {"%-H", "%k", "H", "FMHH24", "", "HH24", "FMHH24", "H", "", "%-H", "H", "FMHH24", "FMHH24", "", "", "",
+      "FMHH24", "FMHH24"}},
+    {13,
+     {"%I", "%h", "hh", "HH12", "HH12", "HH12", "HH12", "hh", "H12", "%I", "", "", "HH12", "hh12", "h",
+      "HH12", "HH12", "HH12"}},
+    {14,
+     {"%-I", "%l", "h", "FMHH12", "", "HH12", "FMHH12", "h", "", "%-I", "h", "", "", "", "", "", "FMHH12",
+      "FMHH12"}},
+    {15,
+     {"%M", "%i", "mm", "MI", "MI", "MI", "MI", "mm", "MI", "%M", "mm", "MI", "MI", "mi", "m", "MI", "MI",
+      "MI"}},
+    {16,
+     {"%-M", "", "m", "FMMI", "", "MI", "FMMI", "m", "", "%-M", "m", "FMMI", "FMMI", "", "", "", "FMMI",
+      "FMMI"}},
+    {17,
+     {"%S", "%S", "ss", "SS", "SS", "SS", "SS", "ss", "SS", "%S", "ss", "SS", "SS", "ss", "s", "SS", "SS",
+      "SS"}},
+    {18,
+     {"%-S", "", "s", "FMSS", "", "SS", "FMSS", "s", "", "%-S", "s", "FMSS", "FMSS", "", "", "", "FMSS",
+      "FMSS"}},
+    {19,
+     {"%f", "%f", "SSSSSS", "US", "FF6", "FF6", "FF6", "ffffff", "", "%f", "SSSSSS", "US", "US", "ff", "SSS",
+      "FF6", "US", "US"}},
+    {20, {"%p", "%p", "a", "AM", "AM", "AM", "AM", "tt", "", "%p", "", "", "", "am", "a", "AM", "", ""}},
+    {21, {"%Z", "", "z", "TZ", "", "", "", "", "", "%Z", "", "", "TZ", "tz", "z", "", "", "TZ"}},
+    {22, {"%z", "", "Z", "OF", "", "", "", "", "Z", "%z", "", "", "OF", "", "", "TZH", "", "OF"}},
+    {23, {"%G", "%x", "", "IYYY", "", "", "IYYY", "", "IYYY", "%G", "", "", "", "", "", "", "", ""}},
+    {24, {"%V", "%v", "", "IW", "", "", "IW", "", "IW", "%V", "", "", "", "", "", "", "", ""}},
+    {25, {"", "%D", "", "FMDDth", "", "", "FMDDth", "", "", "", "", "", "", "", "", "", "", ""}},
+    {17, {"", "%s", "", "", "", "", "", "", "", "%s", "", "", "", "", "", "", "", ""}},
+    {13, {"", "%I", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    {7, {"%e", "", "", "", "", "", "", "", "", "%e", "", "", "", "", "", "", "", ""}},
+    {15, {"", "", "", "", "", "", "", "", "", "%i", "", "", "", "", "", "", "", ""}},
+    {26, {"%U", "", "", "", "", "", "", "", "UW", "%U", "", "", "WW", "", "", "", "", "WW"}},
+    {27, {"%W", "", "", "", "", "", "", "", "UW", "%W", "", "", "", "", "", "", "", ""}},
+    {28, {"%u", "", "", "", "", "", "", "", "ID", "%u", "", "", "D", "", "", "", "", "D"}},
+    {20, {"", "", "", "", "", "", "", "", "", "", "", "", "", "pm", "", "", "", ""}},
+    // The model word hh: the hours of the clock as %H, which the word
+    // readers' pattern letters keep two digits (hh24 reads as H there).
+    {29, {"%H", "", "", "", "", "", "", "", "", "", "", "", "", "hh", "HH", "", "", ""}},
+    {4, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "MONTH", "", ""}},
+    {13, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "HH", "", ""}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF0", "", ""}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF1", "", ""}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF2", "", ""}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF3", "", ""}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF4", "", ""}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF5", "", ""}},
+    {19, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF", "", ""}},
+    // DuckDB's nanoseconds.
+    {30, {"%n", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF9", "", ""}},
+    {30, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF8", "", ""}},
+    {30, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FF7", "", ""}},
+    {20, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "PM", "", ""}},
+    // The minutes of a zone offset, which the offset's code writes with its
+    // hours: no code of their own.
+    {31, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TZM", "", ""}},
+    // The TO_CHAR model's further spellings: the numbers in lower case, HH
+    // for the 12-hour clock, names with FM and translated (TM) names.
+    {0, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "yyyy", ""}},
+    {1, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "yy", ""}},
+    {2, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "mm", ""}},
+    {4, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TMMonth", ""}},
+    {5, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FMMon", ""}},
+    {5, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TMMon", ""}},
+    {6, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "dd", ""}},
+    {9, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TMDay", ""}},
+    {10, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FMDy", ""}},
+    {10, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TMDy", ""}},
+    {13, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "HH", ""}},
+    {14, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FMHH", ""}},
+    {15, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "mi", ""}},
+    {17, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "ss", ""}},
+    // The parse model's further spellings: the numbers in lower case.
+    {0, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "yyyy"}},
+    {1, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "yy"}},
+    {2, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "mm"}},
+    {6, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "dd"}},
+    {8, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "ddd"}},
+    {15, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "mi"}},
+    {17, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "ss"}},
+    {26, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "ww"}},
+    {28, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "d"}},
+    // The day of the year without padding.
+    {32, {"%-j", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FMDDD"}},
 };
 
 // Shorthands read as the tokens they stand for.
@@ -438,6 +517,16 @@ std::size_t index_of(FormatStyle s) {
       return 11;
     case FormatStyle::TmTemplate:
       return 12;
+    case FormatStyle::ModelWords:
+      return 13;
+    case FormatStyle::ModelWordLetters:
+      return 14;
+    case FormatStyle::ElementTokens:
+      return 15;
+    case FormatStyle::CharModel:
+      return 16;
+    case FormatStyle::ParseModel:
+      return 17;
     default:
       return static_cast<std::size_t>(s);
   }
@@ -505,6 +594,11 @@ class FormatWriter {
       case FormatStyle::TokensUnpadded:
       case FormatStyle::PlainTemplate:
       case FormatStyle::TmTemplate:
+      case FormatStyle::ModelWords:
+      case FormatStyle::ModelWordLetters:
+      case FormatStyle::ElementTokens:
+      case FormatStyle::CharModel:
+      case FormatStyle::ParseModel:
         out_ += ch;
         return;
       case FormatStyle::Exasol:
@@ -810,9 +904,84 @@ std::string write_codes(std::string_view s, FormatStyle to, bool& exact, bool& a
   return out;
 }
 
+constexpr std::uint8_t kOffsetField = 22;
+constexpr std::uint8_t kFractionField = 19;
+constexpr std::uint8_t kOffsetMinutesField = 31;
+
+// The months' and the weekdays' names, full and short.
+bool is_name_field(std::uint8_t field) { return field == 4 || field == 5 || field == 9 || field == 10; }
+
+// The notations read as words with other text standing as it is: the
+// lower-case model words, matched case-sensitively, the digits after "ff"
+// (the fraction's length) read and dropped; the element tokens, in any
+// letter case; the TO_DATE model, case-sensitively. At each position the longest word is taken ("mmmm" before
+// "mm", "hh24" before "hh", "FF6" before "FF"). A word with no cell in the
+// target's column is copied, save the minutes of a zone offset, which a
+// target's offset code reads with the hours, and with the colon between
+// them (TZH:TZM is the one %z of +05:30).
+ConvertedFormat write_words(std::string_view s, FormatStyle from, FormatStyle to) {
+  const std::size_t column = index_of(from);
+  const bool folded = from == FormatStyle::ElementTokens;
+  ConvertedFormat result;
+  std::string& out = result.text;
+  // Where the last offset code ends in the output.
+  std::size_t offset_end = std::string::npos;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const std::string_view rest = s.substr(i);
+    const FieldToken* hit = nullptr;
+    for (const FieldToken& row : kFieldTokens) {
+      const std::string_view word = row.token[column];
+      if (word.empty() || (hit && word.size() <= hit->token[column].size())) continue;
+      if (folded ? token_at(s, i, word) : rest.starts_with(word)) hit = &row;
+    }
+    if (!hit) {
+      out.push_back(s[i++]);
+      continue;
+    }
+    const std::string_view word = rest.substr(0, hit->token[column].size());
+    i += word.size();
+    if (hit->field == kFractionField && from == FormatStyle::ModelWords) {
+      while (i < s.size() && is_ascii_digit(s[i])) ++i;
+    }
+    result.any_field = true;
+    const std::string_view t = token_for_field(hit->field, to);
+    if (!t.empty()) {
+      out += t;
+      if (hit->field == kOffsetField) offset_end = out.size();
+    } else if (hit->field != kOffsetMinutesField || token_for_field(kOffsetField, to).empty()) {
+      result.exact = false;
+      out += word;
+    } else if (out.size() == offset_end + 1 && out.back() == ':') {
+      out.pop_back();
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
+std::optional<FieldTokenAt> field_token_at(std::string_view text, std::size_t pos, FormatStyle from,
+                                           FormatStyle to) {
+  if (pos > text.size()) return std::nullopt;
+  const std::string_view rest = text.substr(pos);
+  const std::size_t column = index_of(from);
+  const FieldToken* hit = nullptr;
+  for (const FieldToken& row : kFieldTokens) {
+    const std::string_view token = row.token[column];
+    if (!token.empty() && rest.starts_with(token) && (!hit || token.size() > hit->token[column].size()))
+      hit = &row;
+  }
+  if (!hit) return std::nullopt;
+  const std::string_view token = hit->token[column];
+  return FieldTokenAt{token.size(), token_for_field(hit->field, to),
+                      is_name_field(hit->field) && !token.starts_with("TM")};
+}
+
 ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to) {
+  if (from == FormatStyle::ModelWords || from == FormatStyle::ElementTokens ||
+      from == FormatStyle::ParseModel)
+    return write_words(text, from, to);
   if (from == FormatStyle::Strftime && is_code_writer_style(to)) {
     bool exact = true;
     bool any_field = false;

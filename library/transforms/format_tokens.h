@@ -44,8 +44,25 @@ namespace tarnwick {
 // writes its "%" and the next character is read afresh, save in TmTemplate,
 // which copies the code; the pattern letters take a backslash as escaping
 // the next character.
-// Strftime, MySQL, Java, DotNet and Percent are read; every notation but
-// Percent is written.
+// ModelWords reads the lower-case format-model words (yyyy, mm, DD, hh24,
+// mi, ss, ff3 ...: case-sensitive, the day "DD" in capitals) with other
+// text as it stands; ModelWordLetters writes the pattern letters of a
+// parse of them: one letter for mm, DD, hh24, hh12, mi and ss, HH for the
+// bare hh, SSS for a fraction.
+// ElementTokens reads the element tokens of a template in any letter case
+// (YYYY, MON, MONTH, HH24, HH for the 12-hour clock, MI, FF0 to FF9, AM,
+// TZH, TZM ...) with other text as it stands, a percent sign included, so
+// that a format mixing the two notations keeps its codes.
+// CharModel is the TO_CHAR model read token by token (field_token_at),
+// case-sensitively: the template tokens, the numbers also in lower case,
+// HH and FMHH for the 12-hour clock, FM names and translated TM names.
+// ParseModel is the TO_DATE model as the percent codes of a parse read it:
+// the template tokens, case-sensitive, with the numbers, DDD and WW also in
+// lower case, FM numbers, TM names, OF and TZ zones and D the ISO weekday;
+// other text stands as it is.
+// Strftime, MySQL, Java, DotNet, Percent, ModelWords, ElementTokens and
+// ParseModel are read by convert_format; every notation but Percent is
+// written.
 enum class FormatStyle : std::uint8_t {
   Strftime,
   MySQL,
@@ -63,6 +80,11 @@ enum class FormatStyle : std::uint8_t {
   TokensUnpadded,
   PlainTemplate,
   TmTemplate,
+  ModelWords,
+  ModelWordLetters,
+  ElementTokens,
+  CharModel,
+  ParseModel,
 };
 struct ConvertedFormat {
   std::string text;
@@ -75,6 +97,17 @@ struct ConvertedFormat {
 // A format text translated token by token: whole known tokens only, quoted
 // text kept as literal text in the target's notation.
 ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to);
+
+// The longest token of `from` at `pos` (case-sensitive): its byte length,
+// the token of its field in `to` (empty where `to` has none), and whether it
+// names a month or a weekday in English (the names but TM's translated ones).
+struct FieldTokenAt {
+  std::size_t length = 0;
+  std::string_view code;
+  bool english_name = false;
+};
+std::optional<FieldTokenAt> field_token_at(std::string_view text, std::size_t pos, FormatStyle from,
+                                           FormatStyle to);
 
 // One token of a format notation and the text written for it.
 struct FormatTokenCode {

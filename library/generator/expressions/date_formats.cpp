@@ -4,49 +4,6 @@
 
 namespace tarnwick {
 
-namespace {
-
-struct ModelWord {
-  std::string_view word, strftime, tokens;
-};
-
-// Tried in this order at each position; the first match wins.
-constexpr ModelWord kModelWords[] = {
-    {"yyyy", "%Y", "yyyy"}, {"yy", "%y", "yy"}, {"mmmm", "%B", "MMMM"}, {"mon", "%b", "MMM"},
-    {"mm", "%m", "M"},      {"DD", "%d", "d"},  {"dy", "%a", "EEE"},    {"hh24", "%H", "H"},
-    {"hh12", "%I", "h"},    {"hh", "%H", "HH"}, {"mi", "%M", "m"},      {"ss", "%S", "s"},
-    {"ff", "%f", "SSS"},    {"am", "%p", "a"},  {"pm", "%p", "a"},      {"tz", "%Z", "z"},
-};
-
-std::string convert_format_model(std::string_view s, bool to_tokens) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const std::string_view rest = s.substr(i);
-    const ModelWord* match = nullptr;
-    for (const ModelWord& w : kModelWords) {
-      if (rest.starts_with(w.word)) {
-        match = &w;
-        break;
-      }
-    }
-    if (!match) {
-      out.push_back(s[i]);
-      ++i;
-      continue;
-    }
-    out += to_tokens ? match->tokens : match->strftime;
-    i += match->word.size();
-    if (match->word == "ff") {
-      // The fraction's digit count ("ff3", "ff6") is dropped.
-      while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 std::string convert_strftime_to_tokens(std::string_view format, bool padded) {
   return convert_format(format, FormatStyle::Strftime,
                         padded ? FormatStyle::Tokens : FormatStyle::TokensUnpadded)
@@ -59,10 +16,10 @@ std::string convert_strftime_to_tm_template(std::string_view format) {
   return convert_format(format, FormatStyle::Strftime, FormatStyle::TmTemplate).text;
 }
 std::string convert_format_model_to_strftime(std::string_view format) {
-  return convert_format_model(format, false);
+  return convert_format(format, FormatStyle::ModelWords, FormatStyle::Strftime).text;
 }
 std::string convert_format_model_to_tokens(std::string_view format) {
-  return convert_format_model(format, true);
+  return convert_format(format, FormatStyle::ModelWords, FormatStyle::ModelWordLetters).text;
 }
 
 }  // namespace tarnwick

@@ -4,9 +4,9 @@
 // lower-case format-model notation ("yyyy-mm-DD"); targets expect pattern
 // letters ("yyyy-MM-dd") or template patterns ("YYYY-MM-DD"); Exasol's
 // words are the Exasol transform's (transforms/exasol/date_format.h). Each converter is a pure text-to-text
-// function that never fails: unknown codes pass through. The %-converters
-// are convert_format's writer styles (transforms/format_tokens.h), whose
-// one field table holds their tokens.
+// function that never fails: unknown codes pass through. Every converter
+// is a convert_format of two styles (transforms/format_tokens.h), whose one
+// field table holds their tokens.
 #pragma once
 
 #include <string>

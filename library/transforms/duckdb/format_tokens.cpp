@@ -11,24 +11,8 @@
 
 namespace tarnwick {
 
-namespace {
-
-// Longer tokens first where one begins another (MONTH before MON, MMMM
-// before MM, HH24MISS before HH24 before HH, MISS before MI, YYYY before
-// YY), so the longest token at a position wins. FF takes the digit after it
-// (seven or more: nanoseconds).
-constexpr FormatTokenCode kTokens[] = {
-    {"HH24MISS", "%H%M%S"}, {"MMMM", "%B"}, {"MONTH", "%B"}, {"YYYY", "%Y"},   {"YY", "%y"},  {"MON", "%b"},
-    {"HH24", "%H"},         {"HH12", "%I"}, {"HH", "%I"},    {"MISS", "%M%S"}, {"MI", "%M"},  {"MM", "%m"},
-    {"DD", "%d"},           {"DY", "%a"},   {"SS", "%S"},    {"FF0", "%f"},    {"FF1", "%f"}, {"FF2", "%f"},
-    {"FF3", "%f"},          {"FF4", "%f"},  {"FF5", "%f"},   {"FF6", "%f"},    {"FF7", "%n"}, {"FF8", "%n"},
-    {"FF9", "%n"},          {"FF", "%f"},   {"PM", "%p"},    {"AM", "%p"},     {"TZH", "%z"}, {"TZM", ""},
-};
-
-}  // namespace
-
 std::string convert_format_tokens(std::string_view text) {
-  return replace_format_tokens(text, kTokens, TokenCase::Folded);
+  return convert_format(text, FormatStyle::ElementTokens, FormatStyle::Strftime).text;
 }
 
 Expression convert_format_literal(Expression format) {

@@ -23,24 +23,6 @@ namespace tarnwick {
 
 namespace {
 
-struct CharCode {
-  std::string_view token;
-  std::string_view code;
-  bool culture;
-};
-
-constexpr CharCode kCharCodes[] = {
-    {"FMHH24", "%-H", false}, {"FMHH12", "%-I", false}, {"FMHH", "%-I", false}, {"FMMonth", "%B", true},
-    {"FMMon", "%b", true},    {"FMDay", "%A", true},    {"FMDy", "%a", true},   {"TMMonth", "%B", false},
-    {"TMMon", "%b", false},   {"TMDay", "%A", false},   {"TMDy", "%a", false},  {"YYYY", "%Y", false},
-    {"yyyy", "%Y", false},    {"HH24", "%H", false},    {"HH12", "%I", false},  {"FMDD", "%-d", false},
-    {"FMMM", "%-m", false},   {"FMMI", "%-M", false},   {"FMSS", "%-S", false}, {"HH", "%I", false},
-    {"YY", "%y", false},      {"yy", "%y", false},      {"MM", "%m", false},    {"mm", "%m", false},
-    {"DD", "%d", false},      {"dd", "%d", false},      {"MI", "%M", false},    {"mi", "%M", false},
-    {"SS", "%S", false},      {"ss", "%S", false},      {"US", "%f", false},    {"Dy", "%a", true},
-    {"Mon", "%b", true},
-};
-
 std::size_t char_length(unsigned char c) {
   if (c >= 0xF0 && c < 0xF8) return 4;
   if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
@@ -115,14 +97,12 @@ std::optional<CharFormat> convert_char_format(std::string_view t) {
     for (const std::string_view word : {"PR", "SG", "PL", "RN", "EEEE"}) {
       if (starts_with_folded(rest, word)) return std::nullopt;
     }
-    const CharCode* token = nullptr;
-    for (const CharCode& row : kCharCodes) {
-      if (rest.starts_with(row.token) && (!token || row.token.size() > token->token.size())) token = &row;
-    }
+    const std::optional<FieldTokenAt> token =
+        field_token_at(t, pos, FormatStyle::CharModel, FormatStyle::Strftime);
     if (rest.size() >= 2 && (rest.starts_with("FM") || rest.starts_with("TM"))) {
       const auto k = longest_known_format_token(t, pos + 2);
       if (k) {
-        if (!token || *k + 2 > token->token.size()) return std::nullopt;
+        if (!token || *k + 2 > token->length) return std::nullopt;
       } else if (!token) {
         const std::string_view ch = one_char(pos);
         push_net_format_char(out.format, ch);
@@ -132,7 +112,7 @@ std::optional<CharFormat> convert_char_format(std::string_view t) {
     } else {
       const auto k = longest_known_format_token(t, pos);
       if (token) {
-        if (k && *k > token->token.size()) return std::nullopt;
+        if (k && *k > token->length) return std::nullopt;
       } else {
         if (k || rest.starts_with("FX")) return std::nullopt;
         const std::string_view ch = one_char(pos);
@@ -141,11 +121,12 @@ std::optional<CharFormat> convert_char_format(std::string_view t) {
         continue;
       }
     }
-    pos += token->token.size();
+    pos += token->length;
     const std::string_view after = t.substr(pos);
     if (after.starts_with("TH") || after.starts_with("th") || after.starts_with("SP")) return std::nullopt;
     out.format += token->code;
-    out.culture = out.culture || token->culture;
+    // English names are written in the culture that spells them so.
+    out.culture = out.culture || token->english_name;
   }
   return out;
 }

@@ -73,7 +73,9 @@ TEST(DuckdbFormatTokens, ConvertsTheLongestToken) {
       {"SS.FF3", "%S.%f"},
       {"SS.FF9", "%S.%n"},
       {"FFX", "%fX"},
-      {"TZH:TZM", "%z:"},
+      // %z reads the offset's hours and minutes, the colon between them included.
+      {"TZH:TZM", "%z"},
+      {"TZH TZM", "%z "},
       {"\xC3\xA9YY", "\xC3\xA9%y"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(convert_format_tokens(in), out) << in;
