@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 
+#include "dialect_row_starts.h"
 #include "normalization/vertica.h"
 
 namespace tarnwick {
@@ -1657,18 +1658,7 @@ constexpr void edit_row(D d, F& f) {
   }
 }
 
-// The dialects whose row here starts from the base instead of their
-// parent's: Dune shares a few of Trino's readings and undoes the rest.
-constexpr bool row_starts_at_base(D d) {
-  switch (d) {
-    case D::Dune:
-      return true;
-    default:
-      return false;
-  }
-}
-
-constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row, row_starts_at_base);
+constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row, kRowsStartingAtBase);
 
 // `has_own_call` searches the lists by halves.
 constexpr bool own_calls_sorted() {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+#include "dialect_row_starts.h"
+
 namespace tarnwick {
 
 namespace {
@@ -116,18 +118,7 @@ constexpr void edit_row(D d, F& f) {
   }
 }
 
-// The dialects whose row here starts from the base instead of their
-// parent's: Dune keeps the case of quoted names, which Trino folds.
-constexpr bool row_starts_at_base(D d) {
-  switch (d) {
-    case D::Dune:
-      return true;
-    default:
-      return false;
-  }
-}
-
-constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row, row_starts_at_base);
+constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row, kRowsStartingAtBase);
 
 }  // namespace
 

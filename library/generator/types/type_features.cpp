@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+#include "dialect_row_starts.h"
+
 namespace tarnwick {
 
 namespace {
@@ -579,19 +581,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
   }
 }
 
-// The dialects whose row here starts from the base instead of their
-// parent's: Dune spells its types as the base does, not as Trino.
-constexpr bool row_starts_at_base(DialectType d) {
-  switch (d) {
-    case D::Dune:
-      return true;
-    default:
-      return false;
-  }
-}
-
 constexpr std::array<DataTypeFeatures, kDialectCount> kRows =
-    build_dialect_rows(DataTypeFeatures{}, edit_row, row_starts_at_base);
+    build_dialect_rows(DataTypeFeatures{}, edit_row, kRowsStartingAtBase);
 
 }  // namespace
 
