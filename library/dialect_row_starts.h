@@ -14,6 +14,6 @@ namespace tarnwick {
 // the base does. The forms they share with the parent are the lines of the
 // parent's blocks that their blocks repeat or their case labels fall into.
 // The builders of those layers pass this list to `build_dialect_rows`.
-inline constexpr DialectType kRowsStartingAtBase[] = {DialectType::Dune};
+inline constexpr DialectType kRowsStartingAtBase[] = {DialectType::Redshift, DialectType::Dune};
 
 }  // namespace tarnwick

@@ -22,13 +22,12 @@ constexpr void edit_row(D d, F& f) {
       f.values_column_prefix = "column";
       f.primary_key_groups_its_table = true;
       return;
-    case D::Redshift:  // from postgresql
+    case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.aliases_in_group_by = true;
       f.quoted_names_lowered = true;
       f.aliases_in_later_projections = true;
       f.aliases_in_having = true;
       f.aliases_in_qualify = true;
-      f.values_column_prefix = {};
-      f.primary_key_groups_its_table = false;
       return;
     case D::Snowflake:
       f.compared_names_upper = true;

@@ -40,11 +40,7 @@ void edit_construct_support(DialectType d, GeneratorFeatures& f) {
       f.distinct_on_written = true;
       f.unnest_written = true;
       break;
-    case D::Redshift:  // from postgresql
-      f.postgresql_family_constructs_written = false;
-      f.distinct_on_written = false;
-      f.unnest_written = false;
-      f.integer_division_truncates = false;
+    case D::Redshift:  // from the base
       f.descending_keys_nulls_first = true;
       break;
     case D::BigQuery:
