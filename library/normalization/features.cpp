@@ -433,6 +433,8 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::PostgreSQL:
       f.character_of_code_call = "CHR";
+      f.split_to_array_call = "STRING_TO_ARRAY";
+      f.regexp_split_call = "REGEXP_SPLIT_TO_ARRAY";
       f.strftime_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.character_code_integer_only = true;
       f.text_lacks_character_zero = true;
@@ -540,6 +542,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::Redshift:  // from the base: PostgreSQL's lines it shares
       f.character_of_code_call = "CHR";
+      f.split_to_array_call = "SPLIT_TO_ARRAY";
       f.strftime_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.character_code_integer_only = true;
       f.text_lacks_character_zero = true;
@@ -915,6 +918,8 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::DuckDB:
       f.overlay_as_substrings = true;
+      f.split_to_array_call = "STR_SPLIT";
+      f.regexp_split_call = "STR_SPLIT_REGEX";
       f.character_of_code_call = "CHR";
       f.character_code_integer_only = true;
       f.unsigned_64_in_hugeint = true;
@@ -1284,6 +1289,7 @@ constexpr void edit_row(D d, F& f) {
       f.interval_move_form = IntervalMoveForm::DaySumsAndAddMonths;
       return;
     case D::Hive:
+      f.regexp_split_call = "SPLIT";
       // Hive's is PERCENTILE_APPROX (Spark's and Databricks' APPROX_PERCENTILE).
       f.approx_percentile_of_one_level = true;
       f.overlay_as_substrings = true;

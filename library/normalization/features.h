@@ -1868,6 +1868,13 @@ struct NormalizationFeatures {
   // is written as (SQLite's CHAR, the CHR of DuckDB and PostgreSQL); empty:
   // none is written.
   std::string_view character_of_code_call;
+  // Target: the call that splits a text at each delimiter into an array
+  // (STRING_TO_ARRAY, DuckDB's STR_SPLIT, Redshift's SPLIT_TO_ARRAY).
+  std::string_view split_to_array_call = "SPLIT";
+  // Target: the call that splits a text at each match of a pattern into an
+  // array (REGEXP_SPLIT_TO_ARRAY, DuckDB's STR_SPLIT_REGEX, the Hive
+  // family's SPLIT).
+  std::string_view regexp_split_call = "REGEXP_SPLIT";
   // Target: that call takes an INTEGER code only.
   bool character_code_integer_only = false;
   // Target: a text cannot hold the character 0 (CHR(0) is an error).
