@@ -432,6 +432,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_quantified_comparisons = true;
       return;
     case D::PostgreSQL:
+      f.date_prefix_text_type = DateTextType::Text;
       f.character_of_code_call = "CHR";
       f.split_to_array_call = "STRING_TO_ARRAY";
       f.regexp_split_call = "REGEXP_SPLIT_TO_ARRAY";
@@ -541,6 +542,7 @@ constexpr void edit_row(D d, F& f) {
       f.typed_comparison_builtins = true;
       return;
     case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.time_text_type = DateTextType::VarCharMax;
       f.character_of_code_call = "CHR";
       f.split_to_array_call = "SPLIT_TO_ARRAY";
       f.strftime_text_call = {"TO_CHAR", MomentPatternNotation::Template};
@@ -638,6 +640,7 @@ constexpr void edit_row(D d, F& f) {
       f.clock_diff_form = ClockDiffForm::Missing;
       return;
     case D::Materialize:
+      f.date_prefix_text_type = DateTextType::Text;
       f.select_into_table_missing = true;  // not RisingWave
       f.type_name_meanings = kPostgresTypeNames;
       f.json_key_list_calls_kept = true;
@@ -762,6 +765,8 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::Doris:  // from mysql
+      f.time_text_type = DateTextType::CustomString;
+      f.date_prefix_text_type = DateTextType::CustomString;
       f.interval_casts = IntervalCasts::None;  // StarRocks too
       f.array_agg_null_treatment_as_filter = true;
       f.map_types = true;
@@ -917,6 +922,9 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.date_text_type = DateTextType::Text;
+      f.time_text_type = DateTextType::Text;
+      f.date_prefix_text_type = DateTextType::Text;
       f.overlay_as_substrings = true;
       f.split_to_array_call = "STR_SPLIT";
       f.regexp_split_call = "STR_SPLIT_REGEX";
@@ -1289,6 +1297,9 @@ constexpr void edit_row(D d, F& f) {
       f.interval_move_form = IntervalMoveForm::DaySumsAndAddMonths;
       return;
     case D::Hive:
+      f.date_text_type = DateTextType::CustomString;
+      f.time_text_type = DateTextType::CustomString;
+      f.date_prefix_text_type = DateTextType::CustomString;
       f.regexp_split_call = "SPLIT";
       // Hive's is PERCENTILE_APPROX (Spark's and Databricks' APPROX_PERCENTILE).
       f.approx_percentile_of_one_level = true;
