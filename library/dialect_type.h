@@ -110,8 +110,9 @@ inline constexpr std::optional<DialectType> dialect_from_lower_name(std::string_
 // per dialect (the tokenizer and shared settings in dialects/<dialect>.cpp,
 // `ParserFeatures`, `GeneratorFeatures`); a dialect's row starts as a copy of
 // its parent's row and changes what differs, and a dialect without a parent
-// starts from the layer's base row. A layer whose row starts elsewhere names
-// that exception beside its builder.
+// starts from the layer's base row. The few rows that start elsewhere are
+// named once: `kRowsStartingAtBase` in dialect_row_starts.h, and `row_start`
+// in dialects/families.h.
 struct DialectParent {
   DialectType dialect;
   DialectType parent;
@@ -146,25 +147,36 @@ static_assert(parents_come_first());
 // One row per dialect along the family tree: each row is a copy of its
 // parent's row (or of `base` for a root) changed by `edit(dialect, row)`.
 // A layer builds its whole table with this one template; it runs at compile
-// time when the row type and the edit allow it. A layer where a dialect's
-// behaviour shares nothing with its parent's passes `starts_at_base`, true
-// for the dialects whose row there starts from `base` instead.
-template <class Row, class Edit, class StartsAtBase>
+// time when the row type and the edit allow it. A layer where some
+// dialects' behaviour starts elsewhere than their parent's passes those
+// dialects as `starts_at_base` (`kRowsStartingAtBase` in
+// dialect_row_starts.h): their rows there start from `base`.
+template <class Row, class Edit>
 constexpr std::array<Row, kDialectCount> build_dialect_rows(const Row& base, Edit edit,
-                                                            StartsAtBase starts_at_base) {
+                                                            const DialectType* starts_at_base,
+                                                            std::size_t starts_at_base_count) {
   std::array<Row, kDialectCount> rows{};
   for (std::size_t i = 0; i < kDialectCount; ++i) {
     const auto d = static_cast<DialectType>(i);
-    const auto parent = dialect_parent(d);
-    rows[i] = parent && !starts_at_base(d) ? rows[static_cast<std::size_t>(*parent)] : base;
+    auto parent = dialect_parent(d);
+    for (std::size_t k = 0; k < starts_at_base_count; ++k) {
+      if (starts_at_base[k] == d) parent.reset();
+    }
+    rows[i] = parent ? rows[static_cast<std::size_t>(*parent)] : base;
     edit(d, rows[i]);
   }
   return rows;
 }
 
+template <class Row, class Edit, std::size_t N>
+constexpr std::array<Row, kDialectCount> build_dialect_rows(const Row& base, Edit edit,
+                                                            const DialectType (&starts_at_base)[N]) {
+  return build_dialect_rows(base, edit, starts_at_base, N);
+}
+
 template <class Row, class Edit>
 constexpr std::array<Row, kDialectCount> build_dialect_rows(const Row& base, Edit edit) {
-  return build_dialect_rows(base, edit, [](DialectType) { return false; });
+  return build_dialect_rows(base, edit, nullptr, 0);
 }
 
 }  // namespace tarnwick

@@ -52,7 +52,8 @@ initializer in the row's struct; values are compared as written, so a line
 counts when it spells the value alike. A block that falls through
 (`[[fallthrough]];`) into the next case labels gives them its lines too, and
 a row held as a member of another row's struct (`GeneratorFeatures::ddl`)
-starts where its holder's row starts (`row_starts_at_base`).
+starts where its holder's row starts (the dialects a builder passes as
+starting from the base, `kRowsStartingAtBase`, start there).
 
 Each record holds, per file, how many such sets it has; it may only shrink: a
 file with more than its count fails, and so does a file whose count fell
@@ -73,6 +74,8 @@ INLINE_RECORD_NAME = os.path.join("scripts", "inline-dialect-sets.txt")
 KEYED_RECORD_NAME = os.path.join("scripts", "dialect-keyed-tables.txt")
 SET_BACK_RECORD_NAME = os.path.join("scripts", "set-back-field-lines.txt")
 DIALECT_TREE = os.path.join("library", "dialect_type.h")
+# The tree's other half: where some dialects' rows start instead.
+DIALECT_ROW_STARTS = os.path.join("library", "dialect_row_starts.h")
 TOPS = ("library", "python")
 ROW_FOLDERS = (os.path.join("library", "dialects") + os.sep,)
 # The shared named groups (families and the like) the rules may test.
@@ -182,7 +185,7 @@ def keyed_tables(files, one_member):
     keyed_row = re.compile(r"(?:^|[{,(=\[\n])\s*\{\s*" + named + r"\s*,")
     out = {}
     for path, lines in files:
-        if not path.startswith("library" + os.sep) or path.startswith(ROW_FOLDERS) or path == DIALECT_TREE:
+        if not path.startswith("library" + os.sep) or path.startswith(ROW_FOLDERS) or path in (DIALECT_TREE, DIALECT_ROW_STARTS):
             continue
         text = joined(lines)
         if "build_dialect_rows" in text:
@@ -292,21 +295,24 @@ def row_assignments(files):
     return out
 
 
-STARTS_AT_BASE = re.compile(r"\bconstexpr\s+bool\s+row_starts_at_base\s*\(")
+# A list of dialects whose rows start from the base (`kRowsStartingAtBase`),
+# and a layer's builder that passes one.
+AT_BASE_LIST = re.compile(r"\bDialectType\s+(k\w+)\s*\[\s*\w*\s*\]\s*=\s*\{([^{}]*)\}")
+BUILDER_STARTS = re.compile(r"\bbuild_dialect_rows\s*\([^;]*?,\s*(?:\w+::)*(k\w+)\s*\)", re.S)
 
 
 def base_starts(files):
-    """Per file, the dialects that its `row_starts_at_base` names: their row
-    in the layer built there starts from the base, not from their parent's."""
+    """Per file, the dialects whose row in the layer built there starts
+    from the base, not from their parent's: the members of the list that
+    its `build_dialect_rows` call passes."""
+    lists = {}
+    for _, lines in files:
+        for name, members in AT_BASE_LIST.findall(" ".join(line for _, line in lines)):
+            lists[name] = set(re.findall(r"(?:D|DialectType)::(\w+)", members))
     out = {}
     for path, lines in files:
-        for i, (_, line) in enumerate(lines):
-            if not STARTS_AT_BASE.search(line):
-                continue
-            for _, body in lines[i + 1:]:
-                if re.match(r"^\}", body):
-                    break
-                out.setdefault(path, set()).update(CASE.findall(body))
+        for name in BUILDER_STARTS.findall(" ".join(line for _, line in lines)):
+            out.setdefault(path, set()).update(lists.get(name, set()))
     return out
 
 
@@ -339,7 +345,8 @@ def set_back_lines(root, files):
     if not os.path.exists(tree):
         return {}
     with open(tree, encoding="utf-8") as fh:
-        tree_parents = dict(re.findall(r"\{\s*DialectType::(\w+)\s*,\s*DialectType::(\w+)\s*\}", fh.read()))
+        tree = re.search(r"\bkDialectParents\s*\[\s*\]\s*=\s*\{(.*?)\};", fh.read(), re.S)
+    tree_parents = dict(re.findall(r"\{\s*DialectType::(\w+)\s*,\s*DialectType::(\w+)\s*\}", tree.group(1) if tree else ""))
     starts = base_starts(files)
     assignments = row_assignments(files)
     own_starts = {row_type: set().union(*(starts.get(path, set()) for path in {r[0] for r in rows}))

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 
+#include "dialect_row_starts.h"
 #include "normalization/vertica.h"
 
 namespace tarnwick {
@@ -184,19 +185,20 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       f.interval_count_as_text = true;
       return;
-    case D::Redshift:  // from postgresql
-      f.boundary_count_of_fields = false;
+    case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.integer_division_truncates = true;
+      f.time_text_as_timestamp_cast = true;
+      f.greatest_least_skip_nulls = true;
+      f.random_is_fraction = true;
+      f.string_aggregate_nulls_written = true;
+      f.quantile_within_group = true;
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
+      f.interval_count_as_text = true;
       f.datediff_of_unit_counts_boundaries = true;
       f.datediff_weeks = WeekBoundaries::None;
-      f.string_call_literals_typed = false;
-      f.substring_positions_from_first = false;
       f.add_months_keeps_month_end = true;
       f.add_months_day_kept = AddMonthsDayKept::Kept;  // DATEADD(MONTH, n, d)
-      f.clock_calls_as_keywords = false;
-      f.dummy_relation_as_derived_table = false;
-      f.timestampadd_as_interval_sum = false;
-      f.partitioned_limit_as_row_number = false;
-      f.to_hex_of_integers_lower_case = false;
       return;
     case D::Materialize:
     case D::RisingWave:
@@ -430,7 +432,10 @@ constexpr void edit_row(D d, F& f) {
       f.array_quantified_comparisons = true;
       return;
     case D::PostgreSQL:
+      f.date_prefix_text_type = DateTextType::Text;
       f.character_of_code_call = "CHR";
+      f.split_to_array_call = "STRING_TO_ARRAY";
+      f.regexp_split_call = "REGEXP_SPLIT_TO_ARRAY";
       f.strftime_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.character_code_integer_only = true;
       f.text_lacks_character_zero = true;
@@ -458,7 +463,7 @@ constexpr void edit_row(D d, F& f) {
       f.array_membership_by_operators = true;
       f.series_projections_make_rows = true;
       f.hashed_select_into_as_temporary = true;
-      f.select_into_creates_table = true;  // Redshift too
+      f.select_into_creates_table = true;
       f.between_symmetric_kept = true;
       f.regexp_replace_all_by_flag = true;
       f.json_key_list_calls_kept = true;
@@ -536,82 +541,106 @@ constexpr void edit_row(D d, F& f) {
       f.sha256_gives_bytes = true;
       f.typed_comparison_builtins = true;
       return;
-    case D::Redshift:  // from postgresql
+    case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.time_text_type = DateTextType::VarCharMax;
+      f.character_of_code_call = "CHR";
+      f.split_to_array_call = "SPLIT_TO_ARRAY";
+      f.strftime_text_call = {"TO_CHAR", MomentPatternNotation::Template};
+      f.character_code_integer_only = true;
+      f.text_lacks_character_zero = true;
+      f.array_agg_null_treatment_as_filter = true;
+      f.map_types = false;
+      f.struct_types = false;
+      // 1.50 is a NUMERIC of scale 2: its text is '1.50'.
+      f.decimal_literal_text_as_written = true;
+      f.pattern_parse = PatternParse::TemplateCalls;
+      f.to_date_drops_clock = true;
+      f.to_date_moment_call = "TO_TIMESTAMP";
+      f.to_timestamp_zoned = true;
+      f.date_of_value_form = DateOfValueForm::Cast;  // TO_DATE takes a format
+      f.regexp_instr_empty_pattern_at_start = true;
+      f.type_name_meanings = kPostgresTypeNames;
+      f.array_length_with_dimension = true;
+      f.array_length_null_when_empty = true;
+      f.text_calls_take_text_only = true;
+      f.lengths_take_text_only = true;
+      f.array_membership_by_operators = true;
+      f.series_projections_make_rows = true;
+      f.hashed_select_into_as_temporary = true;
+      f.select_into_creates_table = true;
+      f.nulls_placement = NullsPlacement::Largest;
+      f.set_operation_quantifier = SetOperationQuantifier::DistinctDropped;
+      f.float_name_reads_double = true;
+      f.timestamp_literals_read_as_plain = true;
+      f.to_timestamp_reads_epoch_seconds = true;
+      f.search_from_start_by_substring = true;
+      f.to_char_date_format_models = true;
+      f.to_char_model_reading = ToCharModelReading::FillPerElement;
+      f.to_hex_lower_case = true;
+      f.xor_call_as_caret = true;
+      f.date_minus_days_is_date = true;
+      f.date_difference_is_day_count = true;
+      f.moment_difference = MomentDifference::Interval;
+      f.aggregates_take_no_booleans = true;
+      f.arithmetic_takes_no_booleans = true;
+      f.conditions_take_no_numbers = true;
+      f.integer_arithmetic_overflows_32_bits = true;
+      f.boolean_text_is_word = true;
+      f.double_text = DoubleText::Shortest;
+      f.double_half_rounding = HalfRounding::HalfEven;
+      f.double_casts_half_even = true;
+      f.empty_fill_pad = EmptyFillPad::TextKept;
+      f.anchored_replace = AnchoredReplace::PlainAnchors;
+      f.exponent_literals_are_exact = true;
+      f.like_escapes_with_backslash = true;
+      f.substring_start_before_one_counts_length = true;
+      f.negative_left_right_count = NegativeLeftRightCount::FromOtherEnd;
+      f.negative_repeat_count = NegativeRepeatCount::Empty;
+      f.empty_search = EmptySearch::AtFirst;
+      f.random_name = "RANDOM";
+      f.true_division_operand = TrueDivisionOperand::DoublePrecision;
+      f.group_concat_form = G::StringAgg;
+      f.number_series = {"", "GENERATE_SERIES"};
+      f.ascii_test_as_regex_match = true;
+      f.search_from_start_by_position_form = true;
+      f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.call_forms = kRedshiftCallForms;
       f.overlay_as_substrings = true;
-      f.concat_call_booleans_as_letters = false;
-      f.array_quantified_comparisons = false;
       f.format_takes_a_template = true;  // no FORMAT at all
-      f.ip_address_type = {};
-      f.typed_comparison_builtins = false;
-      f.double_casts_round_half_even = false;
       f.array_length_form = L::GetArrayLength;
-      f.date_trunc_takes_zone = false;
       f.generate_date_array_kept = true;
       f.interval_date_add_as_dateadd = true;
       f.unit_date_add_as_dateadd = true;
-      f.between_symmetric_kept = false;
-      f.regexp_replace_all_by_flag = false;
-      f.json_key_list_calls_kept = false;
       f.float_reads_double = true;
-      f.date_sub_as_negated_date_add = false;
       f.current_time_as_getdate = true;
       f.day_count_as_datediff_of_unit = true;
-      f.day_count_as_date_subtraction = false;
       f.datediff_operands_are_timestamps = true;
       f.dateadd_and_datediff_of_unit = true;
-      f.date_add_as_text_interval_sum = false;
       f.sysdate_kept = true;
-      f.seconds_of_time_node = false;
-      f.epoch_seconds_call = EpochSecondsCall::Other;
-      f.sha256_gives_bytes = false;
       f.md5_call_gives_lower_hex_text = true;
       f.bytes_hex_call = "TO_HEX";
       f.integer_division_form = IntegerDivisionForm::DivOperator;
       f.string_aggregate_default_separator = "";
-      f.mod_operator = false;
       f.sha2_call = true;
       f.decode_call = true;
       f.nvl2_call = true;
-      f.own_calls = {};
-      f.concat_skips_nulls = false;
       f.is_not_false_as_negation = true;
-      f.regexp_replace_position_then_occurrence = false;
       f.regexp_replace_replaces_all = true;
       f.regexp_replace_fifth_is_parameters = true;
-      f.regexp_whole_match_reference = {};
-      f.hex_of_text_as_encode = false;
-      f.value_type_call = {};
-      f.number_type_names = {};
-      f.bytes_type_name = {};
-      f.regexp_flag_letters = RegexpFlagLetters::Other;
       f.dateadd_gives_timestamps = true;
-      f.no_lateral_output_aliases = false;
       f.date_call_style = S::DateaddAsGiven;
       f.farm_fingerprint_name = "FARMFINGERPRINT64";
       f.json_call_style = JsonCallStyle::ExtractPathTextCalls;
-      f.json_value_container_types = {};
-      f.current_schema_keyword = false;
       f.array_call_style = A::Other;
-      f.identity_columns_not_null = false;
-      f.index_nulls_written_out = false;
-      f.capped_levenshtein_name = "LEVENSHTEIN";
       f.array_concat_of_two = true;
       f.array_literals_as_call = true;
-      f.concat_of_two_as_pipe = false;
-      f.pipe_needs_a_text_operand = false;
-      f.grouped_number_form = GroupedNumberForm::Kept;
-      f.null_guard_form = NullGuardForm::If;
-      f.dbms_random_value_name = {};
-      f.bounded_levenshtein_name = {};
       f.epoch_days_form = EpochDaysForm::DateAddUnitFirst;
-      f.dateadd_needs_interval_unit = false;
-      f.datediff_of_days_only = false;
       f.months_between_call = true;
       f.date_sub_from_hive = true;
       f.clock_diff_form = ClockDiffForm::Missing;
       return;
     case D::Materialize:
+      f.date_prefix_text_type = DateTextType::Text;
       f.select_into_table_missing = true;  // not RisingWave
       f.type_name_meanings = kPostgresTypeNames;
       f.json_key_list_calls_kept = true;
@@ -735,7 +764,9 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = true;
       f.datediff_of_days_only = true;
       return;
-    case D::Doris:                             // from mysql
+    case D::Doris:  // from mysql
+      f.time_text_type = DateTextType::CustomString;
+      f.date_prefix_text_type = DateTextType::CustomString;
       f.interval_casts = IntervalCasts::None;  // StarRocks too
       f.array_agg_null_treatment_as_filter = true;
       f.map_types = true;
@@ -891,7 +922,12 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.date_text_type = DateTextType::Text;
+      f.time_text_type = DateTextType::Text;
+      f.date_prefix_text_type = DateTextType::Text;
       f.overlay_as_substrings = true;
+      f.split_to_array_call = "STR_SPLIT";
+      f.regexp_split_call = "STR_SPLIT_REGEX";
       f.character_of_code_call = "CHR";
       f.character_code_integer_only = true;
       f.unsigned_64_in_hugeint = true;
@@ -1261,6 +1297,10 @@ constexpr void edit_row(D d, F& f) {
       f.interval_move_form = IntervalMoveForm::DaySumsAndAddMonths;
       return;
     case D::Hive:
+      f.date_text_type = DateTextType::CustomString;
+      f.time_text_type = DateTextType::CustomString;
+      f.date_prefix_text_type = DateTextType::CustomString;
+      f.regexp_split_call = "SPLIT";
       // Hive's is PERCENTILE_APPROX (Spark's and Databricks' APPROX_PERCENTILE).
       f.approx_percentile_of_one_level = true;
       f.overlay_as_substrings = true;
@@ -1657,18 +1697,7 @@ constexpr void edit_row(D d, F& f) {
   }
 }
 
-// The dialects whose row here starts from the base instead of their
-// parent's: Dune shares a few of Trino's readings and undoes the rest.
-constexpr bool row_starts_at_base(D d) {
-  switch (d) {
-    case D::Dune:
-      return true;
-    default:
-      return false;
-  }
-}
-
-constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row, row_starts_at_base);
+constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row, kRowsStartingAtBase);
 
 // `has_own_call` searches the lists by halves.
 constexpr bool own_calls_sorted() {

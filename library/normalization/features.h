@@ -79,6 +79,10 @@ enum class UnsignedIntegerForm : std::uint8_t {
 // How DATE_TRUNC takes a unit given as a string.
 enum class DateTruncArguments : std::uint8_t { Other, ValueThenUnitText, UnitTextThenValue };
 
+// The string type a date or a time is cast to where it is made text:
+// VARCHAR, the STRING type, TEXT or VARCHAR(MAX).
+enum class DateTextType : std::uint8_t { VarChar, CustomString, Text, VarCharMax };
+
 // The cast of a true division's left operand, so that integers divide as
 // numbers with a fraction.
 enum class TrueDivisionOperand : std::uint8_t { Kept, DoublePrecision, Double, Float };
@@ -1868,6 +1872,20 @@ struct NormalizationFeatures {
   // is written as (SQLite's CHAR, the CHR of DuckDB and PostgreSQL); empty:
   // none is written.
   std::string_view character_of_code_call;
+  // Target: the call that splits a text at each delimiter into an array
+  // (STRING_TO_ARRAY, DuckDB's STR_SPLIT, Redshift's SPLIT_TO_ARRAY).
+  std::string_view split_to_array_call = "SPLIT";
+  // Target: the call that splits a text at each match of a pattern into an
+  // array (REGEXP_SPLIT_TO_ARRAY, DuckDB's STR_SPLIT_REGEX, the Hive
+  // family's SPLIT).
+  std::string_view regexp_split_call = "REGEXP_SPLIT";
+  // Target: the string type a date (DATE_TO_DATE_STR and its kin), a time
+  // (TIME_TO_TIME_STR) and a date or timestamp cut to its date
+  // (TS_OR_DS_TO_DATE_STR) are cast to. MySQL has no STRING type (CAST(x AS
+  // STRING) does not parse there): it takes VARCHAR, which it writes as CHAR.
+  DateTextType date_text_type = DateTextType::VarChar;
+  DateTextType time_text_type = DateTextType::VarChar;
+  DateTextType date_prefix_text_type = DateTextType::VarChar;
   // Target: that call takes an INTEGER code only.
   bool character_code_integer_only = false;
   // Target: a text cannot hold the character 0 (CHR(0) is an error).

@@ -26,12 +26,6 @@ using namespace norm;
 
 namespace {
 
-constexpr DialectName kRegexpSplitNames[] = {
-    {kDuckDB, "STR_SPLIT_REGEX"},
-    {kHiveFamily, "SPLIT"},
-    {kPostgres, "REGEXP_SPLIT_TO_ARRAY"},
-};
-
 Expression regexp_like(Expression subject, Expression pattern, std::optional<Expression> flags) {
   ast::RegexpFunc r;
   r.this_ = std::move(subject);
@@ -228,7 +222,7 @@ Result<Expression> regexp_extract_call(Expression node, const NormalizationConte
 
 Result<Expression> regexp_split_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
-  return renamed_builtin(std::move(node), name_for(c.target, kRegexpSplitNames, "REGEXP_SPLIT"), c);
+  return renamed_builtin(std::move(node), target_row(c).regexp_split_call, c);
 }
 
 Result<Expression> regexp_substr_call(Expression node, const NormalizationContext& c) {

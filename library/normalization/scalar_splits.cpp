@@ -38,12 +38,6 @@ namespace {
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
-constexpr DialectName kSplitToArrayNames[] = {
-    {kPostgres, "STRING_TO_ARRAY"},
-    {kDuckDB, "STR_SPLIT"},
-    {kRedshift, "SPLIT_TO_ARRAY"},
-};
-
 // CONCAT('\Q', d, '\E'): between the marks a regular expression matches
 // its characters as they stand.
 Expression quoted_as_regex(Expression d) {
@@ -94,7 +88,7 @@ Result<Expression> split_to_array_call(Expression node, const NormalizationConte
   auto& a = args_of(node);
   if (a.empty() || a.size() > 2) return node;
   if (a.size() == 1) a.push_back(make_string_literal(","));
-  return renamed_builtin(std::move(node), name_for(c.target, kSplitToArrayNames, "SPLIT"), c);
+  return renamed_builtin(std::move(node), target_row(c).split_to_array_call, c);
 }
 
 // SPLITBYREGEXP(pattern, s).

@@ -1,7 +1,6 @@
 // The generic conversions between dates, date strings, integer dates
 // (YYYYMMDD), Unix time and time strings, written as each target's own casts
 // and functions or as the dedicated nodes the generator spells per target.
-#include <array>
 #include <string>
 #include <utility>
 
@@ -21,53 +20,20 @@ namespace tarnwick::temporal {
 
 namespace {
 
-using D = DialectType;
 using K = Kind;
 using DT = ast::DataType;
 using namespace norm;
 
-// The string type a date is cast to, one table per action.
-enum class StringType : std::uint8_t { CustomString, Text, VarChar, VarCharMax };
-struct StringTypeRow {
-  DialectSet targets;
-  StringType type;
-};
-using StringTypeTable = std::array<StringTypeRow, 3>;
-
-constexpr StringTypeTable kDateStrTypes{{
-    {kHiveFamily, StringType::CustomString},
-    {kDuckDB, StringType::Text},
-    {kRedshift, StringType::VarChar},
-}};
-// MySQL has no STRING type (CAST(x AS STRING) does not parse there): it
-// takes the VARCHAR row, which it writes as CHAR.
-constexpr StringTypeTable kTsOrDsStrTypes{{
-    {DialectSet{D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}, StringType::CustomString},
-    {DialectSet{D::PostgreSQL, D::DuckDB, D::Materialize}, StringType::Text},
-    {kRedshift, StringType::VarChar},
-}};
-constexpr StringTypeTable kTimeStrTypes{{
-    {DialectSet{D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}, StringType::CustomString},
-    {kDuckDB, StringType::Text},
-    {kRedshift, StringType::VarCharMax},
-}};
-
-DT string_type_for(const StringTypeTable& table, const NormalizationContext& c) {
-  StringType type = StringType::VarChar;
-  for (const StringTypeRow& row : table) {
-    if (c.to(row.targets)) {
-      type = row.type;
-      break;
-    }
-  }
+// The type a date or a time is cast to where it is made text.
+DT string_type_of(DateTextType type) {
   switch (type) {
-    case StringType::CustomString:
+    case DateTextType::CustomString:
       return custom_type("STRING");
-    case StringType::Text:
+    case DateTextType::Text:
       return text_type();
-    case StringType::VarCharMax:
+    case DateTextType::VarCharMax:
       return custom_type("VARCHAR(MAX)");
-    case StringType::VarChar:
+    case DateTextType::VarChar:
       break;
   }
   return varchar_type();
@@ -95,13 +61,13 @@ Result<Expression> unary_action(Expression node, const NormalizationContext& c) 
 }
 
 Expression cast_to_date_str(Expression x, const NormalizationContext& c) {
-  return make_cast(std::move(x), string_type_for(kDateStrTypes, c));
+  return make_cast(std::move(x), string_type_of(target_row(c).date_text_type));
 }
 Expression cast_to_time_str(Expression x, const NormalizationContext& c) {
-  return make_cast(std::move(x), string_type_for(kTimeStrTypes, c));
+  return make_cast(std::move(x), string_type_of(target_row(c).time_text_type));
 }
 Expression ts_or_ds_str(Expression x, const NormalizationContext& c) {
-  return make_substring(make_cast(std::move(x), string_type_for(kTsOrDsStrTypes, c)),
+  return make_substring(make_cast(std::move(x), string_type_of(target_row(c).date_prefix_text_type)),
                         make_number_literal(std::int64_t{1}), make_number_literal(std::int64_t{10}));
 }
 Expression date_str_as_date(Expression x, const NormalizationContext& c) {
@@ -135,7 +101,7 @@ Result<Expression> date_as_di(Expression x, const NormalizationContext& c) {
   return make_cast(std::move(text), int_type(c));
 }
 Expression ts_or_di_as_di(Expression x, const NormalizationContext& c) {
-  Expression digits = call("REPLACE", make_cast(std::move(x), string_type_for(kDateStrTypes, c)),
+  Expression digits = call("REPLACE", make_cast(std::move(x), string_type_of(target_row(c).date_text_type)),
                            string_lit("-"), string_lit(""));
   Expression first8 = call("SUBSTR", std::move(digits), make_number_literal(std::int64_t{1}),
                            make_number_literal(std::int64_t{8}));

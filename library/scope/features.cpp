@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+#include "dialect_row_starts.h"
+
 namespace tarnwick {
 
 namespace {
@@ -20,13 +22,12 @@ constexpr void edit_row(D d, F& f) {
       f.values_column_prefix = "column";
       f.primary_key_groups_its_table = true;
       return;
-    case D::Redshift:  // from postgresql
+    case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.aliases_in_group_by = true;
       f.quoted_names_lowered = true;
       f.aliases_in_later_projections = true;
       f.aliases_in_having = true;
       f.aliases_in_qualify = true;
-      f.values_column_prefix = {};
-      f.primary_key_groups_its_table = false;
       return;
     case D::Snowflake:
       f.compared_names_upper = true;
@@ -116,18 +117,7 @@ constexpr void edit_row(D d, F& f) {
   }
 }
 
-// The dialects whose row here starts from the base instead of their
-// parent's: Dune keeps the case of quoted names, which Trino folds.
-constexpr bool row_starts_at_base(D d) {
-  switch (d) {
-    case D::Dune:
-      return true;
-    default:
-      return false;
-  }
-}
-
-constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row, row_starts_at_base);
+constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row, kRowsStartingAtBase);
 
 }  // namespace
 

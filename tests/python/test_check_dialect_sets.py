@@ -199,11 +199,16 @@ def test_field_lines_set_back_to_the_start(tmp_path):
 
 
 def test_a_row_that_starts_at_the_base_sets_nothing_back(tmp_path):
-    # The layer names Dune's row as starting from the base: its `a = false`
-    # is then the base's value written out, not a change of Trino's undone.
-    starts = ("constexpr bool row_starts_at_base(D d) {\n  switch (d) {\n    case D::Dune:\n      return true;\n"
-              "    default:\n      return false;\n  }\n}\n")
-    extra = {"library/dialect_type.h": TREE, "library/l/features.h": ROW_H,
-             "library/l/features.cpp": ROW_EDITS + starts}
+    # The tree names Dune's rows as starting from the base and the layer's
+    # builder passes that list: Dune's `a = false` is then the base's value
+    # written out, not a change of Trino's undone. A layer whose builder does
+    # not pass the list starts Dune from Trino, and its line still counts.
+    tree_at_base = TREE + "inline constexpr DialectType kRowsStartingAtBase[] = {DialectType::Presto, DialectType::Dune};\n"
+    builder = "constexpr auto kRows = build_dialect_rows(Row{}, edit_row, kRowsStartingAtBase);\n"
+    extra = {"library/dialect_type.h": tree_at_base, "library/l/features.h": ROW_H,
+             "library/l/features.cpp": ROW_EDITS + builder}
     root = tree(tmp_path, {"library/x/rules.cpp": 2}, extra)
     assert check(root)[0] == 0
+    (root / "library" / "l" / "features.cpp").write_text(ROW_EDITS + builder.replace(", kRowsStartingAtBase", ""))
+    code, out = check(root, "--show")
+    assert code == 1 and "a = false (Dune)" in out

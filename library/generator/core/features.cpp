@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "dialect_row_starts.h"
 #include "generator/builtin_functions.h"
 #include "generator/core/reserved_words.h"
 
@@ -39,11 +40,7 @@ void edit_construct_support(DialectType d, GeneratorFeatures& f) {
       f.distinct_on_written = true;
       f.unnest_written = true;
       break;
-    case D::Redshift:  // from postgresql
-      f.postgresql_family_constructs_written = false;
-      f.distinct_on_written = false;
-      f.unnest_written = false;
-      f.integer_division_truncates = false;
+    case D::Redshift:  // from the base
       f.descending_keys_nulls_first = true;
       break;
     case D::BigQuery:
@@ -119,7 +116,7 @@ void edit_construct_support(DialectType d, GeneratorFeatures& f) {
 }
 
 // All edits of one dialect, on a copy of its parent's row (or of the base,
-// `row_starts_at_base`).
+// `kRowsStartingAtBase`).
 void edit_row(DialectType d, GeneratorFeatures& f) {
   edit_core_features(d, f);
   edit_construct_support(d, f);
@@ -316,22 +313,10 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
 
 namespace {
 
-// The dialects whose row here starts from the base instead of their
-// parent's: Dune writes most constructs as the base does, and shares with
-// Trino only the forms its blocks name beside Trino's.
-constexpr bool row_starts_at_base(DialectType d) {
-  switch (d) {
-    case D::Dune:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The rows are built once, out of line: the lookup below is asked several
 // times a statement and stays a check of the guard and an index.
 [[gnu::noinline]] std::array<GeneratorFeatures, kDialectCount> built_rows() {
-  return build_dialect_rows(GeneratorFeatures{}, edit_row, row_starts_at_base);
+  return build_dialect_rows(GeneratorFeatures{}, edit_row, kRowsStartingAtBase);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.rename_to_bare_name = true;
       f.truncate_star = false;
       f.file_format = FileFormatForm::Using;  // the table access method
-      f.column_comments = false;              // COMMENT ON COLUMN; Redshift too
+      f.column_comments = false;              // COMMENT ON COLUMN
       break;
     case D::MySQL:
       f.column_changes.set_not_null = false;
@@ -278,21 +278,19 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_changes.set_not_null = true;
       f.drop_constraint = true;
       break;
-    case D::Redshift:  // from postgresql
-      f.on_commit_rows = false;
-      f.unlogged_tables = false;
-      f.alter_type_using = false;
-      f.tablespace_clause = false;
-      f.on_commit_drop = false;
-      f.view_check_option = ViewCheckOption::None;
+    case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.column_place_refused = true;
+      f.unsigned_columns_widened = true;
+      f.describe_query_as_explain = true;
+      f.like_in_parentheses = true;
+      f.rename_to_bare_name = true;
+      f.truncate_star = false;
+      f.file_format = FileFormatForm::Using;  // the table access method
+      f.column_comments = false;              // COMMENT ON COLUMN
       f.add_column_if_not_exists_refused = true;
-      f.with_pairs_meaning = WithPairsMeaning::None;
       f.distribution_meaning = DistributionMeaning::RedshiftDistribution;
-      f.file_format_meaning = FileFormatMeaning::None;
-      f.lowercase_range_words = false;
       f.auto_increment = AutoIncrementForm::IdentityCall;
       f.identity_as_call = true;
-      f.serial_as_identity = false;
       f.set_type_words = SetTypeWords::Type;
       // Its keys are informational, and take no DEFERRABLE; it has no
       // CHECK.

@@ -15,6 +15,7 @@ void edit_object_statement_features(DialectType d, DdlFeatures& f) {
       f.view_replace = ViewReplaceForm::AsRead;
       break;
     case D::PostgreSQL:
+    case D::Redshift:  // from the base
       f.drop_index_table = DropIndexTable::LeftOut;
       break;
     case D::MySQL:

@@ -250,28 +250,30 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.utc_time_and_to_timestamp_forms = false;
       f.listagg_on_overflow = false;
       break;
-    case D::Redshift:  // from postgresql
+    case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.user_values_without_parens = true;
+      f.datetime_literal = DatetimeLiteralForm::TypedTimestamp;
+      f.triple_quoted_as_plain_string = true;
+      f.star_replace_refused = true;
+      f.star_rename_refused = true;
+      f.date_literal = DateLiteralForm::Cast;
+      f.parse_json_form = ParseJsonForm::CastJson;
+      f.str_to_time = StrToTimeForm::ToTimestampTemplate;
+      f.json_hash_arrow_operator = true;
+      f.match_against_as_text_search = true;
+      f.uuid_string = UuidStringForm::GenRandomUuid;
+      f.regexp_like_form = RegexpLikeForm::Tilde;
+      f.str_to_date = StrToDateForm::ToDateTemplate;
+      f.date_part_as_extract = true;
       f.int_div_form = IntDivForm::MultipleOfModCall;
-      // No bit strings and no literal of bytes: VARBYTE values of
-      // hexadecimal digits come from FROM_HEX (a cast reads a text's bytes).
-      f.hex_literals_are_bit_strings = false;
       f.hex_string = HexStringForm::Call;
       f.hex_string_function = "FROM_HEX";
-      f.star_except_refused = false;
-      f.keep_digit_separators = false;
-      f.bitwise_xor_operator = "^";
       f.timestamp_literal = TimestampLiteralForm::CastTimestampKeepEpoch;
-      f.escape_string = EscapeStringForm::Plain;
-      f.date_add_as_interval_arithmetic = false;
       f.unix_to_time = UnixToTimeForm::EpochInterval;
-      f.json_arrow_operators = false;
       f.json_path_calls = JsonPathCallForm::PathTextOnly;
       f.json_path_drops_json_cast = true;
-      // Redshift has no REGEXP_LIKE; its ~ is PostgreSQL's.
-      f.date_add_interval_as_operator = false;
       f.concat_calls_as_operator = true;
       f.date_unit_keyword_calls = true;
-      f.array_slice_and_datediff_lowering = VerticaLowering::None;
       break;
     case D::TSQL:
       f.triple_quoted_as_plain_string = true;

@@ -90,9 +90,9 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
     case D::Dune:  // from the base: what it writes as Trino does
       f.day_of_week_counts = &kTrinoDays;
       break;
-    case D::Redshift:  // from postgresql
-      f.approx_distinct_missing = false;
-      f.mod_function_as_operator = false;
+    case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.str_position = StrPositionForm::PositionIn;
+      f.call_takes_no_subscript = true;
       f.approximate_count_keyword = true;
       f.sysdate_keyword = true;
       break;
@@ -276,10 +276,16 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.day_of_year_name = "DAY_OF_YEAR";
       f.rand_seed_dropped = true;
       break;
-    case D::Redshift:  // from postgresql
+    case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.time_to_str_form = TimeToStrForm::ToCharTemplate;
+      f.uuid_name = "GEN_RANDOM_UUID";
+      f.json_extract_path_operator = true;
+      f.rand_name = "RANDOM";
+      f.rand_seed_dropped = true;
+      f.day_of_week_from_extract = true;
+      f.regexp_ilike_form = RegexpILikeForm::Tilde;
+      f.if_form = IfForm::CaseEmulation;
       f.date_parts_by_extract = {Kind::Year, Kind::Month, Kind::Day, Kind::Quarter, Kind::Hour, Kind::Minute};
-      f.nvl_name = "NVL";
-      f.negated_is_null = NegatedIsNullForm::AsRead;
       break;
     case D::TSQL:
       f.regexp_ilike_form = RegexpILikeForm::Refused;

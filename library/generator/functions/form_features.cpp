@@ -78,7 +78,10 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       f.sequence_week_step_as_days = true;
       f.array_bracket_form = ArrayBracketForm::ArrayBrackets;
       break;
-    case D::Redshift:  // from postgresql
+    case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.array_bracket_form = ArrayBracketForm::ArrayBrackets;
+      f.euclidean_distance_operator = true;
+      f.cosine_distance_operator = true;
       f.series_reported = true;
       f.sysdate_timestamp = SysdateTimestampForm::SysdateKeyword;
       break;

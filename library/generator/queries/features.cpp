@@ -147,14 +147,15 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.table_only_word_dropped = true;
       f.substring_form = SubstringForm::Commas;
       break;
-    case D::Redshift:  // from postgresql
+    case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.join_needs_condition = true;
+      f.table_alias_as = true;
+      f.nulls_sort = NullsSort::Large;
+      f.sample_body = SampleBodyForm::Postgres;
       f.fetch_as_limit = true;
       // LIMIT n OFFSET m: no ROWS word after the offset.
       f.offset_rows_word = false;
-      f.hint_comments = false;
       f.select_exclude = true;
-      f.lateral_view = LateralViewForm::Native;
-      f.substring_form = SubstringForm::AsWritten;
       break;
     case D::TSQL:
       f.join_needs_condition = true;

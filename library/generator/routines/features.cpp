@@ -12,9 +12,11 @@ void edit_routine_features(DialectType d, GeneratorFeatures& f) {
   switch (d) {
     case D::PostgreSQL:
       f.routine_block_body = RoutineBlockBody::DollarQuoted;
-      f.routine_dollar_quoted_bodies = true;
       f.routine_integer_as_int = true;
       f.routine_property_moves = RoutinePropertyMoves::BodyLast;
+      [[fallthrough]];
+    case D::Redshift:  // from the base: what it shares with PostgreSQL
+      f.routine_dollar_quoted_bodies = true;
       break;
     case D::MySQL:
       f.routine_sql_security = true;
@@ -45,11 +47,6 @@ void edit_routine_features(DialectType d, GeneratorFeatures& f) {
       // the standard's words and read no STRICT.
       f.routine_determinism = RoutineDeterminism::Deterministic;
       f.routine_strict_word = false;
-      break;
-    case D::Redshift:  // from postgresql
-      f.routine_block_body = RoutineBlockBody::String;
-      f.routine_integer_as_int = false;
-      f.routine_property_moves = RoutinePropertyMoves::None;
       break;
     case D::TSQL:
       f.routine_block_body = RoutineBlockBody::BeginEnd;

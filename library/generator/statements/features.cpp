@@ -11,10 +11,12 @@ using D = DialectType;
 void edit_statement_features(DialectType d, GeneratorFeatures& f) {
   switch (d) {
     case D::PostgreSQL:
+      f.grant_routine_name_upper = true;
+      [[fallthrough]];
+    case D::Redshift:  // from the base: what it shares with PostgreSQL
       f.merge_strips_target_qualifier = true;
       f.update_set_columns_bare = true;
-      f.grant_routine_name_upper = true;
-      f.execute_runs_prepared = true;  // Redshift too
+      f.execute_runs_prepared = true;
       f.procedures_by_call = true;
       break;
     case D::MySQL:
@@ -79,9 +81,6 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       // subquery (Presto, Athena and Dune too).
       f.update_from_as_merge = true;
       f.delete_using_as_exists = true;
-      break;
-    case D::Redshift:  // from postgresql
-      f.grant_routine_name_upper = false;
       break;
     case D::TSQL:
       f.insert_with_in_front = true;

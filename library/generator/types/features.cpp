@@ -99,19 +99,17 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
     case D::Presto:  // from trino
       f.time_zero_and_timestamp_seven_precisions = false;
       break;
-    case D::Redshift:  // from postgresql
+    case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      // CHAR is CHAR(1), padded like any CHAR(n).
+      f.char_cast_pads = true;
+      f.unsized_char_cast_length = 1;
       f.try_cast_keyword = "CAST";
       f.max_type_lengths = true;
       f.convert_as_cast = true;
-      f.decimal_without_precision_unbounded = false;
       f.timestamp_tz_spelling = true;
-      f.verified_integer_decimal_conversions = false;
-      f.number_varchar2_spellings = OracleTypeGroup::Other;
-      f.lossless_double_name = {};
       f.decimal_precision_limit = 38;
       // VARCHAR (and NVARCHAR) is VARCHAR(256), in casts and columns alike.
       f.widest_decimal_type = "DECIMAL(38, 10)";
-      f.unsized_varchar_any_length = false;
       f.unsized_varchar_cast_length = 256;
       f.unsized_varchar_column_length = 256;
       break;

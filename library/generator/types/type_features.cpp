@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+#include "dialect_row_starts.h"
+
 namespace tarnwick {
 
 namespace {
@@ -153,6 +155,7 @@ constexpr void integer_display_width_row(DialectType d, DataTypeFeatures& f) {
     case D::Materialize:
     case D::RisingWave:
     case D::CockroachDB:
+    case D::Redshift:  // from the base
       f.integer_display_width_refused = true;
       return;
     default:
@@ -350,7 +353,12 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.long_text_type = "VARCHAR";
       f.long_blob_type = "VARBINARY";
       break;
-    case D::Redshift:  // from postgresql
+    case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.tinyint_type_spelling = type_word("SMALLINT", P::Length);
+      f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
+      f.sized_string_type_spelling = type_word("VARCHAR", P::Length);
+      f.array_type_form = ArrayTypeForm::Brackets;
+      f.timestamp_rename_keeps_precision = true;
       f.int_type_spelling = type_word("INTEGER", P::Length);
       f.float_type_spelling = type_word("FLOAT", P::PrecisionScale);
       f.text_type_spelling = type_word("VARCHAR(MAX)");
@@ -359,14 +367,10 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.varbinary_type_spelling = type_word("VARBYTE", P::Length);
       f.blob_type_spelling = type_word("VARBYTE");
       f.bit_type_spelling = type_word("BOOLEAN");
-      f.jsonb_type_spelling = type_word("JSON");
       f.string_type_spelling = type_word("VARCHAR(MAX)");
       f.time_tz_type_spelling = type_word("TIME", P::Length);
-      f.time_tz_words_after = true;
       f.long_text_type = "VARCHAR";
       f.long_blob_type = "VARBINARY";
-      f.datetime_is_user_type = false;
-      f.bit_name_kept = false;
       // VARCHAR is VARCHAR(256); the widest is VARCHAR(MAX).
       f.unsized_varchar_bounded = true;
       break;
@@ -579,19 +583,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
   }
 }
 
-// The dialects whose row here starts from the base instead of their
-// parent's: Dune spells its types as the base does, not as Trino.
-constexpr bool row_starts_at_base(DialectType d) {
-  switch (d) {
-    case D::Dune:
-      return true;
-    default:
-      return false;
-  }
-}
-
 constexpr std::array<DataTypeFeatures, kDialectCount> kRows =
-    build_dialect_rows(DataTypeFeatures{}, edit_row, row_starts_at_base);
+    build_dialect_rows(DataTypeFeatures{}, edit_row, kRowsStartingAtBase);
 
 }  // namespace
 

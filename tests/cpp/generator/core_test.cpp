@@ -615,14 +615,25 @@ TEST(GeneratorSettings, ARowThatStartsAtTheBaseTakesNothingFromItsParent) {
   struct Row {
     int value = 0;
   };
+  constexpr DialectType kAtBase[] = {D::Dune, D::Spark};
   constexpr auto rows = build_dialect_rows(
       Row{},
       [](DialectType d, Row& r) {
-        if (d == D::Trino) r.value = 1;
+        if (d == D::Trino || d == D::Hive) r.value += 1;
+        if (d == D::Spark) r.value += 10;
       },
-      [](DialectType d) { return d == D::Dune; });
+      kAtBase);
   EXPECT_EQ(rows[static_cast<std::size_t>(D::Presto)].value, 1);  // Trino's
   EXPECT_EQ(rows[static_cast<std::size_t>(D::Dune)].value, 0);    // the base's
+  // A listed dialect's own changes apply to the base, and its children
+  // start from its row.
+  EXPECT_EQ(rows[static_cast<std::size_t>(D::Spark)].value, 10);
+  EXPECT_EQ(rows[static_cast<std::size_t>(D::Databricks)].value, 10);
+  // Without a list every child starts from its parent's row.
+  constexpr auto along_the_tree = build_dialect_rows(Row{}, [](DialectType d, Row& r) {
+    if (d == D::Trino) r.value = 1;
+  });
+  EXPECT_EQ(along_the_tree[static_cast<std::size_t>(D::Dune)].value, 1);
   // StarRocks starts from Doris's rows, and keeps the changes Doris makes.
   EXPECT_EQ(dialect_parent(D::StarRocks), D::Doris);
   EXPECT_EQ(generator_features(D::StarRocks).descending_keys_nulls_first, true);
