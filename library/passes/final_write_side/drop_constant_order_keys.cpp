@@ -15,8 +15,8 @@
 
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/ordering.h"
-#include "expressions/nodes/statements.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/pass_row.h"
@@ -49,8 +49,8 @@ bool refused_constant(const Expression& key) {
 // none; whether any was dropped.
 bool drop_refused(std::optional<std::vector<ast::Ordered>>& keys) {
   if (!keys) return false;
-  const auto end =
-      std::remove_if(keys->begin(), keys->end(), [](const ast::Ordered& o) { return refused_constant(o.this_); });
+  const auto end = std::remove_if(keys->begin(), keys->end(),
+                                  [](const ast::Ordered& o) { return refused_constant(o.this_); });
   if (end == keys->end()) return false;
   keys->erase(end, keys->end());
   if (keys->empty()) keys.reset();
@@ -59,8 +59,8 @@ bool drop_refused(std::optional<std::vector<ast::Ordered>>& keys) {
 
 // The same for a list a record always holds, where no key is no ORDER BY.
 bool drop_refused(std::vector<ast::Ordered>& keys) {
-  const auto end =
-      std::remove_if(keys.begin(), keys.end(), [](const ast::Ordered& o) { return refused_constant(o.this_); });
+  const auto end = std::remove_if(keys.begin(), keys.end(),
+                                  [](const ast::Ordered& o) { return refused_constant(o.this_); });
   if (end == keys.end()) return false;
   keys.erase(end, keys.end());
   return true;
@@ -73,7 +73,8 @@ Result<Expression> drop_keys(Expression node, const StatementContext&) {
     changed = drop_refused(*optional);
   } else if (auto* keys = field_lookup::field<List>(node, "order_by")) {
     changed = drop_refused(*keys);
-  } else if (auto* clause = field_lookup::field<std::optional<ast::OrderBy>>(node, "order_by"); clause && *clause) {
+  } else if (auto* clause = field_lookup::field<std::optional<ast::OrderBy>>(node, "order_by");
+             clause && *clause) {
     std::optional<List> keys(std::move((*clause)->expressions));
     changed = drop_refused(keys);
     if (keys) {
@@ -86,7 +87,7 @@ Result<Expression> drop_keys(Expression node, const StatementContext&) {
 }
 
 // The queries and the aggregates whose ORDER BY orders their value.
-constexpr KindSet kOrderedKinds{K::Select,    K::Union,   K::Except,  K::Intersect,    K::GroupConcat,
+constexpr KindSet kOrderedKinds{K::Select,    K::Union,   K::Except,   K::Intersect,    K::GroupConcat,
                                 K::StringAgg, K::ListAgg, K::ArrayAgg, K::JsonArrayAgg, K::ArrayConcatAgg};
 
 }  // namespace
@@ -94,7 +95,8 @@ constexpr KindSet kOrderedKinds{K::Select,    K::Union,   K::Except,  K::Interse
 TW_PASS_ROW(drop_constant_order_keys){
     .name = "drop_constant_order_keys",
     .stage = Stage::FinalWriteSide,
-    .after = {{"cast_recursive_values_to_anchor_types", "it reads the ORDER BY keys as the query leaves them"},
+    .after = {{"cast_recursive_values_to_anchor_types",
+               "it reads the ORDER BY keys as the query leaves them"},
               {"write_constant_group_keys", "it reads the ORDER BY keys as the query leaves them"}},
     .action = Action::Node,
     .write = DialectSet{DialectType::DuckDB, DialectType::PostgreSQL},

@@ -83,8 +83,8 @@ DateText date_text(std::string_view text, bool with_time) {
     if (!with_time || text.size() < 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':')
       return DateText::Reported;
     // A fraction of a second of up to six digits.
-    if (text.size() > 19 && (text[19] != '.' || text.size() == 20 || text.size() > 26 ||
-                             skip_digits(text, 20) != text.size()))
+    if (text.size() > 19 &&
+        (text[19] != '.' || text.size() == 20 || text.size() > 26 || skip_digits(text, 20) != text.size()))
       return DateText::Reported;
     const auto h = two_or_four_digits(text, 11, 2);
     const auto m = two_or_four_digits(text, 14, 2);
