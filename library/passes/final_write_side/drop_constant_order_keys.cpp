@@ -1,12 +1,13 @@
-// DuckDB and PostgreSQL refuse an ORDER BY key that is a literal other than
-// a whole number (a text, a fraction, NULL: "non-integer constant in ORDER
-// BY"), DuckDB in a query's ORDER BY and in an aggregate's (STRING_AGG(x,
-// ',' ORDER BY 'a', y), ARRAY_AGG, JSON_ARRAYAGG), PostgreSQL in a query's,
+// DuckDB, PostgreSQL and SQLite refuse an ORDER BY key that is a literal
+// other than a whole number (a text, a fraction, NULL: "non-integer
+// constant in ORDER BY"), DuckDB in a query's ORDER BY and in an
+// aggregate's (STRING_AGG(x, ',' ORDER BY 'a', y), ARRAY_AGG,
+// JSON_ARRAYAGG), PostgreSQL in a query's, SQLite in a set operation's,
 // where the other engines sort by the constant, which leaves the order as
 // the other keys give it. Such a key is dropped wherever it stands (a
-// constant sorts nothing in either place), and an ORDER BY left with no key
+// constant sorts nothing in any place), and an ORDER BY left with no key
 // goes with it. A whole number stays: a query's is the position of an
-// output column, an aggregate's a constant both take; so do a window's keys.
+// output column, an aggregate's a constant they take; so do a window's keys.
 #include <algorithm>
 #include <cstddef>
 #include <optional>
@@ -98,8 +99,10 @@ TW_PASS_ROW(drop_constant_order_keys){
     .after = {{"cast_recursive_values_to_anchor_types",
                "it reads the ORDER BY keys as the query leaves them"},
               {"write_constant_group_keys", "it reads the ORDER BY keys as the query leaves them"}},
+    .before = {"report_ordered_aggregates_for_sqlite",
+               "an aggregate's constant key orders nothing to report"},
     .action = Action::Node,
-    .write = DialectSet{DialectType::DuckDB, DialectType::PostgreSQL},
+    .write = DialectSet{DialectType::DuckDB, DialectType::PostgreSQL, DialectType::SQLite},
     .relation = Relation::Different,
     .node = drop_keys,
     .kinds = kOrderedKinds,

@@ -67,8 +67,8 @@ std::optional<int> two_or_four_digits(std::string_view text, std::size_t at, std
 
 enum class DateText : std::uint8_t { Kept, Null, Reported };
 
-// How MySQL reads a text as a DATE (or a DATETIME when `with_time`).
-DateText date_text(std::string_view text, bool with_time) {
+// How MySQL reads a text as a DATE or a DATETIME.
+DateText date_text(std::string_view text) {
   bool any_digit = false;
   for (char ch : text) any_digit = any_digit || digit(ch);
   if (!any_digit) return DateText::Null;
@@ -78,10 +78,9 @@ DateText date_text(std::string_view text, bool with_time) {
   if (!year || !month || !day || text.size() < 10 || text[4] != '-' || text[7] != '-')
     return DateText::Reported;
   if (text.size() != 10) {
-    // A time of day after the date: kept for DATETIME; MySQL's DATE of it
-    // drops it with a warning, which the targets' casts need not do.
-    if (!with_time || text.size() < 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':')
-      return DateText::Reported;
+    // A time of day after the date, which MySQL's DATE drops as the
+    // targets' casts do.
+    if (text.size() < 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return DateText::Reported;
     // A fraction of a second of up to six digits.
     if (text.size() > 19 &&
         (text[19] != '.' || text.size() == 20 || text.size() > 26 || skip_digits(text, 20) != text.size()))
@@ -112,7 +111,7 @@ Result<Expression> read_cast(Expression node, const StatementContext& c) {
       return untouched(std::move(node));
     case Goal::Date:
     case Goal::Datetime:
-      switch (date_text(text, goal == Goal::Datetime)) {
+      switch (date_text(text)) {
         case DateText::Kept:
           return untouched(std::move(node));
         case DateText::Null:
