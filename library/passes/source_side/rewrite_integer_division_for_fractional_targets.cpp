@@ -9,10 +9,14 @@
 // value is an integer in every dialect (COUNT, lengths, positions, codes,
 // ROW_NUMBER, RANK, NTILE: `kIntegerValuedKinds`), such a
 // call over a window or with a FILTER, MIN or MAX of an integer, CASE,
-// COALESCE, GREATEST or LEAST of integers, and arithmetic of these. A
-// division whose operand types are not known stays as written: guessing
+// COALESCE, GREATEST or LEAST of integers, a scalar subquery of one of
+// these, and arithmetic of these. A division of such an integer and a
+// column whose type is not known is reported (the column holds integers
+// more often than not, and then the target's quotient is a fraction); one
+// whose operand types are otherwise not known stays as written: guessing
 // would change the rows of the other case.
 #include <cstdint>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -21,12 +25,16 @@
 #include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/sql_text.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/intervals.h"
 #include "stack.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/kind_set.h"
@@ -60,6 +68,14 @@ bool integer_operand(const Expression& e) {
     p = inner;
   }
   if (kIntegerValuedKinds.has(p->kind())) return true;
+  // A scalar subquery's value is its one output column's.
+  if (const auto* q = p->get_if<Kind::Subquery>()) {
+    const auto* select = q->this_.get_if<Kind::Select>();
+    if (!select || select->expressions.size() != 1) return false;
+    const Expression* column = &select->expressions.front();
+    if (const auto* a = column->get_if<Kind::Alias>()) column = &a->this_;
+    return stack::grow_stack([&] { return integer_operand(*column); });
+  }
   // A window's value is its function's, a FILTER's its call's; MIN and MAX
   // keep their value's type.
   if (p->is(Kind::WindowFunction) || p->is(Kind::Filter) || p->is(Kind::Min) || p->is(Kind::Max)) {
@@ -92,9 +108,32 @@ bool integer_operand(const Expression& e) {
   return integer_division_operand_kind(*p) == NumericKind::Integer;
 }
 
+// A column, within parentheses and signs, whose type the text does not give.
+bool bare_column(const Expression& e) {
+  const Expression* p = &e;
+  while (p->is(Kind::Paren) || p->is(Kind::Neg)) {
+    const Expression* inner = this_child(*p);
+    if (!inner) return false;
+    p = inner;
+  }
+  return p->is(Kind::Column) && integer_division_operand_kind(*p) == NumericKind::Unknown;
+}
+
 Result<Expression> integer_division(Expression node, const StatementContext& c) {
   auto& div = node.get<Kind::Div>();
-  if (!integer_operand(div.left) || !integer_operand(div.right)) return node;
+  const bool left = integer_operand(div.left);
+  const bool right = integer_operand(div.right);
+  // An integer and a column of a type not known: the source's quotient is
+  // whole when the column holds integers, as it does more often than not,
+  // and the target's a fraction. The division is reported.
+  if ((left && bare_column(div.right)) || (right && bare_column(div.left))) {
+    std::string text = "a division";
+    if (auto written = default_sql_text(node)) text += " (" + *written + ")";
+    return refuse(text + " of an integer and a column of a type not known, whose quotient " +
+                      std::string(dialect_name(c.read_kind())) + " truncates when both are integers",
+                  c.write_kind());
+  }
+  if (!left || !right) return node;
   ast::BinaryFunc i;
   i.this_ = std::move(div.left);
   i.expression = std::move(div.right);
