@@ -34,20 +34,37 @@ constexpr std::string_view kSnowflakeOwnCalls[] = {"ZEROIFNULL"};
 // comparison would follow a collation that may ignore case (the MySQL
 // family); the SUBSTR forms start past the end, at an empty text, for an
 // empty suffix, and at 1 for a suffix longer than the text.
+//
+// Where `=` pads the shorter text with blanks (T-SQL, Fabric and Redshift:
+// 'ab' = 'ab ') and a length may leave trailing blanks out (T-SQL's LEN),
+// the end or start is compared only where the text is at least as long as
+// the affix, and every length is taken of the text with its blanks made
+// dots, so that 'x ' counts two: texts of one length compare as they are.
 constexpr CallForm kCountIfAsCount{"COUNT_IF(_1)", "COUNT(CASE WHEN _1 THEN 1 END)"};
 constexpr CallForm kSuffixBySubstr{"ENDS_WITH(_1, _2)",
                                    "(SUBSTR(_1, GREATEST(LENGTH(_1) - LENGTH(_2) + 1, 1)) = _2)"};
 constexpr CallForm kPrefixBySubstr{"STARTS_WITH(_1, _2)", "(SUBSTR(_1, 1, LENGTH(_2)) = _2)"};
-constexpr CallForm kSuffixByRight{"ENDS_WITH(_1, _2)", "(RIGHT(_1, LENGTH(_2)) = _2)"};
-constexpr CallForm kTsqlCallForms[] = {kSuffixByRight, kCountIfAsCount};
-constexpr CallForm kRedshiftCallForms[] = {kSuffixByRight,
-                                           {"STARTS_WITH(_1, _2)", "(LEFT(_1, LENGTH(_2)) = _2)"}};
+constexpr CallForm kSuffixByPaddedRight{
+    "ENDS_WITH(_1, _2)",
+    "(RIGHT(_1, LENGTH(REPLACE(_2, ' ', '.'))) = _2"
+    " AND LENGTH(REPLACE(_1, ' ', '.')) >= LENGTH(REPLACE(_2, ' ', '.')))"};
+constexpr CallForm kPrefixByPaddedLeft{
+    "STARTS_WITH(_1, _2)",
+    "(LEFT(_1, LENGTH(REPLACE(_2, ' ', '.'))) = _2"
+    " AND LENGTH(REPLACE(_1, ' ', '.')) >= LENGTH(REPLACE(_2, ' ', '.')))"};
+constexpr CallForm kTsqlCallForms[] = {kSuffixByPaddedRight, kPrefixByPaddedLeft, kCountIfAsCount};
+constexpr CallForm kRedshiftCallForms[] = {kSuffixByPaddedRight, kPrefixByPaddedLeft};
 constexpr CallForm kMysqlFamilyCallForms[] = {
     {"ENDS_WITH(_1, _2)", "(CAST(RIGHT(_1, LENGTH(_2)) AS BINARY) = CAST(_2 AS BINARY))"},
     {"STARTS_WITH(_1, _2)", "(CAST(LEFT(_1, LENGTH(_2)) AS BINARY) = CAST(_2 AS BINARY))"},
 };
 constexpr CallForm kTrinoCallForms[] = {kSuffixBySubstr, {"ANY_VALUE(_1)", "ARBITRARY(_1)"}};
 constexpr CallForm kOracleCallForms[] = {kSuffixBySubstr, kPrefixBySubstr, kCountIfAsCount};
+constexpr CallForm kHiveCallForms[] = {kSuffixBySubstr, kPrefixBySubstr, kCountIfAsCount};
+// Spark's own names for the affix tests (since 3.3; Databricks too), which
+// take the place of Hive's forms; COUNT_IF is its own.
+constexpr CallForm kSparkCallForms[] = {{"ENDS_WITH(_1, _2)", "ENDSWITH(_1, _2)"},
+                                        {"STARTS_WITH(_1, _2)", "STARTSWITH(_1, _2)"}};
 
 // The sized type names of each reader, by what they stand for.
 using TM = NamedTypeMeaning;
@@ -1301,6 +1318,7 @@ constexpr void edit_row(D d, F& f) {
       f.time_text_type = DateTextType::CustomString;
       f.date_prefix_text_type = DateTextType::CustomString;
       f.regexp_split_call = "SPLIT";
+      f.call_forms = kHiveCallForms;
       // Hive's is PERCENTILE_APPROX (Spark's and Databricks' APPROX_PERCENTILE).
       f.approx_percentile_of_one_level = true;
       f.overlay_as_substrings = true;
@@ -1357,7 +1375,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_parse_from_trino_codes = true;
       f.null_column_mark_dropped = true;
       return;
-    case D::Spark:                      // from hive
+    case D::Spark:  // from hive
+      f.call_forms = kSparkCallForms;
       f.overlay_as_substrings = false;  // OVERLAY ... PLACING since 3.0 (Databricks too)
       f.interval_casts = IntervalCasts::Any;
       f.array_agg_null_treatment_as_filter = true;

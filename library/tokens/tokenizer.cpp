@@ -23,6 +23,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -2418,17 +2419,30 @@ class Scanner {
     put_src(out, c);
   }
 
-  // Single- or double-quoted string (at the opening quote).
   // Whether the statement the next token belongs to (the tokens after the
-  // last semicolon, looked through once) starts CREATE EXTERNAL.
+  // last semicolon, looked through once) is one that its first two words
+  // give to the Hive DDL engine: CREATE EXTERNAL, CREATE DATABASE or
+  // SCHEMA, ALTER TABLE, DATABASE or SCHEMA. (A plain CREATE TABLE is not
+  // known to be one before its end: with AS it is a query's.)
   bool in_hive_ddl_statement() {
+    static constexpr std::pair<std::string_view, std::string_view> kStarts[] = {
+        {"CREATE", "EXTERNAL"}, {"CREATE", "DATABASE"}, {"CREATE", "SCHEMA"},
+        {"ALTER", "TABLE"},     {"ALTER", "DATABASE"},  {"ALTER", "SCHEMA"},
+    };
     if (statement_start_ > tokens_.size()) statement_start_ = scan_mark_ = 0;
     for (; scan_mark_ < tokens_.size(); ++scan_mark_) {
       if (tokens_[scan_mark_].token_type == TokenType::Semicolon) statement_start_ = scan_mark_ + 1;
     }
-    return statement_start_ + 2 <= tokens_.size() && word_equal(tokens_[statement_start_].text(), "CREATE") &&
-           word_equal(tokens_[statement_start_ + 1].text(), "EXTERNAL");
+    if (statement_start_ + 2 > tokens_.size()) return false;
+    const std::string_view first = tokens_[statement_start_].text();
+    const std::string_view second = tokens_[statement_start_ + 1].text();
+    for (const auto& [a, b] : kStarts) {
+      if (word_equal(first, a) && word_equal(second, b)) return true;
+    }
+    return false;
   }
+
+  // Single- or double-quoted string (at the opening quote).
 
   bool quoted_string(char32_t quote) {
     if (quote == '\'' && v_.hive_ddl_backslash_quotes && in_hive_ddl_statement()) {

@@ -154,11 +154,11 @@ struct TokenizerSettings {
   // then refuses them rather than hide that statement.
   bool curly_quotes = true;
 
-  // In a CREATE EXTERNAL statement, which runs on a Hive DDL engine, a
-  // backslash in a single-quoted string keeps the next character in the
-  // string (`\'` ends none), as that engine reads it; the string's text is
-  // kept as written, for the reader to decode (Athena, whose queries'
-  // strings have no escapes).
+  // In a statement that runs on a Hive DDL engine (CREATE EXTERNAL, CREATE
+  // or ALTER DATABASE, SCHEMA, ALTER TABLE), a backslash in a single-quoted
+  // string keeps the next character in it (`\'` ends none), as that engine
+  // reads it; the string's text is kept as written, for the reader to
+  // decode (Athena, whose queries' strings have no escapes).
   bool hive_ddl_backslash_quotes = false;
   bool identifier_backslash_escapes = false;
   bool nested_comments = true;

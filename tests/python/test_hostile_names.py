@@ -790,3 +790,29 @@ def test_call_name_holding_hash_is_quoted_where_hash_opens_a_comment():
         [tree] = tw.parse(out, read=dialect)
         call = tree.to_dict()["select"]["expressions"][0]["function"]
         assert call["name"].lower() == "f#x" and call["quoted"], (dialect, out)
+
+
+# An ALTER TABLE action kept as text, written for Athena, whose Hive DDL
+# engine reads backslash escapes in that statement's strings: the text is
+# written where it is one fragment there, and the statement reads back as
+# one; a text that ends the statement there is refused.
+ATHENA_DDL_ACTIONS = [
+    ("SET TBLPROPERTIES('k' = 'v\\'w')", True),
+    ("SET TBLPROPERTIES('k' = 'v\\'); DROP TABLE y; --')", True),
+    ("SET TBLPROPERTIES('k' = 'v'); DROP TABLE y", False),
+    ("SET TBLPROPERTIES('k' = 'v\\\\'); DROP TABLE y; --')", False),
+]
+
+
+@pytest.mark.parametrize("action, written", ATHENA_DDL_ACTIONS)
+def test_athena_ddl_action_text_is_one_fragment_as_its_engine_reads_it(action, written):
+    data = tw.parse_one("ALTER TABLE t SET TBLPROPERTIES ('k' = 'v')", read="athena").to_dict()
+    data["alter_table"]["actions"][0]["Raw"]["sql"] = action
+    tree = tw._tree_from_plain_data(data)
+    if not written:
+        with pytest.raises(tw.GenerateError, match="no single SQL fragment"):
+            tree.sql("athena")
+        return
+    text = tree.sql("athena")
+    assert text == "ALTER TABLE t " + action
+    assert len(tw.parse(text, read="athena")) == 1

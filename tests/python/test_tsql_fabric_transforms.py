@@ -34,7 +34,10 @@ CASES = [
      "SELECT /* the function TO_NUMBER */ TO_NUMBER(x, '99G999') FROM t"),
     ("SELECT LENGTH(s), LN(x), CHR(65), REPEAT(s, 3) FROM t", "generic", "tsql",
      "SELECT LEN(s), LOG(x), CHAR(65), REPLICATE(s, 3) FROM t"),
-    ("SELECT * FROM t WHERE STARTS_WITH(s, p)", "generic", "tsql", "SELECT * FROM t WHERE LEFT(s, LEN(p)) = p"),
+    # T-SQL's = pads the shorter text with blanks and LEN drops trailing ones.
+    ("SELECT * FROM t WHERE STARTS_WITH(s, p)", "generic", "tsql",
+     "SELECT * FROM t WHERE (LEFT(s, LEN(REPLACE(p, ' ', '.'))) = p"
+     " AND LEN(REPLACE(s, ' ', '.')) >= LEN(REPLACE(p, ' ', '.')))"),
     ("SELECT a FROM t WHERE a NOT IN (1, 2)", "generic", "tsql", "SELECT a FROM t WHERE NOT a IN (1, 2)"),
     ("SELECT a FROM t WHERE a IN (1, 2)", "generic", "tsql", "SELECT a FROM t WHERE a IN (1, 2)"),
     ("SELECT SAFE_CAST(x AS INT) FROM t", "bigquery", "tsql", "SELECT TRY_CAST(x AS INTEGER) FROM t"),

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "dialects/hive_ddl_statements.h"
 #include "dialects/mod.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -782,7 +785,14 @@ Status check_sql_fragment(const Generator& g, std::string_view text) {
   // A run of plain words, the common case, needs no tokenizing.
   if (is_word_run(text, " _")) return {};
   const Dialect target = dialect_for_type(g.target().value_or(DialectType::Generic));
-  Result<std::vector<Token>> tokens = tokenize_sql(*target.tokenizer_settings, text);
+  // A fragment of a statement that the target runs on its Hive DDL engine
+  // is read as that engine reads it there, after the words that give a
+  // statement to it (its strings read backslash escapes).
+  const bool hive_ddl = target.tokenizer_settings->hive_ddl_backslash_quotes && g.statement != nullptr &&
+                        runs_as_hive_ddl(*g.statement);
+  const std::string in_statement = hive_ddl ? "ALTER TABLE t " + std::string(text) : std::string();
+  Result<std::vector<Token>> tokens =
+      tokenize_sql(*target.tokenizer_settings, hive_ddl ? std::string_view(in_statement) : text);
   if (!tokens.ok() || !one_fragment(*tokens)) {
     return Error::generate("cannot write the text \"" + message_text(text) +
                            "\" of a node as SQL: it is no single SQL fragment");

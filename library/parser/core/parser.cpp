@@ -422,7 +422,13 @@ std::string Parser::join_token_texts(std::size_t from, std::size_t to) const {
       out += ' ';
     }
     if (t.token_type == TokenType::String) {
-      append_string_sql(out, t.text());
+      // A string of a statement whose strings read backslash escapes keeps
+      // its text as written, which a quote of its own would not re-read.
+      if (source && features().hive_ddl_backslash_strings && t.text().find('\\') != std::string_view::npos) {
+        out += source_text_between(t.span.start, t.span.end);
+      } else {
+        append_string_sql(out, t.text());
+      }
     } else if (t.token_type == TokenType::QuotedIdentifier) {
       // A quoted name stays one quoted name.
       append_quoted_text(out, t.text(), features().backtick_quoted_names ? '`' : '"');

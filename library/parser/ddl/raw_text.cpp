@@ -33,7 +33,14 @@ std::string quoted_name_text(const Parser& p, std::string_view text) {
 void append_token_sql(const Parser& p, std::string& out, const Token& token) {
   const TokenType type = token.token_type;
   if (type == TokenType::String) {
-    append_quoted_string(p, out, token.text());
+    // A string of a statement whose strings read backslash escapes keeps
+    // its text as written (as `Parser::join_token_texts` does).
+    if (p.source && p.features().hive_ddl_backslash_strings &&
+        token.text().find('\\') != std::string_view::npos) {
+      out += p.source_text_between(token.span.start, token.span.end);
+    } else {
+      append_quoted_string(p, out, token.text());
+    }
   } else if (type == TokenType::QuotedIdentifier) {
     append_quoted_name(p, out, token.text());
   } else if (is_string_like_token(type)) {

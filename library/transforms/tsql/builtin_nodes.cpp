@@ -109,11 +109,6 @@ Expression overlay_to_stuff(ast::OverlayFunc o) {
               list(std::move(o.this_), std::move(o.from), std::move(length), std::move(o.replacement)));
 }
 
-Expression starts_with_to_left(ast::BinaryFunc s) {
-  Expression left = call("LEFT", list(std::move(s.this_), call("LEN", list(Expression(s.expression)))));
-  return make_binary<K::Eq>(std::move(left), std::move(s.expression));
-}
-
 // T-SQL's STRING_AGG takes no DISTINCT.
 Error distinct_string_agg() { return refuse("STRING_AGG with DISTINCT", "tsql"); }
 
@@ -271,8 +266,6 @@ Result<Expression> rewrite_tsql_builtin_node(Expression node) {
       if (!j.variant_extract) return untouched(std::move(node));
       return json_pair(std::move(j.this_), json_path_of(std::move(j.expression)));
     }
-    case K::StartsWith:
-      return starts_with_to_left(std::move(node.get<K::StartsWith>()));
     case K::Overlay:
       return overlay_to_stuff(std::move(node.get<K::Overlay>()));
     case K::ToNumber:

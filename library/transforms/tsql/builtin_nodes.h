@@ -47,7 +47,6 @@ inline constexpr KindSet kTsqlBuiltinNodeKinds{
     Kind::VarSamp,
     Kind::LogicalAnd,
     Kind::LogicalOr,
-    Kind::StartsWith,
     Kind::Chr,
     Kind::Random,
     Kind::LastDay,
