@@ -258,9 +258,22 @@ bool decimal_value(const Expression& e) {
   return std::any_of(values.begin(), values.end(), [](const Expression* x) { return decimal_value(*x); });
 }
 
-// The values that take one type with `e`: through parentheses, signs and
-// the branches of conditionals, and the operands of literal arithmetic
-// (1.25 + 0.5), whose literals are Float64 there too.
+// The operand of a sum, an extreme, a window value or a rounding, which
+// keeps its operand's type.
+Expression* type_keeping_operand(Expression& e) {
+  if (auto* x = e.get_if<K::Sum>()) return &x->this_;
+  if (auto* x = e.get_if<K::Min>()) return &x->this_;
+  if (auto* x = e.get_if<K::Max>()) return &x->this_;
+  if (auto* x = e.get_if<K::WindowFunction>()) return &x->this_;
+  if (auto* x = e.get_if<K::Abs>()) return &x->this_;
+  if (auto* x = e.get_if<K::Floor>()) return &x->this_;
+  if (auto* x = e.get_if<K::Ceil>()) return &x->this_;
+  return nullptr;
+}
+
+// The values that take one type with `e`: through parentheses, signs, the
+// branches of conditionals, what keeps its operand's type, and the operands
+// of literal arithmetic (1.25 + 0.5), whose literals are Float64 there too.
 void typed_values(Expression* e, std::vector<Expression*>& out) {
   if (auto* p = e->get_if<K::Paren>()) return typed_values(&p->this_, out);
   if (auto* n = e->get_if<K::Neg>()) return typed_values(&n->this_, out);
@@ -273,6 +286,7 @@ void typed_values(Expression* e, std::vector<Expression*>& out) {
     for (Expression& x : c->expressions) typed_values(&x, out);
     return;
   }
+  if (Expression* x = type_keeping_operand(*e)) return typed_values(x, out);
   if (ast::BinaryOp* op = additive_operands(*e)) {
     if ((decimal_literal(op->left) || integer_literal(op->left)) &&
         (decimal_literal(op->right) || integer_literal(op->right))) {
