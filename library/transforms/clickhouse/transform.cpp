@@ -74,6 +74,52 @@ std::vector<Expression> unwrap_single_array_in_list(std::vector<Expression> expr
   return std::move(array->expressions);
 }
 
+// The one value a plain subquery gives per row, where its rows are those of
+// its FROM and WHERE: no grouping, limit or window filter changes them.
+const ast::Select* plain_value_query(const Expression& query) {
+  const Expression* q = &query;
+  if (const auto* sub = q->get_if<K::Subquery>()) q = &sub->this_;
+  const auto* s = q->get_if<K::Select>();
+  if (!s || s->expressions.size() != 1 || !s->from || s->group_by || s->having || s->qualify || s->limit ||
+      s->offset || s->limit_by || s->fetch || s->top || s->distinct_on || s->windows)
+    return nullptr;
+  const Expression& value = s->expressions.front();
+  if (value.is(K::Star) || (value.is(K::Alias) && value.get<K::Alias>().this_.is(K::Star))) return nullptr;
+  return s;
+}
+
+Expression call(std::string_view name, std::vector<Expression> args);
+Expression call_of(std::string_view name, Expression operand);
+
+// x NOT IN (SELECT v ...) is NULL in the sources where the subquery gives a
+// NULL and no row equal to x; ClickHouse's IN skips the NULL and gives
+// true. The NULL is written out: if(the subquery's NULLs counted > 0 AND
+// NOT (x IN ...), NULL, NOT (x IN ...)).
+Expression not_in_with_nulls(Expression node) {
+  const ast::In& in = node.get<K::In>();
+  const ast::Select* s = plain_value_query(*in.query);
+  if (!s) return not_of(std::move(node));
+  Expression counted = Expression::make<K::Select>(ast::Select(*s));
+  auto& count_query = counted.get<K::Select>();
+  Expression value = std::move(count_query.expressions.front());
+  if (auto* a = value.get_if<K::Alias>()) value = Expression(a->this_);
+  count_query.expressions.clear();
+  count_query.expressions.push_back(call_of("countIf", call_of("isNull", std::move(value))));
+  count_query.order_by.reset();
+  count_query.distinct = false;
+  ast::Subquery sub;
+  sub.this_ = std::move(counted);
+  ast::BinaryOp has_null;
+  has_null.left = Expression::make<K::Subquery>(std::move(sub));
+  has_null.right = make_number_literal(std::int64_t{0});
+  Expression outside = not_of(Expression(node));
+  ast::BinaryOp both;
+  both.left = Expression::make<K::Gt>(std::move(has_null));
+  both.right = Expression(outside);
+  return call("if", make_expression_list(Expression::make<K::And>(std::move(both)),
+                                         Expression::make<K::Null>(), std::move(outside)));
+}
+
 Expression rewrite_in(Expression node) {
   ast::In& in = node.get<K::In>();
   if (in.not_ && in.global) return node;
@@ -81,6 +127,7 @@ Expression rewrite_in(Expression node) {
   in.expressions = unwrap_single_array_in_list(std::move(in.expressions), in.query, in.unnest);
   if (!in.not_) return node;
   in.not_ = false;
+  if (in.query) return not_in_with_nulls(std::move(node));
   return not_of(std::move(node));
 }
 
