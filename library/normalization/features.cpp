@@ -1538,6 +1538,10 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::ClickHouse:
       f.select_into_as_create_table = true;
+      // A literal with a fraction is a Float64, and a Decimal's text drops
+      // the zeros of its scale: the text of neither keeps the scale the
+      // sources print (12.50 is '12.5').
+      f.decimal_text_loses_scale = true;
       f.char_call = true;  // char(n, ...) gives the bytes n, as MySQL's CHAR does
       f.moment_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       f.date_diff_counts_boundaries = true;
