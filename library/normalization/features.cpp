@@ -337,6 +337,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       // CREATE TABLE t AS s takes s's structure (ClickHouse SQL reference,
       // "CREATE TABLE", "With a Schema Similar to Other Table").
       f.table_source_copies_structure = true;
+      f.double_text = DoubleText::Shortest;  // toString(2e0) is '2', of 0.1 '0.1'
       f.date_trunc_takes_zone = true;
       f.string_calls_count_bytes = true;
       f.random_is_fraction = true;
