@@ -356,6 +356,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       // CREATE TABLE t AS s takes s's structure (ClickHouse SQL reference,
       // "CREATE TABLE", "With a Schema Similar to Other Table").
       f.table_source_copies_structure = true;
+      f.double_text = DoubleText::Shortest;  // toString(2e0) is '2', of 0.1 '0.1'
       f.date_trunc_takes_zone = true;
       f.string_calls_count_bytes = true;
       f.random_is_fraction = true;
@@ -1597,6 +1598,10 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::ClickHouse:
       f.select_into_as_create_table = true;
+      // A literal with a fraction is a Float64, and a Decimal's text drops
+      // the zeros of its scale: the text of neither keeps the scale the
+      // sources print (12.50 is '12.5').
+      f.decimal_text_loses_scale = true;
       f.char_call = true;  // char(n, ...) gives the bytes n, as MySQL's CHAR does
       f.moment_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       f.date_diff_counts_boundaries = true;

@@ -417,6 +417,11 @@ Result<Expression> decimal_operand_text(Expression e, const NormalizationContext
   const auto* neg = e.get_if<K::Neg>();
   if (const std::string* t = number_text(neg ? neg->this_ : e)) {
     if (t->find_first_of(".eE") == std::string::npos) return e;
+    // A double the target prints as the source does.
+    const DoubleText printed = target_row(c).double_text;
+    if (t->find_first_of("eE") != std::string::npos && printed != DoubleText::Unknown &&
+        printed == source_row(c).double_text)
+      return e;
     if (printed_as_written(*t)) {
       // A negated zero prints without its sign.
       const bool zero = t->find_first_not_of("0.") == std::string::npos;

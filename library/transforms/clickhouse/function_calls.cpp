@@ -17,6 +17,7 @@
 #include "text.h"
 #include "transforms/clickhouse/clickhouse_rewrites.h"
 #include "transforms/refusal.h"
+#include "transforms/shared/integer_types.h"
 #include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
 
@@ -229,6 +230,27 @@ Result<Expression> json_array_length(Expression call) {
       "if", make_expression_list(with_steps("JSONHas"), std::move(length), Expression::make<K::Null>()));
 }
 
+// LPAD and RPAD of a number pad its text in the sources that read one
+// (LPAD(5, 3, '0') is '005'); ClickHouse's take a String alone. A number
+// literal is written as its text, as those sources print it (1.50 is
+// '1.50'), and a value cast to an integer through toString; another value
+// stays as read, as its text there may differ (toString of a Decimal drops
+// the scale's zeros).
+Result<Expression> pad_of_text(Expression call) {
+  ast::Function& f = record(call);
+  if (f.args.empty()) return call;
+  Expression& x = f.args[0];
+  const auto* literal = x.get_if<K::Literal>();
+  if (const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr) {
+    if (number->_0.find_first_of("eE") == std::string::npos) x = make_string_literal(number->_0);
+    return call;
+  }
+  const auto* cast = x.get_if<K::Cast>();
+  if (cast && is_integer_type(cast->to))
+    x = make_function_expression("toString", make_expression_list(std::move(x)));
+  return call;
+}
+
 Result<Expression> same_name(Expression call) {
   const std::string name = record(call).name;
   return renamed(name, std::move(call));
@@ -256,12 +278,14 @@ constexpr auto kNames = std::to_array<NameRow>({
     {"IS_NAN", "isNaN"},
     {"JSONEXTRACTSTRING", "JSONExtractString"},
     {"JSON_ARRAY_LENGTH", {}, json_array_length},
+    {"LEFTPADUTF8", {}, pad_of_text},
     {"LEVENSHTEIN", "editDistance"},
     {"LEVENSHTEINDISTANCE", "editDistance"},
     {"LIKE", {}, like},
     {"MATCH", "match"},
     {"NOTLIKE", {}, not_like},
     {"OR", {}, or_chain},
+    {"RIGHTPADUTF8", {}, pad_of_text},
     {"STR_TO_DATE", "STR_TO_DATE"},
     {"SUBSTRING_INDEX", {}, same_name},
     {"TOSTARTOFDAY", {}, to_start_of_day},

@@ -20,9 +20,11 @@
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "expressions/nodes/window_functions.h"
 #include "text.h"
 #include "transforms/clickhouse/clickhouse_rewrites.h"
 #include "transforms/pass_row.h"
@@ -30,6 +32,7 @@
 #include "transforms/shared/aggregate_calls.h"
 #include "transforms/shared/integer_types.h"
 #include "tree/build.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -71,6 +74,52 @@ std::vector<Expression> unwrap_single_array_in_list(std::vector<Expression> expr
   return std::move(array->expressions);
 }
 
+// The one value a plain subquery gives per row, where its rows are those of
+// its FROM and WHERE: no grouping, limit or window filter changes them.
+const ast::Select* plain_value_query(const Expression& query) {
+  const Expression* q = &query;
+  if (const auto* sub = q->get_if<K::Subquery>()) q = &sub->this_;
+  const auto* s = q->get_if<K::Select>();
+  if (!s || s->expressions.size() != 1 || !s->from || s->group_by || s->having || s->qualify || s->limit ||
+      s->offset || s->limit_by || s->fetch || s->top || s->distinct_on || s->windows)
+    return nullptr;
+  const Expression& value = s->expressions.front();
+  if (value.is(K::Star) || (value.is(K::Alias) && value.get<K::Alias>().this_.is(K::Star))) return nullptr;
+  return s;
+}
+
+Expression call(std::string_view name, std::vector<Expression> args);
+Expression call_of(std::string_view name, Expression operand);
+
+// x NOT IN (SELECT v ...) is NULL in the sources where the subquery gives a
+// NULL and no row equal to x; ClickHouse's IN skips the NULL and gives
+// true. The NULL is written out: if(the subquery's NULLs counted > 0 AND
+// NOT (x IN ...), NULL, NOT (x IN ...)).
+Expression not_in_with_nulls(Expression node) {
+  const ast::In& in = node.get<K::In>();
+  const ast::Select* s = plain_value_query(*in.query);
+  if (!s) return not_of(std::move(node));
+  Expression counted = Expression::make<K::Select>(ast::Select(*s));
+  auto& count_query = counted.get<K::Select>();
+  Expression value = std::move(count_query.expressions.front());
+  if (auto* a = value.get_if<K::Alias>()) value = Expression(a->this_);
+  count_query.expressions.clear();
+  count_query.expressions.push_back(call_of("countIf", call_of("isNull", std::move(value))));
+  count_query.order_by.reset();
+  count_query.distinct = false;
+  ast::Subquery sub;
+  sub.this_ = std::move(counted);
+  ast::BinaryOp has_null;
+  has_null.left = Expression::make<K::Subquery>(std::move(sub));
+  has_null.right = make_number_literal(std::int64_t{0});
+  Expression outside = not_of(Expression(node));
+  ast::BinaryOp both;
+  both.left = Expression::make<K::Gt>(std::move(has_null));
+  both.right = Expression(outside);
+  return call("if", make_expression_list(Expression::make<K::And>(std::move(both)),
+                                         Expression::make<K::Null>(), std::move(outside)));
+}
+
 Expression rewrite_in(Expression node) {
   ast::In& in = node.get<K::In>();
   if (in.not_ && in.global) return node;
@@ -78,6 +127,7 @@ Expression rewrite_in(Expression node) {
   in.expressions = unwrap_single_array_in_list(std::move(in.expressions), in.query, in.unnest);
   if (!in.not_) return node;
   in.not_ = false;
+  if (in.query) return not_in_with_nulls(std::move(node));
   return not_of(std::move(node));
 }
 
@@ -175,28 +225,161 @@ Expression* decimal_literal(Expression& e) {
   return x;
 }
 
-void exact_decimal_literals(const std::vector<Expression*>& values) {
+// A value whose type the text does not show: a column, a subquery's, or
+// an aggregate or window value of one.
+bool unknown_type(const Expression& e) {
+  const Expression* x = &e;
+  while (true) {
+    if (const auto* p = x->get_if<K::Paren>()) {
+      x = &p->this_;
+    } else if (const auto* n = x->get_if<K::Neg>()) {
+      x = &n->this_;
+    } else if (const auto* w = x->get_if<K::WindowFunction>()) {
+      x = &w->this_;
+    } else if (x->is(K::Sum) || x->is(K::Avg) || x->is(K::Min) || x->is(K::Max)) {
+      x = this_child(*x);
+      if (!x) return false;
+    } else {
+      break;
+    }
+  }
+  return x->is(K::Column) || x->is(K::Subquery);
+}
+
+// The operands of +, - and *.
+const ast::BinaryOp* additive_operands(const Expression& e) {
+  if (const auto* op = e.get_if<K::Add>()) return op;
+  if (const auto* op = e.get_if<K::Sub>()) return op;
+  return e.get_if<K::Mul>();
+}
+
+ast::BinaryOp* additive_operands(Expression& e) {
+  if (auto* op = e.get_if<K::Add>()) return op;
+  if (auto* op = e.get_if<K::Sub>()) return op;
+  return e.get_if<K::Mul>();
+}
+
+bool integer_literal(const Expression& e) {
+  const auto* literal = e.get_if<K::Literal>();
+  const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  return number && number->_0.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A value ClickHouse types as a Decimal, as far as the text shows: a cast
+// to one, and the sums, extremes, conditionals and arithmetic of such values
+// (with integers), through a scalar subquery.
+bool decimal_value(const Expression& e) {
+  if (const ast::Cast* c = cast_of(e)) return decimal_type(c->to);
+  if (const auto* p = e.get_if<K::Paren>()) return decimal_value(p->this_);
+  if (const auto* n = e.get_if<K::Neg>()) return decimal_value(n->this_);
+  if (const auto* w = e.get_if<K::WindowFunction>()) return decimal_value(w->this_);
+  if (e.is(K::Sum) || e.is(K::Min) || e.is(K::Max)) {
+    const Expression* x = this_child(e);
+    return x && decimal_value(*x);
+  }
+  if (const auto* q = e.get_if<K::Subquery>()) {
+    const auto* s = q->this_.get_if<K::Select>();
+    if (!s || s->expressions.size() != 1) return false;
+    const Expression& v = s->expressions.front();
+    const auto* a = v.get_if<K::Alias>();
+    return decimal_value(a ? a->this_ : v);
+  }
+  if (const ast::BinaryOp* op = additive_operands(e)) {
+    const bool l = decimal_value(op->left);
+    const bool r = decimal_value(op->right);
+    return (l && (r || integer_literal(op->right))) || (r && integer_literal(op->left));
+  }
+  std::vector<const Expression*> values;
+  if (const auto* c = e.get_if<K::Case>()) {
+    for (const auto& when : c->whens) values.push_back(&std::get<1>(when));
+    if (c->else_) values.push_back(&*c->else_);
+  } else if (const auto* c = e.get_if<K::Coalesce>()) {
+    for (const Expression& x : c->expressions) values.push_back(&x);
+  } else if (const auto* g = e.get_if<K::Greatest>()) {
+    for (const Expression& x : g->expressions) values.push_back(&x);
+  } else if (const auto* l = e.get_if<K::Least>()) {
+    for (const Expression& x : l->expressions) values.push_back(&x);
+  } else if (const auto* n = e.get_if<K::Nullif>()) {
+    values.push_back(&n->this_);
+  }
+  return std::any_of(values.begin(), values.end(), [](const Expression* x) { return decimal_value(*x); });
+}
+
+// The operand of a sum, an extreme, a window value or a rounding, which
+// keeps its operand's type.
+Expression* type_keeping_operand(Expression& e) {
+  if (auto* x = e.get_if<K::Sum>()) return &x->this_;
+  if (auto* x = e.get_if<K::Min>()) return &x->this_;
+  if (auto* x = e.get_if<K::Max>()) return &x->this_;
+  if (auto* x = e.get_if<K::WindowFunction>()) return &x->this_;
+  if (auto* x = e.get_if<K::Abs>()) return &x->this_;
+  if (auto* x = e.get_if<K::Floor>()) return &x->this_;
+  if (auto* x = e.get_if<K::Ceil>()) return &x->this_;
+  return nullptr;
+}
+
+// The values that take one type with `e`: through parentheses, signs, the
+// branches of conditionals, what keeps its operand's type, and the operands
+// of literal arithmetic (1.25 + 0.5), whose literals are Float64 there too.
+void typed_values(Expression* e, std::vector<Expression*>& out) {
+  if (auto* p = e->get_if<K::Paren>()) return typed_values(&p->this_, out);
+  if (auto* n = e->get_if<K::Neg>()) return typed_values(&n->this_, out);
+  if (auto* c = e->get_if<K::Case>()) {
+    for (auto& when : c->whens) typed_values(&std::get<1>(when), out);
+    if (c->else_) typed_values(&*c->else_, out);
+    return;
+  }
+  if (auto* c = e->get_if<K::Coalesce>()) {
+    for (Expression& x : c->expressions) typed_values(&x, out);
+    return;
+  }
+  if (Expression* x = type_keeping_operand(*e)) return typed_values(x, out);
+  if (ast::BinaryOp* op = additive_operands(*e)) {
+    if ((decimal_literal(op->left) || integer_literal(op->left)) &&
+        (decimal_literal(op->right) || integer_literal(op->right))) {
+      typed_values(&op->left, out);
+      typed_values(&op->right, out);
+      return;
+    }
+  }
+  out.push_back(e);
+}
+
+// Gives true where the values hold a decimal literal beside a value of
+// unknown type and no value decides the literals' type: the literal is a
+// Float64 there, which has no common type with a Decimal, so the values
+// take one type only if the other is no Decimal.
+bool exact_decimal_literals(const std::vector<Expression*>& given) {
+  std::vector<Expression*> values;
+  for (Expression* e : given) typed_values(e, values);
   bool decimal = false;
+  bool literal_seen = false;
+  bool unknown = false;
   std::uint32_t scale = 0;  // ClickHouse's COALESCE takes Decimals of one scale
   for (Expression* e : values) {
     const ast::Cast* c = cast_of(*e);
-    if (c && floating_type(c->to)) return;
+    if (c && floating_type(c->to)) return false;
     const auto* literal = e->get_if<K::Literal>();
     const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
-    if (number && number->_0.find_first_of("eE") != std::string::npos) return;
+    if (number && number->_0.find_first_of("eE") != std::string::npos) return false;
     if (c && decimal_type(c->to)) {
       decimal = true;
       const ast::DataType* t = &c->to;
       while (const auto* n = std::get_if<ast::DataType::Nullable>(&t->value)) t = &*n->inner;
       if (const auto* d = std::get_if<ast::DataType::Decimal>(&t->value))
         scale = std::max(scale, d->scale.value_or(0));
+    } else if (decimal_value(*e)) {
+      decimal = true;
     }
     if (const Expression* l = decimal_literal(*e)) {
+      literal_seen = true;
       const std::string& text = std::get<ast::Literal::Number>(l->get<K::Literal>().value)._0;
       scale = std::max(scale, static_cast<std::uint32_t>(text.size() - text.find('.') - 1));
+    } else if (unknown_type(*e) && !decimal_value(*e)) {
+      unknown = true;
     }
   }
-  if (!decimal) return;
+  if (!decimal) return literal_seen && unknown;
   for (Expression* e : values) {
     Expression* literal = decimal_literal(*e);
     if (!literal) continue;
@@ -207,6 +390,51 @@ void exact_decimal_literals(const std::vector<Expression*>& values) {
     cast.to = ast::DataType::Decimal{std::clamp<std::uint32_t>(whole + scale, 1, 38), scale};
     *literal = make_cast_node(std::move(cast));
   }
+  return false;
+}
+
+Result<Expression> refuse_decimal_literal_beside(std::string_view construct) {
+  return refuse(std::string("a decimal literal beside a value of unknown type in ") + std::string(construct) +
+                    " (a Float64 there, with no common type with a Decimal)",
+                "clickhouse");
+}
+
+// The SELECTs whose rows a set operation joins, through nested set
+// operations and parenthesized queries.
+void joined_selects(Expression& e, std::vector<ast::Select*>& out) {
+  if (ast::Union* u = set_operation_of(e)) {
+    joined_selects(u->left, out);
+    joined_selects(u->right, out);
+  } else if (auto* p = e.get_if<K::Paren>()) {
+    joined_selects(p->this_, out);
+  } else if (auto* q = e.get_if<K::Subquery>()) {
+    joined_selects(q->this_, out);
+  } else if (auto* s = e.get_if<K::Select>()) {
+    out.push_back(s);
+  }
+}
+
+// A set operation's columns take one type from each SELECT's value in its
+// place, as CASE takes one from its branches: the decimal literals among a
+// column's values beside a value cast to a DECIMAL are Decimals too.
+Result<Expression> exact_set_operation_literals(Expression node) {
+  std::vector<ast::Select*> selects;
+  joined_selects(node, selects);
+  if (selects.size() < 2) return node;
+  const std::size_t width = selects.front()->expressions.size();
+  for (const ast::Select* s : selects) {
+    if (s->expressions.size() != width) return node;
+  }
+  for (std::size_t i = 0; i < width; ++i) {
+    std::vector<Expression*> values;
+    for (ast::Select* s : selects) {
+      Expression* e = &s->expressions[i];
+      if (auto* a = e->get_if<K::Alias>()) e = &a->this_;
+      values.push_back(e);
+    }
+    if (exact_decimal_literals(values)) return refuse_decimal_literal_beside("a set operation's column");
+  }
+  return node;
 }
 
 // Writes the counters among `values` as toInt64(...), unless one of the
@@ -223,22 +451,22 @@ void sign_counters(const std::vector<Expression*>& values) {
   }
 }
 
-Expression sign_case_counters(Expression node) {
+Result<Expression> sign_case_counters(Expression node) {
   ast::Case& c = node.get<K::Case>();
   std::vector<Expression*> values;
   for (auto& when : c.whens) values.push_back(&std::get<1>(when));
   if (c.else_) values.push_back(&*c.else_);
   sign_counters(values);
-  exact_decimal_literals(values);
+  if (exact_decimal_literals(values)) return refuse_decimal_literal_beside("CASE");
   return node;
 }
 
 template <Kind k>
-Expression sign_operand_counters(Expression node) {
+Result<Expression> sign_operand_counters(Expression node, std::string_view name) {
   std::vector<Expression*> values;
   for (Expression& e : node.get<k>().expressions) values.push_back(&e);
   sign_counters(values);
-  exact_decimal_literals(values);
+  if (exact_decimal_literals(values)) return refuse_decimal_literal_beside(name);
   return node;
 }
 
@@ -250,8 +478,8 @@ Expression sign_nullif_counters(Expression node) {
 }
 
 // The same calls read by name: every argument is a value (IF's first is
-// its condition).
-Expression sign_call_counters(Expression node) {
+// its condition). NULLIF's result takes its first value's type alone.
+Result<Expression> sign_call_counters(Expression node) {
   ast::Function& f = node.get<K::Function>();
   std::size_t first = 0;
   if (word_equal(f.name, "IF")) {
@@ -264,11 +492,14 @@ Expression sign_call_counters(Expression node) {
   std::vector<Expression*> values;
   for (std::size_t i = first; i < f.args.size(); ++i) values.push_back(&f.args[i]);
   sign_counters(values);
-  exact_decimal_literals(values);
+  if (exact_decimal_literals(values) && !word_equal(f.name, "NULLIF")) {
+    const std::string name = ascii_upper(f.name);
+    return refuse_decimal_literal_beside(name);
+  }
   return node;
 }
 
-Expression rewrite_if(Expression node) {
+Result<Expression> rewrite_if(Expression node) {
   ast::IfFunc& f = node.get<K::IfFunc>();
   if (f.condition.is(K::Alias) || f.true_value.is(K::Alias) || (f.false_value && f.false_value->is(K::Alias)))
     return node;
@@ -344,6 +575,19 @@ Expression rewrite_json_array_length(Expression node) {
   return call("if", make_expression_list(std::move(is_null), Expression::make<K::Null>(), std::move(length)));
 }
 
+// LEAD and LAG past the partition's edge give NULL in the sources, where
+// ClickHouse's give the default of the value's type (0, '') unless that type
+// is Nullable: a value with no default given is written as toNullable(...).
+template <Kind k>
+Expression nullable_window_value(Expression node) {
+  ast::LeadLagFunc& f = node.get<k>();
+  if (f.default_) return node;
+  const auto* inner = f.this_.get_if<K::Function>();
+  if (inner && word_equal(inner->name, "toNullable")) return node;
+  f.this_ = call_of("toNullable", std::move(f.this_));
+  return node;
+}
+
 Expression rewrite_insert(Expression node) {
   for (std::vector<Expression>& row : node.get<K::Insert>().values) {
     for (Expression& value : row) {
@@ -357,8 +601,10 @@ Expression rewrite_insert(Expression node) {
 
 Result<Expression> transform_for_clickhouse(Expression node) {
   switch (node.kind()) {
-    case K::Function:
-      return rewrite_clickhouse_function(sign_call_counters(std::move(node)));
+    case K::Function: {
+      TW_TRY(Expression call, sign_call_counters(std::move(node)));
+      return rewrite_clickhouse_function(std::move(call));
+    }
     case K::AggregateFunction:
       return rewrite_clickhouse_aggregate(std::move(node));
     case K::GroupConcat:
@@ -412,11 +658,11 @@ Result<Expression> transform_for_clickhouse(Expression node) {
     case K::Case:
       return sign_case_counters(std::move(node));
     case K::Coalesce:
-      return sign_operand_counters<K::Coalesce>(std::move(node));
+      return sign_operand_counters<K::Coalesce>(std::move(node), "COALESCE");
     case K::Greatest:
-      return sign_operand_counters<K::Greatest>(std::move(node));
+      return sign_operand_counters<K::Greatest>(std::move(node), "GREATEST");
     case K::Least:
-      return sign_operand_counters<K::Least>(std::move(node));
+      return sign_operand_counters<K::Least>(std::move(node), "LEAST");
     case K::Nullif:
       return sign_nullif_counters(std::move(node));
     case K::Cast:
@@ -452,6 +698,14 @@ Result<Expression> transform_for_clickhouse(Expression node) {
     }
     case K::MapFunc:
       return rewrite_map(std::move(node));
+    case K::Union:
+    case K::Intersect:
+    case K::Except:
+      return exact_set_operation_literals(std::move(node));
+    case K::Lead:
+      return nullable_window_value<K::Lead>(std::move(node));
+    case K::Lag:
+      return nullable_window_value<K::Lag>(std::move(node));
     case K::Insert:
       return rewrite_insert(std::move(node));
     case K::JsonArrayLength:
@@ -511,6 +765,11 @@ TW_PASS_ROW(transform_for_clickhouse){
               K::Typeof,
               K::Log,
               K::MapFunc,
+              K::Union,
+              K::Intersect,
+              K::Except,
+              K::Lead,
+              K::Lag,
               K::Insert,
               K::JsonArrayLength,
               K::Update,

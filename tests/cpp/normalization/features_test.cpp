@@ -447,7 +447,7 @@ TEST(NormalizationFeatures, TextAndAggregateFormsAreHeldWhereListed) {
       {"split_part_cases_written_out", &N::split_part_cases_written_out, {D::DuckDB}},
       {"concat_of_two_as_pipe", &N::concat_of_two_as_pipe, {D::PostgreSQL, D::DuckDB}},
       {"pipe_needs_a_text_operand", &N::pipe_needs_a_text_operand, {D::PostgreSQL}},
-      {"decimal_text_loses_scale", &N::decimal_text_loses_scale, {D::SQLite}},
+      {"decimal_text_loses_scale", &N::decimal_text_loses_scale, {D::SQLite, D::ClickHouse}},
       {"decimal_literal_text_as_written",
        &N::decimal_literal_text_as_written,
        {D::MySQL, D::TiDB, D::SingleStore, D::StarRocks, D::Doris, D::PostgreSQL, D::Redshift, D::DuckDB}},
