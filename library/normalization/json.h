@@ -90,6 +90,7 @@ enum class JsonAction : std::uint8_t {
   PostgresKeysAsQuotedPath,
   PostgresTextArrayAsJsonPath,
   PostgresRunTimePathReported,
+  JsonPathArrowsAsPostgresKeys,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the
