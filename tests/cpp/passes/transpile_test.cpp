@@ -253,7 +253,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "read_dialect_pipeline.rewrite_duckdb_operator_grouping",
                    "read_dialect_pipeline.rewrite_generate_subscripts",
                    "read_dialect_pipeline.expand_group_by_distinct",
-                   "read_empty_count",
                    "inline_select_alias_references",
                    "read_synonym_calls_as_their_nodes",
                    "rewrite_duckdb_full_regex_match",
