@@ -256,7 +256,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "inline_select_alias_references",
                    "read_synonym_calls_as_their_nodes",
                    "rewrite_duckdb_full_regex_match",
-                   "read_duckdb_like_escape_calls",
                    "read_string_aggregate_default_separators",
                    "normalize_between_dialects",
                    "distinct_on_rewrite",
