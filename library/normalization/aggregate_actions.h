@@ -77,6 +77,7 @@ Result<Expression> snowflake_median_to_clickhouse(Expression, const Normalizatio
 Result<Expression> any_value_having_to_arg_null(Expression, const NormalizationContext&);
 Result<Expression> max_by_min_by_for_target(Expression, const NormalizationContext&);
 Result<Expression> count_distinct_tuple_null_safe(Expression, const NormalizationContext&);
+Result<Expression> empty_count_as_row_count(Expression, const NormalizationContext&);
 Result<Expression> variance_to_var_samp(Expression, const NormalizationContext&);
 Result<Expression> stddev_to_stddev_samp(Expression, const NormalizationContext&);
 Result<Expression> bitwise_agg_to_snowflake(Expression, const NormalizationContext&);

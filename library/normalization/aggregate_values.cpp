@@ -15,9 +15,12 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/aggregate_actions.h"
+#include "normalization/categories.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/route_rules.h"
+#include "normalization/routing.h"
 #include "normalization/scalar_builders.h"
 #include "text.h"
 #include "transforms/refusal.h"
@@ -113,6 +116,17 @@ Result<Expression> max_by_min_by_for_target(Expression node, const Normalization
   Expression out = fresh_aggregate(name, std::move(*call.args));
   out.get<K::AggregateFunction>().filter = std::move(*call.filter);
   return out;
+}
+
+// count() with no argument counts the rows in SQLite, ClickHouse and
+// DuckDB, as COUNT(*) does; the other targets take no aggregate call
+// without arguments (PostgreSQL, MySQL, Snowflake ... refuse it). The count
+// then goes to the pair's later rows of its kind.
+Result<Expression> empty_count_as_row_count(Expression node, const NormalizationContext& c) {
+  node.get<K::Count>().star = true;
+  const Route next = route_node_after(node, c, rule(AggregateAction::EmptyCountAsRowCount));
+  if (next.category == Category::None) return node;
+  return run_route(next, std::move(node), c);
 }
 
 Result<Expression> count_distinct_tuple_null_safe(Expression node, const NormalizationContext& c) {

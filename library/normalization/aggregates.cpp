@@ -130,6 +130,8 @@ constexpr auto kActions = std::to_array<norm::ActionRow<AggregateAction>>({
      KindSet{K::Function, K::AggregateFunction, K::CombinedAggFunc}},
     {A::StringAggOfTextsOrderedAsTexts, "aggregate.string_agg_of_texts_ordered_as_texts",
      string_agg_of_texts_ordered_as_texts, KindSet{K::StringAgg}},
+    {A::EmptyCountAsRowCount, "aggregate.empty_count_as_row_count", empty_count_as_row_count,
+     KindSet{K::Count}},
 });
 
 static_assert(norm::actions_in_order(kActions));

@@ -64,6 +64,7 @@ enum class AggregateAction : std::uint8_t {
   GeometricMeanOfLogarithms,
   IfCombinatorAsCase,
   StringAggOfTextsOrderedAsTexts,
+  EmptyCountAsRowCount,
 };
 
 // `node` rewritten by `action`. A node of a kind the action does not take

@@ -1143,6 +1143,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kSQLite,
         .write = kPostgres,
         .route = rule(ScalarRule::HexDigitsOfSqlite)},
+    Row{.name = "ILIKE_ESCAPE",
+        .args = exactly(3),
+        .read = kDuckDB,
+        .write = except(kDuckDB),
+        .when = not_quoted,
+        .route = rule(ScalarRule::LikeEscapeCallAsPredicate)},
     Row{.name = "INET_ATON",
         .args = exactly(1),
         .read = kMySqlCompatible,
@@ -1357,6 +1363,19 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kMySQL,
         .write = kPostgres,
         .route = rule(JsonAction::EqualsAsJsonbEquality)},
+    // PostgreSQL's key arguments as the target's JSONPath text.
+    Row{.name = "JSON_EXTRACT_PATH",
+        .args = at_least(2),
+        .read = kPgCockroach,
+        .write = kPostgresTextArrayTargets,
+        .when = postgres_key_arguments_read_as_json_path,
+        .route = rule(JsonAction::PostgresTextArrayAsJsonPath)},
+    Row{.name = "JSON_EXTRACT_PATH_TEXT",
+        .args = at_least(2),
+        .read = kPgCockroach,
+        .write = kPostgresTextArrayTargets,
+        .when = postgres_key_arguments_read_as_json_path,
+        .route = rule(JsonAction::PostgresTextArrayAsJsonPath)},
     Row{.name = "JSON_LENGTH",
         .args = exactly(1),
         .read = kMySQL,
@@ -1574,6 +1593,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kDuckDB,
         .when = not_quoted,
         .route = rule(ScalarRule::LikeEscapeReported)},
+    Row{.name = "LIKE_ESCAPE",
+        .args = exactly(3),
+        .read = kDuckDB,
+        .write = except(kDuckDB),
+        .when = not_quoted,
+        .route = rule(ScalarRule::LikeEscapeCallAsPredicate)},
     Row{.name = "LIST_APPEND",
         .args = exactly(2),
         .read = kDuckDB,
@@ -1798,6 +1823,18 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .route = rule(ScalarRule::NfcNormalizeAsNormalize)},
     // MySQL's NOW() of whole seconds and NOW(p), its clock at p digits of a
     // second.
+    Row{.name = "NOT_ILIKE_ESCAPE",
+        .args = exactly(3),
+        .read = kDuckDB,
+        .write = except(kDuckDB),
+        .when = not_quoted,
+        .route = rule(ScalarRule::LikeEscapeCallAsPredicate)},
+    Row{.name = "NOT_LIKE_ESCAPE",
+        .args = exactly(3),
+        .read = kDuckDB,
+        .write = except(kDuckDB),
+        .when = not_quoted,
+        .route = rule(ScalarRule::LikeEscapeCallAsPredicate)},
     Row{.name = "NOW",
         .args = exactly(0),
         .read_field = &NormalizationFeatures::plain_clock_whole_seconds,
@@ -3706,10 +3743,8 @@ void add_rows(const Rows& rows, const NormalizationContext& c, std::vector<Route
   }
 }
 
-}  // namespace
-
-Route route_call(const ast::Function& f, const NormalizationContext& c) {
-  if (Route r = first_route(kLeadingCalls, f, c); r.category != Category::None) return r;
+// The route of a call that no leading row takes.
+Route route_call_past_leading(const ast::Function& f, const NormalizationContext& c) {
   if (Route r = first_route(kOperatorCalls, f, c); r.category != Category::None) return r;
   if (source_row(c).calls_routed_by_source_table) return first_route(kBigQueryCalls, f, c);
   // The name is looked up once: its rows, or the rule by name where it has
@@ -3720,6 +3755,25 @@ Route route_call(const ast::Function& f, const NormalizationContext& c) {
     if (row.holds(f, c)) return row.route;
   }
   return Route{};
+}
+
+}  // namespace
+
+Route route_call(const ast::Function& f, const NormalizationContext& c) {
+  if (Route r = first_route(kLeadingCalls, f, c); r.category != Category::None) return r;
+  return route_call_past_leading(f, c);
+}
+
+Route route_call_after(const ast::Function& f, const NormalizationContext& c, Route taken) {
+  bool after = false;
+  for (const auto& row : rows_named(kLeadingCalls, f.name)) {
+    if (!after) {
+      after = row.route == taken && row.holds(f, c);
+      continue;
+    }
+    if (row.holds(f, c)) return row.route;
+  }
+  return route_call_past_leading(f, c);
 }
 
 Route route_aggregate(const ast::AggregateFunction& f, const NormalizationContext& c) {

@@ -692,6 +692,22 @@ bool sqlite_path_with_star_label(Expression& node, const NormalizationContext& c
   return false;
 }
 
+// MySQL's and DuckDB's `->` and `->>` take a JSONPath ($.a.b[0]), where
+// PostgreSQL's take one key or array position, and `#>` and `#>>` a text
+// array of them: copied as it stands, doc ->> '$.c' looks up a key named
+// "$.c" and gives NULL. A path of one member or position becomes that key
+// (doc ->> 'c', doc ->> 0); a longer one the text-array form (doc #>>
+// '{a,b}', doc #> '{a,b}'); the whole document ($) the empty text array.
+// DuckDB's arrows read a text that does not start at $ as one key, as
+// PostgreSQL's do; MySQL's take no other text. A path with other steps is
+// reported before (report_json_path_arrows_without_postgres_keys).
+bool json_path_arrow_for_postgres(Expression& node, const NormalizationContext& c) {
+  const auto& j = *static_cast<const ast::JsonExtractFunc*>(node.payload());
+  if (c.built || !j.arrow_syntax || j.hash_arrow_syntax) return false;
+  const std::string* text = plain_string_text(j.path);
+  return text != nullptr && json_path_as_postgres_keys(*text).has_value();
+}
+
 // Rows of one kind are tried in their order; the first that holds gives the
 // action.
 constexpr std::array kJsonExtractionRowsAsWritten{
@@ -702,6 +718,18 @@ constexpr std::array kJsonExtractionRowsAsWritten{
       .write = kPostgres,
       .when = mysql_extraction_compared_as_text,
       .route = rule(A::MysqlExtractionAsText)},
+    // MySQL's and DuckDB's arrows at a JSONPath as PostgreSQL's keys,
+    // before any other row of these kinds writes the extraction.
+    R{.kind = K::JsonExtract,
+      .read = kMySQL | kDuckDB,
+      .write = kPostgres,
+      .when = json_path_arrow_for_postgres,
+      .route = rule(A::JsonPathArrowsAsPostgresKeys)},
+    R{.kind = K::JsonExtractScalar,
+      .read = kMySQL | kDuckDB,
+      .write = kPostgres,
+      .when = json_path_arrow_for_postgres,
+      .route = rule(A::JsonPathArrowsAsPostgresKeys)},
     // SQLite's json_extract as the value extraction, and SQLite's path
     // texts read for the target, before any other row of these kinds
     // writes the extraction.
@@ -740,6 +768,61 @@ constexpr std::array kJsonExtractionRowsAsWritten{
       .write = kDuckDB,
       .when = sqlite_path_with_star_label,
       .route = rule(A::SqliteStarLabelsAsPointer)},
+    // PostgreSQL's keys as the target's JSONPath texts, before any other
+    // row of these kinds writes the extraction.
+    R{.kind = K::JsonExtract,
+      .read = kPostgres,
+      .write = kBigQuery,
+      .when = postgres_keys_read_as_json_path,
+      .route = rule(A::PostgresKeysAsBracketPath)},
+    R{.kind = K::JsonExtractScalar,
+      .read = kPostgres,
+      .write = kBigQuery,
+      .when = postgres_keys_read_as_json_path,
+      .route = rule(A::PostgresKeysAsBracketPath)},
+    R{.kind = K::JsonExtractPath,
+      .read = kPostgres,
+      .write = kBigQuery,
+      .when = postgres_keys_read_as_json_path,
+      .route = rule(A::PostgresKeysAsBracketPath)},
+    R{.kind = K::JsonExtract,
+      .read = kPostgres,
+      .write = DialectSet{D::Oracle},
+      .when = postgres_keys_read_as_json_path,
+      .route = rule(A::PostgresKeysAsQuotedPath)},
+    R{.kind = K::JsonExtractScalar,
+      .read = kPostgres,
+      .write = DialectSet{D::Oracle},
+      .when = postgres_keys_read_as_json_path,
+      .route = rule(A::PostgresKeysAsQuotedPath)},
+    R{.kind = K::JsonExtractPath,
+      .read = kPostgres,
+      .write = DialectSet{D::Oracle},
+      .when = postgres_keys_read_as_json_path,
+      .route = rule(A::PostgresKeysAsQuotedPath)},
+    R{.kind = K::JsonExtractPath,
+      .read = kPgCockroach,
+      .when = postgres_run_time_path_without_target_form,
+      .route = rule(A::PostgresRunTimePathReported)},
+    R{.kind = K::JsonExtractScalar,
+      .read = kPgCockroach,
+      .when = postgres_run_time_path_without_target_form,
+      .route = rule(A::PostgresRunTimePathReported)},
+    R{.kind = K::JsonExtract,
+      .read = kPgCockroach,
+      .write = kPostgresTextArrayTargets,
+      .when = postgres_text_array_read_as_json_path,
+      .route = rule(A::PostgresTextArrayAsJsonPath)},
+    R{.kind = K::JsonExtractScalar,
+      .read = kPgCockroach,
+      .write = kPostgresTextArrayTargets,
+      .when = postgres_text_array_read_as_json_path,
+      .route = rule(A::PostgresTextArrayAsJsonPath)},
+    R{.kind = K::JsonExtractPath,
+      .read = kPgCockroach,
+      .write = kPostgresTextArrayTargets,
+      .when = postgres_text_array_read_as_json_path,
+      .route = rule(A::PostgresTextArrayAsJsonPath)},
     // PostgreSQL's text-array paths as the target's JSON pointers, before
     // any other row of these kinds reads the extraction.
     R{.kind = K::JsonExtractPath,
@@ -1061,6 +1144,14 @@ Result<Expression> sqlite_path_as_postgres_keys(Expression node, const Normaliza
   return by_rows_after(extraction_at_postgres_keys(std::move(node), std::move(keys)), c, kTaken);
 }
 
+// The arrow's JSONPath as PostgreSQL's keys, normalized as the source's
+// own extraction.
+Result<Expression> json_path_arrows_as_postgres_keys(Expression node, const NormalizationContext& c) {
+  const auto& j = *static_cast<const ast::JsonExtractFunc*>(node.payload());
+  std::optional<std::vector<PostgresJsonKey>> keys = json_path_as_postgres_keys(*plain_string_text(j.path));
+  return normalize_node_as_read(extraction_at_postgres_keys(std::move(node), std::move(*keys)), c);
+}
+
 // A SQLite path with a label that holds '*', as the JSON pointer of its
 // keys ('/*', '/a/*', ~ and / escaped), which DuckDB's extractions take and
 // which names the key as written. A position in such a path is refused: a
@@ -1187,6 +1278,17 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
      extract_to_clickhouse_of<ScalarNulls::ContainersAreNull>, KindSet{K::JsonExtractScalar}},
     {A::ExtractAsTextToClickHouse, "json.extract_as_text_to_click_house", extract_as_text_to_clickhouse,
      KindSet{K::JsonExtract}},
+    {A::PostgresKeysAsBracketPath, "json.postgres_keys_as_bracket_path", postgres_keys_as_bracket_path,
+     KindSet{K::JsonExtract, K::JsonExtractScalar, K::JsonExtractPath}},
+    {A::PostgresKeysAsQuotedPath, "json.postgres_keys_as_quoted_path", postgres_keys_as_quoted_path,
+     KindSet{K::JsonExtract, K::JsonExtractScalar, K::JsonExtractPath}},
+    {A::PostgresTextArrayAsJsonPath, "json.postgres_text_array_as_json_path",
+     postgres_text_array_as_json_path,
+     KindSet{K::JsonExtract, K::JsonExtractScalar, K::JsonExtractPath, K::Function}},
+    {A::PostgresRunTimePathReported, "json.postgres_run_time_path_reported", postgres_run_time_path_reported,
+     KindSet{K::JsonExtractScalar, K::JsonExtractPath}},
+    {A::JsonPathArrowsAsPostgresKeys, "json.json_path_arrows_as_postgres_keys",
+     json_path_arrows_as_postgres_keys, KindSet{K::JsonExtract, K::JsonExtractScalar}},
 });
 
 static_assert(actions_in_order(kActions));

@@ -9,7 +9,9 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/records_fwd.h"
 #include "normalization/context.h"
+#include "normalization/dialect_sets.h"
 #include "normalization/node_rows.h"
 
 namespace tarnwick {
@@ -84,6 +86,11 @@ enum class JsonAction : std::uint8_t {
   ScalarExtractToClickHouseNullAsText,
   ScalarExtractToClickHouseScalarsOnly,
   ExtractAsTextToClickHouse,
+  PostgresKeysAsBracketPath,
+  PostgresKeysAsQuotedPath,
+  PostgresTextArrayAsJsonPath,
+  PostgresRunTimePathReported,
+  JsonPathArrowsAsPostgresKeys,
 };
 
 // PostgreSQL's text-array path of `#>` and `#>>` as the JSON pointer of the
@@ -91,6 +98,26 @@ enum class JsonAction : std::uint8_t {
 // extraction: a literal path, or under strict one it reports.
 Result<Expression> text_array_path_as_json_pointer(Expression node, const NormalizationContext& c);
 bool text_array_path_read_as_pointer(Expression& node, const NormalizationContext& c);
+
+// PostgreSQL's keys and text arrays as the JSONPath texts of the target's
+// extraction (json_key_paths), and whether a rule takes the node: the
+// arrows and #> / #>> of the source's own text, with a chain of them as one
+// path, for BigQuery (keys quoted in brackets) and Oracle (keys quoted after
+// a dot); #> / #>> and the key arguments of JSON_EXTRACT_PATH and
+// JSON_EXTRACT_PATH_TEXT, and the arrows but for Snowflake, for the Trino
+// and Hive families and Snowflake.
+inline constexpr DialectSet kPostgresTextArrayTargets =
+    norm::kTrinoFamily | norm::kHiveFamily | norm::kSnowflake;
+bool postgres_keys_read_as_json_path(Expression& node, const NormalizationContext& c);
+Result<Expression> postgres_keys_as_bracket_path(Expression node, const NormalizationContext& c);
+Result<Expression> postgres_keys_as_quoted_path(Expression node, const NormalizationContext& c);
+bool postgres_text_array_read_as_json_path(Expression& node, const NormalizationContext& c);
+bool postgres_key_arguments_read_as_json_path(const ast::Function& f);
+Result<Expression> postgres_text_array_as_json_path(Expression node, const NormalizationContext& c);
+// PostgreSQL's #> and #>> at a path known at run time, reported for a
+// target without the operator.
+bool postgres_run_time_path_without_target_form(Expression& node, const NormalizationContext& c);
+Result<Expression> postgres_run_time_path_reported(Expression node, const NormalizationContext& c);
 
 // The action's name as the planned rules and messages spell it
 // ("json.unwrap_parse_json").

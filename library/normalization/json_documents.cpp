@@ -1356,8 +1356,11 @@ Result<Expression> contains_at_path(Expression node, ArrayWalk walk, const Norma
     at.path = std::move(f->args[2]);
     at.arrow_syntax = true;
     Expression extract = Expression::make<K::JsonExtract>(std::move(at));
-    const Route extraction = route(extract, c);
-    TW_TRY(value, run_route(extraction, std::move(extract), c));
+    // The extraction is built here, no extraction of the source's.
+    NormalizationContext built = c;
+    built.built = true;
+    const Route extraction = route(extract, built);
+    TW_TRY(value, run_route(extraction, std::move(extract), built));
   }
   Expression at_path =
       make_named_function("JSON_CONTAINS", make_expression_list(std::move(value), std::move(f->args[1])));

@@ -1,9 +1,13 @@
 #include "normalization/postgres_json_keys.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "expressions/nodes/json_functions.h"
+#include "text.h"
 #include "transforms/json_path_text.h"
 #include "tree/build.h"
 
@@ -36,6 +40,59 @@ Expression extraction_at_postgres_keys(Expression node, std::vector<PostgresJson
   path.this_ = std::move(j.this_);
   path.paths.push_back(make_string_literal(std::move(array)));
   return Expression::make<Kind::JsonExtractPath>(std::move(path));
+}
+
+std::optional<std::vector<PostgresJsonKey>> json_path_as_postgres_keys(std::string_view path) {
+  std::size_t i = 0;
+  auto skip_spaces = [&] {
+    while (i < path.size() && (path[i] == ' ' || path[i] == '\t')) ++i;
+  };
+  skip_spaces();
+  if (i >= path.size() || path[i] != '$') return std::nullopt;
+  ++i;
+  std::vector<PostgresJsonKey> steps;
+  for (skip_spaces(); i < path.size(); skip_spaces()) {
+    if (path[i] == '.') {
+      ++i;
+      skip_spaces();
+      if (i >= path.size()) return std::nullopt;
+      PostgresJsonKey step;
+      if (path[i] == '"') {
+        bool closed = false;
+        for (++i; i < path.size(); ++i) {
+          if (path[i] == '\\' && i + 1 < path.size()) {
+            step.key.push_back(path[++i]);
+          } else if (path[i] == '"') {
+            closed = true;
+            ++i;
+            break;
+          } else {
+            step.key.push_back(path[i]);
+          }
+        }
+        if (!closed) return std::nullopt;
+      } else {
+        while (i < path.size() && path[i] != '.' && path[i] != '[' && path[i] != ' ') {
+          if (path[i] == '*' || path[i] == '"') return std::nullopt;
+          step.key.push_back(path[i++]);
+        }
+        if (step.key.empty()) return std::nullopt;
+      }
+      steps.push_back(std::move(step));
+    } else if (path[i] == '[') {
+      ++i;
+      skip_spaces();
+      PostgresJsonKey step{{}, true};
+      while (i < path.size() && is_ascii_digit(path[i])) step.key.push_back(path[i++]);
+      skip_spaces();
+      if (step.key.empty() || i >= path.size() || path[i] != ']') return std::nullopt;
+      ++i;
+      steps.push_back(std::move(step));
+    } else {
+      return std::nullopt;
+    }
+  }
+  return steps;
 }
 
 }  // namespace tarnwick

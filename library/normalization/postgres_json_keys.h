@@ -2,7 +2,9 @@
 // of keys, for the rules and passes that read another dialect's JSON path texts.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expressions/expression.h"
@@ -19,5 +21,11 @@ struct PostgresJsonKey {
 // more as the text array of #> (a JsonExtractPath) or #>> ('{a,b}'); none is
 // the empty text array, the whole document.
 Expression extraction_at_postgres_keys(Expression node, std::vector<PostgresJsonKey> keys);
+
+// The members and positions of a JSONPath as MySQL's and DuckDB's arrows
+// read it ($.a."b c"[0], spaces between the steps), or none when the text
+// does not start at $ or holds a step PostgreSQL's operators cannot follow
+// (a wildcard, `last`, a range).
+std::optional<std::vector<PostgresJsonKey>> json_path_as_postgres_keys(std::string_view path);
 
 }  // namespace tarnwick

@@ -129,6 +129,9 @@ constexpr DialectSet kPercentileApproxTargets{D::Trino, D::Presto, D::Athena};
 
 // What a count of a DISTINCT tuple holds below it.
 constexpr KindSet kTupleKind{K::Tuple};
+constexpr KindSet kStarKind{K::Star};
+// The readers whose count() is a row count.
+constexpr DialectSet kEmptyCountCountsRows{D::SQLite, D::ClickHouse, D::DuckDB};
 
 bool count_of_distinct_tuple(const Expression& node) {
   const auto& count = node.get<K::Count>();
@@ -226,6 +229,12 @@ bool nulls_kept(Expression& node, const NormalizationContext&) { return !ignore_
 // The NULL tests keep the several-argument meaning (a row with a NULL field
 // is skipped); where the source reads the list as a row value, which such a
 // row is, the count stays as it is.
+// A count of nothing, count(): a row count where the source reads it so.
+bool empty_count(Expression& node, const NormalizationContext& c) {
+  const auto& count = node.get<K::Count>();
+  return !c.built && !count.this_ && !count.star && !count.distinct;
+}
+
 bool count_distinct_tuple_of_fields(Expression& node, const NormalizationContext& c) {
   return count_of_distinct_tuple(node) && dialect_for_type(c.source).settings->multi_argument_count_distinct;
 }
@@ -431,6 +440,13 @@ constexpr std::array kNodeRowsAsWritten{
       .read = kSnowflake,
       .write = kClickHouse,
       .route = rule(TR::SnowflakeClockForClickhouse)},
+    // The facts name a count with nothing to count as `Star`.
+    R{.kind = K::Count,
+      .read = kEmptyCountCountsRows,
+      .write = except(kEmptyCountCountsRows),
+      .when = empty_count,
+      .route = rule(AA::EmptyCountAsRowCount),
+      .needs = &kStarKind},
     R{.kind = K::Count,
       .write = kCountTupleTargets,
       .when = count_distinct_tuple_of_fields,

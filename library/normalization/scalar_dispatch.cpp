@@ -675,6 +675,8 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
      timestamp_diff_as_crossed_less_unfinished},
     {R::TimestampDiffAsDateSubAndMonths, "scalar.timestamp_diff_as_date_sub_and_months",
      timestamp_diff_as_date_sub_and_months},
+    {R::LikeEscapeCallAsPredicate, "scalar.like_escape_call_as_predicate", like_escape_call_as_predicate,
+     KindSet{K::Function}},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

@@ -277,6 +277,7 @@ enum class ScalarRule : std::uint16_t {
   TimestampDiffAsAge,
   TimestampDiffAsCrossedLessUnfinished,
   TimestampDiffAsDateSubAndMonths,
+  LikeEscapeCallAsPredicate,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -274,6 +274,9 @@ Result<Expression> split_at_null_pattern_is_null(Expression, const Normalization
 Result<Expression> byte_count_of_text_literal(Expression, const NormalizationContext&);
 Result<Expression> row_of_no_fields_reported(Expression, const NormalizationContext&);
 Result<Expression> like_escape_reported(Expression, const NormalizationContext&);
+// DuckDB's LIKE_ESCAPE(s, p, e), NOT_LIKE_ESCAPE, ILIKE_ESCAPE and
+// NOT_ILIKE_ESCAPE as the predicate each names (scalar_splits).
+Result<Expression> like_escape_call_as_predicate(Expression, const NormalizationContext&);
 // DuckDB's splits for PostgreSQL, whose edge cases are the other way round
 // (scalar_splits): str_split's empty and NULL delimiters and empty text,
 // str_split_regex's NULL pattern.

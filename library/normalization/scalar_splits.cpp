@@ -16,10 +16,12 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "normalization/collections.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
+#include "normalization/normalize.h"
 #include "normalization/other_scalar_arms.h"
 #include "normalization/scalar_dispatch.h"
 #include "normalization/scalar_rules.h"
@@ -236,6 +238,30 @@ Result<Expression> byte_count_of_text_literal(Expression node, const Normalizati
 // DuckDB has no struct of no fields.
 Result<Expression> row_of_no_fields_reported(Expression node, const NormalizationContext& c) {
   return refuse(std::move(node), c, "ROW() of no fields");
+}
+
+// DuckDB's LIKE_ESCAPE(s, p, e), NOT_LIKE_ESCAPE, ILIKE_ESCAPE and
+// NOT_ILIKE_ESCAPE: each is the predicate it names, s [NOT] [I]LIKE p
+// ESCAPE e, normalized as the source's own, which the targets then write as
+// their own LIKE (a case-insensitive one as LOWER(s) LIKE LOWER(p) where the
+// target has no ILIKE).
+Result<Expression> like_escape_call_as_predicate(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::Function>();
+  const bool negated = f.name.size() > 4 && word_equal(std::string_view(f.name).substr(0, 4), "NOT_");
+  const std::string_view rest = std::string_view(f.name).substr(negated ? 4 : 0);
+  const bool case_insensitive = !rest.empty() && (rest.front() == 'I' || rest.front() == 'i');
+  ast::LikeOp like;
+  like.left = std::move(f.args[0]);
+  like.right = std::move(f.args[1]);
+  like.escape = std::move(f.args[2]);
+  TW_TRY(Expression test,
+         normalize_node_as_read(
+             case_insensitive ? make_ilike_node(std::move(like)) : make_like_node(std::move(like)), c));
+  if (!negated) return test;
+  ast::Paren inner;
+  inner.this_ = std::move(test);
+  TW_TRY(Expression paren, normalize_node_as_read(Expression::make<K::Paren>(std::move(inner)), c));
+  return normalize_node_as_read(make_not(std::move(paren)), c);
 }
 
 // PostgreSQL's like_escape rewrites a LIKE pattern for another escape

@@ -37,7 +37,7 @@ Result<Expression> fill_default_separator(Expression node, const StatementContex
 TW_PASS_ROW(read_string_aggregate_default_separators){
     .name = "read_string_aggregate_default_separators",
     .stage = Stage::SourceSide,
-    .after = {"read_duckdb_like_escape_calls",
+    .after = {"rewrite_duckdb_full_regex_match",
               "the last of the stage: the rows before it make no string aggregate"},
     .action = Action::Node,
     // The dialects whose normalization row names a default separator.

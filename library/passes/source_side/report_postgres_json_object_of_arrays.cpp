@@ -36,8 +36,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(report_postgres_json_object_of_arrays){
     .name = "report_postgres_json_object_of_arrays",
     .stage = Stage::SourceSide,
-    .after = {"read_postgres_text_array_paths_as_json_paths",
-              "both can change a Function, from postgresql to any dialect but postgresql, cockroachdb"},
+    .after = {"rewrite_postgres_cot_at_zero",
+              "both can change a Function, from postgresql to mysql, duckdb or sqlite"},
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet::all().without(kPostgresFamily),
