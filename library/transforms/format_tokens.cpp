@@ -485,6 +485,12 @@ constexpr FieldToken kFieldTokens[] = {
     {28, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "d"}},
     // The day of the year without padding.
     {32, {"%-j", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FMDDD"}},
+    // The zone elements a parse has no code for, read whole so that none
+    // is taken for TZ and a letter.
+    {33, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TZH"}},
+    {33, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TZM"}},
+    {33, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TZR"}},
+    {33, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TZD"}},
 };
 
 // Shorthands read as the tokens they stand for.
@@ -916,9 +922,10 @@ bool is_name_field(std::uint8_t field) { return field == 4 || field == 5 || fiel
 // (the fraction's length) read and dropped; the element tokens, in any
 // letter case; the TO_DATE model, case-sensitively. At each position the longest word is taken ("mmmm" before
 // "mm", "hh24" before "hh", "FF6" before "FF"). A word with no cell in the
-// target's column is copied, save the minutes of a zone offset, which a
-// target's offset code reads with the hours, and with the colon between
-// them (TZH:TZM is the one %z of +05:30).
+// target's column is copied, save the minutes of a zone offset right after
+// its hours, which a target's offset code reads with the hours, and with the
+// colon between them (TZH:TZM is the one %z of +05:30); minutes anywhere
+// else have no code and are copied too.
 ConvertedFormat write_words(std::string_view s, FormatStyle from, FormatStyle to) {
   const std::size_t column = index_of(from);
   const bool folded = from == FormatStyle::ElementTokens;
@@ -949,11 +956,14 @@ ConvertedFormat write_words(std::string_view s, FormatStyle from, FormatStyle to
     if (!t.empty()) {
       out += t;
       if (hit->field == kOffsetField) offset_end = out.size();
-    } else if (hit->field != kOffsetMinutesField || token_for_field(kOffsetField, to).empty()) {
+    } else if (hit->field == kOffsetMinutesField && out.size() == offset_end) {
+      // TZHTZM: the offset's code has read them.
+    } else if (hit->field == kOffsetMinutesField && offset_end != std::string::npos &&
+               out.size() == offset_end + 1 && out.back() == ':') {
+      out.pop_back();
+    } else {
       result.exact = false;
       out += word;
-    } else if (out.size() == offset_end + 1 && out.back() == ':') {
-      out.pop_back();
     }
   }
   return result;

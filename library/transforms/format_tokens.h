@@ -59,7 +59,8 @@ namespace tarnwick {
 // ParseModel is the TO_DATE model as the percent codes of a parse read it:
 // the template tokens, case-sensitive, with the numbers, DDD and WW also in
 // lower case, FM numbers, TM names, OF and TZ zones and D the ISO weekday;
-// other text stands as it is.
+// TZH, TZM, TZR and TZD are read whole and have no code (the conversion is
+// not exact); other text stands as it is.
 // Strftime, MySQL, Java, DotNet, Percent, ModelWords, ElementTokens and
 // ParseModel are read by convert_format; every notation but Percent is
 // written.
