@@ -1,6 +1,5 @@
 #include "transforms/format_tokens.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,37 +34,6 @@ bool token_at(std::string_view text, std::size_t pos, std::string_view token) {
   }
   return true;
 }
-
-}  // namespace
-
-std::string replace_format_tokens(std::string_view format, std::span<const FormatTokenCode> tokens,
-                                  TokenCase match) {
-  std::string out;
-  out.reserve(format.size() + 8);
-  std::size_t pos = 0;
-  while (pos < format.size()) {
-    const std::string_view rest = format.substr(pos);
-    const FormatTokenCode* hit = nullptr;
-    for (const FormatTokenCode& row : tokens) {
-      if (match == TokenCase::Folded ? token_at(format, pos, row.token) : rest.starts_with(row.token)) {
-        hit = &row;
-        break;
-      }
-    }
-    if (hit) {
-      out += hit->code;
-      pos += hit->token.size();
-      continue;
-    }
-    // A stray byte is copied alone; no token starts inside a character.
-    const std::size_t n = std::max<std::size_t>(decode_utf8_char(format, pos).length, 1);
-    out += format.substr(pos, n);
-    pos += n;
-  }
-  return out;
-}
-
-namespace {
 
 struct ElementCode {
   std::string_view element;
@@ -360,7 +328,7 @@ namespace {
 // spellings that are read but never written.
 struct FieldToken {
   std::uint8_t field;
-  std::string_view token[18];
+  std::string_view token[19];
 };
 constexpr FieldToken kFieldTokens[] = {
     {0,
@@ -491,6 +459,16 @@ constexpr FieldToken kFieldTokens[] = {
     {33, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TZM"}},
     {33, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TZR"}},
     {33, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TZD"}},
+    // The lower-case elements: hh is the 24-hour clock there, and ss is
+    // written as MySQL's %s, a field of its own for that spelling.
+    {0, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "yyyy"}},
+    {1, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "yy"}},
+    {11, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "hh24"}},
+    {11, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "hh"}},
+    {15, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "mi"}},
+    {2, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "mm"}},
+    {6, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "dd"}},
+    {34, {"", "%s", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "ss"}},
 };
 
 // Shorthands read as the tokens they stand for.
@@ -533,6 +511,8 @@ std::size_t index_of(FormatStyle s) {
       return 16;
     case FormatStyle::ParseModel:
       return 17;
+    case FormatStyle::LowerElements:
+      return 18;
     default:
       return static_cast<std::size_t>(s);
   }
@@ -605,6 +585,7 @@ class FormatWriter {
       case FormatStyle::ElementTokens:
       case FormatStyle::CharModel:
       case FormatStyle::ParseModel:
+      case FormatStyle::LowerElements:
         out_ += ch;
         return;
       case FormatStyle::Exasol:
@@ -990,7 +971,7 @@ std::optional<FieldTokenAt> field_token_at(std::string_view text, std::size_t po
 
 ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to) {
   if (from == FormatStyle::ModelWords || from == FormatStyle::ElementTokens ||
-      from == FormatStyle::ParseModel)
+      from == FormatStyle::ParseModel || from == FormatStyle::LowerElements)
     return write_words(text, from, to);
   if (from == FormatStyle::Strftime && is_code_writer_style(to)) {
     bool exact = true;
