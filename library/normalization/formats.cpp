@@ -1,6 +1,7 @@
 #include "normalization/formats.h"
 
 #include <initializer_list>
+#include <span>
 #include <utility>
 #include <vector>
 

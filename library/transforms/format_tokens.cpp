@@ -1,6 +1,5 @@
 #include "transforms/format_tokens.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,37 +34,6 @@ bool token_at(std::string_view text, std::size_t pos, std::string_view token) {
   }
   return true;
 }
-
-}  // namespace
-
-std::string replace_format_tokens(std::string_view format, std::span<const FormatTokenCode> tokens,
-                                  TokenCase match) {
-  std::string out;
-  out.reserve(format.size() + 8);
-  std::size_t pos = 0;
-  while (pos < format.size()) {
-    const std::string_view rest = format.substr(pos);
-    const FormatTokenCode* hit = nullptr;
-    for (const FormatTokenCode& row : tokens) {
-      if (match == TokenCase::Folded ? token_at(format, pos, row.token) : rest.starts_with(row.token)) {
-        hit = &row;
-        break;
-      }
-    }
-    if (hit) {
-      out += hit->code;
-      pos += hit->token.size();
-      continue;
-    }
-    // A stray byte is copied alone; no token starts inside a character.
-    const std::size_t n = std::max<std::size_t>(decode_utf8_char(format, pos).length, 1);
-    out += format.substr(pos, n);
-    pos += n;
-  }
-  return out;
-}
-
-namespace {
 
 struct ElementCode {
   std::string_view element;
@@ -360,7 +328,7 @@ namespace {
 // spellings that are read but never written.
 struct FieldToken {
   std::uint8_t field;
-  std::string_view token[18];
+  std::string_view token[19];
 };
 constexpr FieldToken kFieldTokens[] = {
     {0,
@@ -485,6 +453,22 @@ constexpr FieldToken kFieldTokens[] = {
     {28, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "d"}},
     // The day of the year without padding.
     {32, {"%-j", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "FMDDD"}},
+    // The zone elements a parse has no code for, read whole so that none
+    // is taken for TZ and a letter.
+    {33, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TZH"}},
+    {33, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TZM"}},
+    {33, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TZR"}},
+    {33, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "TZD"}},
+    // The lower-case elements: hh is the 24-hour clock there, and ss is
+    // written as MySQL's %s, a field of its own for that spelling.
+    {0, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "yyyy"}},
+    {1, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "yy"}},
+    {11, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "hh24"}},
+    {11, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "hh"}},
+    {15, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "mi"}},
+    {2, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "mm"}},
+    {6, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "dd"}},
+    {34, {"", "%s", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "ss"}},
 };
 
 // Shorthands read as the tokens they stand for.
@@ -527,6 +511,8 @@ std::size_t index_of(FormatStyle s) {
       return 16;
     case FormatStyle::ParseModel:
       return 17;
+    case FormatStyle::LowerElements:
+      return 18;
     default:
       return static_cast<std::size_t>(s);
   }
@@ -599,6 +585,7 @@ class FormatWriter {
       case FormatStyle::ElementTokens:
       case FormatStyle::CharModel:
       case FormatStyle::ParseModel:
+      case FormatStyle::LowerElements:
         out_ += ch;
         return;
       case FormatStyle::Exasol:
@@ -916,9 +903,10 @@ bool is_name_field(std::uint8_t field) { return field == 4 || field == 5 || fiel
 // (the fraction's length) read and dropped; the element tokens, in any
 // letter case; the TO_DATE model, case-sensitively. At each position the longest word is taken ("mmmm" before
 // "mm", "hh24" before "hh", "FF6" before "FF"). A word with no cell in the
-// target's column is copied, save the minutes of a zone offset, which a
-// target's offset code reads with the hours, and with the colon between
-// them (TZH:TZM is the one %z of +05:30).
+// target's column is copied, save the minutes of a zone offset right after
+// its hours, which a target's offset code reads with the hours, and with the
+// colon between them (TZH:TZM is the one %z of +05:30); minutes anywhere
+// else have no code and are copied too.
 ConvertedFormat write_words(std::string_view s, FormatStyle from, FormatStyle to) {
   const std::size_t column = index_of(from);
   const bool folded = from == FormatStyle::ElementTokens;
@@ -949,11 +937,14 @@ ConvertedFormat write_words(std::string_view s, FormatStyle from, FormatStyle to
     if (!t.empty()) {
       out += t;
       if (hit->field == kOffsetField) offset_end = out.size();
-    } else if (hit->field != kOffsetMinutesField || token_for_field(kOffsetField, to).empty()) {
+    } else if (hit->field == kOffsetMinutesField && out.size() == offset_end) {
+      // TZHTZM: the offset's code has read them.
+    } else if (hit->field == kOffsetMinutesField && offset_end != std::string::npos &&
+               out.size() == offset_end + 1 && out.back() == ':') {
+      out.pop_back();
+    } else {
       result.exact = false;
       out += word;
-    } else if (out.size() == offset_end + 1 && out.back() == ':') {
-      out.pop_back();
     }
   }
   return result;
@@ -980,7 +971,7 @@ std::optional<FieldTokenAt> field_token_at(std::string_view text, std::size_t po
 
 ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to) {
   if (from == FormatStyle::ModelWords || from == FormatStyle::ElementTokens ||
-      from == FormatStyle::ParseModel)
+      from == FormatStyle::ParseModel || from == FormatStyle::LowerElements)
     return write_words(text, from, to);
   if (from == FormatStyle::Strftime && is_code_writer_style(to)) {
     bool exact = true;

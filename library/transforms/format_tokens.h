@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -59,10 +58,15 @@ namespace tarnwick {
 // ParseModel is the TO_DATE model as the percent codes of a parse read it:
 // the template tokens, case-sensitive, with the numbers, DDD and WW also in
 // lower case, FM numbers, TM names, OF and TZ zones and D the ISO weekday;
-// other text stands as it is.
-// Strftime, MySQL, Java, DotNet, Percent, ModelWords, ElementTokens and
-// ParseModel are read by convert_format; every notation but Percent is
+// TZH, TZM, TZR and TZD are read whole and have no code (the conversion is
+// not exact); other text stands as it is.
+// LowerElements reads the element words in lower case (yyyy, yy, mm, dd,
+// hh24, hh for the 24-hour clock, mi, ss), case-sensitively, with other
+// text as it stands; it is read toward MySQL's codes (ss as %s) and never
 // written.
+// Strftime, MySQL, Java, DotNet, Percent, ModelWords, ElementTokens,
+// ParseModel and LowerElements are read by convert_format; every notation
+// but Percent and LowerElements is written.
 enum class FormatStyle : std::uint8_t {
   Strftime,
   MySQL,
@@ -85,6 +89,7 @@ enum class FormatStyle : std::uint8_t {
   ElementTokens,
   CharModel,
   ParseModel,
+  LowerElements,
 };
 struct ConvertedFormat {
   std::string text;
@@ -108,22 +113,6 @@ struct FieldTokenAt {
 };
 std::optional<FieldTokenAt> field_token_at(std::string_view text, std::size_t pos, FormatStyle from,
                                            FormatStyle to);
-
-// One token of a format notation and the text written for it.
-struct FormatTokenCode {
-  std::string_view token;
-  std::string_view code;
-};
-enum class TokenCase : std::uint8_t {
-  Exact,   // the token as the table spells it
-  Folded,  // the table spells it in upper case; ASCII letters match either case
-};
-// The format with each token replaced by its code: at each position the
-// first row of `tokens` that matches is taken (a table lists the longer of
-// two tokens where one begins the other first); any other character, a
-// whole UTF-8 character where one is well formed, is copied.
-std::string replace_format_tokens(std::string_view format, std::span<const FormatTokenCode> tokens,
-                                  TokenCase match);
 
 // The element notations read whole into percent codes: the token-style
 // formats (YYYY, MM, DD, HH24, MI, SS in any letter case; "quoted text";

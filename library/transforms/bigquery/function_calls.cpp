@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,7 +166,9 @@ Result<Expression> parse_with_format(std::vector<Expression> args, std::string_v
   if (!format) return bigquery_unsupported(std::string(call) + " with a format that is not a literal");
   typename ast::KindRecord<K>::type parse;
   parse.this_ = std::move(args[0]);
-  parse.format = oracle_format_to_strftime(*format);
+  ConvertedFormat codes = convert_format(*format, FormatStyle::ParseModel, FormatStyle::Strftime);
+  if (!codes.exact) return bigquery_unsupported(std::string(call) + " with the format '" + *format + "'");
+  parse.format = std::move(codes.text);
   return Expression::make<K>(std::move(parse));
 }
 

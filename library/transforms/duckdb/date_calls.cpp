@@ -64,8 +64,10 @@ Result<Expression> to_date_or_time(Expression call) {
   auto& a = args_of(call);
   const DT to = Date ? date_type() : time_type();
   if (a.size() == 1) return cast(std::move(a[0]), to);
-  if (a.size() == 2)
-    return cast(duckdb_build::call("STRPTIME", std::move(a[0]), convert_format_literal(std::move(a[1]))), to);
+  if (a.size() == 2) {
+    TW_TRY(Expression format, convert_format_literal(std::move(a[1])));
+    return cast(duckdb_build::call("STRPTIME", std::move(a[0]), std::move(format)), to);
+  }
   return call;
 }
 
@@ -368,30 +370,32 @@ Result<Expression> year_of_week(Expression call) {
 Result<Expression> try_to_time(Expression call) {
   auto& a = args_of(call);
   if (a.size() == 1) return try_cast(std::move(a[0]), time_type());
-  if (a.size() == 2)
-    return try_cast(
-        duckdb_build::call("TRY_STRPTIME", std::move(a[0]), convert_format_literal(std::move(a[1]))),
-        time_type());
+  if (a.size() == 2) {
+    TW_TRY(Expression format, convert_format_literal(std::move(a[1])));
+    return try_cast(duckdb_build::call("TRY_STRPTIME", std::move(a[0]), std::move(format)), time_type());
+  }
   return call;
 }
 
 Result<Expression> try_to_date(Expression call) {
   auto& a = args_of(call);
   if (a.size() == 1) return try_cast(std::move(a[0]), date_type());
-  if (a.size() == 2)
+  if (a.size() == 2) {
+    TW_TRY(Expression format, convert_format_literal(std::move(a[1])));
     return cast(
-        cast(duckdb_build::call("TRY_STRPTIME", std::move(a[0]), convert_format_literal(std::move(a[1]))),
-             timestamp_type()),
+        cast(duckdb_build::call("TRY_STRPTIME", std::move(a[0]), std::move(format)), timestamp_type()),
         date_type());
+  }
   return call;
 }
 
 Result<Expression> try_to_timestamp(Expression call) {
   auto& a = args_of(call);
   if (a.size() == 1) return try_cast(std::move(a[0]), timestamp_type());
-  if (a.size() == 2)
-    return cast(duckdb_build::call("TRY_STRPTIME", std::move(a[0]), convert_format_literal(std::move(a[1]))),
-                timestamp_type());
+  if (a.size() == 2) {
+    TW_TRY(Expression format, convert_format_literal(std::move(a[1])));
+    return cast(duckdb_build::call("TRY_STRPTIME", std::move(a[0]), std::move(format)), timestamp_type());
+  }
   return call;
 }
 
@@ -404,7 +408,8 @@ Result<Expression> to_timestamp(Expression call) {
     return make_at_time_zone(duckdb_build::call("TO_TIMESTAMP", std::move(scaled)),
                              make_string_literal("UTC"));
   }
-  return duckdb_build::call("STRPTIME", std::move(a[0]), convert_format_literal(std::move(a[1])));
+  TW_TRY(Expression format, convert_format_literal(std::move(a[1])));
+  return duckdb_build::call("STRPTIME", std::move(a[0]), std::move(format));
 }
 
 Expression fractional_seconds(Expression format) {

@@ -33,8 +33,10 @@ bool is_arrow_json_extract(const Expression& e);
 // Element-token date formats (YYYY-MM-DD HH24:MI:SS) as percent codes; the
 // longest token wins where one begins another.
 std::string convert_format_tokens(std::string_view text);
-// The same on a string literal; any other expression unchanged.
-Expression convert_format_literal(Expression format);
+// The same on a string literal, refused where a token has no code there
+// (the minutes of a zone offset not right after its hours); any other
+// expression unchanged.
+Result<Expression> convert_format_literal(Expression format);
 // Percent codes DuckDB reads otherwise (%F, %T, %i) spelled out; a copy of
 // any expression that is not a plain string literal.
 Expression normalize_percent_format(const Expression& format);

@@ -7,6 +7,7 @@
 #include "expressions/nodes/leaves.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/format_tokens.h"
+#include "transforms/refusal.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -15,10 +16,13 @@ std::string convert_format_tokens(std::string_view text) {
   return convert_format(text, FormatStyle::ElementTokens, FormatStyle::Strftime).text;
 }
 
-Expression convert_format_literal(Expression format) {
+Result<Expression> convert_format_literal(Expression format) {
   if (const auto* lit = format.get_if<Kind::Literal>()) {
-    if (const auto* s = lit->get_if<ast::Literal::String>())
-      return make_string_literal(convert_format_tokens(s->_0));
+    if (const auto* s = lit->get_if<ast::Literal::String>()) {
+      ConvertedFormat converted = convert_format(s->_0, FormatStyle::ElementTokens, FormatStyle::Strftime);
+      if (!converted.exact) return refuse("the date format '" + s->_0 + "'", "duckdb");
+      return make_string_literal(std::move(converted.text));
+    }
   }
   return format;
 }

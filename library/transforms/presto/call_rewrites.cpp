@@ -101,10 +101,6 @@ constexpr std::array kCalls = {
 };
 static_assert(names_sorted<CallRow>(kCalls));
 
-// Tried in this order at each position.
-constexpr FormatTokenCode kFormatTokens[] = {{"yyyy", "%Y"}, {"yy", "%y"}, {"hh24", "%H"}, {"hh", "%H"},
-                                             {"mi", "%i"},   {"mm", "%m"}, {"dd", "%d"},   {"ss", "%s"}};
-
 Error unsupported(std::string feature) { return refuse(std::move(feature), "presto"); }
 
 Expression call(std::string_view name, std::vector<Expression> args) {
@@ -154,7 +150,7 @@ std::optional<Expression> epoch_part(std::vector<Expression>& a) {
 }  // namespace
 
 std::string convert_presto_date_format(std::string_view format) {
-  return replace_format_tokens(format, kFormatTokens, TokenCase::Exact);
+  return convert_format(format, FormatStyle::LowerElements, FormatStyle::MySQL).text;
 }
 
 namespace {

@@ -110,29 +110,6 @@ TEST(DateFormats, SayWhetherTheTextHeldAField) {
   EXPECT_FALSE(convert_format("100%%", FormatStyle::Strftime, FormatStyle::Java).any_field);
 }
 
-TEST(DateFormats, TokenTablesReplaceTheFirstRowThatMatches) {
-  constexpr FormatTokenCode kRows[] = {
-      {"HH24", "%H"}, {"HH", "%I"}, {"MI", "%M"}, {"FF9", "%n"}, {"FF", "%f"}};
-  struct Row {
-    const char* text;
-    TokenCase match;
-    const char* expected;
-  };
-  const Row rows[] = {
-      {"HH24:MI", TokenCase::Exact, "%H:%M"},
-      {"HH:MI", TokenCase::Exact, "%I:%M"},
-      {"hh24:mi", TokenCase::Exact, "hh24:mi"},
-      {"hh24:mi", TokenCase::Folded, "%H:%M"},
-      {"SS.FF9 FF3", TokenCase::Exact, "SS.%n %f3"},
-      // A character is copied whole, and a stray byte alone: the token
-      // after it is still read.
-      {"HHÃ©MI", TokenCase::Exact, "%IÃ©%M"},
-      {"àMI", TokenCase::Exact, "à%M"},
-      {"", TokenCase::Folded, ""},
-  };
-  for (const Row& r : rows) EXPECT_EQ(replace_format_tokens(r.text, kRows, r.match), r.expected) << r.text;
-}
-
 TEST(TokenFormats, ToStrftime) {
   struct Case {
     const char* format;

@@ -146,6 +146,8 @@ TEST(FormatTokens, LongestKnownTokenAndStrftimeCodes) {
       {"", ""},
       {"D\xC3\xA9", "%u\xC3\xA9"},
       {"DDTMDy", "%d%a"},
+      // Zone elements with no code are read whole, never as TZ and a letter.
+      {"TZH:TZM TZRTZ", "TZH:TZM TZR%Z"},
   };
   for (const Case& c : cases) EXPECT_EQ(oracle_format_to_strftime(c.format), c.strftime) << c.format;
 }

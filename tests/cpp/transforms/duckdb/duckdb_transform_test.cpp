@@ -73,9 +73,13 @@ TEST(DuckdbFormatTokens, ConvertsTheLongestToken) {
       {"SS.FF3", "%S.%f"},
       {"SS.FF9", "%S.%n"},
       {"FFX", "%fX"},
-      // %z reads the offset's hours and minutes, the colon between them included.
+      // %z reads the offset's hours and minutes, the colon between them
+      // included; minutes anywhere else have no code and are kept.
       {"TZH:TZM", "%z"},
-      {"TZH TZM", "%z "},
+      {"TZHTZM", "%z"},
+      {"TZH TZM", "%z TZM"},
+      {"TZM", "TZM"},
+      {"TZM:TZH", "TZM:%z"},
       {"\xC3\xA9YY", "\xC3\xA9%y"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(convert_format_tokens(in), out) << in;

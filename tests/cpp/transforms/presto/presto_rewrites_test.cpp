@@ -66,6 +66,8 @@ TEST(PrestoDateFormat, ConvertsLowerCaseElementTokens) {
   EXPECT_EQ(convert_presto_date_format("yyyy-mm-dd hh24:mi:ss"), "%Y-%m-%d %H:%i:%s");
   EXPECT_EQ(convert_presto_date_format("yyyyy"), "%Yy");
   EXPECT_EQ(convert_presto_date_format("YYYY-MM é hh"), "YYYY-MM é %H");
+  // A stray byte is copied alone and the element after it still read.
+  EXPECT_EQ(convert_presto_date_format("\xC3yy%ss"), "\xC3%y%%s");
 }
 
 // The condition of a DELETE whose alias `d` names table `t`.
