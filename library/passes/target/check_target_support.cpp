@@ -1945,18 +1945,21 @@ bool kept_source_text(const Expression& statement, D source, D target) {
            account_statement_pieces(statement.get<K::Command>().this_, source));
 }
 
-// The dialect a dialect's family starts from (itself for a root).
-D family_root(D d) {
-  while (const std::optional<D> parent = dialect_parent(d)) d = *parent;
-  return d;
+// Whether `d` is `ancestor` or a dialect of its line (reading what it reads).
+bool descends_from(D d, D ancestor) {
+  for (std::optional<D> at = d; at; at = dialect_parent(*at)) {
+    if (*at == ancestor) return true;
+  }
+  return false;
 }
 
 // An ALTER TABLE action the reader kept as its text (MariaDB's ADD SYSTEM
-// VERSIONING, Redshift's ALTER ENCODE, Oracle's MODIFY (...)) is the
-// source family's own words: another family reads them only where its row
-// names the action's first word.
+// VERSIONING, Redshift's ALTER ENCODE, Oracle's MODIFY (...), Athena's Hive
+// DDL) is the source's own words: a dialect descending from the source reads
+// them; any other, its parent among them, only where its row names the
+// action's first word.
 bool kept_source_action_text(const Expression& statement, D source, D target) {
-  if (target == D::Generic || family_root(source) == family_root(target)) return false;
+  if (target == D::Generic || descends_from(target, source)) return false;
   const auto* alter = statement.get_if<K::AlterTable>();
   if (alter == nullptr) return false;
   const WordList& read_as_written = statement_rules(target).alter_action_text_words;
