@@ -32,7 +32,8 @@ void name_column(Expression& item) {
     return;
   }
   if (auto* alias = item.get_if<Kind::Alias>()) {
-    if (!single_value_unnest(alias->this_) || !alias->column_aliases.empty() || alias->alias.name.empty()) return;
+    if (!single_value_unnest(alias->this_) || !alias->column_aliases.empty() || alias->alias.name.empty())
+      return;
     ast::Identifier column = make_identifier(alias->alias.name);
     column.quoted = alias->alias.quoted;
     alias->column_aliases.push_back(std::move(column));
@@ -61,9 +62,11 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(name_unnest_columns_for_hive_family){
     .name = "name_unnest_columns_for_hive_family",
     .stage = Stage::WriteSide,
-    .after = {{"convert_unnest_position_base", "an UNNEST it leaves with its position stays as that row writes it"},
-              {"distinct_on_rewrite", "both can change a Select, from postgresql to spark; either order names "
-                                      "the same columns"}},
+    .after = {{"convert_unnest_position_base",
+               "an UNNEST it leaves with its position stays as that row writes it"},
+              {"distinct_on_rewrite",
+               "both can change a Select, from postgresql to spark; either order names "
+               "the same columns"}},
     .before = {"rewrite_unnest_for_hive_family", "it writes the names this row gives the UNNEST"},
     .action = Action::Node,
     .read = DialectSet{DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Materialize,
