@@ -58,9 +58,11 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(name_duckdb_unnest_columns_for_hive_family){
     .name = "name_duckdb_unnest_columns_for_hive_family",
     .stage = Stage::WriteSide,
-    .after = {{"convert_unnest_position_base", "an UNNEST it leaves with its position stays as that row writes it"},
-              {"distinct_on_rewrite", "both can change a Select, from duckdb to spark; either order names "
-                                      "the same columns"}},
+    .after = {{"convert_unnest_position_base",
+               "an UNNEST it leaves with its position stays as that row writes it"},
+              {"distinct_on_rewrite",
+               "both can change a Select, from duckdb to spark; either order names "
+               "the same columns"}},
     .before = {"rewrite_unnest_for_hive_family", "it writes the names this row gives the UNNEST"},
     .action = Action::Node,
     .read = DialectSet{DialectType::DuckDB},
