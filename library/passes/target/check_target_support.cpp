@@ -360,6 +360,13 @@ bool output_clause(const Expression& n) {
          has_output(n.get_if<K::Delete>());
 }
 bool any_node(const Expression&) { return true; }
+// DuckDB's UNNEST(a, recursive := TRUE) and the like.
+bool unnest_named_argument(const Expression& n) {
+  for (const Expression& e : n.get<K::Unnest>().expressions) {
+    if (e.is(K::NamedArgument)) return true;
+  }
+  return false;
+}
 // ClickHouse's ORDER BY a COLLATE 'locale', kept as its text.
 bool locale_collated_order(const Expression& n) {
   return n.get<K::Raw>().sql.find(" COLLATE '") != std::string::npos;
@@ -1615,6 +1622,10 @@ const ConstructRow kConstructRows[] = {
      locale_collated_order,
      DialectSet::all().without(DialectSet{D::ClickHouse, D::Generic})},
     {"AT TIME ZONE", {K::AtTimeZone}, any_node, DialectSet{D::SQLite}},
+    {"UNNEST with named arguments",
+     {K::Unnest},
+     unnest_named_argument,
+     DialectSet::all().without(DialectSet{D::DuckDB, D::Generic})},
     // REPLACE deletes the rows whose keys clash before it inserts.
     {"REPLACE INTO",
      {K::Insert},
