@@ -39,8 +39,8 @@ bool sqlite_day(const Expression& e) {
 }
 
 bool shows_text(const Expression& e) {
-  static constexpr KindSet kTextCalls{K::Concat, K::DPipe, K::Lower, K::Upper, K::Trim,  K::RTrim,
-                                      K::Substring, K::Lpad, K::Rpad, K::Left, K::Right, K::Replace};
+  static constexpr KindSet kTextCalls{K::Concat,    K::DPipe, K::Lower, K::Upper, K::Trim,  K::RTrim,
+                                      K::Substring, K::Lpad,  K::Rpad,  K::Left,  K::Right, K::Replace};
   if (e.is(K::Literal)) return e.get<K::Literal>().is<ast::Literal::String>();
   if (kTextCalls.has(e.kind())) return true;
   if (e.is(K::Paren)) return shows_text(e.get<K::Paren>().this_);
@@ -129,13 +129,14 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_sqlite_days_meeting_texts_as_texts){
     .name = "read_sqlite_days_meeting_texts_as_texts",
     .stage = Stage::SourceSide,
-    .after = {"write_sqlite_nocase_comparisons", "a NOCASE comparison of a day is between LOWER texts by then"},
+    .after = {"write_sqlite_nocase_comparisons",
+              "a NOCASE comparison of a day is between LOWER texts by then"},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet::all().without(DialectSet{DialectType::SQLite}),
     .node = node_row,
-    .kinds = {K::Coalesce, K::NullIf, K::IfFunc, K::Case, K::In, K::Between, K::Eq, K::Neq, K::Lt, K::Lte, K::Gt,
-              K::Gte},
+    .kinds = {K::Coalesce, K::NullIf, K::IfFunc, K::Case, K::In, K::Between, K::Eq, K::Neq, K::Lt, K::Lte,
+              K::Gt, K::Gte},
 };
 
 }  // namespace tarnwick
