@@ -23,6 +23,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/text_functions.h"
+#include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
@@ -203,10 +204,10 @@ Result<Expression> text_literal_number(Expression node, const NormalizationConte
   if (node.is(K::Cast) && plain_string_text(shared_record<ast::Cast>(node).this_) == nullptr) {
     // The first match of a pattern: REGEXP_EXTRACT(s, p) where that call
     // takes a group third (its two-argument form is the whole match),
-    // REGEXP_SUBSTR(s, p) elsewhere; a target whose REGEXP_EXTRACT takes
-    // the first group by default has neither form, and keeps the cast.
+    // REGEXP_SUBSTR(s, p) elsewhere, for the targets whose engines hold it;
+    // the others keep the cast.
     const auto& target = target_row(c);
-    if (target.regexp_extract_empty_on_no_match && !target.regexp_extract_group_argument) return node;
+    if (!c.to(norm::kPostgres | norm::kMySQL | norm::kDuckDB | norm::kClickHouse)) return node;
     auto& cast = shared_record<ast::Cast>(node);
     const bool whole = integer_type_width(cast.to).has_value();
     Expression text = std::move(cast.this_);
