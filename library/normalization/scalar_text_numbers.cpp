@@ -23,7 +23,6 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/text_functions.h"
-#include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
@@ -204,10 +203,11 @@ Result<Expression> text_literal_number(Expression node, const NormalizationConte
   if (node.is(K::Cast) && plain_string_text(shared_record<ast::Cast>(node).this_) == nullptr) {
     // The first match of a pattern: REGEXP_EXTRACT(s, p) where that call
     // takes a group third (its two-argument form is the whole match),
-    // REGEXP_SUBSTR(s, p) elsewhere, for the targets whose engines hold it;
-    // the others keep the cast.
+    // REGEXP_SUBSTR(s, p) where the target has the REGEXP_ calls with their
+    // match parameters; the others keep the cast.
     const auto& target = target_row(c);
-    if (!c.to(norm::kPostgres | norm::kMySQL | norm::kDuckDB | norm::kClickHouse)) return node;
+    if (target.regexp_flag_letters == RegexpFlagLetters::Other && !target.regexp_extract_group_argument)
+      return node;
     auto& cast = shared_record<ast::Cast>(node);
     const bool whole = integer_type_width(cast.to).has_value();
     Expression text = std::move(cast.this_);
