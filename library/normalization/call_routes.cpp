@@ -237,6 +237,12 @@ bool of_now_text(const ast::Function& f) {
   const std::string* text = f.args.size() == 1 ? plain_string_text(f.args[0]) : nullptr;
   return text != nullptr && word_equal(*text, "now");
 }
+// SQLite's moment of a literal: a text other than 'now', or NULL.
+bool of_literal_moment(const ast::Function& f) {
+  if (f.args.size() != 1) return false;
+  const std::string* text = plain_string_text(f.args[0]);
+  return f.args[0].is(Kind::Null) || (text != nullptr && !word_equal(*text, "now"));
+}
 // SQLite's 'now' with modifiers after it.
 bool of_now_text_and_modifiers(const ast::Function& f) {
   const std::string* text = f.args.size() > 1 ? plain_string_text(f.args[0]) : nullptr;
@@ -788,6 +794,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .when = of_now_text,
         .route = rule(ScalarRule::SqliteNowTextDropped)},
     Row{.name = "DATE",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = except(kSQLite),
+        .when = of_literal_moment,
+        .route = rule(ScalarRule::SqliteTimeOfDay)},
+    Row{.name = "DATE",
         .args = at_least(2),
         .read = kSQLite,
         .write = kPostgres | kDuckDB | kMySQL,
@@ -827,6 +839,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kMySQL,
         .when = of_now_text,
         .route = rule(ScalarRule::SqliteNowTextDropped)},
+    Row{.name = "DATETIME",
+        .args = exactly(1),
+        .read = kSQLite,
+        .write = except(kSQLite),
+        .when = of_literal_moment,
+        .route = rule(ScalarRule::SqliteTimeOfDay)},
     Row{.name = "DATETIME",
         .args = at_least(2),
         .read = kSQLite,
@@ -1475,6 +1493,11 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kMySQL | kSQLite,
         .write = kDuckDB,
         .route = rule(JsonAction::RemoveByMergePatch)},
+    Row{.name = "JSON_TYPE",
+        .args = between(1, 2),
+        .read = kSQLite,
+        .write = kMySQL | kDuckDB,
+        .route = rule(JsonAction::TypeNamesOfSqlite)},
     Row{.name = "JSON_UNQUOTE",
         .args = exactly(1),
         .read = kMySqlCompatible,

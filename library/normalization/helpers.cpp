@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/constructors.h"
 #include "expressions/nodes/data_type.h"
@@ -244,6 +245,17 @@ NumericKind infer_numeric_kind(const Expression& e) {
     }
     if (l == NumericKind::Decimal || r == NumericKind::Decimal) return NumericKind::Decimal;
     return NumericKind::Integer;
+  }
+  // MIN and MAX keep their operand's class; SUM of an integer literal is
+  // an integer in every engine (of a wider integer it may be a decimal).
+  if (x.is(K::Min) || x.is(K::Max)) return infer_numeric_kind(shared_record<ast::AggFunc>(x).this_);
+  if (x.is(K::Sum)) {
+    const Expression& summed = unwrapped(shared_record<ast::AggFunc>(x).this_);
+    const auto* lit = summed.get_if<K::Literal>();
+    const auto* n = lit ? lit->get_if<ast::Literal::Number>() : nullptr;
+    return n && n->_0.size() < 10 && n->_0.find_first_not_of("0123456789") == std::string::npos
+               ? NumericKind::Integer
+               : NumericKind::Unknown;
   }
   if (const DT* t = inferred_type_of(x)) return numeric_kind_of_type(*t);
   return NumericKind::Unknown;

@@ -1228,6 +1228,7 @@ constexpr auto kActions = std::to_array<ActionRow<JsonAction>>({
     {A::QuoteAsToJson, "json.quote_as_to_json", json_document<A::QuoteAsToJson>},
     {A::RemoveAsDeleteAtPath, "json.remove_as_delete_at_path", json_document<A::RemoveAsDeleteAtPath>},
     {A::TypeNamesFromTypeof, "json.type_names_from_typeof", json_document<A::TypeNamesFromTypeof>},
+    {A::TypeNamesOfSqlite, "json.type_names_of_sqlite", json_document<A::TypeNamesOfSqlite>},
     {A::KeysOfObjectsOnly, "json.keys_of_objects_only", json_function<A::KeysOfObjectsOnly>},
     {A::TextArrayPathAsJsonPointer, "json.text_array_path_as_json_pointer", text_array_path_as_json_pointer},
     {A::RemoveByMergePatch, "json.remove_by_merge_patch", json_document<A::RemoveByMergePatch>},

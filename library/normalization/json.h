@@ -57,6 +57,7 @@ enum class JsonAction : std::uint8_t {
   QuoteAsToJson,
   RemoveAsDeleteAtPath,
   TypeNamesFromTypeof,
+  TypeNamesOfSqlite,
   KeysOfObjectsOnly,
   TextArrayPathAsJsonPointer,
   RemoveByMergePatch,

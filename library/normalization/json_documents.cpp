@@ -819,6 +819,50 @@ Result<Expression> json_type_names_from_typeof(Expression node, const Normalizat
   return Expression::make<K::Case>(std::move(named));
 }
 
+// SQLite's json_type(j[, path]), the kind of the value as null, true,
+// false, integer, real, text, array or object (NULL where the path finds
+// nothing), from the target's JSON_TYPE of the value at the path, which
+// names the kinds in capitals and after its own types (MySQL's STRING,
+// INTEGER, DOUBLE, DECIMAL; DuckDB's VARCHAR, BIGINT, UBIGINT, DOUBLE) and
+// a truth BOOLEAN, told apart by its text:
+//   CASE JSON_TYPE(v) WHEN 'OBJECT' THEN 'object' ... WHEN 'BOOLEAN' THEN
+//     CASE WHEN CAST(v AS TEXT) = 'true' THEN 'true' ELSE 'false' END END
+// with v = JSON_EXTRACT(j, path), or j alone. A path that is no literal, or
+// that counts from the end ('$[#-1]'), the targets do not read alike.
+Result<Expression> json_type_names_of_sqlite(Expression node, const NormalizationContext& c) {
+  std::optional<Expression> value;
+  if (auto* t = node.get_if<K::JsonType>()) {
+    value = std::move(t->this_);
+  } else if (auto* f = node.get_if<K::Function>(); f != nullptr && f->args.size() == 2) {
+    const std::string* path = plain_string_text(f->args[1]);
+    if (path == nullptr || path->find('#') != std::string::npos)
+      return tarnwick::refuse(std::move(node), c,
+                              "SQLite's JSON_TYPE at a path that is no literal or counts from the end");
+    value = make_named_function("JSON_EXTRACT",
+                                make_expression_list(std::move(f->args[0]), std::move(f->args[1])));
+  } else {
+    return node;
+  }
+  TW_TRY(Expression text, c.copy(*value));
+  ast::Case names;
+  names.operand = make_named_function("JSON_TYPE", make_expression_list(std::move(*value)));
+  constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+      {"OBJECT", "object"},   {"ARRAY", "array"},    {"STRING", "text"},     {"VARCHAR", "text"},
+      {"INTEGER", "integer"}, {"BIGINT", "integer"}, {"UBIGINT", "integer"}, {"DOUBLE", "real"},
+      {"DECIMAL", "real"},    {"NULL", "null"},
+  };
+  for (const auto& [target, sqlite] : kNames)
+    names.whens.emplace_back(make_string_literal(std::string(target)),
+                             make_string_literal(std::string(sqlite)));
+  ast::Case truth;
+  truth.whens.emplace_back(
+      make_binary<K::Eq>(make_cast(std::move(text), DT{DT::Text{}}), make_string_literal("true")),
+      make_string_literal("true"));
+  truth.else_ = make_string_literal("false");
+  names.whens.emplace_back(make_string_literal("BOOLEAN"), Expression::make<K::Case>(std::move(truth)));
+  return Expression::make<K::Case>(std::move(names));
+}
+
 // MySQL's JSON_EQUALS(a, b) for PostgreSQL:
 //   CAST(CAST(a AS TEXT) AS JSONB) = CAST(CAST(b AS TEXT) AS JSONB)
 // jsonb compares as MySQL does: an object's members whatever their order
@@ -1403,6 +1447,8 @@ Result<Expression> normalize_json_document(JsonAction action, Expression node,
       return merge_patch_null_document_folded(std::move(node), c);
     case JsonAction::TypeNamesFromTypeof:
       return json_type_names_from_typeof(std::move(node), c);
+    case JsonAction::TypeNamesOfSqlite:
+      return json_type_names_of_sqlite(std::move(node), c);
     case JsonAction::EqualsAsJsonbEquality:
       return equals_as_jsonb_equality(std::move(node), c);
     case JsonAction::MergePreserveAsJsonbConcat:

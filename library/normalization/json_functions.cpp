@@ -332,6 +332,7 @@ constexpr std::array kJsonNodeRowsAsWritten{
       .write = kPostgres,
       .route = rule(A::ArrayLengthForPostgres)},
     R{.kind = K::JsonType, .read = kMySQL, .write = kPostgres, .route = rule(A::TypeNamesFromTypeof)},
+    R{.kind = K::JsonType, .read = kSQLite, .write = kMySQL | kDuckDB, .route = rule(A::TypeNamesOfSqlite)},
     R{.kind = K::JsonKeys, .read = kMySQL, .write = kSQLite, .route = rule(A::KeysOfObjectsByEach)},
     R{.kind = K::JSONObjectAgg,
       .read = kObjectAggReaders,

@@ -708,6 +708,62 @@ Result<Expression> date_part_of_mysql_number(Expression node, const Normalizatio
   }
 }
 
+namespace {
+
+// Whether SQLite surely reads no moment in a literal text, where its date()
+// and datetime() give NULL: a text with no digit, or YYYY-MM-DD of a month
+// or day out of range, or one followed (after spaces or a T) by anything
+// but a time of day HH:MM[:SS[.fraction]], spaces and a time zone. A text
+// that may read otherwise (a Julian day number, a time zone) is not one.
+bool sqlite_reads_no_moment(std::string_view text) {
+  const auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  const auto number = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+  bool any_digit = false;
+  for (std::size_t i = 0; i < text.size(); ++i) any_digit = any_digit || digit(i);
+  if (!any_digit) return true;
+  if (!(digit(0) && digit(1) && digit(2) && digit(3) && text.size() >= 10 && text[4] == '-' && digit(5) &&
+        digit(6) && text[7] == '-' && digit(8) && digit(9)))
+    return false;
+  const int month = number(5);
+  const int day = number(8);
+  if (month < 1 || month > 12 || day < 1 || day > 31) return true;
+  std::size_t at = 10;
+  while (at < text.size() && (text[at] == ' ' || text[at] == 'T')) ++at;
+  if (at == text.size()) return false;
+  if (!(digit(at) && digit(at + 1) && at + 2 < text.size() && text[at + 2] == ':' && digit(at + 3) &&
+        digit(at + 4)))
+    return true;
+  if (number(at) > 24 || number(at + 3) > 59) return true;
+  at += 5;
+  if (at < text.size() && text[at] == ':') {
+    if (!(digit(at + 1) && digit(at + 2)) || number(at + 1) > 59) return true;
+    at += 3;
+    if (at < text.size() && text[at] == '.') {
+      if (!digit(at + 1)) return true;
+      ++at;
+      while (digit(at)) ++at;
+    }
+  }
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at == text.size()) return false;
+  const char zone = text[at];
+  return zone != '+' && zone != '-' && zone != 'Z' && zone != 'z';
+}
+
+// SQLite's date() and datetime() of a literal text or NULL: NULL where
+// SQLite reads no moment in it, where the targets' DATE and TIMESTAMP would
+// refuse the text. A moment keeps the call, and a text read otherwise too.
+Result<Expression> sqlite_moment_of_a_literal(Expression node) {
+  auto* f = node.get_if<K::Function>();
+  if (f == nullptr || f->args.size() != 1) return node;
+  if (f->args[0].is(K::Null)) return Expression::unit(K::Null);
+  const std::string* text = plain_string_text(f->args[0]);
+  if (text == nullptr || !sqlite_reads_no_moment(*text)) return node;
+  return Expression::unit(K::Null);
+}
+
+}  // namespace
+
 // SQLite's date(), time() and datetime(), the day, the time of day and the
 // timestamp in UTC as the texts YYYY-MM-DD, HH:MM:SS and YYYY-MM-DD
 // HH:MM:SS, for PostgreSQL (where TIME(...) is a type name and DATE() no
@@ -727,6 +783,7 @@ Result<Expression> sqlite_time_of_day(Expression node, const NormalizationContex
   if (!time && !day && !word_equal(f->name, "datetime")) return node;
   const bool now = !f->args.empty() && is_now_text(f->args[0]);
   if (!f->args.empty() && !now) {
+    if (!time && f->args.size() == 1) return sqlite_moment_of_a_literal(std::move(node));
     if (!time) return node;
     if (f->args.size() > 1) return sqlite_modifiers_of_a_value(std::move(node), c);
     return refuse(std::move(node), c, "SQLite's TIME of a value (a Julian day or a time text, by its type)");

@@ -2,8 +2,14 @@
 // (SQLite and MySQL: CAST('7.9' AS INTEGER) is 7, CAST(' 12abc' AS INTEGER) is 12 and
 // '3x' + 4 is 7, a text without a number is 0) for a target that refuses
 // such a text or reads it otherwise: the literal's value is known, so the
-// number the source reads is written in its place. An operand of another
-// kind is left as written.
+// number the source reads is written in its place. A cast of an operand
+// that shows it is a text (a text call, a concatenation, a cast to a text
+// type, or COALESCE, NULLIF, CASE or IF of such texts and NULLs) takes the
+// leading number when the query runs, by a pattern, 0 where there is none:
+//   CAST(COALESCE(NULLIF(REGEXP_SUBSTR(t, '^[[:space:]]*[-+]?[0-9]+'), ''),
+//        CASE WHEN t IS NOT NULL THEN '0' END) AS INT)
+// (the real number's pattern takes a fraction and an exponent too). An
+// operand of another kind is left as written.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -12,12 +18,17 @@
 #include <string_view>
 #include <utility>
 
+#include "expressions/nodes/conditional_functions.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/text_functions.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick::scalar {
 
@@ -117,6 +128,47 @@ bool reads_text_numbers_otherwise(const NormalizationContext& c) {
          !target_row(c).text_numbers_read_by_prefix;
 }
 
+// Whether the operand shows it is a text: of a text call, a concatenation, a
+// cast to a text type, or a choice between such texts and NULLs.
+bool shown_text(const Expression& e) {
+  static constexpr KindSet kTextCalls{K::Concat, K::DPipe,     K::Lower,   K::Upper,  K::Trim,
+                                      K::RTrim,  K::Substring, K::Lpad,    K::Rpad,   K::Left,
+                                      K::Right,  K::Replace,   K::Initcap, K::Reverse};
+  if (plain_string_text(e) != nullptr || kTextCalls.has(e.kind())) return true;
+  if (e.is(K::Paren)) return shown_text(e.get<K::Paren>().this_);
+  if (const auto* f = e.get_if<K::Function>(); f != nullptr && f->qualified_name.empty()) {
+    for (std::string_view name : {"CONCAT", "LPAD", "RPAD", "LTRIM", "RTRIM", "TRIM", "REPLACE", "TRANSLATE",
+                                  "SUBSTR", "SUBSTRING", "LOWER", "UPPER"})
+      if (word_equal(f->name, name)) return true;
+    return word_equal(f->name, "NULLIF") && !f->args.empty() && shown_text(f->args[0]);
+  }
+  if (const auto* cast = e.get_if<K::Cast>())
+    return cast->to.is<ast::DataType::Char>() || cast->to.is<ast::DataType::VarChar>() ||
+           cast->to.is<ast::DataType::Text>() || cast->to.is<ast::DataType::String>();
+  const auto text_or_null = [](const Expression& x) { return x.is(K::Null) || shown_text(x); };
+  if (const auto* coalesce = e.get_if<K::Coalesce>()) {
+    bool any = false;
+    for (const Expression& x : coalesce->expressions) {
+      if (!text_or_null(x)) return false;
+      any = any || !x.is(K::Null);
+    }
+    return any;
+  }
+  if (const auto* nullif = e.get_if<K::NullIf>()) return shown_text(nullif->this_);
+  if (const auto* choice = e.get_if<K::Case>()) {
+    bool any = false;
+    for (const auto& [when, then] : choice->whens) {
+      if (!text_or_null(then)) return false;
+      any = any || !then.is(K::Null);
+    }
+    if (choice->else_ && !text_or_null(*choice->else_)) return false;
+    return any || (choice->else_ && !choice->else_->is(K::Null));
+  }
+  if (const auto* iff = e.get_if<K::IfFunc>())
+    return shown_text(iff->true_value) && (!iff->false_value || text_or_null(*iff->false_value));
+  return false;
+}
+
 bool number_type(const ast::DataType& to) {
   return integer_type_width(to).has_value() || numeric_kind_of_type(to) == NumericKind::Float ||
          numeric_kind_of_type(to) == NumericKind::Decimal;
@@ -128,7 +180,7 @@ bool text_literal_read_as_number(Expression& node, const NormalizationContext& c
   if (!reads_text_numbers_otherwise(c)) return false;
   if (node.is(K::Cast)) {
     const auto& cast = shared_record<ast::Cast>(node);
-    return plain_string_text(cast.this_) != nullptr && number_type(cast.to);
+    return shown_text(cast.this_) && number_type(cast.to);
   }
   if (node.is(K::Add) || node.is(K::Sub) || node.is(K::Mul)) {
     const auto& op = shared_record<ast::BinaryOp>(node);
@@ -148,6 +200,32 @@ std::optional<Expression> leading_signed_integer(const Expression& operand) {
 
 Result<Expression> text_literal_number(Expression node, const NormalizationContext& c) {
   if (!text_literal_read_as_number(node, c)) return node;
+  if (node.is(K::Cast) && plain_string_text(shared_record<ast::Cast>(node).this_) == nullptr) {
+    // The first match of a pattern: REGEXP_EXTRACT(s, p) where that call
+    // takes a group third (its two-argument form is the whole match),
+    // REGEXP_SUBSTR(s, p) where the target has the REGEXP_ calls with their
+    // match parameters; the others keep the cast.
+    const auto& target = target_row(c);
+    if (target.regexp_flag_letters == RegexpFlagLetters::Other && !target.regexp_extract_group_argument)
+      return node;
+    auto& cast = shared_record<ast::Cast>(node);
+    const bool whole = integer_type_width(cast.to).has_value();
+    Expression text = std::move(cast.this_);
+    if (!text.is(K::Cast)) text = make_cast(std::move(text), ast::DataType{ast::DataType::Text{}});
+    TW_TRY(Expression tested, c.copy(text));
+    Expression pattern =
+        make_string_literal(whole ? "^[[:space:]]*[-+]?[0-9]+"
+                                  : "^[[:space:]]*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?");
+    Expression match =
+        make_named_function(target.regexp_extract_group_argument ? "REGEXP_EXTRACT" : "REGEXP_SUBSTR",
+                            make_expression_list(std::move(text), std::move(pattern)));
+    ast::Case zero;
+    zero.whens.emplace_back(make_not(make_is_null(std::move(tested))), make_string_literal("0"));
+    Expression found =
+        make_named_function("NULLIF", make_expression_list(std::move(match), make_empty_string_literal()));
+    cast.this_ = make_coalesce(std::move(found), Expression::make<K::Case>(std::move(zero)));
+    return node;
+  }
   if (node.is(K::Cast)) {
     auto& cast = shared_record<ast::Cast>(node);
     const std::string text = *plain_string_text(cast.this_);
