@@ -4,8 +4,9 @@
 // such a text or reads it otherwise: the literal's value is known, so the
 // number the source reads is written in its place. A cast of an operand
 // that shows it is a text (a text call, a concatenation, a cast to a text
-// type, or COALESCE, NULLIF, CASE or IF of such texts and NULLs) takes the
-// leading number when the query runs, by a pattern, 0 where there is none:
+// type, the MIN or MAX of such a text, or COALESCE, NULLIF, CASE or IF of
+// such texts and NULLs: `operand_shows_text`) takes the leading number
+// when the query runs, by a pattern, 0 where there is none:
 //   CAST(COALESCE(NULLIF(REGEXP_SUBSTR(t, '^[[:space:]]*[-+]?[0-9]+'), ''),
 //        CASE WHEN t IS NOT NULL THEN '0' END) AS INT)
 // (the real number's pattern takes a fraction and an exponent too). An
@@ -18,17 +19,14 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/conditional_functions.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/text_functions.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
+#include "normalization/shown_text.h"
 #include "text.h"
 #include "tree/build.h"
-#include "tree/kind_set.h"
 
 namespace tarnwick::scalar {
 
@@ -128,47 +126,6 @@ bool reads_text_numbers_otherwise(const NormalizationContext& c) {
          !target_row(c).text_numbers_read_by_prefix;
 }
 
-// Whether the operand shows it is a text: of a text call, a concatenation, a
-// cast to a text type, or a choice between such texts and NULLs.
-bool shown_text(const Expression& e) {
-  static constexpr KindSet kTextCalls{K::Concat, K::DPipe,     K::Lower,   K::Upper,  K::Trim,
-                                      K::RTrim,  K::Substring, K::Lpad,    K::Rpad,   K::Left,
-                                      K::Right,  K::Replace,   K::Initcap, K::Reverse};
-  if (plain_string_text(e) != nullptr || kTextCalls.has(e.kind())) return true;
-  if (e.is(K::Paren)) return shown_text(e.get<K::Paren>().this_);
-  if (const auto* f = e.get_if<K::Function>(); f != nullptr && f->qualified_name.empty()) {
-    for (std::string_view name : {"CONCAT", "LPAD", "RPAD", "LTRIM", "RTRIM", "TRIM", "REPLACE", "TRANSLATE",
-                                  "SUBSTR", "SUBSTRING", "LOWER", "UPPER"})
-      if (word_equal(f->name, name)) return true;
-    return word_equal(f->name, "NULLIF") && !f->args.empty() && shown_text(f->args[0]);
-  }
-  if (const auto* cast = e.get_if<K::Cast>())
-    return cast->to.is<ast::DataType::Char>() || cast->to.is<ast::DataType::VarChar>() ||
-           cast->to.is<ast::DataType::Text>() || cast->to.is<ast::DataType::String>();
-  const auto text_or_null = [](const Expression& x) { return x.is(K::Null) || shown_text(x); };
-  if (const auto* coalesce = e.get_if<K::Coalesce>()) {
-    bool any = false;
-    for (const Expression& x : coalesce->expressions) {
-      if (!text_or_null(x)) return false;
-      any = any || !x.is(K::Null);
-    }
-    return any;
-  }
-  if (const auto* nullif = e.get_if<K::NullIf>()) return shown_text(nullif->this_);
-  if (const auto* choice = e.get_if<K::Case>()) {
-    bool any = false;
-    for (const auto& [when, then] : choice->whens) {
-      if (!text_or_null(then)) return false;
-      any = any || !then.is(K::Null);
-    }
-    if (choice->else_ && !text_or_null(*choice->else_)) return false;
-    return any || (choice->else_ && !choice->else_->is(K::Null));
-  }
-  if (const auto* iff = e.get_if<K::IfFunc>())
-    return shown_text(iff->true_value) && (!iff->false_value || text_or_null(*iff->false_value));
-  return false;
-}
-
 bool number_type(const ast::DataType& to) {
   return integer_type_width(to).has_value() || numeric_kind_of_type(to) == NumericKind::Float ||
          numeric_kind_of_type(to) == NumericKind::Decimal;
@@ -180,7 +137,7 @@ bool text_literal_read_as_number(Expression& node, const NormalizationContext& c
   if (!reads_text_numbers_otherwise(c)) return false;
   if (node.is(K::Cast)) {
     const auto& cast = shared_record<ast::Cast>(node);
-    return shown_text(cast.this_) && number_type(cast.to);
+    return operand_shows_text(cast.this_) && number_type(cast.to);
   }
   if (node.is(K::Add) || node.is(K::Sub) || node.is(K::Mul)) {
     const auto& op = shared_record<ast::BinaryOp>(node);

@@ -3,11 +3,10 @@
 // will not mix with a text in COALESCE, NULLIF, CASE, IIF, a comparison, IN
 // or BETWEEN. Where such a choice or comparison holds a date(x) beside an
 // operand that shows it is a text (a string literal, a text call, a
-// concatenation, a cast to a text type, or a choice or MIN/MAX of those),
-// the date(x) is cast to a text there, which the targets write as SQLite
-// does; beside a column, whose type is not known here, it stays a date.
-#include <initializer_list>
-#include <string_view>
+// concatenation, a cast to a text type, or a choice or MIN/MAX of those:
+// `operand_shows_text`), the date(x) is cast to a text there, which the
+// targets write as SQLite does; beside a column, whose type is not known
+// here, it stays a date.
 #include <utility>
 #include <vector>
 
@@ -16,11 +15,11 @@
 #include "expressions/nodes.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
+#include "normalization/shown_text.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
-#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -36,47 +35,6 @@ bool sqlite_day(const Expression& e) {
   const auto* f = e.get_if<K::Function>();
   return f != nullptr && !f->quoted && f->qualified_name.empty() && f->args.size() == 1 &&
          word_equal(f->name, "date");
-}
-
-bool shows_text(const Expression& e) {
-  static constexpr KindSet kTextCalls{K::Concat,    K::DPipe, K::Lower, K::Upper, K::Trim,  K::RTrim,
-                                      K::Substring, K::Lpad,  K::Rpad,  K::Left,  K::Right, K::Replace};
-  if (e.is(K::Literal)) return e.get<K::Literal>().is<ast::Literal::String>();
-  if (kTextCalls.has(e.kind())) return true;
-  if (e.is(K::Paren)) return shows_text(e.get<K::Paren>().this_);
-  if (e.is(K::Min) || e.is(K::Max)) return shows_text(shared_record<ast::AggFunc>(e).this_);
-  if (e.is(K::WindowFunction)) return shows_text(e.get<K::WindowFunction>().this_);
-  if (const auto* f = e.get_if<K::Function>(); f != nullptr && f->qualified_name.empty()) {
-    for (std::string_view name : {"ltrim", "rtrim", "trim", "substr", "replace", "printf", "format", "char",
-                                  "hex", "quote", "group_concat", "lower", "upper"})
-      if (word_equal(f->name, name)) return true;
-    return word_equal(f->name, "nullif") && f->args.size() == 2 && shows_text(f->args[0]);
-  }
-  if (const auto* cast = e.get_if<K::Cast>())
-    return cast->to.is<DT::Char>() || cast->to.is<DT::VarChar>() || cast->to.is<DT::Text>() ||
-           cast->to.is<DT::String>();
-  const auto text_or_null = [](const Expression& x) { return x.is(K::Null) || shows_text(x); };
-  if (const auto* coalesce = e.get_if<K::Coalesce>()) {
-    bool any = false;
-    for (const Expression& x : coalesce->expressions) {
-      if (!text_or_null(x)) return false;
-      any = any || !x.is(K::Null);
-    }
-    return any;
-  }
-  if (const auto* nullif = e.get_if<K::NullIf>()) return shows_text(nullif->this_);
-  if (const auto* iff = e.get_if<K::IfFunc>())
-    return shows_text(iff->true_value) && (!iff->false_value || text_or_null(*iff->false_value));
-  if (const auto* choice = e.get_if<K::Case>()) {
-    bool any = false;
-    for (const auto& [when, then] : choice->whens) {
-      if (!text_or_null(then)) return false;
-      any = any || !then.is(K::Null);
-    }
-    if (choice->else_ && !text_or_null(*choice->else_)) return false;
-    return any || (choice->else_ && !choice->else_->is(K::Null));
-  }
-  return false;
 }
 
 // The operands that meet one another in the node.
@@ -116,7 +74,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   bool text = false;
   for (const Expression* x : operands) {
     day = day || sqlite_day(*x);
-    text = text || shows_text(*x);
+    text = text || operand_shows_text(*x);
   }
   if (!day || !text) return node;
   for (Expression* x : operands)

@@ -1,0 +1,63 @@
+#include "normalization/shown_text.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
+#include "normalization/helpers.h"
+#include "text.h"
+#include "tree/kind_set.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+bool text_or_null(const Expression& x) { return x.is(K::Null) || operand_shows_text(x); }
+
+}  // namespace
+
+bool operand_shows_text(const Expression& e) {
+  static constexpr KindSet kTextCalls{K::Concat, K::DPipe,     K::Lower,   K::Upper,  K::Trim,
+                                      K::RTrim,  K::Substring, K::Lpad,    K::Rpad,   K::Left,
+                                      K::Right,  K::Replace,   K::Initcap, K::Reverse};
+  if (plain_string_text(e) != nullptr || kTextCalls.has(e.kind())) return true;
+  if (e.is(K::Paren)) return operand_shows_text(e.get<K::Paren>().this_);
+  if (e.is(K::Min) || e.is(K::Max)) return operand_shows_text(shared_record<ast::AggFunc>(e).this_);
+  if (e.is(K::WindowFunction)) return operand_shows_text(e.get<K::WindowFunction>().this_);
+  if (const auto* f = e.get_if<K::Function>(); f != nullptr && f->qualified_name.empty()) {
+    for (std::string_view name :
+         {"CONCAT", "LPAD", "RPAD", "LTRIM", "RTRIM", "TRIM", "REPLACE", "TRANSLATE", "SUBSTR", "SUBSTRING",
+          "LOWER", "UPPER", "PRINTF", "FORMAT", "CHAR", "HEX", "QUOTE", "GROUP_CONCAT"})
+      if (word_equal(f->name, name)) return true;
+    return word_equal(f->name, "NULLIF") && f->args.size() == 2 && operand_shows_text(f->args[0]);
+  }
+  if (const auto* cast = e.get_if<K::Cast>())
+    return cast->to.is<ast::DataType::Char>() || cast->to.is<ast::DataType::VarChar>() ||
+           cast->to.is<ast::DataType::Text>() || cast->to.is<ast::DataType::String>();
+  if (const auto* coalesce = e.get_if<K::Coalesce>()) {
+    bool any = false;
+    for (const Expression& x : coalesce->expressions) {
+      if (!text_or_null(x)) return false;
+      any = any || !x.is(K::Null);
+    }
+    return any;
+  }
+  if (const auto* nullif = e.get_if<K::NullIf>()) return operand_shows_text(nullif->this_);
+  if (const auto* iff = e.get_if<K::IfFunc>())
+    return operand_shows_text(iff->true_value) && (!iff->false_value || text_or_null(*iff->false_value));
+  if (const auto* choice = e.get_if<K::Case>()) {
+    bool any = false;
+    for (const auto& [when, then] : choice->whens) {
+      if (!text_or_null(then)) return false;
+      any = any || !then.is(K::Null);
+    }
+    if (choice->else_ && !text_or_null(*choice->else_)) return false;
+    return any || (choice->else_ && !choice->else_->is(K::Null));
+  }
+  return false;
+}
+
+}  // namespace tarnwick
