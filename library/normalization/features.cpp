@@ -1381,7 +1381,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_parse_from_trino_codes = true;
       f.null_column_mark_dropped = true;
       return;
-    case D::Spark:  // from hive
+    case D::Spark:                                        // from hive
       f.count_if_over_no_rows = CountIfOverNoRows::Zero;  // Databricks too
       f.call_forms = kSparkCallForms;
       f.overlay_as_substrings = false;  // OVERLAY ... PLACING since 3.0 (Databricks too)
