@@ -237,6 +237,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.to_hex_of_integers_lower_case = true;
       return;
     case D::Snowflake:
+      f.count_if_over_no_rows = CountIfOverNoRows::Zero;
       f.integer_division_gives_fraction = true;
       f.greatest_least_null_if_any = true;
       f.concat_null_operand_gives_null = true;
@@ -252,6 +253,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       return;
     case D::DuckDB:
+      f.count_if_over_no_rows = CountIfOverNoRows::Null;
       f.integer_division_gives_fraction = true;
       f.string_call_literals_typed = true;
       f.substring_positions_from_first = true;
@@ -345,6 +347,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.clock_digits_cut = ClockDigitsCut::DateTruncUnitFirst;
       return;
     case D::BigQuery:
+      f.count_if_over_no_rows = CountIfOverNoRows::Zero;
       f.integer_division_gives_fraction = true;
       f.greatest_least_null_if_any = true;
       f.concat_null_operand_gives_null = true;
@@ -353,6 +356,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.array_call_as_brackets = true;
       return;
     case D::ClickHouse:
+      f.count_if_over_no_rows = CountIfOverNoRows::Zero;
       // CREATE TABLE t AS s takes s's structure (ClickHouse SQL reference,
       // "CREATE TABLE", "With a Schema Similar to Other Table").
       f.table_source_copies_structure = true;
@@ -365,6 +369,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       return;
     case D::Trino:
+      f.count_if_over_no_rows = CountIfOverNoRows::Zero;
       f.integer_division_truncates = true;
       // DATE_DIFF(unit, a, b) counts whole units there.
       f.boundary_count_of_fields = true;
@@ -1376,7 +1381,8 @@ constexpr void edit_row(D d, F& f) {
       f.date_parse_from_trino_codes = true;
       f.null_column_mark_dropped = true;
       return;
-    case D::Spark:  // from hive
+    case D::Spark:                                        // from hive
+      f.count_if_over_no_rows = CountIfOverNoRows::Zero;  // Databricks too
       f.call_forms = kSparkCallForms;
       f.overlay_as_substrings = false;  // OVERLAY ... PLACING since 3.0 (Databricks too)
       f.interval_casts = IntervalCasts::Any;

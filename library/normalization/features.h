@@ -632,6 +632,13 @@ struct CallForm {
   std::string_view form;
 };
 
+// What the dialect's own COUNT_IF(c) (COUNTIF, countIf) gives over no rows.
+enum class CountIfOverNoRows : std::uint8_t {
+  NoCall,  // no COUNT_IF of its own: the target's pipeline writes one
+  Zero,    // 0, as COUNT does
+  Null,    // NULL, as SUM does
+};
+
 // Which CAST(x AS INTERVAL ...) the target reads.
 enum class IntervalCasts : std::uint8_t {
   Any,        // the bare INTERVAL and every range of units
@@ -645,6 +652,10 @@ struct NormalizationFeatures {
   // Target: the calls it has no function for that its own calls write
   // (written by the pass write_calls_by_target_forms).
   std::span<const CallForm> call_forms;
+  // Source and target: what COUNT_IF gives over no rows. Where the source's
+  // differs from the target's, the pass write_count_if_by_source_empty_value
+  // writes the call by a form that gives the source's value.
+  CountIfOverNoRows count_if_over_no_rows = CountIfOverNoRows::NoCall;
   // Calls of other dialects that the target has with the same name and
   // meaning: a rule keeps such a call as written, or writes it by that name.
   // Sorted.

@@ -11,6 +11,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/features.h"
 #include "parser/core/features.h"
 #include "text.h"
 #include "tree/kind_family_set.h"
@@ -57,8 +58,10 @@ bool clickhouse_outer_join(const Expression& node) {
 bool clickhouse_empty_input_aggregate(const Expression& node, DialectType read) {
   if (!kAggregates.has(node.kind())) return false;
   switch (node.kind()) {
-    case K::Count:
     case K::CountIf:
+      // Written as a SUM where the source's gives NULL over no rows.
+      return normalization_features(read).count_if_over_no_rows == CountIfOverNoRows::Null;
+    case K::Count:
     case K::ApproxDistinct:
     case K::ApproxCountDistinct:
       return false;

@@ -671,8 +671,15 @@ Result<Expression> transform_for_clickhouse(Expression node) {
       return make_cast_node(std::move(node.get<K::TryCast>()));
     case K::SafeCast:
       return make_cast_node(std::move(node.get<K::SafeCast>()));
-    case K::CountIf:
-      return call_of("countIf", std::move(node.get<K::CountIf>().this_));
+    case K::CountIf: {
+      // A FILTER joins the condition: countIf has no clause of its own.
+      auto& count_if = node.get<K::CountIf>();
+      if (count_if.distinct) return refuse("COUNT_IF with DISTINCT", "clickhouse");
+      Expression condition = std::move(count_if.this_);
+      if (count_if.filter)
+        condition = make_and(make_paren(std::move(condition)), make_paren(std::move(*count_if.filter)));
+      return call_of("countIf", std::move(condition));
+    }
     case K::StartsWith:
       return call_of_two("startsWith", node.get<K::StartsWith>());
     case K::EndsWith:

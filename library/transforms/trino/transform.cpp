@@ -332,8 +332,15 @@ Result<Expression> rewrite_node(const Target& t, Expression node) {
   switch (node.kind()) {
     case K::CountIf: {
       if (t.trino) return node;
+      // COUNT, not SUM: 0 over no rows, as Presto's own COUNT_IF gives.
       auto& c = node.get<K::CountIf>();
-      return make_count_if_sum(std::move(c.this_), c.distinct, std::move(c.filter));
+      ast::Case when;
+      when.whens.emplace_back(std::move(c.this_), make_number_literal(std::int64_t{1}));
+      ast::CountFunc count;
+      count.this_ = Expression::make<K::Case>(std::move(when));
+      count.distinct = c.distinct;
+      count.filter = std::move(c.filter);
+      return Expression::make<K::Count>(std::move(count));
     }
     case K::Interval:
       // Wherever it stands: a date plus it, a selected value, a call's
