@@ -174,6 +174,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.builtin_function_names = builtin_functions::k_hive;
       f.string_escapes = StringEscapes::Hive;
       f.reserved_words = &reserved_words_hive();
+      f.subquery_first_argument_refused = true;
       break;
     case D::Trino:
       f.builtin_function_names = builtin_functions::k_trino;
@@ -242,6 +243,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.builtin_function_names = builtin_functions::k_spark;
       f.reserved_words = &reserved_words_spark();
       f.quoted_call_names_kept = kSparkQuotedCallNamesKept;
+      f.subquery_first_argument_refused = false;
       break;
     case D::Oracle:
       f.builtin_function_names = builtin_functions::k_oracle;

@@ -1681,6 +1681,10 @@ struct GeneratorFeatures {
   // An OFFSET without a row limit is reported: the target reads OFFSET only
   // after a LIMIT and no count it takes is sure to reach every row.
   bool offset_without_limit_refused = false;
+  // A call's argument list may not open with a subquery, f((SELECT ...), x):
+  // the target's reader has no such argument, so the subquery is reported
+  // there (CAST((SELECT ...) AS t) is its own form and is read).
+  bool subquery_first_argument_refused = false;
   // COUNT(DISTINCT a, b) cannot be written and has no rewrite: reported.
   bool count_distinct_many_refused = false;
   // The target's COUNT gives a 32-bit INT: a count read from a dialect
