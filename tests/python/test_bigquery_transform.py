@@ -167,7 +167,7 @@ def test_query_shapes(read, sql, expected):
 # its own way: BigQuery's names are for BigQuery output only.
 @pytest.mark.parametrize("sql,write,expected", [
     ("SELECT COUNTIF(x > 1), CAST(y AS INT64), a ILIKE b FROM t", "postgresql",
-     "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END), CAST(y AS BIGINT), a ILIKE b FROM t"),
+     "SELECT COUNT(CASE WHEN x > 1 THEN 1 END), CAST(y AS BIGINT), a ILIKE b FROM t"),
     ("SELECT CAST(y AS STRING), CAST(s AS DATE FORMAT 'YYYY-MM-DD') FROM t", "duckdb",
      "SELECT CAST(y AS TEXT), CAST(STRPTIME(s, '%Y-%m-%d') AS DATE) FROM t"),
 ])

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END) FILTER(WHERE y)"},
                       WriteCase{"bigquery_countif_and_logical_or", "SELECT COUNTIF(x > 1), LOGICAL_OR(x)",
                                 D::BigQuery, D::PostgreSQL,
-                                "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END), BOOL_OR(x)"}));
+                                "SELECT COUNT(CASE WHEN x > 1 THEN 1 END), BOOL_OR(x)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     KindChanges, PostgresTransform,

@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"spherical_distance", "SELECT st_distance(p, q), st_makepoint(1, 2)", D::Generic,
                   D::StarRocks,
                   "SELECT ST_DISTANCE_SPHERE(ST_X(p), ST_Y(p), ST_X(q), ST_Y(q)), ST_POINT(1, 2)"},
-        WriteCase{"count_if_as_sum", "SELECT COUNTIF(a > 1) FROM t", D::BigQuery, D::StarRocks,
-                  "SELECT SUM(CASE WHEN a > 1 THEN 1 ELSE 0 END) FROM t"},
+        WriteCase{"countif_as_count", "SELECT COUNTIF(a > 1) FROM t", D::BigQuery, D::StarRocks,
+                  "SELECT COUNT(CASE WHEN a > 1 THEN 1 END) FROM t"},
         WriteCase{"renames",
                   "SELECT getdate(), flatten(a), regexp_like(s, 'a'), array_intersection(a, b), "
                   "get_json_object(j, '$.a')",

@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT COLLECT_SET(x) FROM t"},
         WriteCase{"athena_interval_split", "SELECT INTERVAL '2 hours'", D::PostgreSQL, D::Athena,
                   "SELECT INTERVAL '2' HOUR"},
-        WriteCase{"athena_count_if_as_sum", "SELECT count_if(x > 1) FROM t", D::Generic, D::Athena,
-                  "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END) FROM t"},
+        WriteCase{"athena_count_if_as_count", "SELECT count_if(x > 1) FROM t", D::Generic, D::Athena,
+                  "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t"},
         WriteCase{"athena_var_kept", "SELECT var(x) FROM t", D::Generic, D::Athena, "SELECT VAR(x) FROM t"}),
     write_cases::case_name);
 
