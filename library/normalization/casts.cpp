@@ -183,10 +183,45 @@ Result<Expression> cast_format_as_strftime_call(Expression node, const Normaliza
   return make_cast(std::move(parse), std::move(cast.to));
 }
 
+// For a target that parses a text by DATE_PARSE of percent codes (its
+// `pattern_parse`): a cast to text formats the value by its text call of
+// the same codes (DATE_FORMAT), a cast to a date parses the text and takes its date, and a
+// safe cast is that parse under TRY (NULL where the text does not fit). The
+// other casts, whose zones the parse does not carry, stay: they are reported.
+Result<Expression> cast_format_as_date_parse(Expression node, const NormalizationContext& c) {
+  auto& cast = shared_record<ast::Cast>(node);
+  const bool to_date = cast.to.is<DT::Date>();
+  const bool to_text = is_text_type(cast.to);
+  const auto& text_call = target_row(c).strftime_text_call;
+  const bool text_call_of_codes =
+      !text_call.name.empty() && text_call.notation == MomentPatternNotation::PercentCodes;
+  if ((!to_date && !to_text) || (to_text && !text_call_of_codes)) return node;
+  TW_TRY(std::optional<ModelRead> model, read_model_for_target(*cast.format, to_text, c));
+  if (!model) return node;
+  const Expression percent =
+      expand_format_shorthands(make_string_literal(bigquery_format_from_elements(model->text)));
+  ConvertedFormat codes =
+      convert_format(*plain_string_text(percent), FormatStyle::Strftime, FormatStyle::MySQL);
+  if (!codes.exact)
+    return refuse(std::move(node), c, "CAST ... FORMAT with an element that has no format code");
+  std::vector<Expression> args;
+  args.push_back(std::move(cast.this_));
+  args.push_back(make_string_literal(std::move(codes.text)));
+  Expression out =
+      to_text ? wrapped(make_function_expression(std::string(text_call.name), std::move(args)), model->wrap)
+              : make_cast(make_function_expression("DATE_PARSE", std::move(args)), std::move(cast.to));
+  if (to_text || (!node.is(K::SafeCast) && !node.is(K::TryCast))) return out;
+  std::vector<Expression> tried;
+  tried.push_back(std::move(out));
+  return make_function_expression("TRY", std::move(tried));
+}
+
 Result<Expression> cast_format_to_parse(Expression node, const NormalizationContext& c) {
   auto& cast = shared_record<ast::Cast>(node);
   if (!cast.format) return node;
   if (target_row(c).cast_format_as_pattern_calls) return cast_format_as_pattern_call(std::move(node), c);
+  if (target_row(c).pattern_parse == PatternParse::DateParse)
+    return cast_format_as_date_parse(std::move(node), c);
   if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls)) {
     if (is_text_type(cast.to)) return node;
     return parse_call_for_bigquery(std::move(node));
