@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
             L::Warn,
             false,
             {"normalize_between_dialects", "rewrite_bigquery_unnest_alias", "distinct_on_rewrite",
-             "rewrite_values_sources_as_unions", "write_overlay_as_substrings", "drop_sqlite_index_hints",
+             "write_overlay_as_substrings", "drop_sqlite_index_hints", "rewrite_values_sources_as_unions",
              "write_dialect_pipeline", "write_dialect_pipeline.rewrite_ctes_for_bigquery",
              "write_dialect_pipeline.rewrite_explode_as_unnest",
              "write_dialect_pipeline.rewrite_semi_anti_joins",

@@ -137,6 +137,10 @@ struct Collector {
     for (const ast::TableRef& t : d.using_) table(t);
   }
 
+  // INSERT's table, no node of the tree either (a MERGE written for it
+  // names it by a node).
+  void insert_table(const ast::Insert& i) { table(i.table); }
+
   // TRUNCATE's tables, no nodes of the tree either.
   void truncate_tables(const ast::Truncate& t) {
     table(t.table);
@@ -156,6 +160,9 @@ struct Collector {
         break;
       case Kind::Truncate:
         truncate_tables(e.get<Kind::Truncate>());
+        break;
+      case Kind::Insert:
+        insert_table(e.get<Kind::Insert>());
         break;
       case Kind::Column: {
         const auto& column = e.get<Kind::Column>();
