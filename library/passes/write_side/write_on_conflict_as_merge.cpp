@@ -254,13 +254,15 @@ TW_PASS_ROW(write_on_conflict_as_merge){
     .name = "write_on_conflict_as_merge",
     .stage = Stage::WriteSide,
     .after = {{"qualify_upsert_target_columns", "both qualify the bare columns of an upsert's assignments"},
-              {"write_default_row_values_as_omitted_columns", "a row's DEFAULT is left out of the INSERT first"},
+              {"write_default_row_values_as_omitted_columns",
+               "a row's DEFAULT is left out of the INSERT first"},
               {"write_empty_values_row_as_default_values", "both change an INSERT's rows"},
               {"write_truth_values_as_numbers", "the values are written as the target reads them first"}},
     .before = {{"write_returning_as_output", "a MERGE has no OUTPUT list to take the RETURNING"},
                {"write_default_values_row_for_mysql", "a MERGE is no INSERT whose row it fills"},
-               {"rewrite_values_sources_as_unions", "the proposed rows, a VALUES list that names its columns, "
-                                                    "are a SELECT that names them where no column list is read"}},
+               {"rewrite_values_sources_as_unions",
+                "the proposed rows, a VALUES list that names its columns, "
+                "are a SELECT that names them where no column list is read"}},
     .action = Action::Node,
     .relation = Relation::Different,
     .pair = merge_without_conflict_clause,

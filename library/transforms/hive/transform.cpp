@@ -7,6 +7,7 @@
 // to a TIMESTAMP that cuts the second reported, and the node rewrites the
 // Spark family shares.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_access.h"
+#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/helpers.h"
@@ -77,9 +80,79 @@ std::optional<Expression> join_sorted_by_value(std::string_view upper, ast::Aggr
       std::nullopt);
 }
 
+Expression null_test(Expression e, bool is_not) {
+  ast::IsNull test;
+  test.this_ = std::move(e);
+  test.not_ = is_not;
+  return Expression::make<K::IsNull>(std::move(test));
+}
+
+// A string aggregate whose keys all go upward, as SORT_ARRAY sorts: each
+// value, as a text, in a struct after its keys, the structs sorted, and the
+// value field of the sorted array joined:
+//   STRING_AGG(x, '-' ORDER BY y)
+//     -> CONCAT_WS('-', SORT_ARRAY(COLLECT_LIST(CASE WHEN x IS NOT NULL
+//          THEN NAMED_STRUCT('k0', y, 'v', CAST(x AS STRING)) END)).v)
+// under the NULL of a group without values. A NULL field sorts first, so a
+// key whose NULL values go last is preceded by the field `key IS NULL`
+// (the value itself needs none: its NULL values are left out);
+// values that tie on the keys come in the order of their texts, where the
+// source gives them in no set order. The CASE leaves out NULL values, and
+// the FILTER's rows too (Hive has no FILTER); with DISTINCT, whose keys are
+// the value itself, the distinct structs are the distinct values. A key
+// that goes downward (SORT_ARRAY has no other way and Hive no array
+// reversal), DISTINCT over other keys, and LIMIT keep their report.
+std::optional<Expression> join_sorted_by_keys(std::string_view upper, ast::AggregateFunction& a) {
+  if (a.limit || a.order_by.empty() || a.args.empty() || a.args.size() > 2) return std::nullopt;
+  for (const ast::Ordered& key : a.order_by) {
+    if (key.desc || (a.distinct && !same_tree(key.this_, a.args.front()))) return std::nullopt;
+  }
+  Expression separator = a.args.size() > 1
+                             ? std::move(a.args.back())
+                             : make_string_literal(std::string(spark::default_separator(upper)));
+  Expression value = std::move(a.args.front());
+  std::vector<Expression> fields;
+  std::size_t i = 0;
+  for (ast::Ordered& key : a.order_by) {
+    const std::string suffix = std::to_string(i++);
+    if (!key.nulls_first.value_or(true) && !same_tree(key.this_, value)) {
+      fields.push_back(make_string_literal("n" + suffix));
+      fields.push_back(null_test(Expression(key.this_), false));
+    }
+    fields.push_back(make_string_literal("k" + suffix));
+    fields.push_back(std::move(key.this_));
+  }
+  ast::Cast text;
+  text.this_ = Expression(value);
+  text.to = ast::DataType(ast::DataType::Custom{"STRING"});
+  fields.push_back(make_string_literal("v"));
+  fields.push_back(make_cast_node(std::move(text)));
+  Expression collected_if = null_test(Expression(value), true);
+  Expression counted = value;
+  if (a.filter) {
+    collected_if = make_and(Expression(*a.filter), std::move(collected_if));
+    ast::Case only;
+    only.whens.emplace_back(std::move(*a.filter), std::move(counted));
+    counted = Expression::make<K::Case>(std::move(only));
+  }
+  ast::Case row;
+  row.whens.emplace_back(std::move(collected_if), make_named_function("NAMED_STRUCT", std::move(fields)));
+  Expression collected = make_aggregate_function_node(
+      "COLLECT_LIST", make_expression_list(Expression::make<K::Case>(std::move(row))), a.distinct,
+      std::nullopt);
+  ast::DotAccess joined_field;
+  joined_field.this_ = make_named_function("SORT_ARRAY", make_expression_list(std::move(collected)));
+  joined_field.field = make_identifier("v");
+  return null_without_values(
+      make_named_function(
+          "CONCAT_WS",
+          make_expression_list(std::move(separator), Expression::make<K::Dot>(std::move(joined_field)))),
+      counted, std::nullopt);
+}
+
 // ARRAY_AGG as COLLECT_LIST and the string aggregates joined from it; the
 // DISTINCT flag stays. Hive has no FILTER, ordered or limited aggregates
-// but for the join sorted by its text values.
+// but for the joins sorted upward.
 Result<Expression> rewrite_aggregate(Expression node) {
   ast::AggregateFunction& a = node.get<K::AggregateFunction>();
   if (a.args.empty()) return node;
@@ -89,6 +162,7 @@ Result<Expression> rewrite_aggregate(Expression node) {
   if (!joins && upper != "ARRAY_AGG") return node;
   if (joins) {
     if (std::optional<Expression> sorted = join_sorted_by_value(upper, a)) return std::move(*sorted);
+    if (std::optional<Expression> sorted = join_sorted_by_keys(upper, a)) return std::move(*sorted);
   }
   if (a.filter || !a.order_by.empty() || a.limit)
     return refuse(std::string(upper) + " with FILTER, ORDER BY or LIMIT", "hive");
