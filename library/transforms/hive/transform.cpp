@@ -2,7 +2,8 @@
 // family's root call table, `kHiveCalls`), ILIKE through LOWER, SAFE_CAST as
 // CAST, a STRUCT with field names as NAMED_STRUCT, SEMI / ANTI joins as
 // LEFT SEMI / LEFT ANTI, the string and array aggregates, time travel reported, an interval
-// text of one unit as a value and its unit keyword, AT TIME ZONE reported,
+// text of one unit as a value and its unit keyword (of several, the literal
+// of their span), AT TIME ZONE reported,
 // EXTRACT of a part Hive lacks, TIME(...), RANGE(...) and a CAST to TIME or
 // to a TIMESTAMP that cuts the second reported, and the node rewrites the
 // Spark family shares.
@@ -211,6 +212,77 @@ Result<Expression> unit_keyword_interval(Expression node, ast::IntervalUnitSpec:
 // INTERVAL '3 days' as INTERVAL '3' DAY: Hive's interval literal names its
 // unit with a keyword. Units Hive's intervals lack (below the second) and
 // texts of several units keep their form.
+std::string two_digits(std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// A text of several units ('1 day 2 hours', '1 year 2 months') as Hive's
+// literal of the span they fall in: INTERVAL '1 02:00:00' DAY TO SECOND,
+// INTERVAL '1-2' YEAR TO MONTH, the parts summed (a week is 7 days and a day
+// 24 hours, as Hive's timestamps have no zone). Months beside days or a
+// clock, which no one literal holds, and a sum past the range keep the
+// form, reported.
+Expression several_unit_interval(Expression node) {
+  using U = ast::IntervalUnit;
+  const std::optional<std::vector<IntervalPart>> parts = interval_parts(node);
+  if (!parts || parts->size() < 2) return node;
+  std::int64_t months = 0, seconds = 0;
+  bool of_months = false, of_seconds = false;
+  for (const IntervalPart& part : *parts) {
+    if (!part.value) return node;
+    std::int64_t scale = 0;
+    switch (part.unit) {
+      case U::Year:
+        scale = 12;
+        break;
+      case U::Month:
+        scale = 1;
+        break;
+      case U::Week:
+        scale = 7 * 86400;
+        break;
+      case U::Day:
+        scale = 86400;
+        break;
+      case U::Hour:
+        scale = 3600;
+        break;
+      case U::Minute:
+        scale = 60;
+        break;
+      case U::Second:
+        scale = 1;
+        break;
+      default:
+        return node;
+    }
+    const bool month_unit = part.unit == U::Year || part.unit == U::Month;
+    std::int64_t& total = month_unit ? months : seconds;
+    (month_unit ? of_months : of_seconds) = true;
+    std::int64_t scaled = 0;
+    if (__builtin_mul_overflow(*part.value, scale, &scaled) || __builtin_add_overflow(total, scaled, &total))
+      return node;
+  }
+  if (of_months == of_seconds) return node;
+  const std::int64_t total = of_months ? months : seconds;
+  if (total == INT64_MIN) return node;
+  const std::int64_t size = total < 0 ? -total : total;
+  std::string text = total < 0 ? "-" : "";
+  ast::IntervalUnitSpec::Span span;
+  if (of_months) {
+    text += std::to_string(size / 12) + "-" + std::to_string(size % 12);
+    span._0.this_ = U::Year;
+    span._0.expression = U::Month;
+  } else {
+    text += std::to_string(size / 86400) + " " + two_digits(size % 86400 / 3600) + ":" +
+            two_digits(size % 3600 / 60) + ":" + two_digits(size % 60);
+    span._0.this_ = U::Day;
+    span._0.expression = U::Second;
+  }
+  auto& i = node.get<K::Interval>();
+  i.this_ = make_string_literal(std::move(text));
+  i.unit = ast::IntervalUnitSpec(std::move(span));
+  return node;
+}
+
 Result<Expression> hive_interval(Expression node) {
   auto& i = node.get<K::Interval>();
   if (spark::run_time_interval(i)) return run_time_week_or_quarter(std::move(node));
@@ -223,7 +295,7 @@ Result<Expression> hive_interval(Expression node) {
   const auto* text = literal ? literal->get_if<ast::Literal::String>() : nullptr;
   if (!text) return node;
   auto split = split_two_word_interval(text->_0);
-  if (!split) return node;
+  if (!split) return several_unit_interval(std::move(node));
   const auto* simple = split->second.get_if<ast::IntervalUnitSpec::Simple>();
   if (!simple || simple->unit == ast::IntervalUnit::Millisecond ||
       simple->unit == ast::IntervalUnit::Microsecond)
