@@ -12,9 +12,12 @@
 // COALESCE, GREATEST or LEAST of integers, a scalar subquery of one of
 // these, and arithmetic of these. A division of such an integer and a
 // column whose type is not known is reported (the column holds integers
-// more often than not, and then the target's quotient is a fraction); one
-// whose operand types are otherwise not known stays as written: guessing
-// would change the rows of the other case.
+// more often than not, and then the target's quotient is a fraction), and
+// so is one whose operands are integers when their columns are (a column
+// over a column, a sum of a column, arithmetic of a column and integers);
+// one whose operand types are otherwise not known (a fraction among them, a
+// call of another type) stays as written: guessing would change the rows
+// of the other case.
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -119,6 +122,64 @@ bool bare_column(const Expression& e) {
   return p->is(Kind::Column) && integer_division_operand_kind(*p) == NumericKind::Unknown;
 }
 
+bool integer_by_columns(const Expression& e);
+
+// An operand that is an integer, or one when its columns hold integers.
+bool integer_or_by_columns(const Expression& e) { return integer_operand(e) || integer_by_columns(e); }
+
+// Whether an operand is an integer when the columns of types not known in
+// it hold integers, as they do more often than not: such a column, and MIN,
+// MAX, SUM, a window or FILTER, CASE, COALESCE, GREATEST, LEAST and
+// arithmetic of such operands and integers, one of them such a column.
+bool integer_by_columns(const Expression& e) {
+  const Expression* p = &e;
+  while (p->is(Kind::Paren) || p->is(Kind::Neg)) {
+    const Expression* inner = this_child(*p);
+    if (!inner) return false;
+    p = inner;
+  }
+  if (bare_column(*p)) return true;
+  if (p->is(Kind::WindowFunction) || p->is(Kind::Filter) || p->is(Kind::Min) || p->is(Kind::Max) ||
+      p->is(Kind::Sum)) {
+    const Expression* inner = this_child(*p);
+    return inner && stack::grow_stack([&] { return integer_by_columns(*inner); });
+  }
+  if (p->is(Kind::Coalesce) || p->is(Kind::Greatest) || p->is(Kind::Least)) {
+    const auto& f = shared_record<ast::VarArgFunc>(*p);
+    return stack::grow_stack([&] {
+      bool column = false;
+      for (const Expression& x : f.expressions) {
+        if (!integer_or_by_columns(x)) return false;
+        column = column || !integer_operand(x);
+      }
+      return column;
+    });
+  }
+  if (const auto* c = p->get_if<Kind::Case>()) {
+    return stack::grow_stack([&] {
+      bool column = false;
+      for (const auto& w : c->whens) {
+        const Expression& then = std::get<1>(w);
+        if (!integer_or_by_columns(then)) return false;
+        column = column || !integer_operand(then);
+      }
+      if (c->else_ && !c->else_->is(Kind::Null)) {
+        if (!integer_or_by_columns(*c->else_)) return false;
+        column = column || !integer_operand(*c->else_);
+      }
+      return column;
+    });
+  }
+  if (p->is(Kind::Add) || p->is(Kind::Sub) || p->is(Kind::Mul) || p->is(Kind::Mod)) {
+    const auto& op = shared_record<ast::BinaryOp>(*p);
+    return stack::grow_stack([&] {
+      return integer_or_by_columns(op.left) && integer_or_by_columns(op.right) &&
+             !(integer_operand(op.left) && integer_operand(op.right));
+    });
+  }
+  return false;
+}
+
 Result<Expression> integer_division(Expression node, const StatementContext& c) {
   auto& div = node.get<Kind::Div>();
   const bool left = integer_operand(div.left);
@@ -131,6 +192,17 @@ Result<Expression> integer_division(Expression node, const StatementContext& c) 
     if (auto written = default_sql_text(node)) text += " (" + *written + ")";
     return refuse(text + " of an integer and a column of a type not known, whose quotient " +
                       std::string(dialect_name(c.read_kind())) + " truncates when both are integers",
+                  c.write_kind());
+  }
+  // Operands that are integers when their columns hold integers, as a
+  // column divided by a column, a sum of a column or arithmetic of one: the
+  // same, reported.
+  if (!(left && right) && (left || integer_by_columns(div.left)) &&
+      (right || integer_by_columns(div.right))) {
+    std::string text = "a division";
+    if (auto written = default_sql_text(node)) text += " (" + *written + ")";
+    return refuse(text + " of operands whose types are not known but for their columns, whose quotient " +
+                      std::string(dialect_name(c.read_kind())) + " truncates when the columns hold integers",
                   c.write_kind());
   }
   if (!left || !right) return node;
