@@ -8,16 +8,16 @@
 // cast, a column typed by a schema, a difference of two dates, a call whose
 // value is an integer in every dialect (COUNT, lengths, positions, codes,
 // ROW_NUMBER, RANK, NTILE: `kIntegerValuedKinds`), such a
-// call over a window or with a FILTER, MIN or MAX of an integer, CASE,
-// COALESCE, GREATEST or LEAST of integers, a scalar subquery of one of
+// call over a window or with a FILTER, MIN, MAX or SUM of an integer, CASE,
+// COALESCE, GREATEST, LEAST or the scalar MIN and MAX of integers, a scalar subquery of one of
 // these, and arithmetic of these. A division of such an integer and a
 // column whose type is not known is reported (the column holds integers
 // more often than not, and then the target's quotient is a fraction), and
-// so is one whose operands are integers when their columns are (a column
-// over a column, a sum of a column, arithmetic of a column and integers);
-// one whose operand types are otherwise not known (a fraction among them, a
-// call of another type) stays as written: guessing would change the rows
-// of the other case.
+// so is one of such an integer and an operand that is an integer when its
+// columns are (a sum, extreme, choice or arithmetic of a column and
+// integers); one whose operand types are otherwise not known (a column over
+// a column, a fraction among them, a call of another type) stays as
+// written: guessing would change the rows of the other case.
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -36,6 +36,7 @@
 #include "normalization/helpers.h"
 #include "normalization/intervals.h"
 #include "stack.h"
+#include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/refusal.h"
 #include "transforms/statement_context.h"
@@ -80,10 +81,18 @@ bool integer_operand(const Expression& e) {
     return stack::grow_stack([&] { return integer_operand(*column); });
   }
   // A window's value is its function's, a FILTER's its call's; MIN and MAX
-  // keep their value's type.
-  if (p->is(Kind::WindowFunction) || p->is(Kind::Filter) || p->is(Kind::Min) || p->is(Kind::Max)) {
+  // keep their value's type, and a SUM of integers is an integer.
+  if (p->is(Kind::WindowFunction) || p->is(Kind::Filter) || p->is(Kind::Min) || p->is(Kind::Max) ||
+      p->is(Kind::Sum)) {
     const Expression* inner = this_child(*p);
     return inner && stack::grow_stack([&] { return integer_operand(*inner); });
+  }
+  // Calls read as they are written: the code of a character, and the
+  // smallest or largest of several values.
+  if (const auto* f = p->get_if<Kind::Function>(); f != nullptr && f->qualified_name.empty()) {
+    if (word_equal(f->name, "UNICODE")) return true;
+    if ((word_equal(f->name, "MIN") || word_equal(f->name, "MAX")) && f->args.size() > 1)
+      return stack::grow_stack([&] { return all_integer_operands(f->args); });
   }
   if (p->is(Kind::Coalesce) || p->is(Kind::Greatest) || p->is(Kind::Least)) {
     const auto& f = shared_record<ast::VarArgFunc>(*p);
@@ -194,16 +203,16 @@ Result<Expression> integer_division(Expression node, const StatementContext& c) 
                       std::string(dialect_name(c.read_kind())) + " truncates when both are integers",
                   c.write_kind());
   }
-  // Operands that are integers when their columns hold integers, as a
-  // column divided by a column, a sum of a column or arithmetic of one: the
-  // same, reported.
-  if (!(left && right) && (left || integer_by_columns(div.left)) &&
-      (right || integer_by_columns(div.right))) {
+  // An integer and an operand that is an integer when its columns hold
+  // integers (a sum, extreme, choice or arithmetic of a column): the same,
+  // reported.
+  if ((left && !right && integer_by_columns(div.right)) || (right && !left && integer_by_columns(div.left))) {
     std::string text = "a division";
     if (auto written = default_sql_text(node)) text += " (" + *written + ")";
-    return refuse(text + " of operands whose types are not known but for their columns, whose quotient " +
-                      std::string(dialect_name(c.read_kind())) + " truncates when the columns hold integers",
-                  c.write_kind());
+    return refuse(
+        text + " of an integer and an operand of a type not known but for its columns, whose quotient " +
+            std::string(dialect_name(c.read_kind())) + " truncates when they hold integers",
+        c.write_kind());
   }
   if (!left || !right) return node;
   ast::BinaryFunc i;
