@@ -138,8 +138,9 @@ bool integer_or_by_columns(const Expression& e) { return integer_operand(e) || i
 
 // Whether an operand is an integer when the columns of types not known in
 // it hold integers, as they do more often than not: such a column, and MIN,
-// MAX, SUM, a window or FILTER, CASE, COALESCE, GREATEST, LEAST and
-// arithmetic of such operands and integers, one of them such a column.
+// MAX, SUM, a window or FILTER, CASE, COALESCE, GREATEST, LEAST, the scalar
+// MIN and MAX and arithmetic of such operands and integers, one of them
+// such a column.
 bool integer_by_columns(const Expression& e) {
   const Expression* p = &e;
   while (p->is(Kind::Paren) || p->is(Kind::Neg)) {
@@ -153,11 +154,17 @@ bool integer_by_columns(const Expression& e) {
     const Expression* inner = this_child(*p);
     return inner && stack::grow_stack([&] { return integer_by_columns(*inner); });
   }
-  if (p->is(Kind::Coalesce) || p->is(Kind::Greatest) || p->is(Kind::Least)) {
-    const auto& f = shared_record<ast::VarArgFunc>(*p);
+  const std::vector<Expression>* values = nullptr;
+  if (p->is(Kind::Coalesce) || p->is(Kind::Greatest) || p->is(Kind::Least))
+    values = &shared_record<ast::VarArgFunc>(*p).expressions;
+  if (const auto* f = p->get_if<Kind::Function>(); f != nullptr && f->qualified_name.empty() &&
+                                                   f->args.size() > 1 &&
+                                                   (word_equal(f->name, "MIN") || word_equal(f->name, "MAX")))
+    values = &f->args;
+  if (values != nullptr) {
     return stack::grow_stack([&] {
       bool column = false;
-      for (const Expression& x : f.expressions) {
+      for (const Expression& x : *values) {
         if (!integer_or_by_columns(x)) return false;
         column = column || !integer_operand(x);
       }
