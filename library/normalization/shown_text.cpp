@@ -27,6 +27,10 @@ bool operand_shows_text(const Expression& e) {
   if (e.is(K::Paren)) return operand_shows_text(e.get<K::Paren>().this_);
   if (e.is(K::Min) || e.is(K::Max)) return operand_shows_text(shared_record<ast::AggFunc>(e).this_);
   if (e.is(K::WindowFunction)) return operand_shows_text(e.get<K::WindowFunction>().this_);
+  if (const auto* lead = e.get_if<K::Lead>()) return operand_shows_text(lead->this_);
+  if (const auto* lag = e.get_if<K::Lag>()) return operand_shows_text(lag->this_);
+  if (const auto* first = e.get_if<K::FirstValue>()) return operand_shows_text(first->this_);
+  if (const auto* last = e.get_if<K::LastValue>()) return operand_shows_text(last->this_);
   if (const auto* f = e.get_if<K::Function>(); f != nullptr && f->qualified_name.empty()) {
     for (std::string_view name :
          {"CONCAT", "LPAD", "RPAD", "LTRIM", "RTRIM", "TRIM", "REPLACE", "TRANSLATE", "SUBSTR", "SUBSTRING",

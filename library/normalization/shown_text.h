@@ -10,7 +10,8 @@ namespace tarnwick {
 // A string literal; a call that gives a text wherever it is read (a
 // concatenation, a case, trim, pad, substring or replace call, printf or
 // FORMAT, CHAR, HEX, QUOTE, GROUP_CONCAT); a cast to a text type; the MIN or
-// MAX of such a text, or a window over one; or a COALESCE, NULLIF, CASE or
+// MAX of such a text, the LEAD, LAG, FIRST_VALUE or LAST_VALUE of one, or a
+// window over one; or a COALESCE, NULLIF, CASE or
 // IF choosing between such texts and NULLs, at least one of them a text.
 bool operand_shows_text(const Expression& e);
 

@@ -19,6 +19,9 @@ their minimized texts, shrink-only as the harness's records: a pair that
 starts to fail silently fails the run, and so does a recorded one that no
 longer does, until the record is rewritten with --regenerate (which fails
 the run when it adds a pair; run it once more to record a true limit).
+A run keeps a recorded pair's minimized text; --regenerate first runs that
+text again and minimizes the pair anew when it no longer fails the way the
+whole query does (its cause was mended, the query fails for another one).
 
     /usr/bin/python3 tests/engines/generated.py [--build build] [--regenerate]
         [--show] [--source ENGINE ...]
@@ -177,6 +180,14 @@ class Runner:
         return judge
 
 
+def still_fails(runner, p, minimized):
+    """Whether a recorded minimized text still fails as the whole query does
+    now: a mend of its cause leaves the whole query failing for another one,
+    which the record must then show (a rewrite re-minimizes it)."""
+    want = (p["silent"], error_shape(p["detail"])) if p["silent"] == "engine" else p["silent"]
+    return runner.verdict(p["source"], p["target"], p["ordered"])(minimized) == want
+
+
 def minimize(runner, root, gen, source, target):
     ordered = querygen.is_ordered(root, source)
     judge = runner.verdict(source, target, ordered)
@@ -251,7 +262,8 @@ def main():
                              "ordered": querygen.is_ordered(root, source)}
                         if p["silent"]:
                             recorded = record.get((p["id"], target))
-                            if recorded and recorded[0] == kind:
+                            if recorded and recorded[0] == kind and (
+                                    not args.regenerate or still_fails(runner, p, recorded[1])):
                                 p["minimized"] = recorded[1]
                             else:
                                 p["minimized"] = minimize(runner, root, gen, source, target)

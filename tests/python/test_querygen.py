@@ -192,3 +192,30 @@ def test_a_refusal_is_known_by_its_shape_not_its_names(generated):
     b = generated.error_shape('engine: function lpad(integer, integer, text) does not exist')
     assert a == b
     assert a != generated.error_shape('engine: column "c1" does not exist')
+
+
+class FakeRunner:
+    """Gives each text the verdict the minimizer would see for it."""
+
+    def __init__(self, verdicts):
+        self.verdicts = verdicts
+
+    def verdict(self, source, target, ordered):
+        return lambda sql: self.verdicts.get(sql, "holds")
+
+
+@pytest.mark.parametrize("silent, detail, stored, keeps", [
+    # the stored text still fails as the whole query does: it is kept
+    ("rows", "rows: x", "rows", True),
+    ("engine", 'engine: function lpad(integer) does not exist', ("engine", "engine: function lpad_ does not exist"), True),
+    # its cause was mended: the whole query fails for another one
+    ("rows", "rows: x", "holds", False),
+    ("engine", 'engine: column "c1" does not exist', ("engine", "engine: function lpad_ does not exist"), False),
+    ("engine", "engine: syntax error at x", "rows", False),
+    # the source engine no longer runs it
+    ("rows", "rows: x", None, False),
+])
+def test_a_recorded_minimized_text_is_kept_only_while_it_fails_as_its_query(generated, silent, detail, stored,
+                                                                             keeps):
+    p = {"source": "sqlite", "target": "postgresql", "ordered": False, "silent": silent, "detail": detail}
+    assert generated.still_fails(FakeRunner({"SELECT m": stored}), p, "SELECT m") is keeps

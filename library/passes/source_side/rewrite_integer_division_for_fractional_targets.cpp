@@ -8,13 +8,16 @@
 // cast, a column typed by a schema, a difference of two dates, a call whose
 // value is an integer in every dialect (COUNT, lengths, positions, codes,
 // ROW_NUMBER, RANK, NTILE: `kIntegerValuedKinds`), such a
-// call over a window or with a FILTER, MIN or MAX of an integer, CASE,
-// COALESCE, GREATEST or LEAST of integers, a scalar subquery of one of
+// call over a window or with a FILTER, MIN, MAX or SUM of an integer, CASE,
+// COALESCE, GREATEST, LEAST or the scalar MIN and MAX of integers, a scalar subquery of one of
 // these, and arithmetic of these. A division of such an integer and a
 // column whose type is not known is reported (the column holds integers
-// more often than not, and then the target's quotient is a fraction); one
-// whose operand types are otherwise not known stays as written: guessing
-// would change the rows of the other case.
+// more often than not, and then the target's quotient is a fraction), and
+// so is one of such an integer and an operand that is an integer when its
+// columns are (a sum, extreme, choice or arithmetic of a column and
+// integers); one whose operand types are otherwise not known (a column over
+// a column, a fraction among them, a call of another type) stays as
+// written: guessing would change the rows of the other case.
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -33,6 +36,7 @@
 #include "normalization/helpers.h"
 #include "normalization/intervals.h"
 #include "stack.h"
+#include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/refusal.h"
 #include "transforms/statement_context.h"
@@ -77,10 +81,18 @@ bool integer_operand(const Expression& e) {
     return stack::grow_stack([&] { return integer_operand(*column); });
   }
   // A window's value is its function's, a FILTER's its call's; MIN and MAX
-  // keep their value's type.
-  if (p->is(Kind::WindowFunction) || p->is(Kind::Filter) || p->is(Kind::Min) || p->is(Kind::Max)) {
+  // keep their value's type, and a SUM of integers is an integer.
+  if (p->is(Kind::WindowFunction) || p->is(Kind::Filter) || p->is(Kind::Min) || p->is(Kind::Max) ||
+      p->is(Kind::Sum)) {
     const Expression* inner = this_child(*p);
     return inner && stack::grow_stack([&] { return integer_operand(*inner); });
+  }
+  // Calls read as they are written: the code of a character, and the
+  // smallest or largest of several values.
+  if (const auto* f = p->get_if<Kind::Function>(); f != nullptr && f->qualified_name.empty()) {
+    if (word_equal(f->name, "UNICODE")) return true;
+    if ((word_equal(f->name, "MIN") || word_equal(f->name, "MAX")) && f->args.size() > 1)
+      return stack::grow_stack([&] { return all_integer_operands(f->args); });
   }
   if (p->is(Kind::Coalesce) || p->is(Kind::Greatest) || p->is(Kind::Least)) {
     const auto& f = shared_record<ast::VarArgFunc>(*p);
@@ -119,6 +131,71 @@ bool bare_column(const Expression& e) {
   return p->is(Kind::Column) && integer_division_operand_kind(*p) == NumericKind::Unknown;
 }
 
+bool integer_by_columns(const Expression& e);
+
+// An operand that is an integer, or one when its columns hold integers.
+bool integer_or_by_columns(const Expression& e) { return integer_operand(e) || integer_by_columns(e); }
+
+// Whether an operand is an integer when the columns of types not known in
+// it hold integers, as they do more often than not: such a column, and MIN,
+// MAX, SUM, a window or FILTER, CASE, COALESCE, GREATEST, LEAST, the scalar
+// MIN and MAX and arithmetic of such operands and integers, one of them
+// such a column.
+bool integer_by_columns(const Expression& e) {
+  const Expression* p = &e;
+  while (p->is(Kind::Paren) || p->is(Kind::Neg)) {
+    const Expression* inner = this_child(*p);
+    if (!inner) return false;
+    p = inner;
+  }
+  if (bare_column(*p)) return true;
+  if (p->is(Kind::WindowFunction) || p->is(Kind::Filter) || p->is(Kind::Min) || p->is(Kind::Max) ||
+      p->is(Kind::Sum)) {
+    const Expression* inner = this_child(*p);
+    return inner && stack::grow_stack([&] { return integer_by_columns(*inner); });
+  }
+  const std::vector<Expression>* values = nullptr;
+  if (p->is(Kind::Coalesce) || p->is(Kind::Greatest) || p->is(Kind::Least))
+    values = &shared_record<ast::VarArgFunc>(*p).expressions;
+  if (const auto* f = p->get_if<Kind::Function>(); f != nullptr && f->qualified_name.empty() &&
+                                                   f->args.size() > 1 &&
+                                                   (word_equal(f->name, "MIN") || word_equal(f->name, "MAX")))
+    values = &f->args;
+  if (values != nullptr) {
+    return stack::grow_stack([&] {
+      bool column = false;
+      for (const Expression& x : *values) {
+        if (!integer_or_by_columns(x)) return false;
+        column = column || !integer_operand(x);
+      }
+      return column;
+    });
+  }
+  if (const auto* c = p->get_if<Kind::Case>()) {
+    return stack::grow_stack([&] {
+      bool column = false;
+      for (const auto& w : c->whens) {
+        const Expression& then = std::get<1>(w);
+        if (!integer_or_by_columns(then)) return false;
+        column = column || !integer_operand(then);
+      }
+      if (c->else_ && !c->else_->is(Kind::Null)) {
+        if (!integer_or_by_columns(*c->else_)) return false;
+        column = column || !integer_operand(*c->else_);
+      }
+      return column;
+    });
+  }
+  if (p->is(Kind::Add) || p->is(Kind::Sub) || p->is(Kind::Mul) || p->is(Kind::Mod)) {
+    const auto& op = shared_record<ast::BinaryOp>(*p);
+    return stack::grow_stack([&] {
+      return integer_or_by_columns(op.left) && integer_or_by_columns(op.right) &&
+             !(integer_operand(op.left) && integer_operand(op.right));
+    });
+  }
+  return false;
+}
+
 Result<Expression> integer_division(Expression node, const StatementContext& c) {
   auto& div = node.get<Kind::Div>();
   const bool left = integer_operand(div.left);
@@ -132,6 +209,17 @@ Result<Expression> integer_division(Expression node, const StatementContext& c) 
     return refuse(text + " of an integer and a column of a type not known, whose quotient " +
                       std::string(dialect_name(c.read_kind())) + " truncates when both are integers",
                   c.write_kind());
+  }
+  // An integer and an operand that is an integer when its columns hold
+  // integers (a sum, extreme, choice or arithmetic of a column): the same,
+  // reported.
+  if ((left && !right && integer_by_columns(div.right)) || (right && !left && integer_by_columns(div.left))) {
+    std::string text = "a division";
+    if (auto written = default_sql_text(node)) text += " (" + *written + ")";
+    return refuse(
+        text + " of an integer and an operand of a type not known but for its columns, whose quotient " +
+            std::string(dialect_name(c.read_kind())) + " truncates when they hold integers",
+        c.write_kind());
   }
   if (!left || !right) return node;
   ast::BinaryFunc i;

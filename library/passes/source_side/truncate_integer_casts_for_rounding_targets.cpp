@@ -13,6 +13,7 @@
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
 #include "text.h"
@@ -48,9 +49,9 @@ bool any_fraction(const std::vector<Expression>& list) {
 // Whether the text shows the value is a fraction: a decimal or approximate
 // literal or cast, arithmetic with such an operand (whatever the other's
 // type, the result has the fraction's), an average, SQLite's ROUND and
-// TOTAL (which give a REAL), ABS, SUM, MIN and MAX of a fraction, and
-// COALESCE, the scalar MIN and MAX, CASE and IIF with a fraction among their
-// values.
+// TOTAL and JULIANDAY (which give a REAL), ABS, SUM, MIN, MAX, a window or
+// a FILTER of a fraction, a scalar subquery of one, and COALESCE, the
+// scalar MIN and MAX, CASE and IIF with a fraction among their values.
 bool known_fraction(const Expression& e) {
   const NumericKind k = integer_division_operand_kind(e);
   if (k == NumericKind::Decimal || k == NumericKind::Float) return true;
@@ -72,7 +73,17 @@ bool known_fraction(const Expression& e) {
     case Kind::Sum:
     case Kind::Min:
     case Kind::Max:
+    case Kind::WindowFunction:
+    case Kind::Filter:
       return known_fraction(*this_child(x));
+    case Kind::Subquery: {
+      // A scalar subquery's value is its one column's.
+      const auto* select = x.get<Kind::Subquery>().this_.get_if<Kind::Select>();
+      if (select == nullptr || select->expressions.size() != 1) return false;
+      const Expression* column = &select->expressions.front();
+      if (const auto* a = column->get_if<Kind::Alias>()) column = &a->this_;
+      return known_fraction(*column);
+    }
     case Kind::Coalesce:
       return any_fraction(x.get<Kind::Coalesce>().expressions);
     case Kind::Case: {
@@ -88,7 +99,8 @@ bool known_fraction(const Expression& e) {
     }
     case Kind::Function: {
       const auto& f = x.get<Kind::Function>();
-      if (word_equal(f.name, "ROUND") || word_equal(f.name, "TOTAL")) return true;
+      if (word_equal(f.name, "ROUND") || word_equal(f.name, "TOTAL") || word_equal(f.name, "JULIANDAY"))
+        return true;
       if ((word_equal(f.name, "MAX") || word_equal(f.name, "MIN")) && f.args.size() > 1)
         return any_fraction(f.args);
       return false;
