@@ -181,6 +181,7 @@ constexpr void edit_mysql_compatible_warehouse_row(F& f) {
 constexpr void edit_shared_behaviours(D d, F& f) {
   switch (d) {
     case D::Generic:
+      f.count_if_over_no_rows = CountIfOverNoRows::Zero;  // a count, as COUNT is
       f.add_months_keeps_operand_type = true;
       f.varchar2_names_oracle_type = true;
       return;
