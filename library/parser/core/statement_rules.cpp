@@ -33,6 +33,9 @@ constexpr std::array<std::string_view, 1> kModifyListWords{"MODIFY"};
 // (Spark's ALTER TABLE ... SET TBLPROPERTIES and SET SERDEPROPERTIES take
 // the same (key = value, ...) list).
 constexpr std::array<std::string_view, 2> kHivePropertyWords{"SET TBLPROPERTIES", "SET SERDEPROPERTIES"};
+// Athena's ALTER TABLE is Hive DDL and sets table properties so (its user
+// guide's "ALTER TABLE SET TBLPROPERTIES"); it lists no SET SERDEPROPERTIES.
+constexpr std::array<std::string_view, 1> kAthenaPropertyWords{"SET TBLPROPERTIES"};
 
 constexpr void edit_row(DialectType d, StatementRules& r) {
   switch (d) {
@@ -83,6 +86,9 @@ constexpr void edit_row(DialectType d, StatementRules& r) {
       return;
     case DialectType::Trino:
       r.describe_kinds = kTrinoDescribeKinds;  // its family too
+      return;
+    case DialectType::Athena:  // from trino
+      r.alter_action_text_words = kAthenaPropertyWords;
       return;
     case DialectType::TSQL:
       r.command_words = kTsqlCommandWords;
