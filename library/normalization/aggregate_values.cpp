@@ -321,8 +321,17 @@ Result<Expression> uniq_to_approx_count_distinct(Expression node, const Normaliz
   return Expression::make<K::ApproxDistinct>(std::move(a));
 }
 
-Result<Expression> any_to_any_value(Expression node, const NormalizationContext&) {
-  return make_named_function("ANY_VALUE", std::move(node.get<K::Function>().args));
+// ClickHouse's any(x), the value of some row of the group that skips NULLs:
+// the ANY_VALUE of the tree, which each target writes as its own (Trino's
+// ARBITRARY, T-SQL's and SQLite's MAX), as it does that of other readers.
+Result<Expression> any_to_any_value(Expression node, const NormalizationContext& c) {
+  auto& args = node.get<K::Function>().args;
+  ast::AggFunc a;
+  a.this_ = std::move(args.front());
+  a.name = "ANY_VALUE";
+  // Spark's any_value keeps NULLs unless told otherwise.
+  if (c.to(kSparkDatabricks)) a.ignore_nulls = true;
+  return Expression::make<K::AnyValue>(std::move(a));
 }
 
 // ClickHouse's -If combinator: countIf(x, c), sumIf, avgIf, minIf and

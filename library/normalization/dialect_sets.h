@@ -46,7 +46,7 @@ inline constexpr DialectSet kPgCockroach{D::PostgreSQL, D::CockroachDB};
 // letters by the time the normalization sees them).
 inline constexpr DialectSet kSnowflakeOracle{D::Snowflake, D::Oracle};
 // The targets without LEFT and RIGHT: they take a SUBSTR of the text.
-inline constexpr DialectSet kNoLeftRightTargets{D::Hive, D::Trino, D::Presto, D::Athena};
+inline constexpr DialectSet kNoLeftRightTargets{D::Hive, D::Trino, D::Presto, D::Athena, D::Oracle};
 // The targets that build a struct of named fields from a brace literal or
 // a constructor call of another dialect (collection_structs).
 inline constexpr DialectSet kStructLiteralTargets{D::BigQuery, D::Trino,      D::Presto, D::Athena,

@@ -181,6 +181,7 @@ constexpr void edit_mysql_compatible_warehouse_row(F& f) {
 constexpr void edit_shared_behaviours(D d, F& f) {
   switch (d) {
     case D::Generic:
+      f.count_if_over_no_rows = CountIfOverNoRows::Zero;  // a count, as COUNT is
       f.add_months_keeps_operand_type = true;
       f.varchar2_names_oracle_type = true;
       return;
@@ -628,6 +629,11 @@ constexpr void edit_row(D d, F& f) {
       f.search_from_start_by_position_form = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       f.call_forms = kRedshiftCallForms;
+      // Its interval types are INTERVAL YEAR TO MONTH and INTERVAL DAY TO
+      // SECOND, named by any qualifier (YEAR, DAY, HOUR TO MINUTE, ...:
+      // Redshift's "Interval data types and literals"), and its casts keep
+      // PostgreSQL's bare INTERVAL (CONVERT(interval, c), '1 day'::interval):
+      // every INTERVAL cast, as the base row has it.
       f.overlay_as_substrings = true;
       f.format_takes_a_template = true;  // no FORMAT at all
       f.array_length_form = L::GetArrayLength;
@@ -883,6 +889,9 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::SQLite:
+      // No INTERVAL type: a CAST to one takes NUMERIC affinity, the leading
+      // number of a text (SQLite's "CAST expressions"), not a duration.
+      f.interval_casts = IntervalCasts::None;
       f.overlay_as_substrings = true;
       f.character_of_code_call = "CHAR";
       f.select_into_as_create_table = true;
@@ -1574,6 +1583,9 @@ constexpr void edit_row(D d, F& f) {
       f.clock_diff_form = ClockDiffForm::UnitTextDateDiff;
       return;
     case D::Drill:
+      // Its CAST takes INTERVAL, INTERVAL YEAR and INTERVAL DAY (Drill's
+      // "Supported Data Types", casting intervals), and the ranges of its
+      // SQL parser: every INTERVAL cast, as the base row has it.
       f.select_into_as_create_table = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::PatternLetters};
       f.pattern_parse = PatternParse::SameLetters;
@@ -1609,6 +1621,10 @@ constexpr void edit_row(D d, F& f) {
       // sources print (12.50 is '12.5').
       f.decimal_text_loses_scale = true;
       f.char_call = true;  // char(n, ...) gives the bytes n, as MySQL's CHAR does
+      // Its interval types are IntervalSecond ... IntervalYear, the types the
+      // INTERVAL operator gives (ClickHouse's "Interval" data type): a CAST
+      // names no INTERVAL type, bare or with a unit.
+      f.interval_casts = IntervalCasts::None;
       f.moment_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       f.date_diff_counts_boundaries = true;
       f.format_takes_a_template = true;  // format('{}', x)
@@ -1708,10 +1724,16 @@ constexpr void edit_row(D d, F& f) {
     case D::Druid:
       f.select_into_table_missing = true;
       f.moment_text_call = {"TIME_FORMAT", MomentPatternNotation::PatternLetters};
+      // Its SQL types have no INTERVAL (Druid's "SQL data types"): an
+      // interval is only a literal of time arithmetic.
+      f.interval_casts = IntervalCasts::None;
       return;
     case D::Tableau:
     case D::Solr:
       f.moment_text_call = {.none_known = true};
+      // Neither has an INTERVAL type (Solr's parallel SQL types; Tableau's
+      // calculations move dates with DATEADD).
+      f.interval_casts = IntervalCasts::None;
       return;
     case D::Dremio:
       f.select_into_as_create_table = true;
@@ -1721,6 +1743,9 @@ constexpr void edit_row(D d, F& f) {
       f.nulls_placement = NullsPlacement::AlwaysLast;
       f.date_add_needs_interval_unit = true;
       f.date_add_as_day_and_month_calls = true;
+      // Its interval types are INTERVAL DAY TO SECOND and INTERVAL YEAR TO
+      // MONTH (Dremio's "Data Types" and CAST's list of target types).
+      f.interval_casts = IntervalCasts::Ranges;
       return;
     default:
       return;

@@ -62,13 +62,17 @@ Result<Expression> position_from(Expression s, Expression sub, Expression pos, b
 
 // LEFT and RIGHT for the targets that have neither, as a SUBSTR of the
 // text. A count of 0 or less gives '' where the source reads it so
-// (SUBSTR(s, 1, 0): NULL stays NULL); a literal negative count read
-// otherwise (an error, or all but that many characters) is reported.
-// RIGHT takes -LEAST(n, LENGTH(s)) as its start: a start before the text
-// gives '' in Trino and Hive, so the count is held to the length.
+// (SUBSTR(s, 1, 0): NULL stays NULL, and Oracle's '' is NULL); a literal
+// negative count read otherwise (an error, or all but that many characters)
+// is reported, and a run-time one of a source that keeps all but that many
+// characters is written so. RIGHT takes -LEAST(n, LENGTH(s)) as its start:
+// a start before the text gives '' in Trino and Hive, NULL in Oracle, so
+// the count is held to the length.
 Result<Expression> left_right_as_substr(Expression node, bool from_right, const NormalizationContext& c) {
   auto& a = args_of(node);
   const bool negative_empty = source_row(c).negative_left_right_count == NegativeLeftRightCount::Empty;
+  const bool negative_kept_from_other_end =
+      source_row(c).negative_left_right_count == NegativeLeftRightCount::FromOtherEnd;
   const std::optional<std::int64_t> n = literal_as_i64(a[1]);
   auto none_of = [](Expression s) { return call("SUBSTRING", exprs(std::move(s), number(1), number(0))); };
   if (n && *n < 0) {
@@ -84,6 +88,17 @@ Result<Expression> left_right_as_substr(Expression node, bool from_right, const 
     // the source reads a negative one as ''.
     Expression count = std::move(a[1]);
     if (!n && negative_empty) count = call("GREATEST", exprs(std::move(count), number(0)));
+    if (!n && negative_kept_from_other_end) {
+      // LEFT(s, -k) keeps all but the last k characters.
+      TW_TRY(Expression tested, c.copy(count));
+      TW_TRY(Expression taken_off, c.copy(count));
+      TW_TRY(Expression measured, c.copy(a[0]));
+      Expression kept =
+          call("GREATEST",
+               exprs(make_binary<K::Add>(call("LENGTH", exprs(std::move(measured))), std::move(taken_off)),
+                     number(0)));
+      count = case_when(make_binary<K::Lt>(std::move(tested), number(0)), std::move(kept), std::move(count));
+    }
     return call("SUBSTRING", exprs(std::move(a[0]), number(1), std::move(count)));
   }
   TW_TRY(Expression length_of, c.copy(a[0]));
@@ -94,10 +109,23 @@ Result<Expression> left_right_as_substr(Expression node, bool from_right, const 
   }
   TW_TRY(Expression tested, c.copy(a[1]));
   TW_TRY(Expression empty_of, c.copy(a[0]));
+  std::optional<Expression> after_first;
+  std::optional<Expression> tested_negative;
+  if (negative_kept_from_other_end) {
+    // RIGHT(s, -k) keeps all but the first k characters.
+    TW_TRY(Expression sign_tested, c.copy(a[1]));
+    TW_TRY(Expression skipped, c.copy(a[1]));
+    TW_TRY(Expression cut, c.copy(a[0]));
+    tested_negative = make_binary<K::Lt>(std::move(sign_tested), number(0));
+    after_first =
+        call("SUBSTRING", exprs(std::move(cut), make_binary<K::Sub>(number(1), std::move(skipped))));
+  }
   neg.this_ = call("LEAST", exprs(std::move(a[1]), call("LENGTH", exprs(std::move(length_of)))));
   Expression tail = call("SUBSTRING", exprs(std::move(a[0]), Expression::make<K::Neg>(std::move(neg))));
-  return case_when(make_binary<K::Lte>(std::move(tested), number(0)), none_of(std::move(empty_of)),
-                   std::move(tail));
+  Expression written = case_when(make_binary<K::Lte>(std::move(tested), number(0)),
+                                 none_of(std::move(empty_of)), std::move(tail));
+  if (!after_first) return written;
+  return case_when(std::move(*tested_negative), std::move(*after_first), std::move(written));
 }
 
 // LEFT(s, -k) and RIGHT(s, -k) of a source that keeps all but k characters,

@@ -29,6 +29,13 @@ constexpr std::array<std::string_view, 4> kTrinoDescribeKinds{"TABLE", "VIEW", "
 
 // MODIFY (c type, ...) changes the listed columns.
 constexpr std::array<std::string_view, 1> kModifyListWords{"MODIFY"};
+// The table and SerDe properties of Hive's DDL, which Athena's DDL is too
+// (Spark's ALTER TABLE ... SET TBLPROPERTIES and SET SERDEPROPERTIES take
+// the same (key = value, ...) list).
+constexpr std::array<std::string_view, 2> kHivePropertyWords{"SET TBLPROPERTIES", "SET SERDEPROPERTIES"};
+// Athena's ALTER TABLE is Hive DDL and sets table properties so (its user
+// guide's "ALTER TABLE SET TBLPROPERTIES"); it lists no SET SERDEPROPERTIES.
+constexpr std::array<std::string_view, 1> kAthenaPropertyWords{"SET TBLPROPERTIES"};
 
 constexpr void edit_row(DialectType d, StatementRules& r) {
   switch (d) {
@@ -71,6 +78,7 @@ constexpr void edit_row(DialectType d, StatementRules& r) {
       r.table_name_parts = 2;
       r.describe_column = true;  // Spark and Databricks too
       r.describe_kinds = kHiveDescribeKinds;
+      r.alter_action_text_words = kHivePropertyWords;  // Spark and Databricks too
       return;
     case DialectType::Databricks:
       r.table_name_parts = 3;  // Unity Catalog: catalog, schema and name
@@ -78,6 +86,9 @@ constexpr void edit_row(DialectType d, StatementRules& r) {
       return;
     case DialectType::Trino:
       r.describe_kinds = kTrinoDescribeKinds;  // its family too
+      return;
+    case DialectType::Athena:  // from trino
+      r.alter_action_text_words = kAthenaPropertyWords;
       return;
     case DialectType::TSQL:
       r.command_words = kTsqlCommandWords;

@@ -76,9 +76,10 @@ struct StatementRules {
   // after the name (Snowflake's DESCRIBE TABLE t TYPE = STAGE), which none
   // of them reads.
   WordList describe_kinds;
-  // The first words of the ALTER TABLE actions the reader keeps as their
-  // text that the dialect reads as written (Oracle's MODIFY (c type, ...)):
-  // another such action, read in another family, is reported to it.
+  // The leading words of the ALTER TABLE actions the reader keeps as their
+  // text that the dialect reads as written (Oracle's MODIFY (c type, ...),
+  // Hive's SET TBLPROPERTIES (...)): another such action, read in another
+  // family, is reported to it.
   WordList alter_action_text_words;
 };
 

@@ -340,9 +340,9 @@ Result<Action> parse_set_action(Parser& p) {
                            p, [](Parser& q) { return expect_identifier_name(q); }, false));
     return Action(Action::SetProperty{std::move(pairs)});
   }
-  RawCollect how;
-  how.any_comma_ends = true;
-  TW_TRY(std::string sql, collect_raw_action(p, {RawToken{"SET", TokenType::Set}}, how));
+  // A comma inside the action's parentheses (SET TBLPROPERTIES ('a' = '1',
+  // 'b' = '2')) is part of it; one outside ends it.
+  TW_TRY(std::string sql, collect_raw_action(p, {RawToken{"SET", TokenType::Set}}, RawCollect{}));
   return raw_action(std::move(sql));
 }
 

@@ -1964,11 +1964,18 @@ bool descends_from(D d, D ancestor) {
   return false;
 }
 
+// Whether the action's text starts with `words` (compared without case) as
+// whole words: the text holds its tokens one space apart.
+bool action_leads_with(std::string_view text, std::string_view words) {
+  if (text.size() < words.size() || !word_equal(text.substr(0, words.size()), words)) return false;
+  return text.size() == words.size() || text[words.size()] == ' ' || text[words.size()] == '(';
+}
+
 // An ALTER TABLE action the reader kept as its text (MariaDB's ADD SYSTEM
 // VERSIONING, Redshift's ALTER ENCODE, Oracle's MODIFY (...), Athena's Hive
 // DDL) is the source's own words: a dialect descending from the source reads
 // them; any other, its parent among them, only where its row names the
-// action's first word.
+// action's leading words.
 bool kept_source_action_text(const Expression& statement, D source, D target) {
   if (target == D::Generic || descends_from(target, source)) return false;
   const auto* alter = statement.get_if<K::AlterTable>();
@@ -1977,9 +1984,8 @@ bool kept_source_action_text(const Expression& statement, D source, D target) {
   return std::any_of(alter->actions.begin(), alter->actions.end(), [&](const ast::AlterTableAction& a) {
     const auto* raw = a.get_if<ast::AlterTableAction::Raw>();
     if (raw == nullptr) return false;
-    const std::string_view text = raw->sql;
-    const std::string_view first = text.substr(0, text.find_first_of(" ("));
-    return !read_as_written.contains(first);
+    return std::none_of(read_as_written.begin(), read_as_written.end(),
+                        [&](std::string_view words) { return action_leads_with(raw->sql, words); });
   });
 }
 

@@ -1,5 +1,6 @@
 // COUNT_IF(c) written for a target whose own COUNT_IF, or whose written
-// form of it, gives another value over no rows than the source's: 0 is
+// form of it, gives another value over no rows than the source's (0 for a
+// source with no COUNT_IF of its own, as the generic reader means it): 0 is
 // COUNT(CASE WHEN c THEN 1 END), NULL is SUM(CASE WHEN c THEN 1 ELSE 0 END).
 // Both give the count where there are rows; the call's FILTER stays on the
 // aggregate written (a target without FILTER moves it into the
@@ -25,6 +26,14 @@ using E = CountIfOverNoRows;
 
 E over_no_rows(DialectType d) { return normalization_features(d).count_if_over_no_rows; }
 
+// What the source's COUNT_IF gives over no rows: a source with no COUNT_IF
+// of its own means the call as the generic reader does, a count (0, as
+// COUNT gives).
+E source_over_no_rows(DialectType d) {
+  const E value = over_no_rows(d);
+  return value == E::NoCall ? E::Zero : value;
+}
+
 Result<Expression> write_count_if(Expression node, const StatementContext& c) {
   auto* count_if = node.get_if<K::CountIf>();
   // A DISTINCT, ordered or limited call is left to the target's pipeline,
@@ -32,7 +41,7 @@ Result<Expression> write_count_if(Expression node, const StatementContext& c) {
   if (count_if == nullptr || count_if->distinct || !count_if->order_by.empty() || count_if->limit ||
       count_if->having_max || count_if->ignore_nulls)
     return node;
-  const bool zero = over_no_rows(c.read_kind()) == E::Zero;
+  const bool zero = source_over_no_rows(c.read_kind()) == E::Zero;
   ast::Case when;
   when.whens.emplace_back(std::move(count_if->this_), make_number_literal(std::int64_t{1}));
   if (!zero) when.else_ = make_number_literal(std::int64_t{0});
@@ -50,11 +59,9 @@ Result<Expression> write_count_if(Expression node, const StatementContext& c) {
   return Expression::make<K::Sum>(std::move(sum));
 }
 
-// A source whose COUNT_IF has a value over no rows, and a target that would
-// give another.
+// A target that would give another value over no rows than the source.
 bool values_differ(DialectType read, DialectType write) {
-  const E source = over_no_rows(read);
-  return source != E::NoCall && source != over_no_rows(write);
+  return source_over_no_rows(read) != over_no_rows(write);
 }
 
 }  // namespace

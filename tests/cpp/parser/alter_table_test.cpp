@@ -384,6 +384,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::PostgreSQL, "ALTER TABLE t SET ACCESS METHOD heap", "t : SetAttribute ACCESS METHOD heap"},
         Case{D::PostgreSQL, "ALTER TABLE t SET TABLESPACE fast", "t : SetAttribute TABLESPACE fast"},
         Case{D::PostgreSQL, "ALTER TABLE t SET SCHEMA other", "t : Raw [SET SCHEMA other]"},
+        // A comma inside the action's parentheses is its own; one outside
+        // them starts the next action.
+        Case{D::Hive, "ALTER TABLE t SET TBLPROPERTIES ('a'='1', 'b'='2')",
+             "t : Raw [SET TBLPROPERTIES('a' = '1', 'b' = '2')]"},
+        Case{D::PostgreSQL, "ALTER TABLE t SET SCHEMA other, ADD COLUMN c INT",
+             "t : Raw [SET SCHEMA other] | AddColumn c"},
         Case{D::Snowflake, "ALTER TABLE t UNSET TAG a.b, c", "t : UnsetTag a.b c"},
         Case{D::Snowflake, "ALTER TABLE t UNSET COMMENT", "t : UnsetProperty COMMENT"},
         Case{D::Snowflake, "ALTER TABLE t UNSET DATA_RETENTION_TIME_IN_DAYS, COMMENT",

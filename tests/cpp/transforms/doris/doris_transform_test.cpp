@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "SELECT DATE_FORMAT(d, '%Y-%m-%d')"},
                       WriteCase{"to_char_number_format", "SELECT to_char(n, '999')", D::Generic, D::Doris,
                                 "Unsupported: TO_CHAR with this format is not supported in doris"},
-                      WriteCase{"count_if", "SELECT COUNT_IF(a > 0)", D::Generic, D::Doris,
+                      WriteCase{"count_if", "SELECT COUNT_IF(a > 0)", D::DuckDB, D::Doris,
                                 "SELECT SUM(CASE WHEN a > 0 THEN 1 ELSE 0 END)"},
                       WriteCase{"safe_cast", "SELECT SAFE_CAST(x AS INT64)", D::BigQuery, D::Doris,
                                 "SELECT CAST(x AS BIGINT)"}),

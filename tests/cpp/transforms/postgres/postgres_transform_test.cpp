@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "SELECT GROUP_CONCAT(DISTINCT x ORDER BY x SEPARATOR '-')", D::MySQL,
                                 D::PostgreSQL, "SELECT STRING_AGG(DISTINCT x, '-' ORDER BY x NULLS FIRST)"},
                       WriteCase{"count_if_as_sum_keeps_filter", "SELECT COUNT_IF(x > 1) FILTER (WHERE y)",
-                                D::Generic, D::PostgreSQL,
+                                D::DuckDB, D::PostgreSQL,
                                 "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END) FILTER(WHERE y)"},
                       WriteCase{"bigquery_countif_and_logical_or", "SELECT COUNTIF(x > 1), LOGICAL_OR(x)",
                                 D::BigQuery, D::PostgreSQL,

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "SELECT GROUP_CONCAT(DISTINCT x ORDER BY x SEPARATOR '-')", D::MySQL,
                                 D::Redshift,
                                 "SELECT LISTAGG(DISTINCT x, '-') WITHIN GROUP (ORDER BY x NULLS FIRST)"},
-                      WriteCase{"count_if", "SELECT COUNT_IF(x > 1)", D::Generic, D::Redshift,
+                      WriteCase{"count_if", "SELECT COUNT_IF(x > 1)", D::DuckDB, D::Redshift,
                                 "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END)"}));
 
 INSTANTIATE_TEST_SUITE_P(

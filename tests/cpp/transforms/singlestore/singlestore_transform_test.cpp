@@ -61,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NodesAndAggregates, SinglestoreTransform,
-    ::testing::Values(WriteCase{"count_if", "SELECT COUNT_IF(x > 1)", D::Generic, kS2,
+    ::testing::Values(WriteCase{"count_if", "SELECT COUNT_IF(x > 1)", D::DuckDB, kS2,
                                 "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END)"},
-                      WriteCase{"count_if_filter", "SELECT COUNT_IF(x > 1) FILTER (WHERE y)", D::Generic, kS2,
+                      WriteCase{"count_if_filter", "SELECT COUNT_IF(x > 1) FILTER (WHERE y)", D::DuckDB, kS2,
                                 "SELECT SUM(CASE WHEN y THEN CASE WHEN x > 1 THEN 1 ELSE 0 END END)"},
                       WriteCase{"safe_cast", "SELECT SAFE_CAST(x AS INT64)", D::BigQuery, kS2,
                                 "SELECT x !:> BIGINT"},

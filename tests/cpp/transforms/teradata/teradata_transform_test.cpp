@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT INSTR(s, 'b'), INSTR(s, 'b'), INSTR(s, 'b'), CARDINALITY(a), SUBSTRING(s, 1)"},
         WriteCase{"now_rand_len", "SELECT now(), rand(), len(s)", D::Generic, D::Teradata,
                   "SELECT CURRENT_TIMESTAMP, RANDOM(), LENGTH(s)"},
-        WriteCase{"count_if_as_sum", "SELECT count_if(x > 1) FROM t", D::Generic, D::Teradata,
+        WriteCase{"count_if_as_sum", "SELECT count_if(x > 1) FROM t", D::DuckDB, D::Teradata,
                   "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END) FROM t"}),
     write_cases::case_name);
 

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                   D::Generic, D::TiDB, "SELECT CAST(x AS SIGNED), CAST(x AS CHAR(10)), CAST(x AS CHAR)"},
         WriteCase{"cast_of_mysql_words", "SELECT CAST(x AS SIGNED), CAST(x AS UNSIGNED)", D::MySQL, D::TiDB,
                   "SELECT CAST(x AS SIGNED), CAST(x AS UNSIGNED)"},
-        WriteCase{"count_if", "SELECT COUNT_IF(a > 0)", D::Generic, D::TiDB,
+        WriteCase{"count_if", "SELECT COUNT_IF(a > 0)", D::DuckDB, D::TiDB,
                   "SELECT SUM(CASE WHEN a > 0 THEN 1 ELSE 0 END)"},
         WriteCase{"charindex_start_kept", "SELECT charindex('a', s, 2), charindex('a', s)", D::Generic,
                   D::TiDB, "SELECT LOCATE('a', s, 2), INSTR(s, 'a')"}),

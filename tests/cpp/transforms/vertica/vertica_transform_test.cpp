@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT INSTR(s, 'b', 3)"},
         WriteCase{"isnull_as_coalesce", "SELECT isnull(a, b), ifnull(a, b)", D::Generic, D::Vertica,
                   "SELECT COALESCE(a, b), COALESCE(a, b)"},
-        WriteCase{"count_if_as_sum", "SELECT count_if(x > 1) FROM t", D::Generic, D::Vertica,
+        WriteCase{"count_if_as_sum", "SELECT count_if(x > 1) FROM t", D::DuckDB, D::Vertica,
                   "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END) FROM t"},
         WriteCase{"seeded_rand", "SELECT rand()", D::Generic, D::Vertica, "SELECT RANDOM()"},
         WriteCase{"try_cast_refused", "SELECT TRY_CAST(x AS INT)", D::Generic, D::Vertica,
