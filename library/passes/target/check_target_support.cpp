@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -51,6 +52,8 @@
 #include "transforms/rewrite_tsql_queries/predicate_tests.h"
 #include "transforms/statement_context.h"
 #include "tree/aggregate_kinds.h"
+#include "tree/budget.h"
+#include "tree/childless_kinds.h"
 #include "tree/field_lookup.h"
 #include "tree/kind_set.h"
 #include "tree/number_literal.h"
@@ -2079,6 +2082,11 @@ struct PairRules {
   // The PostgreSQL-source prepasses run (they look at the whole tree).
   bool postgresql_prepasses = false;
   bool window_and_ordered_set_forms_missing = false;
+  // The kinds a node of which the walk hands to a rule (the window and
+  // ordered-set diagnostics' among them), and the leaves it need not offer
+  // at all: those of the other kinds, which hold no node below them.
+  KindSet looked_at;
+  KindSet passed_leaves;
 
   PairRules() = default;
   PairRules(D source, D target) : constructs(&construct_rows(source, target)) {
@@ -2107,6 +2115,17 @@ struct PairRules {
     own_explode_kept = source == target && f.own_explode_kept;
     postgresql_prepasses = p.postgresql_family_constructs && f.postgresql_family_constructs_missing;
     window_and_ordered_set_forms_missing = f.window_and_ordered_set_forms_missing;
+    if (window_and_ordered_set_forms_missing) {
+      looked_at.add(K::WindowFunction);
+      looked_at.add(K::WithinGroup);
+    }
+    const auto& groups_of_kind = groups_of_kinds();
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+      const auto kind = static_cast<Kind>(k);
+      if ((groups_of_kind[k] & groups) || constructs->first[k] != constructs->first[k + 1])
+        looked_at.add(kind);
+      if (kChildlessKinds.has(kind) && !looked_at.has(kind)) passed_leaves.add(kind);
+    }
   }
 };
 
@@ -2167,7 +2186,7 @@ struct Walk {
 }  // namespace
 
 Status check_target_support(const Expression& statement, DialectType source, DialectType target,
-                            const TranspileOptions& options) {
+                            const TranspileOptions& options, const TreeFacts* facts) {
   if (options.unsupported_level < ErrorLevel::Raise) return {};
   Messages messages;
   if (kept_source_text(statement, source, target))
@@ -2180,11 +2199,29 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   const bool immediate = options.unsupported_level == ErrorLevel::Immediate;
   const Walk walk{source, target, tuples, rules, groups_of_kinds(), messages};
   bool windowed = false;
-  const bool stopped = walk_tree(statement, [&](const Expression& node) {
-    windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
-    walk.visit(node);
-    return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
-  });
+  bool stopped = false;
+  // Known facts name every kind the tree holds: a tree of none that a rule
+  // looks at has nothing for the walk to find.
+  if (!facts || !facts->known || facts->kinds.intersects(rules.looked_at)) {
+    const Expression* roots[] = {&statement};
+    stopped = walk_trees_collecting(
+        std::span<const Expression* const>(roots),
+        [&](const Expression& node) {
+          windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
+          walk.visit(node);
+          return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
+        },
+        [&](const Expression& node, std::vector<const Expression*>& out) {
+          if (kChildlessKinds.has(node.kind())) return true;
+          const std::size_t first = out.size();
+          collect_children(node, out);
+          // A leaf no rule looks at is not offered.
+          out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                                   [&](const Expression* c) { return rules.passed_leaves.has(c->kind()); }),
+                    out.end());
+          return true;
+        });
+  }
   // The window and ordered-set diagnostics look only at window functions
   // and WITHIN GROUP: a tree the walk saw whole without them has nothing
   // for them.
@@ -2199,7 +2236,7 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
 namespace {
 
 Status check_row(const Expression& statement, const StatementContext& c) {
-  return check_target_support(statement, c.read_kind(), c.write_kind(), c.options);
+  return check_target_support(statement, c.read_kind(), c.write_kind(), c.options, c.facts);
 }
 
 }  // namespace
