@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -53,7 +52,6 @@
 #include "transforms/statement_context.h"
 #include "tree/aggregate_kinds.h"
 #include "tree/budget.h"
-#include "tree/childless_kinds.h"
 #include "tree/field_lookup.h"
 #include "tree/kind_set.h"
 #include "tree/number_literal.h"
@@ -2082,11 +2080,9 @@ struct PairRules {
   // The PostgreSQL-source prepasses run (they look at the whole tree).
   bool postgresql_prepasses = false;
   bool window_and_ordered_set_forms_missing = false;
-  // The kinds a node of which the walk hands to a rule (the window and
-  // ordered-set diagnostics' among them), and the leaves it need not offer
-  // at all: those of the other kinds, which hold no node below them.
+  // The kinds of the nodes the walk hands to a rule, with those the window
+  // and ordered-set diagnostics look for.
   KindSet looked_at;
-  KindSet passed_leaves;
 
   PairRules() = default;
   PairRules(D source, D target) : constructs(&construct_rows(source, target)) {
@@ -2124,7 +2120,6 @@ struct PairRules {
       const auto kind = static_cast<Kind>(k);
       if ((groups_of_kind[k] & groups) || constructs->first[k] != constructs->first[k + 1])
         looked_at.add(kind);
-      if (kChildlessKinds.has(kind) && !looked_at.has(kind)) passed_leaves.add(kind);
     }
   }
 };
@@ -2203,24 +2198,11 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   // Known facts name every kind the tree holds: a tree of none that a rule
   // looks at has nothing for the walk to find.
   if (!facts || !facts->known || facts->kinds.intersects(rules.looked_at)) {
-    const Expression* roots[] = {&statement};
-    stopped = walk_trees_collecting(
-        std::span<const Expression* const>(roots),
-        [&](const Expression& node) {
-          windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
-          walk.visit(node);
-          return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
-        },
-        [&](const Expression& node, std::vector<const Expression*>& out) {
-          if (kChildlessKinds.has(node.kind())) return true;
-          const std::size_t first = out.size();
-          collect_children(node, out);
-          // A leaf no rule looks at is not offered.
-          out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-                                   [&](const Expression* c) { return rules.passed_leaves.has(c->kind()); }),
-                    out.end());
-          return true;
-        });
+    stopped = walk_tree(statement, [&](const Expression& node) {
+      windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
+      walk.visit(node);
+      return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
+    });
   }
   // The window and ordered-set diagnostics look only at window functions
   // and WITHIN GROUP: a tree the walk saw whole without them has nothing
