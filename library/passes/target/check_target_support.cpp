@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -2193,16 +2194,25 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   if (rules.postgresql_prepasses) postgresql_source_prepasses(statement, messages, tuples);
   const bool immediate = options.unsupported_level == ErrorLevel::Immediate;
   const Walk walk{source, target, tuples, rules, groups_of_kinds(), messages};
-  bool windowed = false;
-  bool stopped = false;
   // Known facts name every kind the tree holds: a tree of none that a rule
-  // looks at has nothing for the walk to find.
-  if (!facts || !facts->known || facts->kinds.intersects(rules.looked_at)) {
-    stopped = walk_tree(statement, [&](const Expression& node) {
-      windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
+  // looks at has nothing for the walk to find, and they tell whether it
+  // holds a window function or a WITHIN GROUP, which the walk otherwise
+  // looks out for.
+  const bool known = facts && facts->known;
+  bool windowed = known && (facts->kinds.has(K::WindowFunction) || facts->kinds.has(K::WithinGroup));
+  bool stopped = false;
+  const auto walk_looking = [&](auto windows_seen) {
+    return walk_tree(statement, [&](const Expression& node) {
+      if constexpr (decltype(windows_seen)::value)
+        windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
       walk.visit(node);
       return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
     });
+  };
+  if (!known) {
+    stopped = walk_looking(std::true_type{});
+  } else if (facts->kinds.intersects(rules.looked_at)) {
+    stopped = walk_looking(std::false_type{});
   }
   // The window and ordered-set diagnostics look only at window functions
   // and WITHIN GROUP: a tree the walk saw whole without them has nothing
