@@ -9,10 +9,10 @@ Runs, over the shared corpora (one statement per call):
     ASCII, by line and as one script, with their ratio per statement and
     per byte; the script with one character past ASCII in a name, a string
     or a comment at its start, middle or end, against its ASCII twin),
-    transpile duckdb->tsql (with and without a notes list: the Python entry
-    passes one, which runs the target-support checks; both are printed with
-    their ratio),
-    mysql->postgresql and generic->generic; the median of interleaved rounds;
+    transpile duckdb->tsql, mysql->postgresql and generic->generic (each with
+    and without a notes list: the Python entry passes one, which runs the
+    target-support checks; both are printed with their ratio); the median of
+    interleaved rounds;
   * build/tarnwick_bench_memory: allocations and bytes kept per statement;
   * with --callgrind, the same workloads once under callgrind: instructions
     per statement, the steady figure on a shared machine.

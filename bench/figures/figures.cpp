@@ -24,7 +24,8 @@
 //                          the same two files, each as one text
 //   transpile duckdb->tsql, transpile mysql->postgresql, transpile generic->generic
 //                          transpile_sql of each statement
-//   transpile duckdb->tsql with notes, transpile mysql->postgresql with notes
+//   transpile duckdb->tsql with notes, transpile mysql->postgresql with notes,
+//   transpile generic->generic with notes
 //                          the same with a notes list, as the Python entry
 //                          calls it (the target-support checks then run
 //                          under warn too)
@@ -416,6 +417,7 @@ int main(int argc, char** argv) {
   transpile_workload("transpile mysql->postgresql", mysql, postgres);
   noted_workload("transpile mysql->postgresql with notes", mysql, postgres);
   transpile_workload("transpile generic->generic", generic, generic);
+  noted_workload("transpile generic->generic with notes", generic, generic);
   if (!only.empty()) {
     std::erase_if(workloads, [&](const Workload& w) {
       return std::find(only.begin(), only.end(), w.name) == only.end();

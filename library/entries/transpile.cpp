@@ -95,7 +95,7 @@ Dialect borrowed(const Dialect& dialect) {
 
 // The target-support check of a generic pair, which runs no plan.
 Status target_support(const Expression& statement, const StatementContext& c) {
-  return check_target_support(statement, c.read_kind(), c.write_kind(), c.options);
+  return check_target_support(statement, c.read_kind(), c.write_kind(), c.options, c.facts);
 }
 
 }  // namespace
@@ -179,7 +179,12 @@ Status write_own_trees(std::vector<Expression>& statements, const StatementFacts
   const bool quiet = context.generation && !context.gathers_notes();
   for (std::size_t i = 0; i < statements.size(); ++i) {
     if (context.trace) context.trace->begin(i);
-    if (checked) TW_CHECK(run_check(target_support, ErrorLevel::Raise, statements[i], context));
+    if (checked) {
+      context.facts = facts[i].known ? &facts[i] : nullptr;
+      Status found = run_check(target_support, ErrorLevel::Raise, statements[i], context);
+      context.facts = nullptr;
+      TW_CHECK(std::move(found));
+    }
     Result<std::string> out = quiet ? generate_sql_under(*context.generation, statements[i], facts[i])
                                     : generate_transpiled(context, statements[i], facts[i]);
     if (!out.ok()) return std::move(out).pass_error();

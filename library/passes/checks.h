@@ -14,6 +14,8 @@
 
 namespace tarnwick {
 
+struct TreeFacts;
+
 // ------------------------------------------------------ portability checks
 Status check_hana_source_constructs(const Expression& statement, DialectType target);
 Status check_vertica_locks(const Expression& statement, DialectType read, DialectType write);
@@ -25,9 +27,11 @@ Status check_interval_casts(const Expression& statement, DialectType write, cons
 
 // ------------------------------------------------------- target support
 // Which constructs of a statement about to be generated the write dialect
-// cannot express; does nothing under ignore and warn.
+// cannot express; does nothing under ignore and warn. Known `facts` of the
+// statement spare the walk of a tree that holds no kind the pair's rules
+// look at.
 Status check_target_support(const Expression& statement, DialectType source, DialectType target,
-                            const TranspileOptions& options);
+                            const TranspileOptions& options, const TreeFacts* facts = nullptr);
 // The PostgreSQL-source rules of the target-support walk. The prepasses
 // gather the Tuple nodes that hold no row value (the sets of GROUPING SETS,
 // CUBE and ROLLUP; ON CONFLICT's keys and SET list).

@@ -1203,9 +1203,14 @@ Status run_entries(std::span<const StagePlan::Entry> entries, const StagePlan::C
       // A check or a statement rewrite that reached here runs: known facts
       // hold its kinds, and after a rewrite that may change the shape it
       // looks at little more than the top of the tree.
-      case Action::Check:
-        TW_CHECK(run_check(row.check, row.least_level, statement, context));
+      case Action::Check: {
+        // A check may spare a walk that the statement's known facts answer.
+        context.facts = facts.known ? &facts : nullptr;
+        Status checked = run_check(row.check, row.least_level, statement, context);
+        context.facts = nullptr;
+        TW_CHECK(std::move(checked));
         break;
+      }
       case Action::Statement: {
         const UntouchedWatch watch(statement);
         const Expression before = trace ? statement : Expression();

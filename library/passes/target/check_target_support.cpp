@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -51,6 +52,7 @@
 #include "transforms/rewrite_tsql_queries/predicate_tests.h"
 #include "transforms/statement_context.h"
 #include "tree/aggregate_kinds.h"
+#include "tree/budget.h"
 #include "tree/field_lookup.h"
 #include "tree/kind_set.h"
 #include "tree/number_literal.h"
@@ -2085,6 +2087,9 @@ struct PairRules {
   // The PostgreSQL-source prepasses run (they look at the whole tree).
   bool postgresql_prepasses = false;
   bool window_and_ordered_set_forms_missing = false;
+  // The kinds of the nodes the walk hands to a rule, with those the window
+  // and ordered-set diagnostics look for.
+  KindSet looked_at;
 
   PairRules() = default;
   PairRules(D source, D target) : constructs(&construct_rows(source, target)) {
@@ -2113,6 +2118,16 @@ struct PairRules {
     own_explode_kept = source == target && f.own_explode_kept;
     postgresql_prepasses = p.postgresql_family_constructs && f.postgresql_family_constructs_missing;
     window_and_ordered_set_forms_missing = f.window_and_ordered_set_forms_missing;
+    if (window_and_ordered_set_forms_missing) {
+      looked_at.add(K::WindowFunction);
+      looked_at.add(K::WithinGroup);
+    }
+    const auto& groups_of_kind = groups_of_kinds();
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+      const auto kind = static_cast<Kind>(k);
+      if ((groups_of_kind[k] & groups) || constructs->first[k] != constructs->first[k + 1])
+        looked_at.add(kind);
+    }
   }
 };
 
@@ -2173,7 +2188,7 @@ struct Walk {
 }  // namespace
 
 Status check_target_support(const Expression& statement, DialectType source, DialectType target,
-                            const TranspileOptions& options) {
+                            const TranspileOptions& options, const TreeFacts* facts) {
   if (options.unsupported_level < ErrorLevel::Raise) return {};
   Messages messages;
   if (kept_source_text(statement, source, target))
@@ -2185,12 +2200,26 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   if (rules.postgresql_prepasses) postgresql_source_prepasses(statement, messages, tuples);
   const bool immediate = options.unsupported_level == ErrorLevel::Immediate;
   const Walk walk{source, target, tuples, rules, groups_of_kinds(), messages};
-  bool windowed = false;
-  const bool stopped = walk_tree(statement, [&](const Expression& node) {
-    windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
-    walk.visit(node);
-    return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
-  });
+  // Known facts name every kind the tree holds: a tree of none that a rule
+  // looks at has nothing for the walk to find, and they tell whether it
+  // holds a window function or a WITHIN GROUP, which the walk otherwise
+  // looks out for.
+  const bool known = facts && facts->known;
+  bool windowed = known && (facts->kinds.has(K::WindowFunction) || facts->kinds.has(K::WithinGroup));
+  bool stopped = false;
+  const auto walk_looking = [&](auto windows_seen) {
+    return walk_tree(statement, [&](const Expression& node) {
+      if constexpr (decltype(windows_seen)::value)
+        windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
+      walk.visit(node);
+      return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
+    });
+  };
+  if (!known) {
+    stopped = walk_looking(std::true_type{});
+  } else if (facts->kinds.intersects(rules.looked_at)) {
+    stopped = walk_looking(std::false_type{});
+  }
   // The window and ordered-set diagnostics look only at window functions
   // and WITHIN GROUP: a tree the walk saw whole without them has nothing
   // for them.
@@ -2205,7 +2234,7 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
 namespace {
 
 Status check_row(const Expression& statement, const StatementContext& c) {
-  return check_target_support(statement, c.read_kind(), c.write_kind(), c.options);
+  return check_target_support(statement, c.read_kind(), c.write_kind(), c.options, c.facts);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,12 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
+#include "parser/parse.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
+#include "support/roundtrip.h"
 #include "support/support.h"
+#include "tree/budget.h"
 
 namespace tarnwick {
 namespace {
@@ -57,10 +62,23 @@ void PrintTo(const TargetCase& c, std::ostream* os) {
 
 class TargetSupport : public ::testing::TestWithParam<TargetCase> {};
 
+// The facts of the parse's one statement (unknown where it failed).
+TreeFacts facts_of(std::string_view sql, D read) {
+  std::vector<TreeFacts> facts;
+  auto r = parse_sql(sql, read, ComplexityGuardOptions{}, &facts);
+  if (!r.ok() || facts.size() != 1) return TreeFacts{};
+  return facts.front();
+}
+
+// With the statement's facts, the check may pass over a tree that holds no
+// kind the pair's rules look at: it finds the same.
 TEST_P(TargetSupport, ReportsTheFeatureUnderRaise) {
   const TargetCase& c = GetParam();
   Expression t = tree(c.sql, c.read);
   EXPECT_EQ(feature(check_target_support(t, c.read, c.write, level(L::Raise))), c.expected);
+  const TreeFacts facts = facts_of(c.sql, c.read);
+  EXPECT_TRUE(facts.known);
+  EXPECT_EQ(feature(check_target_support(t, c.read, c.write, level(L::Raise), &facts)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -517,6 +535,40 @@ TEST(PairCheckFeatures, ChecksFollowTheRows) {
   const auto fabric = check_target_support(unistr, D::PostgreSQL, D::Fabric, level(L::Raise));
   EXPECT_TRUE(fabric.ok() || fabric.error().message.find("UNISTR") == std::string::npos)
       << fabric.error().message;
+}
+
+// Over the corpora, read in a few dialects and checked for every target,
+// the check given the parse's facts finds what the whole walk finds.
+TEST(TargetSupportFacts, SpareNoFindingOverTheCorpora) {
+  const std::filesystem::path data = TW_TEST_DATA_DIR;
+  std::vector<std::string> statements;
+  for (const char* name : {"spider_select.txt", "gretel_select.txt", "gretel_insert.txt", "gretel_update.txt",
+                           "gretel_delete.txt"}) {
+    const std::vector<std::string> lines = test_support::read_lines(data / name);
+    // Every fifth statement: the sweep covers each file's forms at a fifth of the cost.
+    for (std::size_t i = 0; i < lines.size(); i += 5) statements.push_back(lines[i]);
+  }
+  ASSERT_FALSE(statements.empty());
+  std::size_t found = 0;
+  for (const D read : {D::Generic, D::DuckDB, D::PostgreSQL, D::MySQL, D::Spark}) {
+    for (const std::string& sql : statements) {
+      std::vector<TreeFacts> facts;
+      auto r = parse_sql(sql, read, ComplexityGuardOptions{}, &facts);
+      if (!r.ok()) continue;
+      for (std::size_t i = 0; i < r->size(); ++i) {
+        for (std::size_t w = 0; w < kDialectCount; ++w) {
+          const auto write = static_cast<D>(w);
+          const std::string whole = feature(check_target_support((*r)[i], read, write, level(L::Raise, 100)));
+          const std::string spared =
+              feature(check_target_support((*r)[i], read, write, level(L::Raise, 100), &facts[i]));
+          ASSERT_EQ(whole, spared) << dialect_name(read) << " -> " << dialect_name(write) << ": " << sql;
+          if (!whole.empty()) ++found;
+        }
+      }
+    }
+  }
+  // The sweep meets constructs that targets lack.
+  EXPECT_GT(found, 0u);
 }
 
 }  // namespace
