@@ -48,6 +48,7 @@
 #include "normalization/operators_internal.h"
 #include "normalization/pair_rules.h"
 #include "normalization/routing.h"
+#include "normalization/shown_text.h"
 #include "normalization/source_arguments.h"
 #include "normalization/type_names.h"
 #include "stack.h"
@@ -433,11 +434,27 @@ Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
 
 // ------------------------------------------------------------ the driver
 
-// The text argument of LOWER, UPPER, TRIM, LTRIM, RTRIM and REVERSE, and
-// with `lengths` of the character and byte lengths, for a node of those
-// calls; nullptr for any other node.
+// A plain call of LPAD or RPAD kept by name.
+bool pad_call(const ast::Function& f) {
+  return f.qualified_name.empty() && f.args.size() >= 2 && f.args.size() <= 3 &&
+         (word_equal(f.name, "LPAD") || word_equal(f.name, "RPAD"));
+}
+
+// An LPAD or RPAD node or call.
+bool padded_text(const Expression& node) {
+  if (node.is(K::Lpad) || node.is(K::Rpad)) return true;
+  const auto* f = node.get_if<K::Function>();
+  return f != nullptr && pad_call(*f);
+}
+
+// The text argument of LOWER, UPPER, TRIM, LTRIM, RTRIM, REVERSE, LPAD and
+// RPAD, and with `lengths` of the character and byte lengths, for a node of
+// those calls; nullptr for any other node.
 Expression* text_call_argument(Expression& node, bool lengths) {
   switch (node.kind()) {
+    case K::Lpad:
+    case K::Rpad:
+      return &shared_record<ast::PadFunc>(node).this_;
     case K::Length:
     case K::ByteLength:
       return lengths ? &shared_record<ast::UnaryFunc>(node).this_ : nullptr;
@@ -453,7 +470,8 @@ Expression* text_call_argument(Expression& node, bool lengths) {
       auto& f = node.get<K::Function>();
       if (f.args.empty() || !f.qualified_name.empty()) return nullptr;
       const bool text_call = word_equal(f.name, "LTRIM") || word_equal(f.name, "RTRIM") ||
-                             word_equal(f.name, "REVERSE") || word_equal(f.name, "TRIM_ORACLE");
+                             word_equal(f.name, "REVERSE") || word_equal(f.name, "TRIM_ORACLE") ||
+                             pad_call(f);
       const bool length_call = lengths && f.args.size() == 1 &&
                                (word_equal(f.name, "OCTET_LENGTH") || word_equal(f.name, "LENGTHB"));
       return text_call || length_call ? &f.args[0] : nullptr;
@@ -612,8 +630,8 @@ ShownValue shown_value(const Expression& e) {
 }
 
 // The kinds of the text calls whose argument the step below may cast.
-constexpr KindSet kTextCallKinds{K::Upper,   K::Lower,  K::Trim,       K::LTrim,   K::RTrim,
-                                 K::Reverse, K::Length, K::ByteLength, K::Function};
+constexpr KindSet kTextCallKinds{K::Upper,  K::Lower,      K::Trim,     K::LTrim, K::RTrim, K::Reverse,
+                                 K::Length, K::ByteLength, K::Function, K::Lpad,  K::Rpad};
 
 // A source whose text calls read a number or a date as its text, for a
 // target whose calls take a text only: an argument the text shows to be
@@ -632,9 +650,21 @@ bool text_calls_cast_arguments(const NormalizationContext& c) {
 // be a number, a date or a truth value; nullptr for any other node and for
 // an argument that may be a text (a column whose type the text does not
 // show is kept as written, as a division of columns is).
+//
+// The text padded by LPAD or RPAD is a number more often than not (a zero-
+// padded id or count): there any operand not shown to be a text (a column,
+// a subquery, a call of unknown type) is cast too; CAST of a text to
+// VARCHAR gives it back as it was. A literal is left to the rules that
+// write it as the text the source reads, and NULL stays NULL.
 Expression* argument_to_cast(Expression& node, const NormalizationContext& c) {
   Expression* arg = text_call_argument(node, target_row(c).lengths_take_text_only);
-  return arg && shown_value(*arg) != ShownValue::Unknown ? arg : nullptr;
+  if (arg == nullptr) return nullptr;
+  if (shown_value(*arg) != ShownValue::Unknown) return arg;
+  if (!padded_text(node)) return nullptr;
+  const Expression* x = arg;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (x->is(K::Literal) || x->is(K::Null) || operand_shows_text(*x)) return nullptr;
+  return arg;
 }
 
 // The text the source's call reads of the argument: a number's or a date's

@@ -42,6 +42,7 @@
 #include "normalization/route_rules.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/interval_text.h"
 #include "transforms/refusal.h"
 #include "tree/budget.h"
 #include "tree/build.h"
@@ -174,9 +175,11 @@ bool divisor_may_be_zero(Expression& node, const NormalizationContext&) {
 }
 // A DATE the text shows: a DATE literal, a cast to DATE, or a call whose
 // value is a DATE wherever a DATE less a DATE counts days (today's date, a
-// date made of its parts, a month's last day).
-bool shown_date(const Expression& e) {
-  if (temporal_operand_class(e) == TemporalOperandClass::Date) return true;
+// date made of its parts, a month's last day), and the forms of one that
+// keep its type (`shown_date` of interval_text.h: an aggregate, a CASE or
+// COALESCE of dates, a date moved by days).
+bool date_shown(const Expression& e) {
+  if (temporal_operand_class(e) == TemporalOperandClass::Date || shown_date(e)) return true;
   const Expression* x = &e;
   while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
   if (x->is(K::LastDay)) return true;
@@ -191,7 +194,7 @@ bool shown_date(const Expression& e) {
 // of unknown type keeps the subtraction as written.
 bool day_count_of_dates(Expression& node, const NormalizationContext& c) {
   const auto& d = node.get<K::Sub>();
-  return source_row(c).date_difference_is_day_count && shown_date(d.left) && shown_date(d.right);
+  return source_row(c).date_difference_is_day_count && date_shown(d.left) && date_shown(d.right);
 }
 // A moment the text shows: a DATE or TIMESTAMP by its literal, cast or
 // call, or the clock read as SYSDATE, SYSTIMESTAMP or CURRENT_DATE (with the
@@ -236,6 +239,33 @@ bool moment_moved_by_days(Expression& node, const NormalizationContext&) {
   if (node.is(K::Add) && shown_moment(op.right) && other(op.left)) return true;
   return shown_moment(op.left) && other(op.right);
 }
+// A DATE less a column of a type not known or its MIN or MAX (or that less a
+// DATE), where the source's difference counts the days between two dates
+// and a date less a whole number is a date, and the target's `-` gives
+// neither (a difference of numbers or of texts): the column may be either,
+// so the difference is reported.
+bool date_less_unknown_column(const Expression& node, const NormalizationContext& c) {
+  if (!source_row(c).date_difference_is_day_count || !source_row(c).date_minus_days_is_date ||
+      !target_row(c).days_between_dates_by_call)
+    return false;
+  using C = TemporalOperandClass;
+  const auto& d = node.get<K::Sub>();
+  // A column, or the MIN or MAX of one, which keeps its type.
+  auto column = [](const Expression& e) {
+    const Expression* x = &e;
+    for (;;) {
+      if (const auto* p = x->get_if<K::Paren>()) {
+        x = &p->this_;
+      } else if (x->is(K::Min) || x->is(K::Max)) {
+        x = &shared_record<ast::AggFunc>(*x).this_;
+      } else {
+        break;
+      }
+    }
+    return x->is(K::Column) && temporal_operand_class(*x) == C::Unknown;
+  };
+  return (date_shown(d.left) && column(d.right)) || (column(d.left) && date_shown(d.right));
+}
 // A TIMESTAMP less a TIMESTAMP, a DATE or a column of a type not known (or
 // that less a TIMESTAMP), where the source and the target read the
 // difference otherwise (an interval, a number of digits YYYYMMDDhhmmss, the
@@ -255,8 +285,10 @@ bool moment_difference_read_otherwise(Expression& node, const NormalizationConte
     while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
     return cls == C::Timestamp || cls == C::Date || (cls == C::Unknown && x->is(K::Column));
   };
-  return (left == C::Timestamp && other_side(d.right, right)) ||
-         (right == C::Timestamp && other_side(d.left, left));
+  if ((left == C::Timestamp && other_side(d.right, right)) ||
+      (right == C::Timestamp && other_side(d.left, left)))
+    return true;
+  return date_less_unknown_column(node, c);
 }
 // The truth values an aggregate reads as values (the facts of a tree count
 // one as `kAggregatedTruthKind`).
@@ -1200,6 +1232,10 @@ Result<Expression> at_parameter_style(Expression node, const NormalizationContex
 // source's: an interval where no interval is a value of the target, a
 // number of digits where the target's difference is an interval.
 Result<Expression> moment_difference_reported(Expression node, const NormalizationContext& c) {
+  if (date_less_unknown_column(node, c))
+    return refuse(std::move(node), c,
+                  "a DATE less a column of a type not known (the days between two DATEs, or a DATE moved "
+                  "back by days)");
   std::string_view reading = "an interval";
   if (source_row(c).moment_difference == MomentDifference::DigitNumber) reading = "a number of their digits";
   if (source_row(c).moment_difference == MomentDifference::TextNumber) reading = "a number of their texts";

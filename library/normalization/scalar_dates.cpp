@@ -427,6 +427,13 @@ Result<Expression> date_add_interval_for_postgres(Expression node) {
     if (!simple) return node;
     unit = simple->unit;
   }
+  // An amount known only at run time keeps its INTERVAL n unit, which is
+  // written as the unit times the amount: as a date plus such an interval,
+  // the sum is cast back to DATE where the operand is a date (or reported
+  // where its type is not known), as MySQL's DATE_ADD of a DATE is one.
+  if (!plain_string_text(*iv.this_) && !number_text(*iv.this_) &&
+      !(iv.this_->is(K::Neg) && number_text(iv.this_->get<K::Neg>().this_)))
+    return make_binary<K::Add>(std::move(a[0]), std::move(a[1]));
   Expression amount = std::move(*iv.this_);
   return make_binary<K::Add>(std::move(a[0]),
                              amount_text_interval(std::move(amount), interval_unit_keyword(unit)));

@@ -6,7 +6,9 @@
 #include <string>
 #include <variant>
 
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/common/interval.h"
+#include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
@@ -16,6 +18,7 @@
 #include "text.h"
 #include "tokens/unit_words.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 namespace {
@@ -240,6 +243,69 @@ TemporalOperand temporal_operand(const Expression& e) {
   return T::Unknown;
 }
 
+namespace {
+
+// A value given in place of a date that leaves the date's type: NULL, or a
+// date.
+bool date_or_null(const Expression& e) { return e.is(Kind::Null) || shown_date(e); }
+
+// The whole days or more of an INTERVAL node (INTERVAL n DAY, '2 MONTH').
+bool whole_days_interval(const Expression& e) {
+  if (!e.is(Kind::Interval)) return false;
+  const std::optional<std::vector<IntervalPart>> parts = interval_parts(e);
+  if (!parts || parts->empty()) return false;
+  for (const IntervalPart& p : *parts) {
+    switch (p.unit) {
+      case Unit::Year:
+      case Unit::Quarter:
+      case Unit::Month:
+      case Unit::Week:
+      case Unit::Day:
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool shown_date(const Expression& e) {
+  if (temporal_operand(e) == TemporalOperand::Date) return true;
+  // DATE(x), and SQLite's date(d, modifiers) written for a date moved.
+  if (named_call(e, "DATE")) return true;
+  if (const auto* paren = e.get_if<Kind::Paren>()) return shown_date(paren->this_);
+  if (const auto* m = e.get_if<Kind::Min>()) return shown_date(m->this_);
+  if (const auto* m = e.get_if<Kind::Max>()) return shown_date(m->this_);
+  if (const auto* c = e.get_if<Kind::Coalesce>()) {
+    bool any = false;
+    for (const Expression& x : c->expressions) {
+      if (!date_or_null(x)) return false;
+      any = any || !x.is(Kind::Null);
+    }
+    return any;
+  }
+  if (const auto* c = e.get_if<Kind::Case>()) {
+    bool any = false;
+    for (const auto& [when, then] : c->whens) {
+      if (!date_or_null(then)) return false;
+      any = any || !then.is(Kind::Null);
+    }
+    if (c->else_ && !date_or_null(*c->else_)) return false;
+    return any || (c->else_ && !c->else_->is(Kind::Null));
+  }
+  if (e.is(Kind::Add) || e.is(Kind::Sub)) {
+    const bool taken = e.is(Kind::Sub);
+    const ast::BinaryOp& op = taken ? e.get<Kind::Sub>() : e.get<Kind::Add>();
+    if (shown_date(op.left) && (whole_days_interval(op.right) || shows_day_count(op.right, taken)))
+      return true;
+    return !taken && shown_date(op.right) &&
+           (whole_days_interval(op.left) || shows_day_count(op.left, false));
+  }
+  return false;
+}
+
 bool shows_time_of_day(const Expression& e) {
   if (const auto* lit = e.get_if<Kind::Literal>())
     return std::holds_alternative<ast::Literal::Time>(lit->value);
@@ -255,6 +321,18 @@ bool shows_day_count(const Expression& e, bool taken) {
   if (const auto* cast = e.get_if<Kind::Cast>())
     return cast->to.is<ast::DataType::Int>() || cast->to.is<ast::DataType::BigInt>() ||
            cast->to.is<ast::DataType::SmallInt>() || cast->to.is<ast::DataType::TinyInt>();
+  // A count, a length or a position is a number whatever the operands.
+  static constexpr KindSet kCounts{Kind::Count, Kind::Length,  Kind::ByteLength, Kind::StrPosition,
+                                   Kind::Ascii, Kind::Unicode, Kind::Sign};
+  if (kCounts.has(e.kind())) return true;
+  if (named_call(e, "CHAR_LENGTH", "CHARACTER_LENGTH", "OCTET_LENGTH") ||
+      named_call(e, "LENGTH", "ASCII", "ORD") || named_call(e, "STRPOS", "INSTR", "LOCATE") ||
+      named_call(e, "JSON_ARRAY_LENGTH", "JSON_LENGTH", "CARDINALITY"))
+    return true;
+  if (const auto* m = e.get_if<Kind::Min>()) return shows_day_count(m->this_, taken);
+  if (const auto* m = e.get_if<Kind::Max>()) return shows_day_count(m->this_, taken);
+  if (const auto* m = e.get_if<Kind::Sum>()) return shows_day_count(m->this_, taken);
+  if (const auto* w = e.get_if<Kind::WindowFunction>()) return shows_day_count(w->this_, taken);
   if (taken) return false;
   // Added to a date, where no other date may go: a column, or arithmetic of
   // columns and numbers (a call may give an interval).

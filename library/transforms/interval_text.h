@@ -43,12 +43,20 @@ std::optional<std::vector<IntervalPart>> interval_parts(const Expression& interv
 enum class TemporalOperand : std::uint8_t { Unknown, Date, Timestamp };
 TemporalOperand temporal_operand(const Expression& e);
 
+// Where a date plus or less a count of days is a date (PostgreSQL, DuckDB,
+// and the MySQL form written for them, d + INTERVAL n DAY): whether the
+// value is known to be a DATE. Beyond `temporal_operand`'s forms, a date
+// moved so by days, the MIN or MAX of a date, and a CASE or COALESCE whose
+// values are dates or NULL (one at least a date).
+bool shown_date(const Expression& e);
+
 // A TIME literal or a cast to TIME.
 bool shows_time_of_day(const Expression& e);
 // What a date may be moved by as a count of days: no moment, interval, text
 // or time of day. A date less a value of unknown type may be the count of
 // days between two dates, so a value `taken` from a date must show it is a
-// number (a number literal or a cast to an integer type).
+// number (a number literal, a cast to an integer type, a count, a length or
+// a position, or the MIN, MAX or SUM of one).
 bool shows_day_count(const Expression& e, bool taken);
 
 }  // namespace tarnwick

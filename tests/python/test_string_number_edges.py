@@ -25,7 +25,9 @@ CASES = [
     # where it needs padding, an error in DuckDB.
     ("postgresql", "duckdb", "SELECT lpad(x, 3, ''), rpad(x, 3, f)",
      "SELECT SUBSTRING(x, 1, 3), CASE WHEN f = '' THEN SUBSTRING(x, 1, 3) ELSE RPAD(x, 3, f) END"),
-    ("mysql", "postgresql", "SELECT LPAD(x, 3, '')", "SELECT CASE WHEN LENGTH(x) < 3 THEN NULL ELSE SUBSTRING(x FROM 1 FOR 3) END"),
+    # MySQL pads the text of a column of any type: it is cast to one.
+    ("mysql", "postgresql", "SELECT LPAD(x, 3, '')",
+     "SELECT CASE WHEN LENGTH(CAST(x AS VARCHAR)) < 3 THEN NULL ELSE SUBSTRING(CAST(x AS VARCHAR) FROM 1 FOR 3) END"),
     # MySQL rounds a double's half to the even neighbour at any digit.
     ("mysql", "duckdb", "SELECT round(0.125E0, 2)",
      "SELECT CASE WHEN ABS(0.125E0 * 100 - ROUND(0.125E0 * 100)) = 0.5 THEN 2 * ROUND(0.125E0 * 100 / 2)"

@@ -5,8 +5,10 @@
 // February). A text with no digit, or a date of a day the calendar lacks,
 // is NULL there: the literal becomes NULL. A date (and time) in the shape
 // YYYY-MM-DD[ HH:MM:SS[.ffffff]] stays; any other text with digits, which MySQL may
-// still read as a date by rules of its own, is reported. (A text cast to a
-// number is read by its leading number in the normalization.)
+// still read as a date by rules of its own, is reported, and so is a choice
+// among texts (a CASE or COALESCE of them) of which one is no such date.
+// (A text cast to a number is read by its leading number in the
+// normalization.)
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,10 +17,13 @@
 #include <variant>
 
 #include "dialect_set.h"
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/refusal.h"
@@ -98,14 +103,70 @@ DateText date_text(std::string_view text) {
   return *day > last ? DateText::Null : DateText::Kept;
 }
 
+// Whether the value is one of text literals and NULLs, through CASE,
+// COALESCE, IFNULL, IF, NULLIF and MIN or MAX (`known`), and one of those texts is
+// no date kept as it is.
+bool choice_of_texts(const Expression& e, bool& known, bool& otherwise) {
+  if (e.is(K::Null)) return true;
+  if (const auto* lit = e.get_if<K::Literal>()) {
+    const auto* string = std::get_if<ast::Literal::String>(&lit->value);
+    if (!string) return false;
+    if (date_text(string->_0) != DateText::Kept) otherwise = true;
+    return true;
+  }
+  if (const auto* p = e.get_if<K::Paren>()) return choice_of_texts(p->this_, known, otherwise);
+  if (const auto* m = e.get_if<K::Min>()) return choice_of_texts(m->this_, known, otherwise);
+  if (const auto* m = e.get_if<K::Max>()) return choice_of_texts(m->this_, known, otherwise);
+  if (const auto* n = e.get_if<K::NullIf>()) return choice_of_texts(n->this_, known, otherwise);
+  if (const auto* c = e.get_if<K::Coalesce>()) {
+    for (const Expression& x : c->expressions)
+      if (!choice_of_texts(x, known, otherwise)) return false;
+    return true;
+  }
+  if (const auto* n = e.get_if<K::Nvl>())
+    return choice_of_texts(n->this_, known, otherwise) && choice_of_texts(n->expression, known, otherwise);
+  if (const auto* i = e.get_if<K::IfFunc>())
+    return choice_of_texts(i->true_value, known, otherwise) &&
+           (!i->false_value || choice_of_texts(*i->false_value, known, otherwise));
+  if (const auto* c = e.get_if<K::Case>()) {
+    for (const auto& [when, then] : c->whens)
+      if (!choice_of_texts(then, known, otherwise)) return false;
+    return !c->else_ || choice_of_texts(*c->else_, known, otherwise);
+  }
+  if (const auto* f = e.get_if<K::Function>();
+      f && (word_equal(f->name, "IFNULL") || word_equal(f->name, "NVL") || word_equal(f->name, "COALESCE"))) {
+    for (const Expression& x : f->args)
+      if (!choice_of_texts(x, known, otherwise)) return false;
+    return true;
+  }
+  known = false;
+  return false;
+}
+
+bool choice_reads_otherwise(const Expression& e) {
+  bool known = true;
+  bool otherwise = false;
+  return choice_of_texts(e, known, otherwise) && known && otherwise;
+}
+
 Result<Expression> read_cast(Expression node, const StatementContext& c) {
   ast::Cast& cast = node.get<K::Cast>();
   if (cast.format || cast.default_) return untouched(std::move(node));
+  const Goal goal = goal_of(cast.to);
   const auto* lit = cast.this_.get_if<K::Literal>();
   const auto* string = lit ? std::get_if<ast::Literal::String>(&lit->value) : nullptr;
-  if (!string) return untouched(std::move(node));
+  if (!string) {
+    // A choice among text literals (a CASE, COALESCE or IF of them, their
+    // MIN or MAX) of which one is no date the targets read: NULL (or a date
+    // by MySQL's own rules) in MySQL, an error on the targets.
+    if (goal != Goal::None && lit == nullptr && choice_reads_otherwise(cast.this_))
+      return refuse(
+          "MySQL's CAST to a date of a choice among texts of which one is no date in the shape "
+          "YYYY-MM-DD (NULL in MySQL)",
+          c.write_kind());
+    return untouched(std::move(node));
+  }
   const std::string_view text = string->_0;
-  const Goal goal = goal_of(cast.to);
   switch (goal) {
     case Goal::None:
       return untouched(std::move(node));

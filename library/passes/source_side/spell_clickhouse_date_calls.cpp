@@ -1,6 +1,6 @@
 // Reading ClickHouse for another target: toDate, toDateTime, toYear,
 // toMonth and the other parts, toStartOfYear, toStartOfQuarter,
-// toStartOfMonth, toMonday and today() reach it as plain calls it has no function
+// toStartOfMonth, toMonday, today() and makeDate(y, m, d) reach it as plain calls it has no function
 // for; each becomes its portable tree (a cast, an EXTRACT, the
 // current date), which the target's own rewrites then spell; a Date or
 // a DateTime plus a number, the moment that many days or seconds later. The year's,
@@ -15,6 +15,7 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
@@ -72,6 +73,16 @@ Result<Expression> spell_date_call(Expression node, const StatementContext&) {
     return cast(call("DATE_TRUNC", make_string_literal("WEEK"), std::move(f.args[0])),
                 ast::DataType{ast::DataType::Date{}});
   if (name == "TODAY" && f.args.empty()) return Expression::make<Kind::CurrentDate>();
+  // makeDate(year, month, day) is the date of those parts (of two
+  // arguments, a year and a day of it, it is MySQL's MAKEDATE and stays a
+  // call).
+  if (name == "MAKEDATE" && f.args.size() == 3) {
+    ast::MakeDateFunc parts;
+    parts.year = std::move(f.args[0]);
+    parts.month = std::move(f.args[1]);
+    parts.day = std::move(f.args[2]);
+    return Expression::make<Kind::MakeDate>(std::move(parts));
+  }
   if (std::optional<Expression> e = clickhouse_date_call(name, f.args)) return std::move(*e);
   return node;
 }

@@ -405,10 +405,8 @@ std::optional<Expression> date_moved_by_days(Expression& sum) {
   ast::BinaryOp* op = sum_operands(sum);
   if (op == nullptr) return std::nullopt;
   const bool taken = sum.is(K::Sub);
-  if (!taken && temporal_operand(op->right) == TemporalOperand::Date && shows_day_count(op->left, false))
-    std::swap(op->left, op->right);
-  if (temporal_operand(op->left) != TemporalOperand::Date || !shows_day_count(op->right, taken))
-    return std::nullopt;
+  if (!taken && shown_date(op->right) && shows_day_count(op->left, false)) std::swap(op->left, op->right);
+  if (!shown_date(op->left) || !shows_day_count(op->right, taken)) return std::nullopt;
   op->right = make_unit_interval(std::move(op->right), ast::IntervalUnit::Day);
   return std::move(sum);
 }

@@ -82,7 +82,7 @@ Result<Expression> arithmetic(Expression node) {
   const bool subtract = node.is(K::Sub);
   auto& op = subtract ? node.get<K::Sub>() : node.get<K::Add>();
   // date +/- n: n days, still a date.
-  if (temporal_operand(op.left) == TemporalOperand::Date) {
+  if (shown_date(op.left)) {
     if (const std::optional<std::int64_t> days = signed_whole_number(op.right)) {
       op.right = mysql_family::make_unit_interval(make_number_literal(*days), Unit::Day);
       return node;

@@ -309,7 +309,7 @@ Result<Expression> sqlite_date_arithmetic(Expression node, SqliteDateResult resu
   if (!node.is(K::Add) && !node.is(K::Sub)) return node;
   subtract = node.is(K::Sub);
   auto& op = subtract ? node.get<K::Sub>() : node.get<K::Add>();
-  if (result == SqliteDateResult::Timestamp && temporal_operand(op.left) == TemporalOperand::Date) {
+  if (result == SqliteDateResult::Timestamp && shown_date(op.left)) {
     // A date plus or minus a whole number of days is a date.
     if (const std::optional<std::int64_t> days = signed_whole_number(op.right)) {
       std::vector<Expression> args;
@@ -327,8 +327,8 @@ Result<Expression> sqlite_date_arithmetic(Expression node, SqliteDateResult resu
     }
   }
   // n + date: the same days.
-  if (result == SqliteDateResult::Timestamp && !subtract &&
-      temporal_operand(op.right) == TemporalOperand::Date && shows_day_count(op.left, false)) {
+  if (result == SqliteDateResult::Timestamp && !subtract && shown_date(op.right) &&
+      shows_day_count(op.left, false)) {
     std::swap(op.left, op.right);
     return sqlite_date_arithmetic(std::move(node), result, dialect);
   }
