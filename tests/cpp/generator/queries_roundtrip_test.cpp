@@ -156,6 +156,10 @@ const std::vector<SpellingCase>& spelling_cases() {
        "SELECT * FROM t \"temp\"", true},
       {"source alias quoted", "upper-case alias quoted", D::Oracle, "SELECT * FROM t AS Temp",
        "SELECT * FROM t \"Temp\"", false},
+      {"SUBSTRING with FROM and FOR", "FROM and FOR as commas", D::TSQL,
+       "SELECT SUBSTRING(a FROM 2 FOR 3) FROM t", "SELECT SUBSTRING(a, 2, 3) FROM t", true},
+      {"SUBSTRING with FROM and FOR", "start and length swapped", D::TSQL,
+       "SELECT SUBSTRING(a FROM 2 FOR 3) FROM t", "SELECT SUBSTRING(a, 3, 2) FROM t", false},
   };
   return cases;
 }

@@ -276,6 +276,7 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
       {"row limit as TOP or FETCH FIRST", "LIMIT n, TOP n and FETCH FIRST n ROWS ONLY keep the first n rows"},
       {"DISTINCT after a set operator", "a set operation without ALL removes duplicates either way"},
       {"source alias quoted", "an alias the target would not read bare, quoted where it never writes AS"},
+      {"SUBSTRING with FROM and FOR", "SUBSTRING(x FROM s FOR n) is SUBSTRING(x, s, n)"},
   };
   return kList;
 }

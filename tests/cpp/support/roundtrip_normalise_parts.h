@@ -153,6 +153,9 @@ void normalise_kind(Expression& e, const Target& t) {
     auto& op = e.get<K>();
     if (!op.all) op.distinct = false;
   }
+  // SUBSTRING(x FROM s FOR n) and SUBSTRING(x, s, n) are one call; targets
+  // write one form or the other ([SUBSTRING with FROM and FOR]).
+  if constexpr (K == Kind::Substring) e.get<K>().from_for_syntax = false;
   // A DATE literal is written CAST('...' AS DATE) by most targets.
   if constexpr (K == Kind::Literal) {
     if (auto* d = std::get_if<ast::Literal::Date>(&e.get<K>().value)) {
