@@ -160,6 +160,12 @@ const std::vector<SpellingCase>& spelling_cases() {
        "SELECT SUBSTRING(a FROM 2 FOR 3) FROM t", "SELECT SUBSTRING(a, 2, 3) FROM t", true},
       {"SUBSTRING with FROM and FOR", "start and length swapped", D::TSQL,
        "SELECT SUBSTRING(a FROM 2 FOR 3) FROM t", "SELECT SUBSTRING(a, 3, 2) FROM t", false},
+      {"sources of an UPDATE before SET", "FROM before SET", D::Teradata,
+       "UPDATE t SET a = s.a FROM s WHERE t.id = s.id", "UPDATE t FROM s SET a = s.a WHERE t.id = s.id",
+       true},
+      {"sources of an UPDATE before SET", "another source", D::Teradata,
+       "UPDATE t SET a = s.a FROM s WHERE t.id = s.id", "UPDATE t FROM u SET a = s.a WHERE t.id = s.id",
+       false},
   };
   return cases;
 }

@@ -277,6 +277,7 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
       {"DISTINCT after a set operator", "a set operation without ALL removes duplicates either way"},
       {"source alias quoted", "an alias the target would not read bare, quoted where it never writes AS"},
       {"SUBSTRING with FROM and FOR", "SUBSTRING(x FROM s FOR n) is SUBSTRING(x, s, n)"},
+      {"sources of an UPDATE before SET", "UPDATE t FROM s SET ... is UPDATE t SET ... FROM s"},
   };
   return kList;
 }

@@ -156,6 +156,9 @@ void normalise_kind(Expression& e, const Target& t) {
   // SUBSTRING(x FROM s FOR n) and SUBSTRING(x, s, n) are one call; targets
   // write one form or the other ([SUBSTRING with FROM and FOR]).
   if constexpr (K == Kind::Substring) e.get<K>().from_for_syntax = false;
+  // UPDATE t FROM s SET ... and UPDATE t SET ... FROM s update the same rows
+  // (Teradata writes the sources first) ([sources of an UPDATE before SET]).
+  if constexpr (K == Kind::Update) e.get<K>().from_before_set = false;
   // A DATE literal is written CAST('...' AS DATE) by most targets.
   if constexpr (K == Kind::Literal) {
     if (auto* d = std::get_if<ast::Literal::Date>(&e.get<K>().value)) {
