@@ -166,6 +166,16 @@ const std::vector<SpellingCase>& spelling_cases() {
       {"sources of an UPDATE before SET", "another source", D::Teradata,
        "UPDATE t SET a = s.a FROM s WHERE t.id = s.id", "UPDATE t FROM u SET a = s.a WHERE t.id = s.id",
        false},
+      {"date part call as EXTRACT", "DATE_PART as EXTRACT", D::PostgreSQL,
+       "SELECT DATE_PART('quarter', d) FROM t", "SELECT EXTRACT(QUARTER FROM d) FROM t", true},
+      {"date part call as EXTRACT", "EXTRACT as DATEPART", D::TSQL, "SELECT EXTRACT(MONTH FROM d) FROM t",
+       "SELECT DATEPART(MONTH, d) FROM t", true},
+      {"date part call as EXTRACT", "DATEPART of another part", D::TSQL,
+       "SELECT EXTRACT(MONTH FROM d) FROM t", "SELECT DATEPART(YEAR, d) FROM t", false},
+      {"date part call as EXTRACT", "EXTRACT of another part", D::PostgreSQL,
+       "SELECT DATE_PART('quarter', d) FROM t", "SELECT EXTRACT(MONTH FROM d) FROM t", false},
+      {"date part call as EXTRACT", "EXTRACT kept where the target writes it", D::DuckDB,
+       "SELECT DATE_PART('month', d) FROM t", "SELECT EXTRACT(MONTH FROM d) FROM t", false},
   };
   return cases;
 }

@@ -173,6 +173,24 @@ void normalise_row_limit(ast::Select& select) {
   }
 }
 
+std::optional<std::string_view> extract_part_name(const ast::DateTimeField& field) {
+  using F = ast::DateTimeField;
+  return std::visit(
+      [](const auto& v) -> std::optional<std::string_view> {
+        using V = std::remove_cvref_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, F::Year>) return "YEAR";
+        if constexpr (std::is_same_v<V, F::Quarter>) return "QUARTER";
+        if constexpr (std::is_same_v<V, F::Month>) return "MONTH";
+        if constexpr (std::is_same_v<V, F::Week>) return "WEEK";
+        if constexpr (std::is_same_v<V, F::Day>) return "DAY";
+        if constexpr (std::is_same_v<V, F::Hour>) return "HOUR";
+        if constexpr (std::is_same_v<V, F::Minute>) return "MINUTE";
+        if constexpr (std::is_same_v<V, F::Second>) return "SECOND";
+        return std::nullopt;
+      },
+      field.value);
+}
+
 bool has_upper(const std::string& text) {
   for (char c : text) {
     if (c >= 'A' && c <= 'Z') return true;
@@ -278,6 +296,9 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
       {"source alias quoted", "an alias the target would not read bare, quoted where it never writes AS"},
       {"SUBSTRING with FROM and FOR", "SUBSTRING(x FROM s FOR n) is SUBSTRING(x, s, n)"},
       {"sources of an UPDATE before SET", "UPDATE t FROM s SET ... is UPDATE t SET ... FROM s"},
+      {"date part call as EXTRACT",
+       "DATE_PART(part, x) is EXTRACT(part FROM x) for a year, quarter, month, week, day, hour, minute or "
+       "second, where the target writes the one as the other"},
   };
   return kList;
 }

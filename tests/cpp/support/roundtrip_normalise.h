@@ -64,6 +64,8 @@ const std::string* string_literal_text(const Expression& e);
 Expression date_cast(const std::string& text);
 std::string_view interval_unit_name(ast::IntervalUnit u);
 void normalise_row_limit(ast::Select& select);
+// The name of an EXTRACT part that DATE_PART names alike (MONTH), if any.
+std::optional<std::string_view> extract_part_name(const ast::DateTimeField& field);
 
 // The kinds are normalised in parts, each a run of kind numbers.
 inline constexpr std::size_t kNormaliseParts = 3;

@@ -159,6 +159,24 @@ void normalise_kind(Expression& e, const Target& t) {
   // UPDATE t FROM s SET ... and UPDATE t SET ... FROM s update the same rows
   // (Teradata writes the sources first) ([sources of an UPDATE before SET]).
   if constexpr (K == Kind::Update) e.get<K>().from_before_set = false;
+  // Where the target writes DATE_PART(part, x) as EXTRACT(part FROM x), or
+  // EXTRACT as its DATEPART call, the two read back as one another: both
+  // compare as the call ([date part call as EXTRACT]). Only the parts every
+  // such target names alike count; a weekday's count differs between them.
+  if constexpr (K == Kind::Extract) {
+    if (t.features && (t.features->date_part_as_extract || t.features->date_parts_as_datepart_functions)) {
+      if (const auto part = extract_part_name(e.get<K>().field)) {
+        ast::Function call;
+        call.name = "DATE_PART";
+        ast::Var v;
+        v.this_ = std::string(*part);
+        call.args.push_back(Expression::make<Kind::Var>(std::move(v)));
+        call.args.push_back(std::move(e.get<K>().this_));
+        e = Expression::make<Kind::Function>(std::move(call));
+        return;
+      }
+    }
+  }
   // A DATE literal is written CAST('...' AS DATE) by most targets.
   if constexpr (K == Kind::Literal) {
     if (auto* d = std::get_if<ast::Literal::Date>(&e.get<K>().value)) {
