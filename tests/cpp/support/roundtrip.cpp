@@ -173,6 +173,25 @@ void normalise_row_limit(ast::Select& select) {
   }
 }
 
+// Sources listed with commas are written with CROSS JOIN where the target
+// writes them so, and read back as cross joins: FROM a, b compares as FROM a
+// CROSS JOIN b. Only a list without joins after it: a comma binds looser
+// than a JOIN, so FROM a, b JOIN c is no chain of joins.
+void normalise_comma_sources(ast::Select& select) {
+  if (!select.from || select.from->expressions.size() < 2 || !select.joins.empty()) return;
+  for (const Expression& source : select.from->expressions) {
+    if (source.is(Kind::TableSample)) return;
+  }
+  auto& sources = select.from->expressions;
+  for (std::size_t i = 1; i < sources.size(); ++i) {
+    ast::Join join;
+    join.this_ = std::move(sources[i]);
+    join.kind = ast::JoinKind::Cross;
+    select.joins.push_back(std::move(join));
+  }
+  sources.resize(1);
+}
+
 std::optional<std::string_view> extract_part_name(const ast::DateTimeField& field) {
   using F = ast::DateTimeField;
   return std::visit(
@@ -296,6 +315,7 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
       {"source alias quoted", "an alias the target would not read bare, quoted where it never writes AS"},
       {"SUBSTRING with FROM and FOR", "SUBSTRING(x FROM s FOR n) is SUBSTRING(x, s, n)"},
       {"sources of an UPDATE before SET", "UPDATE t FROM s SET ... is UPDATE t SET ... FROM s"},
+      {"comma sources as CROSS JOIN", "FROM a, b is FROM a CROSS JOIN b, where the target writes it so"},
       {"date part call as EXTRACT",
        "DATE_PART(part, x) is EXTRACT(part FROM x) for a year, quarter, month, week, day, hour, minute or "
        "second, where the target writes the one as the other"},

@@ -64,6 +64,7 @@ const std::string* string_literal_text(const Expression& e);
 Expression date_cast(const std::string& text);
 std::string_view interval_unit_name(ast::IntervalUnit u);
 void normalise_row_limit(ast::Select& select);
+void normalise_comma_sources(ast::Select& select);
 // The name of an EXTRACT part that DATE_PART names alike (MONTH), if any.
 std::optional<std::string_view> extract_part_name(const ast::DateTimeField& field);
 
