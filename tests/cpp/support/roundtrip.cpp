@@ -192,6 +192,19 @@ void normalise_comma_sources(ast::Select& select) {
   sources.resize(1);
 }
 
+// A SELECT without FROM is written FROM DUAL (Oracle) or FROM SYS.DUMMY
+// (HANA), the target's one-row table: reading that one row and reading
+// none compare alike.
+void normalise_one_row_table(ast::Select& select, std::string_view table) {
+  if (table.empty() || !select.from || select.from->expressions.size() != 1 || !select.joins.empty()) return;
+  const auto* source = select.from->expressions.front().get_if<Kind::Table>();
+  if (!source || source->alias || source->catalog || source->table_sample || !source->column_aliases.empty())
+    return;
+  std::string name = source->schema ? source->schema->name + "." + source->name.name : source->name.name;
+  upper(name);
+  if (name == table) select.from.reset();
+}
+
 std::optional<std::string_view> extract_part_name(const ast::DateTimeField& field) {
   using F = ast::DateTimeField;
   return std::visit(
@@ -316,6 +329,8 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
       {"SUBSTRING with FROM and FOR", "SUBSTRING(x FROM s FOR n) is SUBSTRING(x, s, n)"},
       {"sources of an UPDATE before SET", "UPDATE t FROM s SET ... is UPDATE t SET ... FROM s"},
       {"comma sources as CROSS JOIN", "FROM a, b is FROM a CROSS JOIN b, where the target writes it so"},
+      {"one-row table",
+       "SELECT without FROM is SELECT ... FROM DUAL, where the target reads from that table"},
       {"date part call as EXTRACT",
        "DATE_PART(part, x) is EXTRACT(part FROM x) for a year, quarter, month, week, day, hour, minute or "
        "second, where the target writes the one as the other"},
@@ -369,8 +384,30 @@ std::vector<std::string> read_lines(const std::filesystem::path& file) {
   return out;
 }
 
+namespace {
+
+// Whether `source` names an alias (a CTE's, a source's) as the last part of
+// the target's one-row table is named (DUAL; DUMMY of SYS.DUMMY).
+bool names_one_row_table(const Expression& source, const Target& t) {
+  if (!t.features || t.features->from_dummy_table.empty()) return false;
+  std::string_view table = t.features->from_dummy_table;
+  if (const auto dot = table.rfind('.'); dot != std::string_view::npos) table.remove_prefix(dot + 1);
+  std::string text;
+  dump_tree(text, source, Ignore::positions);
+  normalise_detail::upper(text);
+  return text.find("ALIAS={NAME=\"" + std::string(table) + "\"") != std::string::npos;
+}
+
+Target target_for(const Expression& source, std::optional<DialectType> target) {
+  Target t = target_of(target);
+  t.one_row_table_named = names_one_row_table(source, t);
+  return t;
+}
+
+}  // namespace
+
 bool equal_round_tripped(const Expression& a, const Expression& b, std::optional<DialectType> target) {
-  const Target t = target_of(target);
+  const Target t = target_for(a, target);
   Expression x = a, y = b;
   normalise(x, t);
   normalise(y, t);
@@ -378,7 +415,7 @@ bool equal_round_tripped(const Expression& a, const Expression& b, std::optional
 }
 
 std::string first_difference(const Expression& a, const Expression& b, std::optional<DialectType> target) {
-  const Target t = target_of(target);
+  const Target t = target_for(a, target);
   Expression x = a, y = b;
   normalise(x, t);
   normalise(y, t);

@@ -49,6 +49,10 @@ struct Target {
   // as STRING in the Hive family, as VARCHAR in Snowflake; VARCHAR as TEXT
   // in DuckDB) read back as one another and compare as the first of them.
   std::vector<std::pair<ast::DataType, std::string>> character_spellings;
+  // Whether the source gives some CTE or source the name of the target's
+  // one-row table (WITH dual AS ...): FROM DUAL may then read that one, and
+  // is compared as written.
+  bool one_row_table_named = false;
 };
 // Resets the spellings of `e` and every node below it that the target of
 // `t` writes its own way.
@@ -65,6 +69,7 @@ Expression date_cast(const std::string& text);
 std::string_view interval_unit_name(ast::IntervalUnit u);
 void normalise_row_limit(ast::Select& select);
 void normalise_comma_sources(ast::Select& select);
+void normalise_one_row_table(ast::Select& select, std::string_view table);
 // The name of an EXTRACT part that DATE_PART names alike (MONTH), if any.
 std::optional<std::string_view> extract_part_name(const ast::DateTimeField& field);
 
