@@ -95,6 +95,11 @@ void normalise_character_spelling(ast::DataType& v, const Target& t) {
   }
 }
 
+void normalise_binary_spelling(ast::DataType& v, const Target& t) {
+  if (t.binary_names_alike && std::holds_alternative<ast::DataType::Blob>(v.value))
+    v = ast::DataType(ast::DataType::VarBinary{});
+}
+
 // The date-part argument of these calls is written in the canonical
 // spelling (DAY for 'day', dd or days).
 bool takes_date_part_first(std::string name) {
@@ -281,6 +286,26 @@ Target target_of(std::optional<DialectType> dialect) {
     auto text = generate_sql(d, Expression::make<Kind::DataType>(std::move(type)));
     return text.ok() ? *text : std::string();
   };
+  // The type a written type name reads back as, through a cast.
+  const auto read_back = [&](const std::string& text) -> std::optional<ast::DataType> {
+    auto read = parse_one_sql("SELECT CAST(x AS " + text + ")", *dialect);
+    if (!read.ok()) return std::nullopt;
+    const auto* select = read->get_if<Kind::Select>();
+    const auto* cast =
+        select && select->expressions.size() == 1 ? select->expressions[0].get_if<Kind::Cast>() : nullptr;
+    if (!cast) return std::nullopt;
+    return cast->to;
+  };
+  {
+    const ast::DataType blob(ast::DataType::Blob{});
+    const ast::DataType varbinary(ast::DataType::VarBinary{});
+    const std::string blob_text = type_text(blob), varbinary_text = type_text(varbinary);
+    if (!blob_text.empty() && !varbinary_text.empty() && blob_text != varbinary_text) {
+      const auto blob_back = read_back(blob_text), varbinary_back = read_back(varbinary_text);
+      t.binary_names_alike =
+          blob_back && varbinary_back && *blob_back == varbinary && *varbinary_back == blob;
+    }
+  }
   for (ast::DataType type : {ast::DataType(ast::DataType::Text{}), ast::DataType(ast::DataType::String{}),
                              ast::DataType(ast::DataType::VarChar{})}) {
     std::string text = type_text(type);
@@ -331,6 +356,8 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
       {"comma sources as CROSS JOIN", "FROM a, b is FROM a CROSS JOIN b, where the target writes it so"},
       {"one-row table",
        "SELECT without FROM is SELECT ... FROM DUAL, where the target reads from that table"},
+      {"BLOB for VARBINARY",
+       "BLOB and VARBINARY without a length, where the target writes each as the other and reads them so"},
       {"date part call as EXTRACT",
        "DATE_PART(part, x) is EXTRACT(part FROM x) for a year, quarter, month, week, day, hour, minute or "
        "second, where the target writes the one as the other"},

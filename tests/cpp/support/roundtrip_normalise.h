@@ -53,6 +53,10 @@ struct Target {
   // one-row table (WITH dual AS ...): FROM DUAL may then read that one, and
   // is compared as written.
   bool one_row_table_named = false;
+  // The target writes BLOB as its name for VARBINARY and VARBINARY as its
+  // name for BLOB, and reads each name back as the other type: to it the
+  // two are one type, and compare as VARBINARY.
+  bool binary_names_alike = false;
 };
 // Resets the spellings of `e` and every node below it that the target of
 // `t` writes its own way.
@@ -62,6 +66,7 @@ void normalise(Expression& e, const Target& t);
 void upper(std::string& text);
 bool has_upper(const std::string& text);
 void normalise_character_spelling(ast::DataType& v, const Target& t);
+void normalise_binary_spelling(ast::DataType& v, const Target& t);
 bool takes_date_part_first(std::string name);
 void normalise_date_part_argument(Expression& e);
 const std::string* string_literal_text(const Expression& e);

@@ -30,7 +30,10 @@ struct Normalise {
   void expr(Expression& e) { normalise(e, t); }
   template <class X>
   void enter_variant(X& x) {
-    if constexpr (std::is_same_v<X, ast::DataType>) normalise_character_spelling(x, t);
+    if constexpr (std::is_same_v<X, ast::DataType>) {
+      normalise_character_spelling(x, t);
+      normalise_binary_spelling(x, t);
+    }
   }
   template <class T>
   void scalar(T&) {}
