@@ -278,6 +278,9 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.reserved_words = &reserved_words_default();
       break;
     case D::Hana:
+      // HANA folds bare names to capitals, so a reserved name quoted in
+      // another case would name another object.
+      f.uppercase_reserved_names = true;
       f.reserved_words = &reserved_words_default();
       f.string_aggregation_refusal = StringAggregationRefusal::NullSemantics;
       f.numeric_casts_range_checked = true;

@@ -1,6 +1,7 @@
 // CREATE TABLE: the statement's order, its per-target forms (T-SQL
 // SELECT ... INTO, PARTITION OF, clones), table scope and modifiers, the
 // column and constraint list and the table properties.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -972,7 +973,11 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     }
     TW_CHECK(generate_tidb_table_option(g, option, false));
   }
-  if (t.temporary && f.temporary_using_parquet && !t.as_select) {
+  // A temporary table needs a format: PARQUET unless the table names its
+  // own (a second USING is refused, and would contradict the first).
+  const auto states_format = [](const Expression& p) { return p.is(Kind::FileFormatProperty); };
+  if (t.temporary && f.temporary_using_parquet && !t.as_select &&
+      std::none_of(t.properties.begin(), t.properties.end(), states_format)) {
     write_space(g);
     write_keyword(g, "USING PARQUET");
   }

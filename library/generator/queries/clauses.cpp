@@ -2,6 +2,7 @@
 // constructs, the small clause emitters, COUNT and FILTER, IN, LIKE and the
 // null-safe comparisons.
 #include <string>
+#include <string_view>
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/columns_constraints.h"
@@ -44,7 +45,19 @@ bool is_query_kind(const Expression& e) {
 
 Status generate_with(Generator& g, const ast::With& with) {
   for (const auto& c : with.leading_comments) {
+    const std::size_t start = g.output.size();
     write_comment(g, c);
+    // A comment that repeats the text just before it (the note an INSERT
+    // writes for its WITH, read back with the tree from a text written
+    // before) is not written a second time.
+    std::string_view written = std::string_view(g.output).substr(start);
+    while (!written.empty() && (written.back() == ' ' || written.back() == '\n')) written.remove_suffix(1);
+    std::string_view before = std::string_view(g.output).substr(0, start);
+    while (!before.empty() && (before.back() == ' ' || before.back() == '\n')) before.remove_suffix(1);
+    if (!written.empty() && before.ends_with(written)) {
+      g.output.resize(start);
+      continue;
+    }
     write_space(g);
   }
   write_keyword(g, "WITH");

@@ -95,6 +95,11 @@ void normalise_character_spelling(ast::DataType& v, const Target& t) {
   }
 }
 
+void normalise_binary_spelling(ast::DataType& v, const Target& t) {
+  if (t.binary_names_alike && std::holds_alternative<ast::DataType::Blob>(v.value))
+    v = ast::DataType(ast::DataType::VarBinary{});
+}
+
 // The date-part argument of these calls is written in the canonical
 // spelling (DAY for 'day', dd or days).
 bool takes_date_part_first(std::string name) {
@@ -173,6 +178,56 @@ void normalise_row_limit(ast::Select& select) {
   }
 }
 
+// Sources listed with commas are written with CROSS JOIN where the target
+// writes them so, and read back as cross joins: FROM a, b compares as FROM a
+// CROSS JOIN b. Only a list without joins after it: a comma binds looser
+// than a JOIN, so FROM a, b JOIN c is no chain of joins.
+void normalise_comma_sources(ast::Select& select) {
+  if (!select.from || select.from->expressions.size() < 2 || !select.joins.empty()) return;
+  for (const Expression& source : select.from->expressions) {
+    if (source.is(Kind::TableSample)) return;
+  }
+  auto& sources = select.from->expressions;
+  for (std::size_t i = 1; i < sources.size(); ++i) {
+    ast::Join join;
+    join.this_ = std::move(sources[i]);
+    join.kind = ast::JoinKind::Cross;
+    select.joins.push_back(std::move(join));
+  }
+  sources.resize(1);
+}
+
+// A SELECT without FROM is written FROM DUAL (Oracle) or FROM SYS.DUMMY
+// (HANA), the target's one-row table: reading that one row and reading
+// none compare alike.
+void normalise_one_row_table(ast::Select& select, std::string_view table) {
+  if (table.empty() || !select.from || select.from->expressions.size() != 1 || !select.joins.empty()) return;
+  const auto* source = select.from->expressions.front().get_if<Kind::Table>();
+  if (!source || source->alias || source->catalog || source->table_sample || !source->column_aliases.empty())
+    return;
+  std::string name = source->schema ? source->schema->name + "." + source->name.name : source->name.name;
+  upper(name);
+  if (name == table) select.from.reset();
+}
+
+std::optional<std::string_view> extract_part_name(const ast::DateTimeField& field) {
+  using F = ast::DateTimeField;
+  return std::visit(
+      [](const auto& v) -> std::optional<std::string_view> {
+        using V = std::remove_cvref_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, F::Year>) return "YEAR";
+        if constexpr (std::is_same_v<V, F::Quarter>) return "QUARTER";
+        if constexpr (std::is_same_v<V, F::Month>) return "MONTH";
+        if constexpr (std::is_same_v<V, F::Week>) return "WEEK";
+        if constexpr (std::is_same_v<V, F::Day>) return "DAY";
+        if constexpr (std::is_same_v<V, F::Hour>) return "HOUR";
+        if constexpr (std::is_same_v<V, F::Minute>) return "MINUTE";
+        if constexpr (std::is_same_v<V, F::Second>) return "SECOND";
+        return std::nullopt;
+      },
+      field.value);
+}
+
 bool has_upper(const std::string& text) {
   for (char c : text) {
     if (c >= 'A' && c <= 'Z') return true;
@@ -231,6 +286,26 @@ Target target_of(std::optional<DialectType> dialect) {
     auto text = generate_sql(d, Expression::make<Kind::DataType>(std::move(type)));
     return text.ok() ? *text : std::string();
   };
+  // The type a written type name reads back as, through a cast.
+  const auto read_back = [&](const std::string& text) -> std::optional<ast::DataType> {
+    auto read = parse_one_sql("SELECT CAST(x AS " + text + ")", *dialect);
+    if (!read.ok()) return std::nullopt;
+    const auto* select = read->get_if<Kind::Select>();
+    const auto* cast =
+        select && select->expressions.size() == 1 ? select->expressions[0].get_if<Kind::Cast>() : nullptr;
+    if (!cast) return std::nullopt;
+    return cast->to;
+  };
+  {
+    const ast::DataType blob(ast::DataType::Blob{});
+    const ast::DataType varbinary(ast::DataType::VarBinary{});
+    const std::string blob_text = type_text(blob), varbinary_text = type_text(varbinary);
+    if (!blob_text.empty() && !varbinary_text.empty() && blob_text != varbinary_text) {
+      const auto blob_back = read_back(blob_text), varbinary_back = read_back(varbinary_text);
+      t.binary_names_alike =
+          blob_back && varbinary_back && *blob_back == varbinary && *varbinary_back == blob;
+    }
+  }
   for (ast::DataType type : {ast::DataType(ast::DataType::Text{}), ast::DataType(ast::DataType::String{}),
                              ast::DataType(ast::DataType::VarChar{})}) {
     std::string text = type_text(type);
@@ -276,6 +351,16 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
       {"row limit as TOP or FETCH FIRST", "LIMIT n, TOP n and FETCH FIRST n ROWS ONLY keep the first n rows"},
       {"DISTINCT after a set operator", "a set operation without ALL removes duplicates either way"},
       {"source alias quoted", "an alias the target would not read bare, quoted where it never writes AS"},
+      {"SUBSTRING with FROM and FOR", "SUBSTRING(x FROM s FOR n) is SUBSTRING(x, s, n)"},
+      {"sources of an UPDATE before SET", "UPDATE t FROM s SET ... is UPDATE t SET ... FROM s"},
+      {"comma sources as CROSS JOIN", "FROM a, b is FROM a CROSS JOIN b, where the target writes it so"},
+      {"one-row table",
+       "SELECT without FROM is SELECT ... FROM DUAL, where the target reads from that table"},
+      {"BLOB for VARBINARY",
+       "BLOB and VARBINARY without a length, where the target writes each as the other and reads them so"},
+      {"date part call as EXTRACT",
+       "DATE_PART(part, x) is EXTRACT(part FROM x) for a year, quarter, month, week, day, hour, minute or "
+       "second, where the target writes the one as the other"},
   };
   return kList;
 }
@@ -326,8 +411,30 @@ std::vector<std::string> read_lines(const std::filesystem::path& file) {
   return out;
 }
 
+namespace {
+
+// Whether `source` names an alias (a CTE's, a source's) as the last part of
+// the target's one-row table is named (DUAL; DUMMY of SYS.DUMMY).
+bool names_one_row_table(const Expression& source, const Target& t) {
+  if (!t.features || t.features->from_dummy_table.empty()) return false;
+  std::string_view table = t.features->from_dummy_table;
+  if (const auto dot = table.rfind('.'); dot != std::string_view::npos) table.remove_prefix(dot + 1);
+  std::string text;
+  dump_tree(text, source, Ignore::positions);
+  normalise_detail::upper(text);
+  return text.find("ALIAS={NAME=\"" + std::string(table) + "\"") != std::string::npos;
+}
+
+Target target_for(const Expression& source, std::optional<DialectType> target) {
+  Target t = target_of(target);
+  t.one_row_table_named = names_one_row_table(source, t);
+  return t;
+}
+
+}  // namespace
+
 bool equal_round_tripped(const Expression& a, const Expression& b, std::optional<DialectType> target) {
-  const Target t = target_of(target);
+  const Target t = target_for(a, target);
   Expression x = a, y = b;
   normalise(x, t);
   normalise(y, t);
@@ -335,7 +442,7 @@ bool equal_round_tripped(const Expression& a, const Expression& b, std::optional
 }
 
 std::string first_difference(const Expression& a, const Expression& b, std::optional<DialectType> target) {
-  const Target t = target_of(target);
+  const Target t = target_for(a, target);
   Expression x = a, y = b;
   normalise(x, t);
   normalise(y, t);

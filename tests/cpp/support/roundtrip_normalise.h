@@ -49,6 +49,14 @@ struct Target {
   // as STRING in the Hive family, as VARCHAR in Snowflake; VARCHAR as TEXT
   // in DuckDB) read back as one another and compare as the first of them.
   std::vector<std::pair<ast::DataType, std::string>> character_spellings;
+  // Whether the source gives some CTE or source the name of the target's
+  // one-row table (WITH dual AS ...): FROM DUAL may then read that one, and
+  // is compared as written.
+  bool one_row_table_named = false;
+  // The target writes BLOB as its name for VARBINARY and VARBINARY as its
+  // name for BLOB, and reads each name back as the other type: to it the
+  // two are one type, and compare as VARBINARY.
+  bool binary_names_alike = false;
 };
 // Resets the spellings of `e` and every node below it that the target of
 // `t` writes its own way.
@@ -58,12 +66,17 @@ void normalise(Expression& e, const Target& t);
 void upper(std::string& text);
 bool has_upper(const std::string& text);
 void normalise_character_spelling(ast::DataType& v, const Target& t);
+void normalise_binary_spelling(ast::DataType& v, const Target& t);
 bool takes_date_part_first(std::string name);
 void normalise_date_part_argument(Expression& e);
 const std::string* string_literal_text(const Expression& e);
 Expression date_cast(const std::string& text);
 std::string_view interval_unit_name(ast::IntervalUnit u);
 void normalise_row_limit(ast::Select& select);
+void normalise_comma_sources(ast::Select& select);
+void normalise_one_row_table(ast::Select& select, std::string_view table);
+// The name of an EXTRACT part that DATE_PART names alike (MONTH), if any.
+std::optional<std::string_view> extract_part_name(const ast::DateTimeField& field);
 
 // The kinds are normalised in parts, each a run of kind numbers.
 inline constexpr std::size_t kNormaliseParts = 3;

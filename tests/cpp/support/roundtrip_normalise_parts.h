@@ -30,7 +30,10 @@ struct Normalise {
   void expr(Expression& e) { normalise(e, t); }
   template <class X>
   void enter_variant(X& x) {
-    if constexpr (std::is_same_v<X, ast::DataType>) normalise_character_spelling(x, t);
+    if constexpr (std::is_same_v<X, ast::DataType>) {
+      normalise_character_spelling(x, t);
+      normalise_binary_spelling(x, t);
+    }
   }
   template <class T>
   void scalar(T&) {}
@@ -53,6 +56,9 @@ struct Normalise {
     }
     if constexpr (std::is_same_v<R, ast::Select>) {
       if (!t.keep_written_forms) normalise_row_limit(v);
+      if (!t.keep_written_forms && t.features && t.features->cross_join_sources) normalise_comma_sources(v);
+      if (!t.keep_written_forms && t.features && !t.one_row_table_named)
+        normalise_one_row_table(v, t.features->from_dummy_table);
     }
     // A target that never writes AS before a source's alias quotes an alias
     // it would not read back bare (TEMP); as with reserved names, only a
@@ -152,6 +158,30 @@ void normalise_kind(Expression& e, const Target& t) {
   if constexpr (is_set_operation_kind(K)) {
     auto& op = e.get<K>();
     if (!op.all) op.distinct = false;
+  }
+  // SUBSTRING(x FROM s FOR n) and SUBSTRING(x, s, n) are one call; targets
+  // write one form or the other ([SUBSTRING with FROM and FOR]).
+  if constexpr (K == Kind::Substring) e.get<K>().from_for_syntax = false;
+  // UPDATE t FROM s SET ... and UPDATE t SET ... FROM s update the same rows
+  // (Teradata writes the sources first) ([sources of an UPDATE before SET]).
+  if constexpr (K == Kind::Update) e.get<K>().from_before_set = false;
+  // Where the target writes DATE_PART(part, x) as EXTRACT(part FROM x), or
+  // EXTRACT as its DATEPART call, the two read back as one another: both
+  // compare as the call ([date part call as EXTRACT]). Only the parts every
+  // such target names alike count; a weekday's count differs between them.
+  if constexpr (K == Kind::Extract) {
+    if (t.features && (t.features->date_part_as_extract || t.features->date_parts_as_datepart_functions)) {
+      if (const auto part = extract_part_name(e.get<K>().field)) {
+        ast::Function call;
+        call.name = "DATE_PART";
+        ast::Var v;
+        v.this_ = std::string(*part);
+        call.args.push_back(Expression::make<Kind::Var>(std::move(v)));
+        call.args.push_back(std::move(e.get<K>().this_));
+        e = Expression::make<Kind::Function>(std::move(call));
+        return;
+      }
+    }
   }
   // A DATE literal is written CAST('...' AS DATE) by most targets.
   if constexpr (K == Kind::Literal) {
