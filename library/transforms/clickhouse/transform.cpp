@@ -24,6 +24,7 @@
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "expressions/nodes/text_functions.h"
 #include "expressions/nodes/window_functions.h"
 #include "text.h"
 #include "transforms/clickhouse/clickhouse_rewrites.h"
@@ -169,6 +170,20 @@ Expression trim_integer_cast_text(Expression node) {
   const std::size_t last = value.find_last_not_of(kSpaces);
   cast.this_ = make_string_literal(std::string(value.substr(first, last - first + 1)));
   return node;
+}
+
+// ClickHouse's JSON type holds an object only: a cast to it of a literal
+// text that holds an array or a scalar fails, where the sources' JSON
+// holds any value. The text is written as it is, as ClickHouse's JSON
+// calls read a document from a String.
+bool json_literal_of_no_object(const Expression& node) {
+  const auto& cast = node.get<K::Cast>();
+  if (!cast.to.get_if<ast::DataType::Json>() && !cast.to.get_if<ast::DataType::JsonB>()) return false;
+  const auto* literal = cast.this_.get_if<K::Literal>();
+  const auto* text = literal ? std::get_if<ast::Literal::String>(&literal->value) : nullptr;
+  if (!text) return false;
+  const std::size_t first = text->_0.find_first_not_of(" \t\n\r");
+  return first == std::string::npos || text->_0[first] != '{';
 }
 
 // A SUM, whose type follows its operand's and is unsigned over an unsigned
@@ -666,6 +681,7 @@ Result<Expression> transform_for_clickhouse(Expression node) {
     case K::Nullif:
       return sign_nullif_counters(std::move(node));
     case K::Cast:
+      if (json_literal_of_no_object(node)) return std::move(node.get<K::Cast>().this_);
       return trim_integer_cast_text(std::move(node));
     case K::TryCast:
       return make_cast_node(std::move(node.get<K::TryCast>()));
@@ -715,6 +731,12 @@ Result<Expression> transform_for_clickhouse(Expression node) {
       return nullable_window_value<K::Lag>(std::move(node));
     case K::Insert:
       return rewrite_insert(std::move(node));
+    case K::Trim: {
+      // TRIM(chars FROM s) with no side word is a syntax error there.
+      auto& trim = node.get<K::Trim>();
+      if (trim.characters) trim.position_explicit = true;
+      return node;
+    }
     case K::JsonArrayLength:
       return rewrite_json_array_length(std::move(node));
     case K::Update:
@@ -778,6 +800,7 @@ TW_PASS_ROW(transform_for_clickhouse){
               K::Lead,
               K::Lag,
               K::Insert,
+              K::Trim,
               K::JsonArrayLength,
               K::Update,
               K::Delete},
