@@ -3,7 +3,9 @@
 // as NOT (...) around the positive form, and node kinds and calls get
 // ClickHouse's functions (function_calls.cpp, aggregates.cpp).
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -184,6 +186,61 @@ bool json_literal_of_no_object(const Expression& node) {
   if (!text) return false;
   const std::size_t first = text->_0.find_first_not_of(" \t\n\r");
   return first == std::string::npos || text->_0[first] != '{';
+}
+
+// The digits of a number literal's fraction, or of a text literal's that
+// holds a plain decimal number; none for another operand.
+std::optional<std::size_t> literal_fraction_digits(const Expression& e) {
+  const auto* literal = e.get_if<K::Literal>();
+  if (!literal) return std::nullopt;
+  std::string_view text;
+  if (const auto* n = std::get_if<ast::Literal::Number>(&literal->value)) text = n->_0;
+  if (const auto* t = std::get_if<ast::Literal::String>(&literal->value)) text = t->_0;
+  if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
+  const std::size_t point = text.find('.');
+  return point == std::string_view::npos ? 0 : text.size() - point - 1;
+}
+
+// ClickHouse's cast to a Decimal drops the digits past its scale
+// (CAST(3.125 AS Decimal(10, 2)) is 3.12), where the sources round them,
+// a half away from zero (3.13): the value is cast with one digit more,
+// rounded there (round of a Decimal takes a half away from zero) and cast
+// to the type asked. An integer, and a literal of no more digits than the
+// scale, are cast as they are.
+Expression rounded_decimal_cast(Expression node) {
+  auto& cast = node.get<K::Cast>();
+  const auto* decimal = cast.to.get_if<ast::DataType::Decimal>();
+  if (!decimal || !decimal->scale || *decimal->scale >= 38 || cast.format || cast.default_) return node;
+  const std::uint32_t scale = *decimal->scale;
+  const Expression* x = &cast.this_;
+  while (x->is(K::Paren) || x->is(K::Neg)) {
+    x = x->is(K::Paren) ? &x->get<K::Paren>().this_ : &x->get<K::Neg>().this_;
+  }
+  if (const auto digits = literal_fraction_digits(*x); digits && *digits <= scale) return node;
+  // A value of no more digits already: an integer cast, a Decimal of no
+  // larger scale, a rounding to no more digits.
+  if (const auto* inner = x->get_if<K::Cast>()) {
+    if (is_integer_type(inner->to)) return node;
+    const auto* d = inner->to.get_if<ast::DataType::Decimal>();
+    if (d && d->scale.value_or(0) <= scale) return node;
+  }
+  if (const auto* r = x->get_if<K::Round>()) {
+    const auto digits = r->decimals ? literal_fraction_digits(*r->decimals) : std::optional<std::size_t>{0};
+    if (digits && *digits == 0) {
+      const auto* literal = r->decimals ? r->decimals->get_if<K::Literal>() : nullptr;
+      const auto* n = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+      if (!r->decimals || (n && n->_0.size() <= 2 && std::stoul(n->_0) <= scale)) return node;
+    }
+  }
+  ast::Cast wider;
+  wider.this_ = std::move(cast.this_);
+  wider.to = ast::DataType::Decimal{38, scale + 1};
+  std::vector<Expression> args;
+  args.push_back(make_cast_node(std::move(wider)));
+  args.push_back(make_number_literal(static_cast<std::int64_t>(scale)));
+  cast.this_ = call("round", std::move(args));
+  return node;
 }
 
 // A SUM, whose type follows its operand's and is unsigned over an unsigned
@@ -682,7 +739,7 @@ Result<Expression> transform_for_clickhouse(Expression node) {
       return sign_nullif_counters(std::move(node));
     case K::Cast:
       if (json_literal_of_no_object(node)) return std::move(node.get<K::Cast>().this_);
-      return trim_integer_cast_text(std::move(node));
+      return rounded_decimal_cast(trim_integer_cast_text(std::move(node)));
     case K::TryCast:
       return make_cast_node(std::move(node.get<K::TryCast>()));
     case K::SafeCast:
