@@ -2019,7 +2019,7 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
     // bytes are quoted otherwise, so the text must show a text.
     Row{.name = "PRINTF",
         .read = kSQLite,
-        .write = kPostgres | kMySQL | kDuckDB | kClickHouse,
+        .write = kPostgres | kMySQL | kDuckDB,
         .route = rule(ScalarRule::PrintfOfPlainDirectives)},
     Row{.name = "PRINTF",
         .read = kDuckDB,

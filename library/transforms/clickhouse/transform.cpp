@@ -123,11 +123,52 @@ Expression not_in_with_nulls(Expression node) {
                                          Expression::make<K::Null>(), std::move(outside)));
 }
 
+// A column or a literal, within parentheses and signs.
+bool plain_operand(const Expression& e) {
+  const Expression* x = &e;
+  while (x->is(K::Paren) || x->is(K::Neg)) {
+    x = x->is(K::Paren) ? &x->get<K::Paren>().this_ : &x->get<K::Neg>().this_;
+  }
+  return x->is(K::Column) || x->is(K::Literal) || x->is(K::Boolean);
+}
+
+// A literal that is no NULL, or such a literal cast (DATE '...').
+bool literal_element(const Expression& e) {
+  const Expression* x = &e;
+  while (x->is(K::Paren) || x->is(K::Neg) || x->is(K::Cast)) {
+    x = x->is(K::Paren) ? &x->get<K::Paren>().this_
+        : x->is(K::Neg) ? &x->get<K::Neg>().this_
+                        : &x->get<K::Cast>().this_;
+  }
+  return x->is(K::Literal) || x->is(K::Boolean);
+}
+
+// ClickHouse's IN skips a NULL of its list (1 IN (NULL, 2) is 0) where the
+// sources' IN is NULL when no element matches and one is NULL. Over a list
+// that holds a NULL or a value other than a literal, the IN of a column or
+// a literal is written as its comparisons (x = a OR x = b), whose NULLs
+// ClickHouse keeps.
+std::optional<Expression> in_as_comparisons(ast::In& in) {
+  if (in.query || in.unnest || in.global || in.expressions.empty() || !plain_operand(in.this_))
+    return std::nullopt;
+  bool all_literals = true;
+  for (const Expression& e : in.expressions) all_literals = all_literals && literal_element(e);
+  if (all_literals) return std::nullopt;
+  std::optional<Expression> chain;
+  for (Expression& e : in.expressions) {
+    Expression equal = make_binary<K::Eq>(Expression(in.this_), parenthesize_operator_operand(std::move(e)));
+    chain = chain ? make_or(std::move(*chain), std::move(equal)) : std::move(equal);
+  }
+  return make_paren(std::move(*chain));
+}
+
 Expression rewrite_in(Expression node) {
   ast::In& in = node.get<K::In>();
   if (in.not_ && in.global) return node;
   in.this_ = parenthesize_operator_operand(std::move(in.this_));
   in.expressions = unwrap_single_array_in_list(std::move(in.expressions), in.query, in.unnest);
+  if (auto comparisons = in_as_comparisons(in))
+    return in.not_ ? not_of(std::move(*comparisons)) : std::move(*comparisons);
   if (!in.not_) return node;
   in.not_ = false;
   if (in.query) return not_in_with_nulls(std::move(node));
