@@ -173,6 +173,14 @@ bool divisor_may_be_zero(Expression& node, const NormalizationContext&) {
   const auto* f = y->get_if<K::Function>();
   return !(f && word_equal(f->name, "NULLIF") && f->args.size() == 2 && is_number_literal(f->args[1], "0"));
 }
+// The divisor of DIV that may be zero: no nonzero number literal, and not
+// NULLIF(y, 0) already.
+bool integer_divisor_may_be_zero(Expression& node, const NormalizationContext& c) {
+  const Expression& y = node.get<K::IntDiv>().expression;
+  const auto* f = y.get_if<K::Function>();
+  return !c.same_pair() && !y.is(K::NullIf) && !(f && word_equal(f->name, "NULLIF")) &&
+         numeric_literal_class(y).cls != 1;
+}
 // A DATE the text shows: a DATE literal, a cast to DATE, or a call whose
 // value is a DATE wherever a DATE less a DATE counts days (today's date, a
 // date made of its parts, a month's last day).
@@ -565,6 +573,11 @@ constexpr std::array kOperatorRowsAsWritten{
       .read = kMySqlCompatible,
       .write = kClickHouse,
       .when = divisor_may_be_zero,
+      .route = rule(A::GuardZeroDivisor)},
+    R{.kind = K::IntDiv,
+      .read = kMySqlCompatible,
+      .write = kClickHouse,
+      .when = integer_divisor_may_be_zero,
       .route = rule(A::GuardZeroDivisor)},
     // A reader whose `/` of integers truncates: ClickHouse's gives the
     // fraction (its own row leaves `integer_division_gives_fraction` unset,

@@ -34,14 +34,14 @@ Result<Expression> md5_as_hex_text(Expression node, const NormalizationContext&)
   return call("lower", exprs(call("hex", exprs(std::move(digest)))));
 }
 
-// toDateTime64(dateTrunc(unit, x), 6): the start of the unit as a timestamp
-// of the source's microseconds.
+// toDateTime64(dateTrunc(unit, x), 0): the start of the unit as a timestamp
+// of whole seconds, whose text has no fraction, as the source's has none.
 Result<Expression> date_trunc_as_timestamp(Expression node, const NormalizationContext&) {
   if (arity(node) != 2) return node;
   const std::string* unit = plain_string_text(args_of(node)[0]);
   if (!unit || !truncates_to_a_day(*unit)) return node;
   Expression truncated = call("dateTrunc", std::move(args_of(node)));
-  return call("toDateTime64", exprs(std::move(truncated), number(6)));
+  return call("toDateTime64", exprs(std::move(truncated), number(0)));
 }
 
 }  // namespace tarnwick::scalar
