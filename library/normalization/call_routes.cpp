@@ -285,6 +285,11 @@ constexpr DialectSet kArrayTargets{D::BigQuery, D::Snowflake,  D::DuckDB, D::Tri
 constexpr DialectSet kMaxByTargets{D::DuckDB, D::Spark, D::ClickHouse, D::Databricks};
 constexpr DialectSet kDateTruncTargets{D::MySQL,      D::BigQuery, D::Spark,
                                        D::Databricks, D::Doris,    D::StarRocks};
+// The readers whose DATE_TRUNC gives a timestamp, of a DATE too.
+constexpr DialectSet kTimestampTruncReaders{D::PostgreSQL, D::Redshift, D::DuckDB};
+// The readers whose MD5 gives the digest's 32 lower-case hex digits.
+constexpr DialectSet kHexDigestReaders{D::PostgreSQL, D::Redshift,  D::MySQL, D::TiDB,       D::SingleStore,
+                                       D::DuckDB,     D::Snowflake, D::Spark, D::Databricks, D::Hive};
 constexpr DialectSet kTruncTargets{D::Trino, D::Presto, D::ClickHouse};
 constexpr DialectSet kConcatFunctionTargets{D::Trino, D::Presto, D::ClickHouse};
 // The readers whose CONCAT reads a NULL operand as '' (SQLite's || gives NULL).
@@ -878,6 +883,12 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .write = kSnowflake,
         .when = first_is_string_literal,
         .route = rule(TemporalRule::DatepartUnitForSnowflake)},
+    Row{.name = "DATE_TRUNC",
+        .args = exactly(2),
+        .read = kTimestampTruncReaders,
+        .write = kClickHouse,
+        .when = first_is_string_literal,
+        .route = rule(ScalarRule::DateTruncAsTimestamp)},
     Row{.name = "DAYNAME",
         .args = exactly(1),
         .read = kEnglishDayNameReaders,
@@ -1757,6 +1768,11 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .read = kDuckDB,
         .write = kPostgres | kMySQL | kSQLite,
         .route = rule(ScalarRule::ExtremeRowReported)},
+    Row{.name = "MD5",
+        .args = exactly(1),
+        .read = kHexDigestReaders,
+        .write = kClickHouse,
+        .route = rule(ScalarRule::Md5AsHexText)},
     Row{.name = "MEAN",
         .args = exactly(1),
         .read = kDuckDB,

@@ -1653,6 +1653,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_call_style = S::UnitWordCalls;
       f.array_call_style = A::CamelCaseArrayCalls;
       f.date_trunc_gives_dates = true;
+      f.days_between_dates_by_call = true;  // a Date32 less a Date32 is refused
       f.plain_timestamp_fraction_digits = 0;
       f.round_guarded = true;
       f.by_call_names = {"argMax", "argMin"};

@@ -33,6 +33,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/text_functions.h"
 #include "expressions/nodes/window_functions.h"
+#include "expressions/sql_text.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -173,6 +174,14 @@ bool divisor_may_be_zero(Expression& node, const NormalizationContext&) {
   const auto* f = y->get_if<K::Function>();
   return !(f && word_equal(f->name, "NULLIF") && f->args.size() == 2 && is_number_literal(f->args[1], "0"));
 }
+// The divisor of DIV that may be zero: no nonzero number literal, and not
+// NULLIF(y, 0) already.
+bool integer_divisor_may_be_zero(Expression& node, const NormalizationContext& c) {
+  const Expression& y = node.get<K::IntDiv>().expression;
+  const auto* f = y.get_if<K::Function>();
+  return !c.same_pair() && !y.is(K::NullIf) && !(f && word_equal(f->name, "NULLIF")) &&
+         numeric_literal_class(y).cls != 1;
+}
 // A DATE the text shows: a DATE literal, a cast to DATE, or a call whose
 // value is a DATE wherever a DATE less a DATE counts days (today's date, a
 // date made of its parts, a month's last day), and the forms of one that
@@ -195,6 +204,20 @@ bool date_shown(const Expression& e) {
 bool day_count_of_dates(Expression& node, const NormalizationContext& c) {
   const auto& d = node.get<K::Sub>();
   return source_row(c).date_difference_is_day_count && date_shown(d.left) && date_shown(d.right);
+}
+// A column, within parentheses, whose type the text does not give.
+bool bare_column_of_unknown_type(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  return x->is(K::Column) && temporal_operand_class(*x) == TemporalOperandClass::Unknown;
+}
+// A DATE the text shows less a column of a type not known, or a column so
+// less a DATE.
+bool date_and_unknown_column(Expression& node, const NormalizationContext& c) {
+  const auto& d = node.get<K::Sub>();
+  return source_row(c).date_difference_is_day_count &&
+         ((shown_date(d.left) && bare_column_of_unknown_type(d.right)) ||
+          (bare_column_of_unknown_type(d.left) && shown_date(d.right)));
 }
 // A moment the text shows: a DATE or TIMESTAMP by its literal, cast or
 // call, or the clock read as SYSDATE, SYSTIMESTAMP or CURRENT_DATE (with the
@@ -576,6 +599,18 @@ constexpr std::array kOperatorRowsAsWritten{
       .write = kRemainderByZeroTargetsButPostgres,
       .when = remainder_divisor_may_be_zero<K::ModFunc>,
       .route = rule(A::GuardZeroDivisor)},
+    // MySQL's quotient by zero is NULL; ClickHouse's division of a Decimal
+    // and its intDiv stop the query there.
+    R{.kind = K::Div,
+      .read = kMySqlCompatible,
+      .write = kClickHouse,
+      .when = divisor_may_be_zero,
+      .route = rule(A::GuardZeroDivisor)},
+    R{.kind = K::IntDiv,
+      .read = kMySqlCompatible,
+      .write = kClickHouse,
+      .when = integer_divisor_may_be_zero,
+      .route = rule(A::GuardZeroDivisor)},
     // A reader whose `/` of integers truncates: ClickHouse's gives the
     // fraction (its own row leaves `integer_division_gives_fraction` unset,
     // as this rule reads the operands' widths).
@@ -596,6 +631,10 @@ constexpr std::array kOperatorRowsAsWritten{
       .write_field = &NormalizationFeatures::days_between_dates_by_call,
       .when = day_count_of_dates,
       .route = rule(A::DateDifferenceDays)},
+    R{.kind = K::Sub,
+      .write = kClickHouse,
+      .when = date_and_unknown_column,
+      .route = rule(A::DateLessColumnReported)},
     R{.kind = K::Sum,
       .write_field = &NormalizationFeatures::aggregates_take_no_booleans,
       .when = aggregate_of_predicate,
@@ -622,6 +661,16 @@ constexpr std::array kOperatorRowsAsWritten{
       .route = rule(A::BooleanTextAsWord)},
     R{.kind = K::Cast,
       .write_field = &NormalizationFeatures::boolean_text_is_word,
+      .when = predicate_cast_to_digit,
+      .route = rule(A::BooleanTextAsDigit)},
+    // ClickHouse's comparisons give a UInt8 ('1', '0' as text), its TRUE a
+    // Bool ('true'): a predicate is written as the source's text.
+    R{.kind = K::Cast,
+      .write = kClickHouse,
+      .when = predicate_cast_to_text,
+      .route = rule(A::BooleanTextAsWord)},
+    R{.kind = K::Cast,
+      .write = kClickHouse,
       .when = predicate_cast_to_digit,
       .route = rule(A::BooleanTextAsDigit)},
     R{.kind = K::Cast, .when = number_literal_cast_to_text, .route = rule(A::NumberLiteralTextOfSource)},
@@ -1241,6 +1290,16 @@ Result<Expression> moment_difference_reported(Expression node, const Normalizati
   if (source_row(c).moment_difference == MomentDifference::TextNumber) reading = "a number of their texts";
   return refuse(std::move(node), c, concat("the difference of two TIMESTAMPs as ", reading));
 }
+// A DATE less a column of a type not known: the days between two dates
+// where the column holds dates, the date some days before where it holds
+// numbers. A target whose DATE less a DATE is no count of days reads the
+// first otherwise; the difference is reported.
+Result<Expression> date_less_column_reported(Expression node, const NormalizationContext& c) {
+  std::string text = "the difference of a DATE and a column of a type not known";
+  if (auto written = default_sql_text(node)) text += " (" + *written + ")";
+  return refuse(std::move(node), c,
+                text + ", which " + c.source_name() + " counts in days between two dates");
+}
 // A moment moved by a whole number of days the text gives is moved by an
 // interval of days, which each target writes in its date arithmetic. A
 // number of days with a fraction and a column of a type not known (days,
@@ -1549,6 +1608,7 @@ constexpr auto kActions = std::to_array<ActionRow<OperatorAction>>({
      compared_without_trailing_spaces},
     {A::CatalogOperatorAsPlain, "operator.catalog_operator_as_plain", catalog_operator_as_plain,
      KindSet{K::Operator}},
+    {A::DateLessColumnReported, "operator.date_less_column_reported", date_less_column_reported},
 });
 
 static_assert(actions_in_order(kActions));

@@ -87,6 +87,7 @@ enum class OperatorAction : std::uint8_t {
   SubstringComputedFromFirst = 65,
   ComparedWithoutTrailingSpaces = 66,
   CatalogOperatorAsPlain = 67,
+  DateLessColumnReported = 68,
 };
 
 // The rows of the operator kinds (`Div`, `Xor`, `RegexpLike`, windows, ...);

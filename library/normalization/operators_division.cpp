@@ -134,7 +134,7 @@ Result<Expression> null_on_zero_division(Expression node, const NormalizationCon
   return make_div(std::move(x), std::move(y));
 }
 
-// x / NULLIF(y, 0), x % NULLIF(y, 0), MOD(x, NULLIF(y, 0)): a zero divisor
+// x / NULLIF(y, 0), x % NULLIF(y, 0), MOD(x, NULLIF(y, 0)), DIV: a zero divisor
 // gives NULL, the quotient or remainder is the target's own.
 Result<Expression> guard_zero_divisor(Expression node) {
   auto guard = [](Expression& y) {
@@ -146,6 +146,7 @@ Result<Expression> guard_zero_divisor(Expression node) {
   if (auto* d = node.get_if<K::Div>()) guard(d->right);
   if (auto* m = node.get_if<K::Mod>()) guard(m->right);
   if (auto* f = node.get_if<K::ModFunc>()) guard(f->expression);
+  if (auto* i = node.get_if<K::IntDiv>()) guard(i->expression);
   return node;
 }
 

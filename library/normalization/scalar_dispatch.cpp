@@ -677,6 +677,9 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
      timestamp_diff_as_date_sub_and_months},
     {R::LikeEscapeCallAsPredicate, "scalar.like_escape_call_as_predicate", like_escape_call_as_predicate,
      KindSet{K::Function}},
+    {R::Md5AsHexText, "scalar.md5_as_hex_text", md5_as_hex_text, KindSet{K::Function}},
+    {R::DateTruncAsTimestamp, "scalar.date_trunc_as_timestamp", date_trunc_as_timestamp,
+     KindSet{K::Function}},
 });
 
 static_assert(norm::actions_in_order(kScalarRules));

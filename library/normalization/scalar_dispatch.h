@@ -278,6 +278,8 @@ enum class ScalarRule : std::uint16_t {
   TimestampDiffAsCrossedLessUnfinished,
   TimestampDiffAsDateSubAndMonths,
   LikeEscapeCallAsPredicate,
+  Md5AsHexText,
+  DateTruncAsTimestamp,
 };
 
 // Applies scalar rule `rule` to `node`; a node that does not fit the rule

@@ -277,6 +277,11 @@ Result<Expression> like_escape_reported(Expression, const NormalizationContext&)
 // DuckDB's LIKE_ESCAPE(s, p, e), NOT_LIKE_ESCAPE, ILIKE_ESCAPE and
 // NOT_ILIKE_ESCAPE as the predicate each names (scalar_splits).
 Result<Expression> like_escape_call_as_predicate(Expression, const NormalizationContext&);
+// The calls whose ClickHouse namesakes give another kind of value
+// (scalar_clickhouse_texts): MD5 as its hex text, DATE_TRUNC to a week or
+// longer as a timestamp.
+Result<Expression> md5_as_hex_text(Expression, const NormalizationContext&);
+Result<Expression> date_trunc_as_timestamp(Expression, const NormalizationContext&);
 // DuckDB's splits for PostgreSQL, whose edge cases are the other way round
 // (scalar_splits): str_split's empty and NULL delimiters and empty text,
 // str_split_regex's NULL pattern.

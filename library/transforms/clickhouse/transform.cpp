@@ -3,7 +3,9 @@
 // as NOT (...) around the positive form, and node kinds and calls get
 // ClickHouse's functions (function_calls.cpp, aggregates.cpp).
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -24,6 +26,7 @@
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "expressions/nodes/text_functions.h"
 #include "expressions/nodes/window_functions.h"
 #include "text.h"
 #include "transforms/clickhouse/clickhouse_rewrites.h"
@@ -120,11 +123,52 @@ Expression not_in_with_nulls(Expression node) {
                                          Expression::make<K::Null>(), std::move(outside)));
 }
 
+// A column or a literal, within parentheses and signs.
+bool plain_operand(const Expression& e) {
+  const Expression* x = &e;
+  while (x->is(K::Paren) || x->is(K::Neg)) {
+    x = x->is(K::Paren) ? &x->get<K::Paren>().this_ : &x->get<K::Neg>().this_;
+  }
+  return x->is(K::Column) || x->is(K::Literal) || x->is(K::Boolean);
+}
+
+// A literal that is no NULL, or such a literal cast (DATE '...').
+bool literal_element(const Expression& e) {
+  const Expression* x = &e;
+  while (x->is(K::Paren) || x->is(K::Neg) || x->is(K::Cast)) {
+    x = x->is(K::Paren) ? &x->get<K::Paren>().this_
+        : x->is(K::Neg) ? &x->get<K::Neg>().this_
+                        : &x->get<K::Cast>().this_;
+  }
+  return x->is(K::Literal) || x->is(K::Boolean);
+}
+
+// ClickHouse's IN skips a NULL of its list (1 IN (NULL, 2) is 0) where the
+// sources' IN is NULL when no element matches and one is NULL. Over a list
+// that holds a NULL or a value other than a literal, the IN of a column or
+// a literal is written as its comparisons (x = a OR x = b), whose NULLs
+// ClickHouse keeps.
+std::optional<Expression> in_as_comparisons(ast::In& in) {
+  if (in.query || in.unnest || in.global || in.expressions.empty() || !plain_operand(in.this_))
+    return std::nullopt;
+  bool all_literals = true;
+  for (const Expression& e : in.expressions) all_literals = all_literals && literal_element(e);
+  if (all_literals) return std::nullopt;
+  std::optional<Expression> chain;
+  for (Expression& e : in.expressions) {
+    Expression equal = make_binary<K::Eq>(Expression(in.this_), parenthesize_operator_operand(std::move(e)));
+    chain = chain ? make_or(std::move(*chain), std::move(equal)) : std::move(equal);
+  }
+  return make_paren(std::move(*chain));
+}
+
 Expression rewrite_in(Expression node) {
   ast::In& in = node.get<K::In>();
   if (in.not_ && in.global) return node;
   in.this_ = parenthesize_operator_operand(std::move(in.this_));
   in.expressions = unwrap_single_array_in_list(std::move(in.expressions), in.query, in.unnest);
+  if (auto comparisons = in_as_comparisons(in))
+    return in.not_ ? not_of(std::move(*comparisons)) : std::move(*comparisons);
   if (!in.not_) return node;
   in.not_ = false;
   if (in.query) return not_in_with_nulls(std::move(node));
@@ -168,6 +212,75 @@ Expression trim_integer_cast_text(Expression node) {
     return node;
   const std::size_t last = value.find_last_not_of(kSpaces);
   cast.this_ = make_string_literal(std::string(value.substr(first, last - first + 1)));
+  return node;
+}
+
+// ClickHouse's JSON type holds an object only: a cast to it of a literal
+// text that holds an array or a scalar fails, where the sources' JSON
+// holds any value. The text is written as it is, as ClickHouse's JSON
+// calls read a document from a String.
+bool json_literal_of_no_object(const Expression& node) {
+  const auto& cast = node.get<K::Cast>();
+  if (!cast.to.get_if<ast::DataType::Json>() && !cast.to.get_if<ast::DataType::JsonB>()) return false;
+  const auto* literal = cast.this_.get_if<K::Literal>();
+  const auto* text = literal ? std::get_if<ast::Literal::String>(&literal->value) : nullptr;
+  if (!text) return false;
+  const std::size_t first = text->_0.find_first_not_of(" \t\n\r");
+  return first == std::string::npos || text->_0[first] != '{';
+}
+
+// The digits of a number literal's fraction, or of a text literal's that
+// holds a plain decimal number; none for another operand.
+std::optional<std::size_t> literal_fraction_digits(const Expression& e) {
+  const auto* literal = e.get_if<K::Literal>();
+  if (!literal) return std::nullopt;
+  std::string_view text;
+  if (const auto* n = std::get_if<ast::Literal::Number>(&literal->value)) text = n->_0;
+  if (const auto* t = std::get_if<ast::Literal::String>(&literal->value)) text = t->_0;
+  if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
+  const std::size_t point = text.find('.');
+  return point == std::string_view::npos ? 0 : text.size() - point - 1;
+}
+
+// ClickHouse's cast to a Decimal drops the digits past its scale
+// (CAST(3.125 AS Decimal(10, 2)) is 3.12), where the sources round them,
+// a half away from zero (3.13): the value is cast with one digit more,
+// rounded there (round of a Decimal takes a half away from zero) and cast
+// to the type asked. An integer, and a literal of no more digits than the
+// scale, are cast as they are.
+Expression rounded_decimal_cast(Expression node) {
+  auto& cast = node.get<K::Cast>();
+  const auto* decimal = cast.to.get_if<ast::DataType::Decimal>();
+  if (!decimal || !decimal->scale || *decimal->scale >= 38 || cast.format || cast.default_) return node;
+  const std::uint32_t scale = *decimal->scale;
+  const Expression* x = &cast.this_;
+  while (x->is(K::Paren) || x->is(K::Neg)) {
+    x = x->is(K::Paren) ? &x->get<K::Paren>().this_ : &x->get<K::Neg>().this_;
+  }
+  if (const auto digits = literal_fraction_digits(*x); digits && *digits <= scale) return node;
+  // A value of no more digits already: an integer cast, a Decimal of no
+  // larger scale, a rounding to no more digits.
+  if (const auto* inner = x->get_if<K::Cast>()) {
+    if (is_integer_type(inner->to)) return node;
+    const auto* d = inner->to.get_if<ast::DataType::Decimal>();
+    if (d && d->scale.value_or(0) <= scale) return node;
+  }
+  if (const auto* r = x->get_if<K::Round>()) {
+    const auto digits = r->decimals ? literal_fraction_digits(*r->decimals) : std::optional<std::size_t>{0};
+    if (digits && *digits == 0) {
+      const auto* literal = r->decimals ? r->decimals->get_if<K::Literal>() : nullptr;
+      const auto* n = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+      if (!r->decimals || (n && n->_0.size() <= 2 && std::stoul(n->_0) <= scale)) return node;
+    }
+  }
+  ast::Cast wider;
+  wider.this_ = std::move(cast.this_);
+  wider.to = ast::DataType::Decimal{38, scale + 1};
+  std::vector<Expression> args;
+  args.push_back(make_cast_node(std::move(wider)));
+  args.push_back(make_number_literal(static_cast<std::int64_t>(scale)));
+  cast.this_ = call("round", std::move(args));
   return node;
 }
 
@@ -666,7 +779,8 @@ Result<Expression> transform_for_clickhouse(Expression node) {
     case K::Nullif:
       return sign_nullif_counters(std::move(node));
     case K::Cast:
-      return trim_integer_cast_text(std::move(node));
+      if (json_literal_of_no_object(node)) return std::move(node.get<K::Cast>().this_);
+      return rounded_decimal_cast(trim_integer_cast_text(std::move(node)));
     case K::TryCast:
       return make_cast_node(std::move(node.get<K::TryCast>()));
     case K::SafeCast:
@@ -715,6 +829,12 @@ Result<Expression> transform_for_clickhouse(Expression node) {
       return nullable_window_value<K::Lag>(std::move(node));
     case K::Insert:
       return rewrite_insert(std::move(node));
+    case K::Trim: {
+      // TRIM(chars FROM s) with no side word is a syntax error there.
+      auto& trim = node.get<K::Trim>();
+      if (trim.characters) trim.position_explicit = true;
+      return node;
+    }
     case K::JsonArrayLength:
       return rewrite_json_array_length(std::move(node));
     case K::Update:
@@ -778,6 +898,7 @@ TW_PASS_ROW(transform_for_clickhouse){
               K::Lead,
               K::Lag,
               K::Insert,
+              K::Trim,
               K::JsonArrayLength,
               K::Update,
               K::Delete},
