@@ -304,10 +304,11 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
     TW_CHECK(write_own_trees(statements, facts, context, texts));
     return texts;
   }
-  // The constructs of a statement whose refusal is a note already, so that
-  // each construct is noted once; cleared before each statement.
-  std::vector<Expression> noted_constructs;
-  if (context.gathers_notes()) context.noted_constructs = &noted_constructs;
+  // The refusals about one node of a statement, kept under ignore and warn,
+  // so that each construct is noted once and in one wording; cleared before
+  // each statement.
+  std::vector<Refusal> noted_constructs;
+  if (context.lenient()) context.noted_constructs = &noted_constructs;
   // The plan borrows the call's context, which stays as it is from here.
   const StagePlan plan(context, StagePlan::Borrowed::kContext);
   const StatementContext& call = context;

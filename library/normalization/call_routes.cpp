@@ -22,6 +22,7 @@
 #include "normalization/name_rows.h"
 #include "normalization/route_rules.h"
 #include "normalization/scalar_rules.h"
+#include "normalization/shown_text.h"
 #include "text.h"
 
 namespace tarnwick {
@@ -160,31 +161,11 @@ bool of_no_fractions(const ast::Function& f) {
   }
   return true;
 }
-// An operand the text shows to be a text (a string literal, a
-// concatenation, a cast to a text type) or NULL. (MySQL reads a number as
+// A call of one operand the text shows to be a text (`operand_shows_text`)
+// or NULL. (A number or bytes are quoted otherwise; MySQL reads a number as
 // its text, which SQLite may hold otherwise: 12.50 as the REAL 12.5.)
-bool of_a_text(const ast::Function& f) {
-  if (f.args.size() != 1) return false;
-  const Expression& x = f.args[0];
-  if (plain_string_text(x) != nullptr || x.is(K::DPipe) || x.is(K::Null)) return true;
-  if (const auto* concat = x.get_if<K::Function>()) return word_equal(concat->name, "CONCAT");
-  if (const auto* cast = x.get_if<K::Cast>()) {
-    return cast->to.is<DT::Char>() || cast->to.is<DT::VarChar>() || cast->to.is<DT::Text>() ||
-           cast->to.is<DT::String>();
-  }
-  return false;
-}
-// A call of one operand the text shows to be a text: a string literal,
-// NULL, a concatenation, a text call or a cast to a text type. (A number
-// or bytes are quoted otherwise.)
 bool of_a_shown_text(const ast::Function& f) {
-  if (f.args.size() != 1) return false;
-  const Expression& x = f.args[0];
-  if (of_a_text(f) || x.is(K::Concat) || x.is(K::Lower) || x.is(K::Upper) || x.is(K::Trim) ||
-      x.is(K::Substring))
-    return true;
-  const auto* cast = x.get_if<K::Cast>();
-  return cast != nullptr && cast->to.is<ast::DataType::Text>();
+  return f.args.size() == 1 && (f.args[0].is(K::Null) || operand_shows_text(f.args[0]));
 }
 bool of_a_shown_text_or_integer(const ast::Function& f) {
   return of_a_shown_text(f) || of_an_integer_literal(f);
@@ -2147,7 +2128,7 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .args = exactly(1),
         .read = kMySqlCompatible,
         .write = kSQLite,
-        .when = of_a_text,
+        .when = of_a_shown_text,
         .route = rule(ScalarRule::ReverseBySteps)},
     Row{.name = "ROUND",
         .args = at_least(1),

@@ -35,6 +35,11 @@ struct NormalizationContext {
   // Where a lenient run keeps the refusals it passed by (`refuse`), so
   // that each is noted; none: they are not kept.
   std::vector<Refusal>* refusals = nullptr;
+  // Where a lenient run that keeps no refusals (under ignore) keeps those
+  // about one node all the same, for their words alone: the generator
+  // writes the construct's comment in them. The rules' choices do not
+  // depend on it.
+  std::vector<Refusal>* worded = nullptr;
   // Set for the nodes a rule builds and normalizes (`normalize_node`), which
   // are no construct of the source's as read.
   bool built = false;

@@ -202,6 +202,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
       f.interval_count_as_text = true;
+      f.unnest_column_name = UnnestColumnName::TableAlias;
       return;
     case D::Redshift:  // from the base: PostgreSQL's lines it shares
       f.integer_division_truncates = true;
@@ -229,6 +230,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.to_hex_of_integers_lower_case = true;
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
+      f.unnest_column_name = UnnestColumnName::TableAlias;
       return;
     case D::CockroachDB:
       f.boundary_count_of_fields = true;
@@ -236,6 +238,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.timestampadd_as_interval_sum = true;
       f.greatest_least_skip_nulls = true;
       f.to_hex_of_integers_lower_case = true;
+      f.unnest_column_name = UnnestColumnName::TableAlias;
       return;
     case D::Snowflake:
       f.count_if_over_no_rows = CountIfOverNoRows::Zero;
@@ -273,6 +276,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       f.datetime_diff_truncates_weeks_and_months = true;
       f.interval_count_as_text = true;
+      f.unnest_column_name = UnnestColumnName::Unnest;
       return;
     case D::MySQL:
       f.integer_division_gives_fraction = true;

@@ -639,6 +639,14 @@ enum class CountIfOverNoRows : std::uint8_t {
   Null,    // NULL, as SUM does
 };
 
+// Read: how the source names the one column of an UNNEST of one array in
+// FROM (no ordinality, no column names of its own).
+enum class UnnestColumnName : std::uint8_t {
+  Unstated,    // no naming the rewrites rely on
+  TableAlias,  // by the table's alias: UNNEST(a) AS x yields x, UNNEST(a) alone unnest
+  Unnest,      // unnest, whatever the table is named: UNNEST(a) AS x yields x.unnest
+};
+
 // Which CAST(x AS INTERVAL ...) the target reads.
 enum class IntervalCasts : std::uint8_t {
   Any,        // the bare INTERVAL and every range of units
@@ -1854,6 +1862,10 @@ struct NormalizationFeatures {
   // GREATEST and LEAST skip NULL arguments (NULL only when every argument
   // is NULL).
   bool greatest_least_skip_nulls = false;
+  // How the source names the column of an UNNEST of one array in FROM; a
+  // target whose generator names it otherwise is given the name written out
+  // (name_unnest_columns_for_hive_family).
+  UnnestColumnName unnest_column_name = UnnestColumnName::Unstated;
   // GREATEST and LEAST are NULL as soon as one argument is. Never set with
   // `greatest_least_skip_nulls`; a dialect with neither has no rule the
   // rewrites of the other two rely on (as a target it is given the guard

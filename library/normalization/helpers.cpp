@@ -54,7 +54,11 @@ Status refuse(const NormalizationContext& c, Error refusal) {
 
 Status refuse(const NormalizationContext& c, Error refusal, const Expression& construct) {
   if (c.strict) return refusal;
-  if (c.refusals) c.refusals->push_back(Refusal{std::move(refusal), construct});
+  if (c.refusals) {
+    c.refusals->push_back(Refusal{std::move(refusal), construct});
+  } else if (c.worded) {
+    c.worded->push_back(Refusal{std::move(refusal), construct});
+  }
   return {};
 }
 

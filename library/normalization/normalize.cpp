@@ -1281,10 +1281,10 @@ PairWork normalization_work_of_pair(DialectType source, DialectType target) {
 Status normalize_in_place(Expression& tree, DialectType source, DialectType target, bool strict,
                           std::optional<std::uint64_t> node_budget, bool* edited, ChangeTrace* trace,
                           const TreeFacts* held, bool* same_nodes, std::vector<Refusal>* refusals,
-                          FactsChange* said) {
+                          FactsChange* said, std::vector<Refusal>* worded) {
   if (same_nodes) *same_nodes = false;
   NormalizationBudget budget{node_budget, 0};
-  const NormalizationContext c{strict, source, target, &budget, refusals};
+  const NormalizationContext c{strict, source, target, &budget, refusals, worded};
   bool statement_edited = false;
   if (renames_one_row_table(c)) {
     statement_edited = true;

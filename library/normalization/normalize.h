@@ -34,7 +34,8 @@ namespace tarnwick {
 // with (the same kinds in the same places), only flags of its records
 // changed, so that what was known of its shape still holds. With
 // `refusals`, a lenient run keeps there the refusals of the rules that
-// `decline` a construct. With `said`, a change that says nothing: where
+// `decline` a construct; with `worded` (and no `refusals`), those about one
+// node, for their words (`NormalizationContext::worded`). With `said`, a change that says nothing: where
 // `held` was known and the tree was walked node by node, set to what the
 // rewrites did to those facts (`FactsChange`: the kinds they brought in,
 // the forms and call names of the nodes they handed back, and at most how
@@ -52,7 +53,7 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
 Status normalize_in_place(Expression& tree, DialectType source, DialectType target, bool strict,
                           std::optional<std::uint64_t> node_budget, bool* edited, ChangeTrace* trace,
                           const TreeFacts* held, bool* same_nodes, std::vector<Refusal>* refusals,
-                          FactsChange* said);
+                          FactsChange* said, std::vector<Refusal>* worded = nullptr);
 
 // What the normalization can have work on for the pair `source` to
 // `target`: a statement whose known facts show none of it comes back from

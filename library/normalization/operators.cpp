@@ -42,6 +42,7 @@
 #include "normalization/operators_internal.h"
 #include "normalization/route_rules.h"
 #include "normalization/scalar_rules.h"
+#include "normalization/shown_text.h"
 #include "text.h"
 #include "transforms/interval_text.h"
 #include "transforms/refusal.h"
@@ -395,18 +396,6 @@ bool substring_before_first(Expression& node, const NormalizationContext& c) {
   const auto start = integer_literal(s.start);
   return start && *start < 1 && (!s.length || integer_literal(*s.length));
 }
-// A text the operand shows it is (other than a literal): a concatenation,
-// a text call or a cast to a text type.
-bool shows_text(const Expression& e) {
-  static constexpr KindSet kTextCalls{K::Concat,    K::DPipe, K::Lower, K::Upper, K::Trim,  K::RTrim,
-                                      K::Substring, K::Lpad,  K::Rpad,  K::Left,  K::Right, K::Replace};
-  if (kTextCalls.has(e.kind())) return true;
-  if (const auto* f = e.get_if<K::Function>(); f && f->qualified_name.empty())
-    return word_equal(f->name, "CONCAT") || word_equal(f->name, "LPAD") || word_equal(f->name, "RPAD");
-  const auto* cast = e.get_if<K::Cast>();
-  return cast && (cast->to.is<ast::DataType::Char>() || cast->to.is<ast::DataType::VarChar>() ||
-                  cast->to.is<ast::DataType::Text>() || cast->to.is<ast::DataType::String>());
-}
 bool ends_in_space(const Expression& e) {
   const std::string* text = plain_string_text(e);
   return text && !text->empty() && text->back() == ' ';
@@ -416,7 +405,7 @@ bool ends_in_space(const Expression& e) {
 // length from it.
 bool substring_start_computed(Expression& node, const NormalizationContext&) {
   const Expression& start = node.get<K::Substring>().start;
-  if (start.is(K::Null) || start.is(K::Literal) || shows_text(start)) return false;
+  if (start.is(K::Null) || start.is(K::Literal) || operand_shows_text(start)) return false;
   const auto* cast = start.get_if<K::Cast>();
   return cast == nullptr || !cast->this_.is(K::Literal);
 }
@@ -1471,7 +1460,7 @@ Result<Expression> compared_without_trailing_spaces(Expression node, const Norma
       std::string kept = *text;
       while (!kept.empty() && kept.back() == ' ') kept.pop_back();
       *side = make_string_literal(std::move(kept));
-    } else if (shows_text(*side)) {
+    } else if (operand_shows_text(*side)) {
       ast::UnaryFunc trimmed;
       trimmed.this_ = std::move(*side);
       *side = Expression::make<K::RTrim>(std::move(trimmed));

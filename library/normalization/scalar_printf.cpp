@@ -18,6 +18,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
+#include "normalization/shown_text.h"
 #include "text.h"
 #include "transforms/refusal.h"
 #include "tree/build.h"
@@ -28,18 +29,6 @@ namespace {
 
 using K = Kind;
 using DT = ast::DataType;
-
-// An operand the text shows to be a text: a concatenation, a text call or a
-// cast to a text type (a string literal is read apart).
-bool shown_text(const Expression& x) {
-  if (x.is(K::DPipe) || x.is(K::Concat) || x.is(K::Lower) || x.is(K::Upper) || x.is(K::Trim) ||
-      x.is(K::Substring))
-    return true;
-  if (const auto* f = x.get_if<K::Function>()) return word_equal(f->name, "CONCAT");
-  const auto* cast = x.get_if<K::Cast>();
-  return cast != nullptr && (cast->to.is<DT::Char>() || cast->to.is<DT::VarChar>() ||
-                             cast->to.is<DT::Text>() || cast->to.is<DT::String>());
-}
 
 // An operand the text shows to be an integer; a CASE of such values too
 // (DuckDB's cast of a number to an integer is written so for SQLite before
@@ -311,7 +300,7 @@ Result<Expression> printf_of_plain_directives(Expression node, const Normalizati
     }
     if (conv == 'c' || (conv == 's' && d.width > 0))
       return refuse(" directive " + directive_text + " of a value known only at run time");
-    const bool fits = text ? shown_text(x) : shown_integer(x);
+    const bool fits = text ? operand_shows_text(x) : shown_integer(x);
     if (!fits)
       return refuse((text ? " %s of a value the text does not show to be a text"
                           : " " + directive_text + " of a value the text does not show to be an integer"));
@@ -390,8 +379,7 @@ Result<Expression> format_of_brace_fields(Expression node, const NormalizationCo
       format += ch;
       ++i;
     } else if (ch == '{' && after == '}') {
-      const bool text =
-          next < f->args.size() && (plain_string_text(f->args[next]) != nullptr || shown_text(f->args[next]));
+      const bool text = next < f->args.size() && operand_shows_text(f->args[next]);
       format += text ? "%s" : "%d";
       ++next;
       ++i;

@@ -24,6 +24,7 @@
 #include "stack.h"
 #include "transforms/change_trace.h"
 #include "transforms/engine.h"
+#include "transforms/refusal.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
 #include "tree/kind_set.h"
@@ -908,14 +909,23 @@ void note_refusal(const StatementContext& context, const Error& refusal) {
   if (context.gathers_notes()) add_note(context, refusal.to_string());
 }
 
-void note_construct(const StatementContext& context, const Expression& construct) {
-  if (context.noted_constructs) context.noted_constructs->push_back(construct);
+namespace {
+
+// The refusals about one node the statement's run kept, for generation;
+// none where there are none (the common run).
+const std::vector<Refusal>* kept_refusals(const StatementContext& context) {
+  return context.noted_constructs && !context.noted_constructs->empty() ? context.noted_constructs : nullptr;
+}
+
+}  // namespace
+
+void note_construct(const StatementContext& context, const Refusal& refusal) {
+  if (context.noted_constructs && refusal.construct) context.noted_constructs->push_back(refusal);
 }
 
 void note_refusal(const StatementContext& context, const Refusal& refusal) {
-  if (!context.gathers_notes()) return;
-  add_note(context, refusal.error.to_string());
-  if (refusal.construct) note_construct(context, *refusal.construct);
+  if (context.gathers_notes()) add_note(context, refusal.error.to_string());
+  note_construct(context, refusal);
 }
 
 Status refuse(const StatementContext& context, Error refusal) {
@@ -1257,11 +1267,13 @@ Result<std::string> transpile_statement(const StagePlan& plan, Expression statem
   // to generation, and without rows on the text its result is the call's.
   const bool settled = context.generation && !context.gathers_notes();
   if (plan.steps().text_entries.empty()) {
-    return settled ? generate_sql_under(*context.generation, statement, facts)
-                   : generate_transpiled(context, statement, facts);
+    return settled
+               ? generate_sql_under(*context.generation, statement, facts, nullptr, kept_refusals(context))
+               : generate_transpiled(context, statement, facts);
   }
-  TW_TRY(std::string text, settled ? generate_sql_under(*context.generation, statement, facts)
-                                   : generate_transpiled(context, statement, facts));
+  TW_TRY(std::string text,
+         settled ? generate_sql_under(*context.generation, statement, facts, nullptr, kept_refusals(context))
+                 : generate_transpiled(context, statement, facts));
   for (const std::uint32_t i : plan.steps().text_entries) {
     const StagePlan::Entry& entry = plan.entries()[i];
     if (!context.trace) {
@@ -1300,7 +1312,9 @@ Result<std::string> generate_transpiled(const StatementContext& context, const E
   if (context.generation) {
     // The call's settings, with the facts standing in for the budget walk
     // as below.
-    if (!context.gathers_notes()) return generate_sql_under(*context.generation, statement, facts);
+    if (!context.gathers_notes()) {
+      return generate_sql_under(*context.generation, statement, facts, nullptr, kept_refusals(context));
+    }
     std::vector<std::string> messages;
     Result<std::string> text =
         generate_sql_under(*context.generation, statement, facts, &messages, context.noted_constructs);
@@ -1316,7 +1330,12 @@ Result<std::string> generate_transpiled(const StatementContext& context, const E
     options.limits.max_ast_depth.reset();
   }
   if (!context.gathers_notes()) {
-    return generate_sql_with_options(context.write, statement, context.read_kind(), options);
+    const std::vector<Refusal>* kept = kept_refusals(context);
+    if (!kept) return generate_sql_with_options(context.write, statement, context.read_kind(), options);
+    // The messages go nowhere without notes; the comments take the words of
+    // the refusals kept.
+    std::vector<std::string> unheard;
+    return generate_sql_noting(context.write, statement, context.read_kind(), options, unheard, kept);
   }
   std::vector<std::string> messages;
   Result<std::string> text = generate_sql_noting(context.write, statement, context.read_kind(), options,

@@ -120,12 +120,13 @@ void add_note(const StatementContext& context, std::string note);
 // A refusal kept under ignore or warn: under warn its text is a note.
 void note_refusal(const StatementContext& context, const Error& refusal);
 // The same for the refusal of one node, which then counts among the
-// statement's noted constructs: generation writes it with no second note.
+// statement's noted constructs (under ignore too): generation writes it in
+// the refusal's words, with no second note.
 void note_refusal(const StatementContext& context, const Refusal& refusal);
-// Counts `construct` among the statement's noted constructs, for a check
-// whose refusal of it the caller makes a note (or, from raise on, the
-// statement's failure).
-void note_construct(const StatementContext& context, const Expression& construct);
+// Counts the refusal of one node among the statement's noted constructs
+// alone, for a check whose refusal the caller makes a note (or, from raise
+// on, the statement's failure).
+void note_construct(const StatementContext& context, const Refusal& refusal);
 
 // Generation for the write dialect, after the rows: a tree whose `facts`
 // show it within the generation limits is not measured again.

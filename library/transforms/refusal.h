@@ -1,9 +1,10 @@
 // A construct a layer declines to write for the target, as every layer
 // keeps it: the `Unsupported` error that names it ("Unsupported: {} is not
-// supported in {}") and the node it is about. A refusal that becomes a note
-// puts its node among the statement's noted constructs, so that a later
-// layer meeting the same construct (the generator, which would report it
-// again in its own words) writes it without a second note.
+// supported in {}") and the node it is about. A refusal about one node
+// kept under ignore or warn goes among the statement's noted constructs, so
+// that a later layer meeting the same construct (the generator, which would
+// report it again in its own words) writes its comment in the refusal's
+// words, without a second note.
 //
 // Every layer declines through `refuse`: the passes, the dialect
 // transforms and the generator's writers build the refusal with it, and
@@ -67,8 +68,8 @@ Status refuse(const StatementContext& context, Error refusal);
 // refusal of `feature` for the target; under ignore and warn it is
 // reported (recorded, and written as a comment in its place) and the caller
 // writes the construct as it stands. About one node: where an earlier layer
-// noted the construct already, its comment is written and no second message
-// recorded.
+// refused the construct already, its comment is written in that refusal's
+// words and no second message recorded.
 Status refuse(Generator& g, std::string_view feature);
 Status refuse(Generator& g, std::string_view feature, NotedNode about);
 

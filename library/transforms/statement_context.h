@@ -16,6 +16,8 @@
 
 namespace tarnwick {
 
+// A construct a layer declined (transforms/refusal.h).
+struct Refusal;
 // What is known of a statement tree (tree/budget.h).
 struct TreeFacts;
 // What every statement of a transpile call is written under
@@ -87,11 +89,12 @@ struct StatementContext {
   // it refuses, the refusal becomes a note, and the statement goes on, so
   // the construct is written as it stands.
   bool keep_refused = false;
-  // The constructs of the statement being written whose refusal is a note
-  // already (`Refusal::construct`, copies of the refused nodes): generation
-  // adds no second note for a node equal to one. The entry clears it before
-  // each run of a statement; none: nothing is kept.
-  std::vector<Expression>* noted_constructs = nullptr;
+  // The refusals about one node (`Refusal::construct`, a copy of the
+  // refused node) of the statement being written, kept under ignore and
+  // warn: generation writes a node equal to one with its refusal's words as
+  // the comment, and adds no second note. The entry clears it before each
+  // run of a statement; none: nothing is kept.
+  std::vector<Refusal>* noted_constructs = nullptr;
   // The write dialect's settings row and the call's options as generation
   // takes them, made once by the entry for all its statements and kept
   // until it returns (generator/core/generator.h, `transpile_settings`);

@@ -12,7 +12,8 @@ import _tarnwick_sql as tw
 REFUSED = [
     # (read, write, sql, written below raise, refusal)
     ("postgres", "mysql", "SELECT DATE_TRUNC('millennium', created_at) FROM t",
-     "SELECT /* the function DATE_TRUNC */ DATE_TRUNC('millennium', created_at) FROM t",
+     "SELECT /* DATE_TRUNC to a unit other than YEAR, QUARTER, MONTH, WEEK, DAY, HOUR, MINUTE or SECOND */ "
+     "DATE_TRUNC('millennium', created_at) FROM t",
      "Unsupported: DATE_TRUNC to a unit other than YEAR, QUARTER, MONTH, WEEK, DAY, HOUR, MINUTE or SECOND "
      "is not supported in mysql"),
     ("postgres", "mysql", "SELECT NOW() - INTERVAL '1 day 02:00:00'",
@@ -31,7 +32,7 @@ REFUSED = [
      "REPLACE INTO t (k) VALUES (1)",
      "Unsupported: REPLACE INTO with a column list is not supported in duckdb"),
     ("mysql", "sqlite", "SELECT DATE_ADD(d, INTERVAL '30' HOUR_MINUTE) FROM t",
-     "SELECT /* the function DATE_ADD */ DATE_ADD(d, INTERVAL '30' HOUR TO MINUTE) FROM t",
+     "SELECT /* this interval in date arithmetic */ DATE_ADD(d, INTERVAL '30' HOUR TO MINUTE) FROM t",
      "Unsupported: this interval in date arithmetic is not supported in sqlite"),
     # A format code the target has no equivalent for is copied as it is.
     ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%Y %U') FROM t", "SELECT TO_CHAR(d, 'YYYY %U') FROM t",

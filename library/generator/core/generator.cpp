@@ -112,7 +112,7 @@ DialectSettings settings_copy(const Dialect& dialect, const Expression& expressi
 
 Result<std::string> run(std::shared_ptr<const DialectSettings> settings, const Expression& expression,
                         bool pretty_mode, std::vector<std::string>* messages = nullptr,
-                        const TreeFacts* facts = nullptr, const std::vector<Expression>* noted = nullptr) {
+                        const TreeFacts* facts = nullptr, const std::vector<Refusal>* noted = nullptr) {
   Generator g(std::move(settings));
   g.noted_constructs = noted;
   return run(g, expression, pretty_mode, messages, facts);
@@ -145,7 +145,7 @@ void apply_options(DialectSettings& s, std::optional<DialectType> source, const 
 Result<std::string> generate_with_options(const Dialect& dialect, const Expression& expression,
                                           std::optional<DialectType> source, const TranspileOptions& options,
                                           std::vector<std::string>* messages,
-                                          const std::vector<Expression>* noted = nullptr) {
+                                          const std::vector<Refusal>* noted = nullptr) {
   DialectSettings s = settings_copy(dialect, expression);
   apply_options(s, source, options);
   return run(std::make_shared<const DialectSettings>(std::move(s)), expression, false, messages, nullptr,
@@ -193,7 +193,7 @@ Result<std::string> generate_sql_with_options(const Dialect& dialect, const Expr
 Result<std::string> generate_sql_noting(const Dialect& dialect, const Expression& expression,
                                         std::optional<DialectType> source, const TranspileOptions& options,
                                         std::vector<std::string>& messages,
-                                        const std::vector<Expression>* noted) {
+                                        const std::vector<Refusal>* noted) {
   return generate_with_options(dialect, expression, source, options, &messages, noted);
 }
 
@@ -207,7 +207,7 @@ std::optional<TranspileGeneration> transpile_settings(const Dialect& dialect,
 
 Result<std::string> generate_sql_under(const TranspileGeneration& generation, const Expression& expression,
                                        const TreeFacts& facts, std::vector<std::string>* messages,
-                                       const std::vector<Expression>* noted) {
+                                       const std::vector<Refusal>* noted) {
   // The caller keeps the settings for the whole call: the generator holds
   // them without a share of their ownership (no count to keep).
   Generator g(std::shared_ptr<const DialectSettings>(std::shared_ptr<const void>(), generation.settings),

@@ -28,6 +28,8 @@ namespace tarnwick {
 
 struct TreeFacts;
 class ReservedWords;
+// A construct an earlier layer declined (transforms/refusal.h).
+struct Refusal;
 
 // What one generation is asked for beside its target's settings row: the
 // dialect the tree was read in, pretty printing, how constructs the target
@@ -85,10 +87,11 @@ struct Generator {
   // qualifiers it uses (gathered when a name is first made up).
   const Expression* statement = nullptr;
   std::optional<std::vector<std::string>> statement_names;
-  // The constructs whose refusal an earlier layer made a note of already
+  // The refusals about one node that an earlier layer kept
   // (`StatementContext::noted_constructs`): a note about a node equal to one
-  // writes its comment and records no second message. None: no such list.
-  const std::vector<Expression>* noted_constructs = nullptr;
+  // is written in that refusal's words and records no second message. None:
+  // no such list.
+  const std::vector<Refusal>* noted_constructs = nullptr;
 
   // A generator over `settings` with the feature row of its target.
   explicit Generator(std::shared_ptr<const DialectSettings> shared_settings);
@@ -155,11 +158,11 @@ std::optional<TranspileGeneration> transpile_settings(const Dialect& dialect,
 // which the caller keeps until the call returns; `facts` are those of the
 // tree as it stands (as for `generate_sql` above). With `messages`, the
 // unsupported-construct messages of a generation that succeeded are
-// appended to it; with `noted`, the constructs noted already
+// appended to it; with `noted`, the refusals kept already
 // (`Generator::noted_constructs`).
 Result<std::string> generate_sql_under(const TranspileGeneration& generation, const Expression& expression,
                                        const TreeFacts& facts, std::vector<std::string>* messages = nullptr,
-                                       const std::vector<Expression>* noted = nullptr);
+                                       const std::vector<Refusal>* noted = nullptr);
 
 // The top-level step of every generation: checks the tree against the AST
 // node and depth limits, writes it, and applies the unsupported level to the

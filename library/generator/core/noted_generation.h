@@ -16,11 +16,11 @@
 namespace tarnwick {
 
 // `generate_sql_with_options`, appending the messages of a successful
-// generation to `messages`; with `noted`, the constructs noted already
+// generation to `messages`; with `noted`, the refusals kept already
 // (`Generator::noted_constructs`).
 Result<std::string> generate_sql_noting(const Dialect& dialect, const Expression& expression,
                                         std::optional<DialectType> source, const TranspileOptions& options,
                                         std::vector<std::string>& messages,
-                                        const std::vector<Expression>* noted = nullptr);
+                                        const std::vector<Refusal>* noted = nullptr);
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 
 #include "dialects/mod.h"
 #include "expressions/kind_ops.h"
+#include "expressions/walk.h"
 #include "generator/core/quoting.h"
 #include "generator/core/refusal.h"
 #include "text.h"
@@ -241,68 +242,89 @@ namespace {
 
 // A copy of a record with its children taken out (each slot left Null,
 // every list as long as it was): the construct itself, its arguments aside.
+// Two are the same construct where their records are equal so, and so are
+// the children that have none of their own (a literal, a name): a rewrite
+// changes the calls among the arguments, not those, which tell one call of
+// a name from another (APPROX_QUANTILES(x, 0) from APPROX_QUANTILES(x, 9)).
 class BareRecord {
  public:
   BareRecord(Kind kind, const void* record) : ops_(*detail::kKindOps[static_cast<std::size_t>(kind)]) {
     record_ = ops_.clone(record);
-    std::vector<Expression> children;
-    ops_.take(record_, children);
+    ops_.take(record_, children_);
   }
   BareRecord(const BareRecord&) = delete;
   BareRecord& operator=(const BareRecord&) = delete;
   ~BareRecord() { ops_.destroy(record_, false); }
-  bool operator==(const BareRecord& other) const { return ops_.equals(record_, other.record_); }
+  bool operator==(const BareRecord& other) const {
+    if (!ops_.equals(record_, other.record_) || children_.size() != other.children_.size()) return false;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+      const Expression& mine = children_[i];
+      const Expression& theirs = other.children_[i];
+      if ((child_count(mine) == 0 || child_count(theirs) == 0) && !(mine == theirs)) return false;
+    }
+    return true;
+  }
 
  private:
   const detail::KindOps& ops_;
   void* record_ = nullptr;
+  std::vector<Expression> children_;
 };
 
 }  // namespace
 
-bool noted_already(const Generator& g, NotedNode about) {
-  if (!g.noted_constructs || !about.record) return false;
+namespace {
+
+// The refusal an earlier layer kept about a construct equal to `about`.
+const Refusal* noted_refusal(const Generator& g, NotedNode about) {
+  if (!g.noted_constructs || !about.record) return nullptr;
   // The same construct though a later rewrite changed its arguments (an
   // IFNULL among them written COALESCE): the kind and everything of the
   // record but its children.
   std::optional<BareRecord> bare;
-  return std::any_of(g.noted_constructs->begin(), g.noted_constructs->end(), [&](const Expression& noted) {
-    if (noted.kind() != about.kind) return false;
-    if (detail::payload_equal(about.kind, noted.payload(), about.record)) return true;
-    if (!bare) bare.emplace(about.kind, about.record);
-    return BareRecord(about.kind, noted.payload()) == *bare;
-  });
+  const auto found =
+      std::find_if(g.noted_constructs->begin(), g.noted_constructs->end(), [&](const Refusal& noted) {
+        if (!noted.construct || noted.construct->kind() != about.kind) return false;
+        if (detail::payload_equal(about.kind, noted.construct->payload(), about.record)) return true;
+        if (!bare) bare.emplace(about.kind, about.record);
+        return BareRecord(about.kind, noted.construct->payload()) == *bare;
+      });
+  return found == g.noted_constructs->end() ? nullptr : &*found;
 }
 
-namespace {
-
-// The message just recorded is taken back where the construct it is about
-// has its note already; the comment written for it stays.
-void keep_one_note(Generator& g, std::size_t before, NotedNode about) {
-  if (g.unsupported_messages.size() > before && noted_already(g, about)) g.unsupported_messages.pop_back();
+// A note about one node: where an earlier layer refused the construct, the
+// comment is written in that refusal's words, and the message it records is
+// taken back, the refusal being the construct's note.
+template <class Report>
+Status report_about(Generator& g, std::string_view message, NotedNode about, Report report) {
+  const Refusal* noted = noted_refusal(g, about);
+  if (!noted) return report(g, message);
+  const std::size_t before = g.unsupported_messages.size();
+  TW_CHECK(report(g, std::string_view(noted->error.message)));
+  if (g.unsupported_messages.size() > before) g.unsupported_messages.pop_back();
+  return {};
 }
 
 }  // namespace
 
+bool noted_already(const Generator& g, NotedNode about) { return noted_refusal(g, about) != nullptr; }
+
 Status report_unsupported(Generator& g, std::string_view message, NotedNode about) {
-  const std::size_t before = g.unsupported_messages.size();
-  TW_CHECK(report_unsupported(g, message));
-  keep_one_note(g, before, about);
-  return {};
+  return report_about(g, message, about,
+                      [](Generator& w, std::string_view words) { return report_unsupported(w, words); });
 }
 
 Status report_unsupported_inline(Generator& g, std::string_view message, NotedNode about) {
-  const std::size_t before = g.unsupported_messages.size();
-  TW_CHECK(report_unsupported_inline(g, message));
-  keep_one_note(g, before, about);
-  return {};
+  return report_about(g, message, about, [](Generator& w, std::string_view words) {
+    return report_unsupported_inline(w, words);
+  });
 }
 
 Status refuse(Generator& g, std::string_view feature, NotedNode about) {
-  const std::size_t before = g.unsupported_messages.size();
-  TW_CHECK(refuse(g, feature));
-  keep_one_note(g, before, about);
-  return {};
+  // From raise on no earlier layer keeps a refusal: the first one fails the
+  // statement.
+  if (g.unsupported_level() >= ErrorLevel::Raise) return refuse(g, feature);
+  return report_unsupported(g, feature, about);
 }
 
 Status note_unsupported(Generator& g, std::string_view message) {

@@ -72,8 +72,8 @@ struct NotedNode {
 // constructs.
 bool noted_already(const Generator& g, NotedNode about);
 // `report_unsupported` and `report_unsupported_inline` for a note about one
-// node: where an earlier layer noted the construct already, its comment is
-// written and no second message recorded.
+// node: where an earlier layer refused the construct already, its comment
+// is written in that refusal's words and no second message recorded.
 Status report_unsupported(Generator& g, std::string_view message, NotedNode about);
 Status report_unsupported_inline(Generator& g, std::string_view message, NotedNode about);
 // The same without the comment: under the level "immediate" the message

@@ -45,13 +45,17 @@ Result<Expression> normalize_row(Expression statement, const StatementContext& c
   bool edited = true;
   bool same_nodes = false;
   // The kept run notes every construct a rule declined, not the first
-  // alone.
+  // alone. A lenient run that notes nothing (under ignore) keeps those about
+  // one node for their words: the comment written at each says what the
+  // note under warn says.
   std::vector<Refusal> refusals;
+  const bool kept = noted && c.keep_refused;
+  const bool worded = !strict && !kept && c.noted_constructs;
   // The driver hands the row a change that says nothing; the rewrites may
   // say there what they brought in, so the tree need not be measured again.
   TW_CHECK(normalize_in_place(statement, c.read_kind(), c.write_kind(), strict, budget, &edited, c.trace,
-                              held, &same_nodes, noted && c.keep_refused ? &refusals : nullptr,
-                              &c.facts_change));
+                              held, &same_nodes, kept ? &refusals : nullptr, &c.facts_change,
+                              worded ? &refusals : nullptr));
   for (const Refusal& refusal : refusals) note_refusal(c, refusal);
   if (!edited) return untouched(std::move(statement));
   // Only flags changed (where an ORDER BY element sorts its NULLs): the

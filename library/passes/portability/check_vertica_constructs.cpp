@@ -19,6 +19,7 @@
 #include "passes/driver.h"
 #include "passes/pending/pending_parts.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 
 namespace tarnwick {
@@ -119,7 +120,7 @@ Status first_vertica_refusal(const Expression& statement, DialectType read, Dial
 Status check_row(const Expression& statement, const StatementContext& c) {
   const Expression* refused = nullptr;
   Status found = first_vertica_refusal(statement, c.read_kind(), c.write_kind(), refused);
-  if (!found.ok() && refused) note_construct(c, *refused);
+  if (!found.ok() && refused) note_construct(c, Refusal{found.error(), *refused});
   return found;
 }
 
