@@ -5,6 +5,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
+#include "tree/node_queries.h"
 #include "tree/visit.h"
 
 namespace tarnwick {
@@ -12,6 +13,9 @@ namespace tarnwick {
 std::vector<std::string> source_names_in(const Expression& root) {
   std::vector<std::string> names;
   walk_tree(root, [&](const Expression& n) {
+    if (const ast::With* with = with_clause_of(n)) {
+      for (const ast::Cte& cte : with->ctes) names.push_back(cte.alias.name);
+    }
     if (const auto* t = n.get_if<Kind::Table>()) {
       names.push_back(t->name.name);
       if (t->alias) names.push_back(t->alias->name);

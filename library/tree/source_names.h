@@ -12,8 +12,9 @@
 namespace tarnwick {
 
 // The names below `root` (itself included) for tables, aliases and column
-// qualifiers: each table's name and alias, each subquery's alias, each
-// alias, each column's table qualifier, in pre-order.
+// qualifiers: each common table expression's name, each table's name and
+// alias, each subquery's alias, each alias, each column's table qualifier,
+// in pre-order.
 std::vector<std::string> source_names_in(const Expression& root);
 
 // Whether `name` is one of `names`, ASCII case ignored.

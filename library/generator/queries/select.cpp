@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expressions/nodes/columns_constraints.h"
@@ -20,10 +21,26 @@
 #include "generator/types/data_types.h"
 #include "text.h"
 #include "transforms/refusal.h"
+#include "tree/source_names.h"
 
 namespace tarnwick {
 
 namespace {
+
+// The one-row table a SELECT without FROM reads, as the target's row names
+// it. Where the statement names a table or a common table expression by the
+// same bare word, that word would read this other relation and its rows: the
+// table is then written under SYS, the schema every target's one-row table
+// lives in. A name the row gives with its schema stands as it is.
+void write_one_row_table(Generator& g, std::string_view name) {
+  if (name.find('.') == std::string_view::npos) {
+    if (!g.statement_names) {
+      g.statement_names = g.statement ? source_names_in(*g.statement) : std::vector<std::string>{};
+    }
+    if (source_name_taken(*g.statement_names, name)) write(g, "SYS.");
+  }
+  write(g, name);
+}
 
 using Select = Rec<Kind::Select>;
 
@@ -916,7 +933,7 @@ Status generate_select(Generator& g, const Select& s) {
     TW_CHECK(generate_from_sources(g, s.from->expressions));
   } else if (!f.from_dummy_table.empty()) {
     write(g, " FROM ");
-    write(g, f.from_dummy_table);
+    write_one_row_table(g, f.from_dummy_table);
   }
   if (g.pretty()) {
     TW_CHECK(generate_join_list(g, s.joins));

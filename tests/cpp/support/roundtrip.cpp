@@ -199,15 +199,18 @@ void normalise_comma_sources(ast::Select& select) {
 
 // A SELECT without FROM is written FROM DUAL (Oracle) or FROM SYS.DUMMY
 // (HANA), the target's one-row table: reading that one row and reading
-// none compare alike.
-void normalise_one_row_table(ast::Select& select, std::string_view table) {
+// none compare alike. Where the source gives some relation the table's bare
+// name (`named`), only the name under SYS is that table.
+void normalise_one_row_table(ast::Select& select, std::string_view table, bool named) {
   if (table.empty() || !select.from || select.from->expressions.size() != 1 || !select.joins.empty()) return;
   const auto* source = select.from->expressions.front().get_if<Kind::Table>();
   if (!source || source->alias || source->catalog || source->table_sample || !source->column_aliases.empty())
     return;
   std::string name = source->schema ? source->schema->name + "." + source->name.name : source->name.name;
   upper(name);
-  if (name == table) select.from.reset();
+  const std::string qualified =
+      table.find('.') == std::string_view::npos ? "SYS." + std::string(table) : std::string(table);
+  if (name == qualified || (!named && name == table)) select.from.reset();
 }
 
 std::optional<std::string_view> extract_part_name(const ast::DateTimeField& field) {

@@ -51,7 +51,7 @@ struct Target {
   std::vector<std::pair<ast::DataType, std::string>> character_spellings;
   // Whether the source gives some CTE or source the name of the target's
   // one-row table (WITH dual AS ...): FROM DUAL may then read that one, and
-  // is compared as written.
+  // is compared as written (FROM SYS.DUAL is the one-row table still).
   bool one_row_table_named = false;
   // The target writes BLOB as its name for VARBINARY and VARBINARY as its
   // name for BLOB, and reads each name back as the other type: to it the
@@ -74,7 +74,7 @@ Expression date_cast(const std::string& text);
 std::string_view interval_unit_name(ast::IntervalUnit u);
 void normalise_row_limit(ast::Select& select);
 void normalise_comma_sources(ast::Select& select);
-void normalise_one_row_table(ast::Select& select, std::string_view table);
+void normalise_one_row_table(ast::Select& select, std::string_view table, bool named);
 // The name of an EXTRACT part that DATE_PART names alike (MONTH), if any.
 std::optional<std::string_view> extract_part_name(const ast::DateTimeField& field);
 

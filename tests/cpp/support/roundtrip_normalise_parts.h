@@ -57,8 +57,8 @@ struct Normalise {
     if constexpr (std::is_same_v<R, ast::Select>) {
       if (!t.keep_written_forms) normalise_row_limit(v);
       if (!t.keep_written_forms && t.features && t.features->cross_join_sources) normalise_comma_sources(v);
-      if (!t.keep_written_forms && t.features && !t.one_row_table_named)
-        normalise_one_row_table(v, t.features->from_dummy_table);
+      if (!t.keep_written_forms && t.features)
+        normalise_one_row_table(v, t.features->from_dummy_table, t.one_row_table_named);
     }
     // A target that never writes AS before a source's alias quotes an alias
     // it would not read back bare (TEMP); as with reserved names, only a
