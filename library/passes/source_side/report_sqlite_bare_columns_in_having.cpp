@@ -85,7 +85,8 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
     if (!grouped.empty()) {
       if (auto text = default_sql_text(e); text && listed(grouped, *text)) return WalkStep::SkipChildren;
     }
-    if (const auto* column = e.get_if<K::Column>(); column && column->table && listed(sources, column->table->name)) {
+    if (const auto* column = e.get_if<K::Column>();
+        column && column->table && listed(sources, column->table->name)) {
       bare = true;
       return WalkStep::Stop;
     }
