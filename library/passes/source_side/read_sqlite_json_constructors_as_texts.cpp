@@ -9,6 +9,7 @@
 // values stays a JSON value, as it is in SQLite; the JSON calls that take
 // it read a text as JSON; a value of an INSERT's rows or of an UPDATE's
 // SET is left as it is, for a column of a JSON type.
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,24 +33,18 @@ bool constructor(const Expression& e) { return e.is(K::JSONArray) || e.is(K::Jso
 
 // Where a value stays as written: a value of a VALUES row, or the value an
 // UPDATE's SET gives a column.
-void mark_kept(Expression& node, std::vector<const Expression*>& kept) {
+void mark_kept(Expression& node, std::unordered_set<const Expression*>& kept) {
   if (auto* values = node.get_if<K::Values>()) {
     for (ast::Tuple& row : values->expressions) {
-      for (const Expression& x : row.expressions) kept.push_back(&x);
+      for (const Expression& x : row.expressions) kept.insert(&x);
     }
   } else if (auto* insert = node.get_if<K::Insert>()) {
     for (std::vector<Expression>& row : insert->values) {
-      for (const Expression& x : row) kept.push_back(&x);
+      for (const Expression& x : row) kept.insert(&x);
     }
   } else if (auto* update = node.get_if<K::Update>()) {
-    for (auto& [column, value] : update->set) kept.push_back(&value);
+    for (auto& [column, value] : update->set) kept.insert(&value);
   }
-}
-
-bool is_kept(const Expression* e, const std::vector<const Expression*>& kept) {
-  for (const Expression* k : kept)
-    if (k == e) return true;
-  return false;
 }
 
 Result<Expression> statement_row(Expression statement, const StatementContext&) {
@@ -57,14 +52,14 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
   // reaches every node, however deep.
   std::vector<std::pair<Expression*, bool>> stack{{&statement, false}};
   std::vector<Expression*> children;
-  std::vector<const Expression*> kept;
+  std::unordered_set<const Expression*> kept;
   while (!stack.empty()) {
     auto [node, inside] = stack.back();
     stack.pop_back();
     mark_kept(*node, kept);
     const bool here = constructor(*node);
     Expression* walked = node;
-    if (here && !inside && !is_kept(node, kept)) {
+    if (here && !inside && !kept.contains(node)) {
       *node = make_cast(std::move(*node), DT{DT::Text{}});
       walked = &node->get<K::Cast>().this_;
     }

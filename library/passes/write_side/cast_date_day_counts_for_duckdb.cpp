@@ -1,5 +1,5 @@
 // A date plus or less a count of days, written for DuckDB from a source
-// whose date arithmetic takes an INTEGER count: DuckDB adds an INTEGER to a
+// whose date arithmetic takes an INTEGER count (the PostgreSQL family): DuckDB adds an INTEGER to a
 // DATE but no BIGINT, and its lengths, positions and counts are BIGINTs
 // (JSON_ARRAY_LENGTH a UBIGINT) where the source's are INTEGERs. A count not
 // shown to be an INTEGER (a whole number literal, a column, a cast to an
@@ -13,6 +13,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
+#include "transforms/dialect_groups.h"
 #include "transforms/interval_text.h"
 #include "transforms/pass_row.h"
 #include "transforms/untouched.h"
@@ -68,7 +69,7 @@ TW_PASS_ROW(cast_date_day_counts_for_duckdb){
     .name = "cast_date_day_counts_for_duckdb",
     .stage = Stage::WriteSide,
     .action = Action::Node,
-    .read = DialectSet{D::PostgreSQL},
+    .read = kPostgresFamily,
     .write = DialectSet{D::DuckDB},
     .node = cast_count,
     .kinds = {Kind::Add, Kind::Sub},
