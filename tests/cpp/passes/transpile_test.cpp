@@ -302,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "rewrite_trim_functions_for_tsql",
                    "write_count_if_by_source_empty_value",
                    "write_calls_by_target_forms",
+                   "write_json_build_array_as_json_array_null_on_null",
                    "write_truth_values_as_numbers",
                    "drop_sqlite_index_hints",
                    "drop_only_table_flags",
