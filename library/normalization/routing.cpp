@@ -340,11 +340,11 @@ bool bounded(Expression& node, const NormalizationContext&) {
 bool written_nvl(Expression& node, const NormalizationContext&) {
   return node.get<K::Nvl>().original_name.has_value();
 }
-// Written IFNULL in the source: COALESCE from here on, but BigQuery writes
-// its own IFNULL back.
+// Written IFNULL in the source, in any letter case (ClickHouse's ifNull):
+// COALESCE from here on, but BigQuery writes its own IFNULL back.
 bool written_ifnull(Expression& node, const NormalizationContext&) {
   const auto& name = node.get<K::Coalesce>().original_name;
-  return name && *name == "IFNULL";
+  return name && ascii_upper(*name) == "IFNULL";
 }
 bool from_position(Expression& node, const NormalizationContext&) {
   return node.get<K::StrPosition>().position.has_value();
