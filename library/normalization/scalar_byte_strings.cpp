@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
@@ -86,9 +88,26 @@ const Utf8Call* utf8_row(Kind kind) {
   return nullptr;
 }
 
+// The pad's operand as text: the sources counting characters pad a number,
+// a date or an aggregate by its text, where the target's pads take a
+// String alone (toString gives a String as it is). A text or number literal
+// and a cast are written by the target's own rewrite of the pad (a number
+// literal as its text, a decimal's digits with its scale), as is a quotient
+// (refused there: its digits differ, the sources' division keeps more of
+// the scale).
+Expression pad_operand_as_text(Expression x) {
+  if (x.is(K::Null) || x.is(K::Cast) || x.is(K::Div)) return x;
+  if (const auto* literal = x.get_if<K::Literal>()) {
+    if (std::holds_alternative<ast::Literal::String>(literal->value) ||
+        std::holds_alternative<ast::Literal::Number>(literal->value))
+      return x;
+  }
+  return call("toString", exprs(std::move(x)));
+}
+
 // The pad's text, length and fill as the call's arguments.
 std::vector<Expression> pad_arguments(ast::PadFunc& pad) {
-  std::vector<Expression> args = exprs(std::move(pad.this_), std::move(pad.length));
+  std::vector<Expression> args = exprs(pad_operand_as_text(std::move(pad.this_)), std::move(pad.length));
   if (pad.fill) args.push_back(std::move(*pad.fill));
   return args;
 }
@@ -141,7 +160,13 @@ bool utf8_string_call(const Expression& node) {
 // target whose plain calls count bytes. A POSITION with an occurrence has
 // no such call and is left as it is.
 Result<Expression> character_calls_as_utf8(Expression node, const NormalizationContext&) {
-  if (const PlainByteCall* plain = plain_byte_call(node)) return renamed(std::move(node), plain->written);
+  if (const PlainByteCall* plain = plain_byte_call(node)) {
+    Expression out = renamed(std::move(node), plain->written);
+    auto* f = out.get_if<K::Function>();
+    if (f && plain->name.ends_with("PAD") && !f->args.empty())
+      f->args[0] = pad_operand_as_text(std::move(f->args[0]));
+    return out;
+  }
   const Utf8Call* row = utf8_row(node.kind());
   if (!row) return node;
   const std::string_view name = row->written;

@@ -233,9 +233,12 @@ Result<Expression> json_array_length(Expression call) {
 // LPAD and RPAD of a number pad its text in the sources that read one
 // (LPAD(5, 3, '0') is '005'); ClickHouse's take a String alone. A number
 // literal is written as its text, as those sources print it (1.50 is
-// '1.50'), and a value cast to an integer through toString; another value
-// stays as read, as its text there may differ (toString of a Decimal drops
-// the scale's zeros).
+// '1.50'), a value cast to an integer or a whole decimal through toString,
+// one cast to a decimal with a fraction through toDecimalString (toString
+// drops the scale's zeros). Another cast stays as read, as its text there
+// may differ; a quotient is refused, as the sources' keeps more of the
+// scale (5 / 2 is 2.5000) than ClickHouse's Float64. The other operands of
+// a source's pad are written as text where the pad is read.
 Result<Expression> pad_of_text(Expression call) {
   ast::Function& f = record(call);
   if (f.args.empty()) return call;
@@ -245,9 +248,17 @@ Result<Expression> pad_of_text(Expression call) {
     if (number->_0.find_first_of("eE") == std::string::npos) x = make_string_literal(number->_0);
     return call;
   }
+  if (x.is(K::Div)) return refuse("LPAD or RPAD of a quotient", "clickhouse");
   const auto* cast = x.get_if<K::Cast>();
-  if (cast && is_integer_type(cast->to))
+  if (!cast) return call;
+  const auto* decimal = std::get_if<ast::DataType::Decimal>(&cast->to.value);
+  if (decimal && decimal->scale && *decimal->scale > 0) {
+    const auto scale = static_cast<std::int64_t>(*decimal->scale);
+    x = make_function_expression("toDecimalString",
+                                 make_expression_list(std::move(x), make_number_literal(scale)));
+  } else if (decimal || is_integer_type(cast->to)) {
     x = make_function_expression("toString", make_expression_list(std::move(x)));
+  }
   return call;
 }
 
