@@ -164,6 +164,13 @@ bool divisor_zero_or_unknown(Expression& node, const NormalizationContext&) {
   const std::uint8_t cls = numeric_literal_class(node.get<K::Div>().right).cls;
   return cls == 0 || cls == 3;
 }
+// NULLIF(y, 0): a divisor whose zero is NULL already (a NULLIF of another
+// second argument still lets a zero through).
+bool nullif_of_zero(const Expression& y) {
+  if (const auto* n = y.get_if<K::NullIf>()) return is_number_literal(n->expression, "0");
+  const auto* f = y.get_if<K::Function>();
+  return f && word_equal(f->name, "NULLIF") && f->args.size() == 2 && is_number_literal(f->args[1], "0");
+}
 // A divisor that may be zero: a number-literal zero, or no number literal
 // and no NULLIF(y, 0), whose zero is NULL.
 bool divisor_may_be_zero(Expression& node, const NormalizationContext&) {
@@ -171,17 +178,14 @@ bool divisor_may_be_zero(Expression& node, const NormalizationContext&) {
   while (const auto* p = y->get_if<K::Paren>()) y = &p->this_;
   const std::uint8_t cls = numeric_literal_class(*y).cls;
   if (cls != 3) return cls == 0;
-  if (const auto* n = y->get_if<K::NullIf>()) return !is_number_literal(n->expression, "0");
-  const auto* f = y->get_if<K::Function>();
-  return !(f && word_equal(f->name, "NULLIF") && f->args.size() == 2 && is_number_literal(f->args[1], "0"));
+  return !nullif_of_zero(*y);
 }
 // The divisor of DIV that may be zero: no nonzero number literal, and not
 // NULLIF(y, 0) already.
 bool integer_divisor_may_be_zero(Expression& node, const NormalizationContext& c) {
-  const Expression& y = node.get<K::IntDiv>().expression;
-  const auto* f = y.get_if<K::Function>();
-  return !c.same_pair() && !y.is(K::NullIf) && !(f && word_equal(f->name, "NULLIF")) &&
-         numeric_literal_class(y).cls != 1;
+  const Expression* y = &node.get<K::IntDiv>().expression;
+  while (const auto* p = y->get_if<K::Paren>()) y = &p->this_;
+  return !c.same_pair() && !nullif_of_zero(*y) && numeric_literal_class(*y).cls != 1;
 }
 // A DATE the text shows: a DATE literal, a cast to DATE, or a call whose
 // value is a DATE wherever a DATE less a DATE counts days (today's date, a
@@ -595,9 +599,11 @@ constexpr std::array kOperatorRowsAsWritten{
       .write = kClickHouse,
       .when = divisor_may_be_zero,
       .route = rule(A::GuardZeroDivisor)},
+    // MySQL's a DIV 0 is NULL too; the integer quotient of these targets
+    // (intDiv, div(), DIV) stops the query, as their remainder by zero does.
     R{.kind = K::IntDiv,
       .read = kMySqlCompatible,
-      .write = kClickHouse,
+      .write = kRemainderByZeroTargets,
       .when = integer_divisor_may_be_zero,
       .route = rule(A::GuardZeroDivisor)},
     // A reader whose `/` of integers truncates: ClickHouse's gives the

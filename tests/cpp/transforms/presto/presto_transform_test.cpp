@@ -24,9 +24,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // floating one.
                       WriteCase{"integer_division_kept", "SELECT 7 / 2", D::PostgreSQL, D::Presto,
                                 "SELECT 7 / 2"},
-                      // A DOUBLE cast to INTEGER rounds: the quotient is truncated first.
+                      // A DOUBLE cast to INTEGER rounds: the quotient is truncated first;
+                      // a zero divisor gives NULL, as MySQL's does.
                       WriteCase{"int_div_truncated", "SELECT a DIV b FROM t", D::MySQL, D::Presto,
-                                "SELECT CAST(TRUNCATE(CAST(a AS DOUBLE) / b) AS INTEGER) FROM t"}),
+                                "SELECT CAST(TRUNCATE(CAST(a AS DOUBLE) / NULLIF(b, 0)) AS INTEGER) FROM t"}),
     write_cases::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
