@@ -126,11 +126,22 @@ bool false_branch_divides(Expression& node, const NormalizationContext&) {
   const auto& i = node.get<K::IfFunc>();
   return i.false_value && i.false_value->is(K::Div);
 }
-// A divisor already guarded by NULLIF is left to the other rules, as is a
-// dialect's division of its own.
+// NULLIF(y, 0): a divisor whose zero is NULL already (a NULLIF of another
+// second argument still lets a zero through).
+bool nullif_of_zero(const Expression& y) {
+  if (const auto* n = y.get_if<K::NullIf>()) return is_number_literal(n->expression, "0");
+  const auto* f = y.get_if<K::Function>();
+  return f && word_equal(f->name, "NULLIF") && f->args.size() == 2 && is_number_literal(f->args[1], "0");
+}
+const Expression& unparenthesized(const Expression& e) {
+  const Expression* y = &e;
+  while (const auto* p = y->get_if<K::Paren>()) y = &p->this_;
+  return *y;
+}
+// A divisor already guarded by NULLIF(y, 0) is left to the other rules, as
+// is a dialect's division of its own.
 bool unguarded_division_between_dialects(Expression& node, const NormalizationContext& c) {
-  const auto* f = node.get<K::Div>().right.get_if<K::Function>();
-  return !c.same_pair() && !(f && word_equal(f->name, "NULLIF"));
+  return !c.same_pair() && !nullif_of_zero(unparenthesized(node.get<K::Div>().right));
 }
 // The divisor of a remainder (y of x % y or MOD(x, y)) that may be zero: no
 // nonzero number literal, and not NULLIF(y, 0) already.
@@ -144,9 +155,7 @@ bool remainder_divisor_may_be_zero(Expression& node, const NormalizationContext&
       return op.expression;
     }
   }();
-  const auto* f = y.get_if<K::Function>();
-  return !c.same_pair() && !y.is(K::NullIf) && !(f && word_equal(f->name, "NULLIF")) &&
-         numeric_literal_class(y).cls != 1;
+  return !c.same_pair() && !nullif_of_zero(unparenthesized(y)) && numeric_literal_class(y).cls != 1;
 }
 bool is_row_call(const Expression& e) {
   const auto* f = e.get_if<K::Function>();
@@ -163,13 +172,6 @@ bool compares_row_calls(Expression& node, const NormalizationContext&) {
 bool divisor_zero_or_unknown(Expression& node, const NormalizationContext&) {
   const std::uint8_t cls = numeric_literal_class(node.get<K::Div>().right).cls;
   return cls == 0 || cls == 3;
-}
-// NULLIF(y, 0): a divisor whose zero is NULL already (a NULLIF of another
-// second argument still lets a zero through).
-bool nullif_of_zero(const Expression& y) {
-  if (const auto* n = y.get_if<K::NullIf>()) return is_number_literal(n->expression, "0");
-  const auto* f = y.get_if<K::Function>();
-  return f && word_equal(f->name, "NULLIF") && f->args.size() == 2 && is_number_literal(f->args[1], "0");
 }
 // A divisor that may be zero: a number-literal zero, or no number literal
 // and no NULLIF(y, 0), whose zero is NULL.
