@@ -1,12 +1,14 @@
 #include "normalization/shown_text.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "expressions/nodes.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
 #include "text.h"
+#include "tree/choice_branches.h"
 #include "tree/kind_set.h"
 
 namespace tarnwick {
@@ -41,26 +43,10 @@ bool operand_shows_text(const Expression& e) {
   if (const auto* cast = e.get_if<K::Cast>())
     return cast->to.is<ast::DataType::Char>() || cast->to.is<ast::DataType::VarChar>() ||
            cast->to.is<ast::DataType::Text>() || cast->to.is<ast::DataType::String>();
-  if (const auto* coalesce = e.get_if<K::Coalesce>()) {
-    bool any = false;
-    for (const Expression& x : coalesce->expressions) {
-      if (!text_or_null(x)) return false;
-      any = any || !x.is(K::Null);
-    }
-    return any;
-  }
+  if (const std::optional<bool> shown = choice_branches_show(e, text_or_null)) return *shown;
   if (const auto* nullif = e.get_if<K::NullIf>()) return operand_shows_text(nullif->this_);
   if (const auto* iff = e.get_if<K::IfFunc>())
     return operand_shows_text(iff->true_value) && (!iff->false_value || text_or_null(*iff->false_value));
-  if (const auto* choice = e.get_if<K::Case>()) {
-    bool any = false;
-    for (const auto& [when, then] : choice->whens) {
-      if (!text_or_null(then)) return false;
-      any = any || !then.is(K::Null);
-    }
-    if (choice->else_ && !text_or_null(*choice->else_)) return false;
-    return any || (choice->else_ && !choice->else_->is(K::Null));
-  }
   return false;
 }
 

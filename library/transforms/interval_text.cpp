@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -18,6 +19,7 @@
 #include "text.h"
 #include "tokens/unit_words.h"
 #include "tree/build.h"
+#include "tree/choice_branches.h"
 #include "tree/kind_set.h"
 
 namespace tarnwick {
@@ -278,23 +280,7 @@ bool shown_date(const Expression& e) {
   if (const auto* paren = e.get_if<Kind::Paren>()) return shown_date(paren->this_);
   if (const auto* m = e.get_if<Kind::Min>()) return shown_date(m->this_);
   if (const auto* m = e.get_if<Kind::Max>()) return shown_date(m->this_);
-  if (const auto* c = e.get_if<Kind::Coalesce>()) {
-    bool any = false;
-    for (const Expression& x : c->expressions) {
-      if (!date_or_null(x)) return false;
-      any = any || !x.is(Kind::Null);
-    }
-    return any;
-  }
-  if (const auto* c = e.get_if<Kind::Case>()) {
-    bool any = false;
-    for (const auto& [when, then] : c->whens) {
-      if (!date_or_null(then)) return false;
-      any = any || !then.is(Kind::Null);
-    }
-    if (c->else_ && !date_or_null(*c->else_)) return false;
-    return any || (c->else_ && !c->else_->is(Kind::Null));
-  }
+  if (const std::optional<bool> shown = choice_branches_show(e, date_or_null)) return *shown;
   if (e.is(Kind::Add) || e.is(Kind::Sub)) {
     const bool taken = e.is(Kind::Sub);
     const ast::BinaryOp& op = taken ? e.get<Kind::Sub>() : e.get<Kind::Add>();
