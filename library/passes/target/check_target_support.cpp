@@ -53,6 +53,7 @@
 #include "transforms/statement_context.h"
 #include "tree/aggregate_kinds.h"
 #include "tree/budget.h"
+#include "tree/childless_kinds.h"
 #include "tree/field_lookup.h"
 #include "tree/kind_set.h"
 #include "tree/number_literal.h"
@@ -194,7 +195,10 @@ bool lateral_here(const Expression& node) {
   }
 }
 
-void join_and_argument_rules(const Expression& node, Messages& m) {
+// `aggregate_arguments_looked_at`: whether an aggregate's arguments may
+// hold a qualified star or a query (the statement's facts tell when they
+// cannot).
+void join_and_argument_rules(const Expression& node, bool aggregate_arguments_looked_at, Messages& m) {
   if (lateral_here(node)) add(m, "LATERAL joins and subqueries");
   if (any_join(node, [](const ast::Join& j) { return !j.using_.empty(); })) add(m, "JOIN USING clauses");
   if (any_join(node, [](const ast::Join& j) { return natural_kind(j.kind); })) add(m, "NATURAL JOIN");
@@ -205,7 +209,7 @@ void join_and_argument_rules(const Expression& node, Messages& m) {
       add(m, "column alias lists on base or joined table references");
     }
   }
-  if (is_aggregate_kind(node)) {
+  if (aggregate_arguments_looked_at && is_aggregate_kind(node)) {
     // The thread's list of the walk buffers, not one of its own each time.
     tree_detail::WalkBuffer buffer;
     std::vector<const Expression*>& children = buffer.list();
@@ -2031,6 +2035,25 @@ constexpr KindSet kPredicateAndFrameKinds =
                      K::RegexpLike, K::SimilarTo, K::RegexpILike, K::Eq,     K::Neq,
                      K::In,         K::Select,    K::Overlaps,    K::DateBin};
 
+// The comparisons that the row-value rules of the predicate group look at:
+// with neither a tuple nor a call in the tree (a ROW(...) is a call), none
+// of them compares a row value.
+constexpr KindSet kRowValueComparisons{K::Eq, K::Neq, K::In};
+constexpr KindSet kRowValueKinds{K::Tuple, K::Function};
+
+// The kinds of the nodes an aggregate's argument rules look for: a star
+// (`t.*`), a query or a subquery.
+const KindSet& aggregate_argument_kinds() {
+  static const KindSet kKinds = [] {
+    KindSet kinds{K::Star, K::Subquery};
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+      if (is_query_kind(static_cast<Kind>(k))) kinds.add(static_cast<Kind>(k));
+    }
+    return kinds;
+  }();
+  return kKinds;
+}
+
 // The groups of rules of `Walk::node_rules`, a bit each.
 enum RuleGroup : std::uint16_t {
   kFormatModelGroup = 1 << 0,
@@ -2090,6 +2113,12 @@ struct PairRules {
   // The kinds of the nodes the walk hands to a rule, with those the window
   // and ordered-set diagnostics look for.
   KindSet looked_at;
+  // The same without the comparisons that only the row-value rules look
+  // at: what a statement without a row value has to be walked for.
+  KindSet looked_at_without_row_values;
+  // The kinds that have no children and that no rule looks at: the walk
+  // passes them over where they are collected, without a visit.
+  KindSet passed_over;
 
   PairRules() = default;
   PairRules(D source, D target) : constructs(&construct_rows(source, target)) {
@@ -2125,8 +2154,13 @@ struct PairRules {
     const auto& groups_of_kind = groups_of_kinds();
     for (std::size_t k = 0; k < kKindCount; ++k) {
       const auto kind = static_cast<Kind>(k);
-      if ((groups_of_kind[k] & groups) || constructs->first[k] != constructs->first[k + 1])
-        looked_at.add(kind);
+      const bool rows_here = constructs->first[k] != constructs->first[k + 1];
+      if ((groups_of_kind[k] & groups) || rows_here) looked_at.add(kind);
+      // A comparison that only the predicate group's rules look at.
+      const bool row_value_rules_alone = kRowValueComparisons.has(kind) && !rows_here &&
+                                         !(groups_of_kind[k] & groups & ~kPredicateAndFrameGroup);
+      if (looked_at.has(kind) && !row_value_rules_alone) looked_at_without_row_values.add(kind);
+      if (kChildlessKinds.has(kind) && !looked_at.has(kind)) passed_over.add(kind);
     }
   }
 };
@@ -2150,14 +2184,20 @@ struct Walk {
   const PairRules& rules;
   const std::array<std::uint16_t, kKindCount>& groups_of_kind;
   Messages& m;
+  // What the statement's facts leave to look for: the row-value
+  // comparisons, the arguments of aggregates.
+  bool row_values_looked_at = true;
+  bool aggregate_arguments_looked_at = true;
 
   // The rules of the groups `g` (those of the node's kind that apply).
-  void node_rules(const Expression& node, std::uint16_t g) const {
+  // Out of line: most nodes the walk visits have no rule to run, and the
+  // test of `visit` stays in the walk's loop.
+  [[gnu::noinline]] void node_rules(const Expression& node, std::uint16_t g) const {
     const Kind k = node.kind();
     rules.constructs->find(node, m);
     if (g & kFormatModelGroup) snowflake_rules(node, m);
     if ((g & kRecursiveWithGroup) && recursive_with(node)) add(m, "recursive CTEs");
-    if (g & kJoinAndArgumentGroup) join_and_argument_rules(node, m);
+    if (g & kJoinAndArgumentGroup) join_and_argument_rules(node, aggregate_arguments_looked_at, m);
     if (g & kToCharGroup) leftover_to_char_rule(node, m);
     // DISTINCT ON, for every target that lacks it (generic included).
     if (g & kDistinctOnGroup) {
@@ -2178,12 +2218,42 @@ struct Walk {
       check_postgresql_source_node(node, source, target, grouping_set_tuples, m);
   }
 
-  void visit(const Expression& node) const {
+  [[gnu::always_inline]] void visit(const Expression& node) const {
     const auto k = static_cast<std::size_t>(node.kind());
-    const std::uint16_t g = groups_of_kind[k] & rules.groups;
+    std::uint16_t g = groups_of_kind[k] & rules.groups;
+    if (!row_values_looked_at && kRowValueComparisons.has(node.kind()))
+      g = static_cast<std::uint16_t>(g & ~kPredicateAndFrameGroup);
     if (g || rules.constructs->first[k] != rules.constructs->first[k + 1]) node_rules(node, g);
   }
 };
+
+// The walk of the check: every node in pre-order, children in slot order,
+// as `walk_tree` shows them, but for the children of a kind in
+// `passed_over` (childless, and looked at by no rule), which are dropped
+// where they are collected instead of being stacked and visited. `visit`
+// answers true to stop; true when the walk was stopped.
+template <class Visit>
+bool walk_checked(const Expression& root, const KindSet& passed_over, Visit&& visit) {
+  tree_detail::WalkBuffer buffer;
+  std::vector<const Expression*>& stack = buffer.list();
+  stack.push_back(&root);
+  while (!stack.empty()) {
+    const Expression* node = stack.back();
+    stack.pop_back();
+    if (visit(*node)) return true;
+    if (kChildlessKinds.has(node->kind())) continue;
+    const std::size_t first = stack.size();
+    collect_children(*node, stack);
+    // Keep the children to visit, in order, then stack them last first.
+    std::size_t kept = first;
+    for (std::size_t i = first; i < stack.size(); ++i) {
+      if (!passed_over.has(stack[i]->kind())) stack[kept++] = stack[i];
+    }
+    stack.resize(kept);
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -2199,25 +2269,32 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   const PairRules& rules = pair_rules(source, target);
   if (rules.postgresql_prepasses) postgresql_source_prepasses(statement, messages, tuples);
   const bool immediate = options.unsupported_level == ErrorLevel::Immediate;
-  const Walk walk{source, target, tuples, rules, groups_of_kinds(), messages};
+  Walk walk{source, target, tuples, rules, groups_of_kinds(), messages};
   // Known facts name every kind the tree holds: a tree of none that a rule
   // looks at has nothing for the walk to find, and they tell whether it
   // holds a window function or a WITHIN GROUP, which the walk otherwise
-  // looks out for.
+  // looks out for. A tree without a tuple or a call holds no row value to
+  // compare, and one without a star or a query below its root no aggregate
+  // argument that the argument rules look for.
   const bool known = facts && facts->known;
   bool windowed = known && (facts->kinds.has(K::WindowFunction) || facts->kinds.has(K::WithinGroup));
+  if (known) {
+    walk.row_values_looked_at = facts->kinds.intersects(kRowValueKinds);
+    walk.aggregate_arguments_looked_at = facts->kinds_below.intersects(aggregate_argument_kinds());
+  }
   bool stopped = false;
   const auto walk_looking = [&](auto windows_seen) {
-    return walk_tree(statement, [&](const Expression& node) {
+    return walk_checked(statement, rules.passed_over, [&](const Expression& node) {
       if constexpr (decltype(windows_seen)::value)
         windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
       walk.visit(node);
-      return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
+      return immediate && !messages.empty();
     });
   };
   if (!known) {
     stopped = walk_looking(std::true_type{});
-  } else if (facts->kinds.intersects(rules.looked_at)) {
+  } else if (facts->kinds.intersects(walk.row_values_looked_at ? rules.looked_at
+                                                               : rules.looked_at_without_row_values)) {
     stopped = walk_looking(std::false_type{});
   }
   // The window and ordered-set diagnostics look only at window functions
