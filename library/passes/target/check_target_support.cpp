@@ -1983,9 +1983,8 @@ bool action_leads_with(std::string_view text, std::string_view words) {
 // them; any other, its parent among them, only where its row names the
 // action's leading words.
 bool kept_source_action_text(const Expression& statement, D source, D target) {
-  if (target == D::Generic || descends_from(target, source)) return false;
   const auto* alter = statement.get_if<K::AlterTable>();
-  if (alter == nullptr) return false;
+  if (alter == nullptr || target == D::Generic || descends_from(target, source)) return false;
   const WordList& read_as_written = statement_rules(target).alter_action_text_words;
   return std::any_of(alter->actions.begin(), alter->actions.end(), [&](const ast::AlterTableAction& a) {
     const auto* raw = a.get_if<ast::AlterTableAction::Raw>();
