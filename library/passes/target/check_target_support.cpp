@@ -1,7 +1,8 @@
 // Which constructs of a statement about to be generated the write dialect
 // cannot express: one pre-order walk running a fixed sequence of rules on
-// every node, gathering unique feature texts, and one `Unsupported` error
-// at the end when the level asks for failure (raise and immediate).
+// every node of a kind they look at, gathering unique feature texts, and
+// one `Unsupported` error at the end when the level asks for failure (raise
+// and immediate).
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -2038,19 +2039,17 @@ constexpr KindSet kPredicateAndFrameKinds =
 // with neither a tuple nor a call in the tree (a ROW(...) is a call), none
 // of them compares a row value.
 constexpr KindSet kRowValueComparisons{K::Eq, K::Neq, K::In};
-constexpr KindSet kRowValueKinds{K::Tuple, K::Function};
 
-// The kinds of the nodes an aggregate's argument rules look for: a star
-// (`t.*`), a query or a subquery.
-const KindSet& aggregate_argument_kinds() {
-  static const KindSet kKinds = [] {
-    KindSet kinds{K::Star, K::Subquery};
-    for (std::size_t k = 0; k < kKindCount; ++k) {
-      if (is_query_kind(static_cast<Kind>(k))) kinds.add(static_cast<Kind>(k));
-    }
-    return kinds;
-  }();
-  return kKinds;
+// Whether `kinds` holds a kind of node that an aggregate's argument rules
+// look for: a star (`t.*`), a query or a subquery.
+bool holds_aggregate_argument_kind(const KindSet& kinds) {
+  // The query kinds are these four, in a row of the catalogue.
+  static_assert(is_query_kind(K::Select) && is_query_kind(K::Except) &&
+                static_cast<int>(K::Except) - static_cast<int>(K::Select) == 3 &&
+                !is_query_kind(static_cast<Kind>(static_cast<int>(K::Select) - 1)) &&
+                !is_query_kind(static_cast<Kind>(static_cast<int>(K::Except) + 1)));
+  return kinds.has(K::Star) || kinds.has(K::Subquery) || kinds.has(K::Select) || kinds.has(K::Union) ||
+         kinds.has(K::Intersect) || kinds.has(K::Except);
 }
 
 // The groups of rules of `Walk::node_rules`, a bit each.
@@ -2115,9 +2114,6 @@ struct PairRules {
   // The same without the comparisons that only the row-value rules look
   // at: what a statement without a row value has to be walked for.
   KindSet looked_at_without_row_values;
-  // The kinds that have no children and that no rule looks at: the walk
-  // passes them over where they are collected, without a visit.
-  KindSet passed_over;
 
   PairRules() = default;
   PairRules(D source, D target) : constructs(&construct_rows(source, target)) {
@@ -2159,7 +2155,6 @@ struct PairRules {
       const bool row_value_rules_alone = kRowValueComparisons.has(kind) && !rows_here &&
                                          !(groups_of_kind[k] & groups & ~kPredicateAndFrameGroup);
       if (looked_at.has(kind) && !row_value_rules_alone) looked_at_without_row_values.add(kind);
-      if (kChildlessKinds.has(kind) && !looked_at.has(kind)) passed_over.add(kind);
     }
   }
 };
@@ -2189,9 +2184,7 @@ struct Walk {
   bool aggregate_arguments_looked_at = true;
 
   // The rules of the groups `g` (those of the node's kind that apply).
-  // Out of line: most nodes the walk visits have no rule to run, and the
-  // test of `visit` stays in the walk's loop.
-  [[gnu::noinline]] void node_rules(const Expression& node, std::uint16_t g) const {
+  void node_rules(const Expression& node, std::uint16_t g) const {
     const Kind k = node.kind();
     rules.constructs->find(node, m);
     if (g & kFormatModelGroup) snowflake_rules(node, m);
@@ -2217,38 +2210,32 @@ struct Walk {
       check_postgresql_source_node(node, source, target, grouping_set_tuples, m);
   }
 
-  [[gnu::always_inline]] void visit(const Expression& node) const {
+  void visit(const Expression& node) const {
     const auto k = static_cast<std::size_t>(node.kind());
     std::uint16_t g = groups_of_kind[k] & rules.groups;
-    if (!row_values_looked_at && kRowValueComparisons.has(node.kind()))
+    if ((g & kPredicateAndFrameGroup) && !row_values_looked_at && kRowValueComparisons.has(node.kind()))
       g = static_cast<std::uint16_t>(g & ~kPredicateAndFrameGroup);
     if (g || rules.constructs->first[k] != rules.constructs->first[k + 1]) node_rules(node, g);
   }
 };
 
 // The walk of the check: every node in pre-order, children in slot order,
-// as `walk_tree` shows them, but for the children of a kind in
-// `passed_over` (childless, and looked at by no rule), which are dropped
-// where they are collected instead of being stacked and visited. `visit`
+// as `walk_tree` goes, with `visit` called on the nodes of the kinds in
+// `looked_at` alone (a node of another kind has no rule to run). `visit`
 // answers true to stop; true when the walk was stopped.
 template <class Visit>
-bool walk_checked(const Expression& root, const KindSet& passed_over, Visit&& visit) {
+bool walk_checked(const Expression& root, const KindSet& looked_at, Visit&& visit) {
   tree_detail::WalkBuffer buffer;
   std::vector<const Expression*>& stack = buffer.list();
   stack.push_back(&root);
   while (!stack.empty()) {
     const Expression* node = stack.back();
     stack.pop_back();
-    if (visit(*node)) return true;
-    if (kChildlessKinds.has(node->kind())) continue;
+    const Kind k = node->kind();
+    if (looked_at.has(k) && visit(*node)) return true;
+    if (kChildlessKinds.has(k)) continue;
     const std::size_t first = stack.size();
     collect_children(*node, stack);
-    // Keep the children to visit, in order, then stack them last first.
-    std::size_t kept = first;
-    for (std::size_t i = first; i < stack.size(); ++i) {
-      if (!passed_over.has(stack[i]->kind())) stack[kept++] = stack[i];
-    }
-    stack.resize(kept);
     std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
   }
   return false;
@@ -2277,13 +2264,18 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   // argument that the argument rules look for.
   const bool known = facts && facts->known;
   bool windowed = known && (facts->kinds.has(K::WindowFunction) || facts->kinds.has(K::WithinGroup));
-  if (known) {
-    walk.row_values_looked_at = facts->kinds.intersects(kRowValueKinds);
-    walk.aggregate_arguments_looked_at = facts->kinds_below.intersects(aggregate_argument_kinds());
-  }
+  // (Asked only of the pairs whose groups have those rules: a few bit tests
+  // each.)
+  if (known && (rules.groups & kPredicateAndFrameGroup))
+    walk.row_values_looked_at = facts->kinds.has(K::Tuple) || facts->kinds.has(K::Function);
+  if (known && (rules.groups & kJoinAndArgumentGroup))
+    walk.aggregate_arguments_looked_at = holds_aggregate_argument_kind(facts->kinds_below);
+  const KindSet& looked_at = walk.row_values_looked_at ? rules.looked_at : rules.looked_at_without_row_values;
   bool stopped = false;
+  // Window functions and WITHIN GROUP are looked at where the diagnostics
+  // below may run, so the visits see them.
   const auto walk_looking = [&](auto windows_seen) {
-    return walk_checked(statement, rules.passed_over, [&](const Expression& node) {
+    return walk_checked(statement, looked_at, [&](const Expression& node) {
       if constexpr (decltype(windows_seen)::value)
         windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
       walk.visit(node);
@@ -2292,8 +2284,7 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   };
   if (!known) {
     stopped = walk_looking(std::true_type{});
-  } else if (facts->kinds.intersects(walk.row_values_looked_at ? rules.looked_at
-                                                               : rules.looked_at_without_row_values)) {
+  } else if (facts->kinds.intersects(looked_at)) {
     stopped = walk_looking(std::false_type{});
   }
   // The window and ordered-set diagnostics look only at window functions
