@@ -184,18 +184,22 @@ bool holds_constraint(const ast::ColumnDef& c) {
 }
 
 // What an added column holds that the target does not take there is
-// reported by its words.
+// reported by its words (a key the target reads in no column is reported
+// once, by the column's writer).
 Status check_added_column(Generator& g, const ast::ColumnDef& c) {
   using CC = ast::ColumnConstraint;
   const DdlFeatures::AddedColumnTakes& takes = g.f().ddl.added_column_takes;
+  const DdlFeatures::ConstraintsRead& read = g.f().ddl.constraints_read;
   const auto report = [&g](std::string_view words) {
     return report_unsupported(
         g, concat(words, " on a column added by ALTER TABLE is not supported in ", target_display_name(g)));
   };
-  if (!takes.keys && (c.primary_key || holds_constraint<CC::PrimaryKey>(c))) TW_CHECK(report("PRIMARY KEY"));
-  if (!takes.keys && (c.unique || holds_constraint<CC::Unique>(c))) TW_CHECK(report("UNIQUE"));
-  if (!takes.keys && holds_constraint<CC::References>(c)) TW_CHECK(report("REFERENCES"));
-  if (!takes.keys && holds_constraint<CC::Check>(c)) TW_CHECK(report("CHECK"));
+  const bool keys = takes.keys;
+  if (!keys && read.primary_key && (c.primary_key || holds_constraint<CC::PrimaryKey>(c)))
+    TW_CHECK(report("PRIMARY KEY"));
+  if (!keys && read.unique && (c.unique || holds_constraint<CC::Unique>(c))) TW_CHECK(report("UNIQUE"));
+  if (!keys && read.foreign_key && holds_constraint<CC::References>(c)) TW_CHECK(report("REFERENCES"));
+  if (!keys && read.check && holds_constraint<CC::Check>(c)) TW_CHECK(report("CHECK"));
   if (!takes.not_null && (c.nullable == false || holds_constraint<CC::NotNull>(c)))
     TW_CHECK(report("NOT NULL"));
   if (!takes.default_value && (c.default_.has_value() || holds_constraint<CC::Default>(c)))
