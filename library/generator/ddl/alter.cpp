@@ -184,18 +184,22 @@ bool holds_constraint(const ast::ColumnDef& c) {
 }
 
 // What an added column holds that the target does not take there is
-// reported by its words.
+// reported by its words (a key the target reads in no column is reported
+// once, by the column's writer).
 Status check_added_column(Generator& g, const ast::ColumnDef& c) {
   using CC = ast::ColumnConstraint;
   const DdlFeatures::AddedColumnTakes& takes = g.f().ddl.added_column_takes;
+  const DdlFeatures::ConstraintsRead& read = g.f().ddl.constraints_read;
   const auto report = [&g](std::string_view words) {
     return report_unsupported(
         g, concat(words, " on a column added by ALTER TABLE is not supported in ", target_display_name(g)));
   };
-  if (!takes.keys && (c.primary_key || holds_constraint<CC::PrimaryKey>(c))) TW_CHECK(report("PRIMARY KEY"));
-  if (!takes.keys && (c.unique || holds_constraint<CC::Unique>(c))) TW_CHECK(report("UNIQUE"));
-  if (!takes.keys && holds_constraint<CC::References>(c)) TW_CHECK(report("REFERENCES"));
-  if (!takes.keys && holds_constraint<CC::Check>(c)) TW_CHECK(report("CHECK"));
+  const bool keys = takes.keys;
+  if (!keys && read.primary_key && (c.primary_key || holds_constraint<CC::PrimaryKey>(c)))
+    TW_CHECK(report("PRIMARY KEY"));
+  if (!keys && read.unique && (c.unique || holds_constraint<CC::Unique>(c))) TW_CHECK(report("UNIQUE"));
+  if (!keys && read.foreign_key && holds_constraint<CC::References>(c)) TW_CHECK(report("REFERENCES"));
+  if (!keys && read.check && holds_constraint<CC::Check>(c)) TW_CHECK(report("CHECK"));
   if (!takes.not_null && (c.nullable == false || holds_constraint<CC::NotNull>(c)))
     TW_CHECK(report("NOT NULL"));
   if (!takes.default_value && (c.default_.has_value() || holds_constraint<CC::Default>(c)))
@@ -1022,25 +1026,58 @@ std::vector<ast::AlterTableAction> added_columns_apart(const Generator& g, const
   return apart;
 }
 
+// The actions of a statement that the target's ALTER TABLE cannot hold
+// together, in the runs it can, each to be written as an ALTER TABLE of its
+// own: the statements run in the order the actions were given. Nothing
+// where one statement holds them all, or where the table is renamed among
+// them (a statement after the rename would name it by its old name).
+std::vector<std::vector<ast::AlterTableAction>> action_runs_apart(const Generator& g,
+                                                                  const ast::AlterTable& t) {
+  std::vector<std::vector<ast::AlterTableAction>> runs;
+  const AlterActionsMix mix = g.f().ddl.alter_actions_mix;
+  if (mix == AlterActionsMix::Any || t.actions.size() < 2) return runs;
+  for (const ast::AlterTableAction& action : t.actions) {
+    if (action.is<A::RenameTable>()) return runs;
+  }
+  for (std::size_t i = 0; i < t.actions.size(); ++i) {
+    const bool joins =
+        i > 0 && mix != AlterActionsMix::OneEach && continues_run(g, t.actions[i - 1], t.actions[i]);
+    if (!joins) runs.emplace_back();
+    runs.back().push_back(t.actions[i]);
+  }
+  if (runs.size() < 2) runs.clear();
+  return runs;
+}
+
+// Each part as an ALTER TABLE of the statement's table, one after another.
+Status write_statements_apart(Generator& g, const ast::AlterTable& t,
+                              std::vector<std::vector<ast::AlterTableAction>> parts) {
+  ast::AlterTable one = t;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) {
+      write_char(g, ';');
+      if (g.pretty()) {
+        write_newline(g);
+      } else {
+        write_space(g);
+      }
+    }
+    one.actions = std::move(parts[i]);
+    TW_CHECK(generate_alter_table(g, one));
+  }
+  return {};
+}
+
 }  // namespace
 
 Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
   if (std::vector<ast::AlterTableAction> apart = added_columns_apart(g, t); !apart.empty()) {
-    ast::AlterTable one = t;
-    for (std::size_t i = 0; i < apart.size(); ++i) {
-      if (i > 0) {
-        write_char(g, ';');
-        if (g.pretty()) {
-          write_newline(g);
-        } else {
-          write_space(g);
-        }
-      }
-      one.actions = {std::move(apart[i])};
-      TW_CHECK(generate_alter_table(g, one));
-    }
-    return {};
+    std::vector<std::vector<ast::AlterTableAction>> parts;
+    for (ast::AlterTableAction& action : apart) parts.push_back({std::move(action)});
+    return write_statements_apart(g, t, std::move(parts));
   }
+  if (auto runs = action_runs_apart(g, t); !runs.empty())
+    return write_statements_apart(g, t, std::move(runs));
   if (std::optional<Status> renamed = write_rename_procedure(g, t)) return *renamed;
   if (g.f().ddl.rename_to_bare_name) {
     for (const ast::AlterTableAction& action : t.actions) {

@@ -511,7 +511,8 @@ Status listed(Generator& g, const ast::ColumnConstraint* k, bool named = true) {
 }
 
 // The key and check constraints of a column that the target does not read,
-// each reported by its name (the text keeps them as read).
+// each reported by its name; the column is written without them (they
+// change no row a query reads, and the target refuses their words).
 Status report_unread_column_keys(Generator& g, const ast::ColumnDef& c) {
   const DdlFeatures::ConstraintsRead& read = g.f().ddl.constraints_read;
   bool primary_key = c.primary_key, unique = c.unique, check = false, references = false;
@@ -595,7 +596,7 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         }
         break;
       case CK::PrimaryKey:
-        if (c.primary_key && !f.drops_column_primary_key) {
+        if (c.primary_key && !f.drops_column_primary_key && f.constraints_read.primary_key) {
           name_prefix(g, c.primary_key_constraint_name);
           TW_CHECK(write_primary_key(g, c));
           if (auto_increment_after_column_key(g, c)) {
@@ -605,7 +606,7 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         }
         break;
       case CK::Unique:
-        if (c.unique) {
+        if (c.unique && f.constraints_read.unique) {
           name_prefix(g, c.unique_constraint_name);
           TW_CHECK(write_unique(g, c));
         }
@@ -652,9 +653,10 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         break;
       }
       case CK::References:
-        TW_CHECK(listed(g, next_of<CC::References>(c, ref_pos)));
+        if (f.constraints_read.foreign_key) TW_CHECK(listed(g, next_of<CC::References>(c, ref_pos)));
         break;
       case CK::Check:
+        if (!f.constraints_read.check) break;
         if (const auto* k = next_of<CC::Check>(c, check_pos)) {
           if (const auto* name = check_name(c, checks)) name_prefix(g, *name);
           TW_CHECK(listed(g, k));
@@ -695,13 +697,14 @@ Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
     write_space(g);
     TW_CHECK(generate_column_auto_increment(g, c));
   }
-  if (c.primary_key) TW_CHECK(write_primary_key(g, c));
+  const DdlFeatures::ConstraintsRead& read = g.f().ddl.constraints_read;
+  if (c.primary_key && read.primary_key) TW_CHECK(write_primary_key(g, c));
   const bool after_key = !default_first && auto_increment_after_column_key(g, c);
   if (after_key) {
     write_space(g);
     TW_CHECK(generate_column_auto_increment(g, c));
   }
-  if (c.unique) TW_CHECK(write_unique(g, c));
+  if (c.unique && read.unique) TW_CHECK(write_unique(g, c));
   if (c.nullable == false) {
     TW_CHECK(write_not_null(g, c));
   } else if (c.nullable && g.f().ddl.null_constraint_written) {
@@ -726,7 +729,8 @@ Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
   std::size_t checks = 0;
   for (const auto& k : c.constraints) {
     if (k.is<CC::NotNull>() || k.is<CC::Null>() || k.is<CC::Unique>() || k.is<CC::PrimaryKey>() ||
-        k.is<CC::Default>())
+        k.is<CC::Default>() || (k.is<CC::Check>() && !read.check) ||
+        (k.is<CC::References>() && !read.foreign_key))
       continue;
     TW_TRY(const bool left_out, comment_left_out(g, &k));
     if (!left_out) TW_CHECK(listed(g, &k, false));

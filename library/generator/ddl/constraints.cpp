@@ -594,17 +594,21 @@ Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart>
   return {};
 }
 
-Status generate_constraint(Generator& g, const ast::TableConstraint& c, bool added) {
+std::string_view unread_constraint(const Generator& g, const ast::TableConstraint& c, bool added) {
   const DdlFeatures::ConstraintsRead& read = g.f().ddl.constraints_read;
-  std::string_view unread;
-  if (c.is<TC::PrimaryKey>() && !read.primary_key) unread = "PRIMARY KEY";
-  if (c.is<TC::Unique>() && !read.unique) unread = "UNIQUE";
-  if (c.is<TC::ForeignKey>() && !read.foreign_key) unread = "FOREIGN KEY";
-  if (c.is<TC::Check>() && !(added ? read.check_added : read.check)) unread = "CHECK";
+  if (c.is<TC::PrimaryKey>() && !read.primary_key) return "PRIMARY KEY";
+  if (c.is<TC::Unique>() && !read.unique) return "UNIQUE";
+  if (c.is<TC::ForeignKey>() && !read.foreign_key) return "FOREIGN KEY";
+  if (c.is<TC::Check>() && !(added ? read.check_added : read.check)) return "CHECK";
   // MySQL's UNIQUE [INDEX] (b) is a unique key too.
   if (const auto* ix = c.get_if<TC::Index>();
       ix && ix->kind && word_equal(*ix->kind, "UNIQUE") && !read.unique)
-    unread = "UNIQUE";
+    return "UNIQUE";
+  return {};
+}
+
+Status generate_constraint(Generator& g, const ast::TableConstraint& c, bool added) {
+  const std::string_view unread = unread_constraint(g, c, added);
   if (!unread.empty()) {
     TW_CHECK(
         report_unsupported(g, std::string(unread) + " constraint is not supported by the target dialect"));

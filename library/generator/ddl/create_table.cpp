@@ -101,8 +101,13 @@ void fill_inline_primary_keys(Generator& g, const ast::CreateTable& t) {
 
 // An index the target's table definition cannot hold: noted and left out
 // (it changes no row). A unique index the target writes as a UNIQUE
-// constraint stays.
-Result<bool> index_left_out(Generator& g, const ast::TableConstraint& c) {
+// constraint stays. So is a key or check constraint the target does not
+// read: its table takes the rows all the same.
+Result<bool> element_left_out(Generator& g, const ast::TableConstraint& c) {
+  if (const std::string_view unread = unread_constraint(g, c); !unread.empty()) {
+    TW_CHECK(note_unsupported(g, concat(unread, " constraint is not supported by the target dialect")));
+    return true;
+  }
   const auto* ix = c.get_if<ast::TableConstraint::Index>();
   if (!ix) return false;
   const DdlFeatures& f = g.f().ddl;
@@ -116,7 +121,7 @@ Result<bool> index_left_out(Generator& g, const ast::TableConstraint& c) {
 template <class Separate>
 Status write_moved_references(Generator& g, const ast::CreateTable& t, Separate&& separate) {
   // The columns were written without them (generate_column_def_keys_moved).
-  if (!g.f().ddl.column_references_ignored) return {};
+  if (!g.f().ddl.column_references_ignored || !g.f().ddl.constraints_read.foreign_key) return {};
   for (const auto& c : t.columns) {
     for (const auto& k : c.constraints) {
       const auto* r = k.get_if<ast::ColumnConstraint::References>();
@@ -138,7 +143,7 @@ Status write_columns_flat(Generator& g, const ast::CreateTable& t, bool skip_inl
   }
   for (const auto& c : t.constraints) {
     if (skip_inline && is_inline_primary_key(g, c)) continue;
-    TW_TRY(const bool left_out, index_left_out(g, c));
+    TW_TRY(const bool left_out, element_left_out(g, c));
     if (left_out) continue;
     if (!first) write(g, ", ");
     first = false;
@@ -165,7 +170,7 @@ Status write_columns_pretty(Generator& g, const ast::CreateTable& t) {
   }
   for (const auto& c : t.constraints) {
     if (is_inline_primary_key(g, c)) continue;
-    TW_TRY(const bool left_out, index_left_out(g, c));
+    TW_TRY(const bool left_out, element_left_out(g, c));
     if (left_out) continue;
     if (!first) {
       write_char(g, ',');

@@ -67,6 +67,10 @@ Status write_check_constraint(Generator& g, const Expression& condition, bool en
 Status write_path_constraint(Generator& g, const Expression& path);
 // `added`: the constraint of an ALTER TABLE ... ADD, not of a table's definition.
 Status generate_constraint(Generator& g, const ast::TableConstraint& constraint, bool added = false);
+// The name of a key or check constraint the target does not read ("CHECK",
+// "UNIQUE", ...; `added` by ALTER TABLE), else empty.
+std::string_view unread_constraint(const Generator& g, const ast::TableConstraint& constraint,
+                                   bool added = false);
 // Whether a constraint is MySQL's UNIQUE INDEX u (a) of plain columns, for a
 // target that reads no such index: written as the UNIQUE constraint that keeps the same rows out.
 bool unique_index_as_constraint(const Generator& g, const ast::TableConstraint& constraint);

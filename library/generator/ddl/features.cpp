@@ -267,6 +267,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       // COLUMN takes no CASCADE (Presto and Athena too).
       f.added_column_takes = {false, true, false};
       f.drop_column_cascade = false;
+      // Its tables hold no keys, checks nor numbering columns (Athena's
+      // Hive DDL neither): each is reported and left out.
+      f.constraints_read = {false, false, false, false, false, false};
+      f.drops_auto_increment = true;
       break;
     case D::Presto:  // from trino
       f.column_place_refused = true;

@@ -687,14 +687,14 @@ bool set_beyond_session(const Expression& n) {
   return false;
 }
 // A key, CHECK or foreign-key constraint, of the table or of a column.
-bool key_or_check_constraint(const Expression& n) {
-  using CK = ast::ColumnConstraintKind;
-  const auto& create = n.get<K::CreateTable>();
-  if (!create.constraints.empty()) return true;
-  for (const ast::ColumnDef& column : create.columns) {
-    for (CK k : column.constraint_order) {
-      if (k == CK::PrimaryKey || k == CK::Unique || k == CK::Check || k == CK::References) return true;
-    }
+// A constraint of a table's definition beside its keys, checks and indexes,
+// which the generator reports by name and leaves out.
+bool other_table_constraint(const Expression& n) {
+  using TC = ast::TableConstraint;
+  for (const TC& c : n.get<K::CreateTable>().constraints) {
+    if (!c.is<TC::PrimaryKey>() && !c.is<TC::Unique>() && !c.is<TC::ForeignKey>() && !c.is<TC::Check>() &&
+        !c.is<TC::Index>())
+      return true;
   }
   return false;
 }
@@ -1556,11 +1556,12 @@ const ConstructRow kConstructRows[] = {
      {K::CreateTable},
      identity_column,
      kTrinoLike | DialectSet{D::Hive, D::Spark, D::MySQL, D::SQLite}},
-    {"AUTO_INCREMENT columns", {K::CreateTable}, auto_increment_column, kTrinoLike | DialectSet{D::Hive}},
-    // Trino's tables and Athena's Hive DDL hold no keys nor checks.
+    // The Trino family's numbering columns, keys and checks are reported
+    // by the generator, which leaves them out.
+    {"AUTO_INCREMENT columns", {K::CreateTable}, auto_increment_column, DialectSet{D::Hive}},
     {"PRIMARY KEY, UNIQUE, CHECK and FOREIGN KEY constraints",
      {K::CreateTable},
-     key_or_check_constraint,
+     other_table_constraint,
      kTrinoLike},
     // Snowflake's indexes are its hybrid tables' alone, BigQuery's for
     // search and vectors; Redshift has none.
@@ -1769,10 +1770,6 @@ const ConstructRow kConstructRows[] = {
     {"table options of the source dialect",
      {K::CreateTable, K::CreateView},
      source_text_table_option,
-     kTrinoLike},
-    {"PRIMARY KEY, UNIQUE, CHECK and FOREIGN KEY constraints",
-     {K::AlterTable},
-     alter_table_action<ast::AlterTableAction::AddConstraint>,
      kTrinoLike},
     // Trino renames a column and sets its type in two statements; Athena's
     // Hive DDL reads CHANGE COLUMN old new type [COMMENT ...].

@@ -74,7 +74,7 @@ TEST(DdlFeatures, DialectSetsPerFeature) {
        {"generic", "sqlite"}},
       {"CHECK not read",
        [](const DdlFeatures& f) { return !f.constraints_read.check; },
-       {"bigquery", "snowflake", "spark", "databricks", "redshift"}},
+       {"bigquery", "snowflake", "spark", "databricks", "redshift", "trino", "presto", "athena", "dune"}},
       {"deferrable_checks", [](const DdlFeatures& f) { return f.deferrable_checks; }, {"generic", "oracle"}},
       {"informational keys without a word",
        [](const DdlFeatures& f) { return f.key_enforcement == KeyEnforcement::Informational; },
