@@ -29,9 +29,6 @@ struct Target {
   std::optional<Generator> generator;  // asks the target's reserved words
   const GeneratorFeatures* features = nullptr;
   bool quoted_intervals = false;
-  // Quotes change no name's case rule in the target: a quoted name
-  // resolves as the same name written bare.
-  bool quotes_keep_case_rule = false;
   // Compare the written forms the tree records too (casing of calls, ::,
   // quotes, TOP, the target's own spellings): only positions and the AS
   // flag are left aside.
@@ -64,7 +61,7 @@ void normalise(Expression& e, const Target& t);
 
 // The helpers of the per-kind rules (roundtrip.cpp).
 void upper(std::string& text);
-bool has_upper(const std::string& text);
+void lower(std::string& text);
 void normalise_character_spelling(ast::DataType& v, const Target& t);
 void normalise_binary_spelling(ast::DataType& v, const Target& t);
 bool takes_date_part_first(std::string name);
