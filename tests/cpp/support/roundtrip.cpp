@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "support/records.h"
 #include "support/roundtrip_normalise.h"
 #include "support/tree_dump.h"
+#include "tree/build.h"
 
 namespace tarnwick::test_support {
 namespace {
@@ -179,6 +181,17 @@ void normalise_row_limit(ast::Select& select) {
     select.limit->this_ = std::move(*select.fetch->count);
     select.fetch.reset();
   }
+}
+
+void normalise_count_filter(ast::CountFunc& count) {
+  if (!count.filter) return;
+  ast::Case when;
+  Expression value =
+      count.star || !count.this_ ? make_number_literal(std::int64_t{1}) : std::move(*count.this_);
+  when.whens.emplace_back(std::move(*count.filter), std::move(value));
+  count.this_ = Expression::make<Kind::Case>(std::move(when));
+  count.filter.reset();
+  count.star = false;
 }
 
 // Sources listed with commas are written with CROSS JOIN where the target
@@ -344,6 +357,8 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
       {"row limit as TOP or FETCH FIRST", "LIMIT n, TOP n and FETCH FIRST n ROWS ONLY keep the first n rows"},
       {"DISTINCT after a set operator", "a set operation without ALL removes duplicates either way"},
       {"source alias quoted", "an alias the target would not read bare, quoted where it never writes AS"},
+      {"aggregate FILTER as CASE",
+       "COUNT(x) FILTER (WHERE c) is COUNT(CASE WHEN c THEN x END), where the target has no FILTER"},
       {"SUBSTRING with FROM and FOR", "SUBSTRING(x FROM s FOR n) is SUBSTRING(x, s, n)"},
       {"sources of an UPDATE before SET", "UPDATE t FROM s SET ... is UPDATE t SET ... FROM s"},
       {"comma sources as CROSS JOIN", "FROM a, b is FROM a CROSS JOIN b, where the target writes it so"},

@@ -17,6 +17,7 @@
 #include "expressions/expression.h"
 #include "expressions/kinds.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/records_fwd.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/generator.h"
 
@@ -70,6 +71,7 @@ const std::string* string_literal_text(const Expression& e);
 Expression date_cast(const std::string& text);
 std::string_view interval_unit_name(ast::IntervalUnit u);
 void normalise_row_limit(ast::Select& select);
+void normalise_count_filter(ast::CountFunc& count);
 void normalise_comma_sources(ast::Select& select);
 void normalise_one_row_table(ast::Select& select, std::string_view table, bool named);
 // The name of an EXTRACT part that DATE_PART names alike (MONTH), if any.

@@ -112,6 +112,12 @@ void normalise_kind(Expression& e, const Target& t) {
   if constexpr (K == Kind::AggregateFunction) {
     if (t.folds_call_names) upper(e.get<K>().name);
   }
+  // Where the target has no aggregate FILTER, COUNT's is written as a CASE
+  // argument that counts the same rows: COUNT(*) FILTER (WHERE c) compares
+  // as COUNT(CASE WHEN c THEN 1 END).
+  if constexpr (K == Kind::Count) {
+    if (t.features && t.features->aggregate_filter_as_case) normalise_count_filter(e.get<K>());
+  }
   // A JSON path's arrow is the call it stands for only where the target
   // writes the arrows back or has that call ([JSON arrow]); elsewhere the
   // arrow is kept apart from the call, as a call of its own.
