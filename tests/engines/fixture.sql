@@ -61,3 +61,10 @@ INSERT INTO nums VALUES
 /* engines: clickhouse */ CREATE TABLE dotted (id Int32, "a.b" Nullable(Int32)) ENGINE = MergeTree ORDER BY id
   SETTINGS enable_block_number_column = 1, enable_block_offset_column = 1;
 INSERT INTO dotted VALUES (1, 10), (2, 20), (3, NULL);
+-- A column named by a word the writers quote (RANGE), made bare where the
+-- engine reads the word bare as a name.
+/* engines: postgresql sqlite duckdb */ CREATE TABLE ridges (id INTEGER PRIMARY KEY, range VARCHAR(20));
+/* engines: mysql */ CREATE TABLE ridges (id INTEGER PRIMARY KEY, `range` VARCHAR(20));
+/* engines: clickhouse */ CREATE TABLE ridges (id Int32, range Nullable(String)) ENGINE = MergeTree ORDER BY id
+  SETTINGS enable_block_number_column = 1, enable_block_offset_column = 1;
+INSERT INTO ridges VALUES (1, 'Alps'), (2, 'Andes'), (3, NULL);

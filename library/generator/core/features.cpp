@@ -135,6 +135,7 @@ void edit_row(DialectType d, GeneratorFeatures& f) {
 void edit_core_features(DialectType d, GeneratorFeatures& f) {
   switch (d) {
     case D::PostgreSQL:
+      f.bare_name_fold = BareNameFold::Lower;
       f.reserved_words = &reserved_words_postgresql();
       f.builtin_function_names = builtin_functions::k_postgresql;
       break;
@@ -154,10 +155,12 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.bare_dashed_names = true;
       break;
     case D::Snowflake:
+      f.bare_name_fold = BareNameFold::Upper;
       f.builtin_function_names = builtin_functions::k_snowflake;
       f.string_escapes = StringEscapes::Snowflake;
       break;
     case D::DuckDB:
+      f.bare_name_fold = BareNameFold::Lower;
       f.reserved_words = &reserved_words_duckdb();
       f.builtin_function_names = builtin_functions::k_duckdb;
       f.statement_start_timestamps_unverified = true;
@@ -177,6 +180,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.subquery_first_argument_refused = true;
       break;
     case D::Trino:
+      f.bare_name_fold = BareNameFold::Lower;
       f.builtin_function_names = builtin_functions::k_trino;
       f.builtin_words_not_functions = kTrinoWordsNotFunctions;
       f.reserved_words = &reserved_words_trino();
@@ -185,6 +189,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.builtin_function_names = builtin_functions::k_presto;
       break;
     case D::Redshift:  // from postgresql
+      f.bare_name_fold = BareNameFold::Lower;
       f.builtin_function_names = builtin_functions::k_redshift;
       f.string_escapes = StringEscapes::Redshift;
       f.reserved_words = &reserved_words_redshift();
@@ -211,9 +216,11 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.distinct_on_null_key_first_when_marked = true;
       break;
     case D::Materialize:
+      f.bare_name_fold = BareNameFold::Lower;
       f.reserved_words = &reserved_words_postgresql();
       break;
     case D::RisingWave:
+      f.bare_name_fold = BareNameFold::Lower;
       f.reserved_words = &reserved_words_postgresql();
       break;
     case D::SingleStore:  // from mysql
@@ -224,6 +231,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.interval_values = IntervalValueUse::Anywhere;  // as read: no engine here checks them
       break;
     case D::CockroachDB:
+      f.bare_name_fold = BareNameFold::Lower;
       f.reserved_words = &reserved_words_postgresql();
       break;
     case D::TiDB:  // from mysql
@@ -246,6 +254,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.subquery_first_argument_refused = false;
       break;
     case D::Oracle:
+      f.bare_name_fold = BareNameFold::Upper;
       f.builtin_function_names = builtin_functions::k_oracle;
       f.interval_values = IntervalValueUse::UnitLiterals;
       break;
@@ -256,9 +265,11 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.reserved_words = &reserved_words_teradata();
       break;
     case D::Tableau:
+      f.bare_name_fold = BareNameFold::Lower;
       f.reserved_words = &reserved_words_default();
       break;
     case D::Dune:  // from the base: no list of built-ins of its own
+      f.bare_name_fold = BareNameFold::Lower;
       f.builtin_words_not_functions = kTrinoWordsNotFunctions;
       f.reserved_words = &reserved_words_default();
       break;
@@ -267,20 +278,22 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.reserved_words = &reserved_words_default();
       break;
     case D::Dremio:
+      f.bare_name_fold = BareNameFold::Lower;
       f.reserved_words = &reserved_words_default();
       break;
     case D::Exasol:
-      f.uppercase_reserved_names = true;
+      f.bare_name_fold = BareNameFold::Upper;
       f.select_alias_prefix = "LOCAL";
       f.reserved_words = &reserved_words_default();
       break;
     case D::DataFusion:
+      f.bare_name_fold = BareNameFold::Lower;
       f.reserved_words = &reserved_words_default();
       break;
     case D::Hana:
       // HANA folds bare names to capitals, so a reserved name quoted in
       // another case would name another object.
-      f.uppercase_reserved_names = true;
+      f.bare_name_fold = BareNameFold::Upper;
       f.reserved_words = &reserved_words_default();
       f.string_aggregation_refusal = StringAggregationRefusal::NullSemantics;
       f.numeric_casts_range_checked = true;
@@ -302,6 +315,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.refused_kinds_reason = " requires a verified conversion to HANA semantics";
       break;
     case D::Vertica:
+      f.bare_name_fold = BareNameFold::Lower;
       f.reserved_words = &reserved_words_default();
       f.string_aggregation_refusal = StringAggregationRefusal::ByteLimit;
       f.foreign_construct_semantics_refused = true;

@@ -46,6 +46,9 @@ enum class NameEscapes : std::uint8_t {
   ClickHouse,  // backslash escapes; the closing quote written twice
 };
 
+// The case a target gives a bare name (as written, lower or upper case).
+enum class BareNameFold : std::uint8_t { None, Lower, Upper };
+
 // How `a || b` is written.
 enum class ConcatForm : std::uint8_t { Operator, Call, OrWord };
 
@@ -1151,8 +1154,11 @@ struct GeneratorFeatures {
   bool bare_dashed_names = false;
   // Names that read as malformed hexadecimal numbers (0xZZ) are quoted.
   bool quote_hex_like_names = false;
-  // Unquoted reserved names are written in capitals (inside quotes).
-  bool uppercase_reserved_names = false;
+  // The case the target folds a bare name to, where it folds one and a
+  // quoted name keeps its case: a name read bare that is written quoted
+  // for being a word the target reserves is written in that case, so that
+  // it names the object the bare name named there.
+  BareNameFold bare_name_fold = BareNameFold::None;
   // The word that, before a dot, names an alias of the query's own select
   // list (Exasol's LOCAL.total): an unquoted column qualifier of that name
   // is that prefix, not a table, and is written bare though reserved.

@@ -267,16 +267,30 @@ void append_case(std::string& out, std::string_view text, int mode) {
   }
 }
 
-bool reserved_in_target(const Generator& g, std::string_view name);
+// The case mode of append_case for a bare name the target folds.
+int bare_fold_mode(const Generator& g) {
+  switch (g.f().bare_name_fold) {
+    case BareNameFold::Lower:
+      return -1;
+    case BareNameFold::Upper:
+      return 1;
+    case BareNameFold::None:
+      break;
+  }
+  return 0;
+}
 
-// Writes a name bare or quoted (`quote`, the answer of needs_quotes).
-void write_named(Generator& g, std::string_view name, bool quoted, bool quote) {
+// Writes a name bare or quoted (`quote`, the answer of needs_quotes). A
+// name read bare and quoted only for being a word (`word`: reserved, or
+// read as other syntax where it stands) is written in the case the target
+// folds bare names to: quoted as read, it would name another object where
+// quoted names keep their case.
+void write_named(Generator& g, std::string_view name, bool quoted, bool quote, bool word) {
   int mode = 0;
   if (!quoted && g.f().lowercase_identifiers) {
     mode = -1;
-  } else if (!quoted && quote && g.f().uppercase_reserved_names && reserved_in_target(g, name)) {
-    // A reserved name is always quoted: the set is asked only then.
-    mode = 1;
+  } else if (word && quote) {
+    mode = bare_fold_mode(g);
   }
   if (!quote) {
     // A bare name goes straight into the output, its case changed on the way.
@@ -450,9 +464,12 @@ namespace {
 
 // generate_identifier with `quoted` for the name's mark and `plain` as for
 // needs_quotes.
-void write_identifier(Generator& g, const ast::Identifier& id, bool quoted, bool plain) {
-  write_named(g, id.name, quoted,
-              needs_quotes(g, id.name, quoted, quoted_for_word(g, id.name, quoted), plain));
+// `syntax_word`: a bare name quoted for being read as other syntax where it
+// stands.
+void write_identifier(Generator& g, const ast::Identifier& id, bool quoted, bool plain,
+                      bool syntax_word = false) {
+  const bool word = syntax_word || quoted_for_word(g, id.name, quoted);
+  write_named(g, id.name, quoted, needs_quotes(g, id.name, quoted, word, plain), word);
   if (!id.trailing_comments.empty()) write_trailing_comments(g, id.trailing_comments);
 }
 
@@ -492,8 +509,17 @@ void generate_object_identifier(Generator& g, const ast::Identifier& id, bool ta
   }
   // A name of word bytes holds no blank.
   const bool plain = word_bytes_only(id.name);
-  const bool quote = (!plain && bare_with_blank(id.name)) || (table_part && table_syntax_word(id.name));
-  write_identifier(g, id, quote, plain && !quote);
+  const bool syntax_word = table_part && table_syntax_word(id.name);
+  const bool quote = syntax_word || (!plain && bare_with_blank(id.name));
+  write_identifier(g, id, quote, plain && !quote, syntax_word);
+}
+
+void generate_quoted_word(Generator& g, const ast::Identifier& id) {
+  if (id.quoted) {
+    generate_identifier(g, id);
+    return;
+  }
+  write_identifier(g, id, true, false, true);
 }
 
 void generate_dotted_name(Generator& g, const ast::Identifier& id) {
@@ -519,19 +545,22 @@ void generate_dotted_name(Generator& g, const ast::Identifier& id) {
 }
 
 void generate_name(Generator& g, std::string_view name, bool quoted) {
-  write_named(
-      g, name, quoted,
-      needs_quotes(g, name, quoted, quoted_for_word(g, name, quoted), !quoted && word_bytes_only(name)));
+  const bool word = quoted_for_word(g, name, quoted);
+  write_named(g, name, quoted, needs_quotes(g, name, quoted, word, !quoted && word_bytes_only(name)), word);
 }
 
 void generate_alias_name(Generator& g, const ast::Identifier& id) {
-  const bool quote = id.quoted || is_reserved_word(g, id.name) || underscore_start_refused(g, id.name) ||
+  const bool reserved = !id.quoted && is_reserved_word(g, id.name);
+  const bool quote = id.quoted || reserved || underscore_start_refused(g, id.name) ||
                      non_ascii_refused(g, id.name) ||
                      (!word_bytes_only(id.name) && (!reads_back_bare(id.name) || bare_with_blank(id.name)));
   std::string lowered;
   std::string_view name = id.name;
-  if (!id.quoted && g.f().lowercase_identifiers) {
-    append_case(lowered, name, -1);
+  // A reserved alias takes the case of the names that refer to it (see
+  // write_named).
+  const int mode = !id.quoted && g.f().lowercase_identifiers ? -1 : reserved ? bare_fold_mode(g) : 0;
+  if (mode != 0) {
+    append_case(lowered, name, mode);
     name = lowered;
   }
   if (quote) {

@@ -30,6 +30,10 @@ void generate_name(Generator& g, std::string_view name, bool quoted);
 // of a table reference (`table_part`) named by a word some reader takes as
 // other syntax there (ON, ONLY, LEADING, ...) is quoted too.
 void generate_object_identifier(Generator& g, const ast::Identifier& identifier, bool table_part = false);
+// A name read bare that the target would read as a word where it stands:
+// quoted, in the case the target gives bare names, so that it still names
+// what the bare name named.
+void generate_quoted_word(Generator& g, const ast::Identifier& identifier);
 // The narrower rule of alias names: quoted when marked so or reserved.
 void generate_alias_name(Generator& g, const ast::Identifier& identifier);
 // A name held as text inside a data type (a struct field name).

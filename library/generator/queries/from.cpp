@@ -44,9 +44,7 @@ void write_alias_without_as(Generator& g, const ast::Identifier& id, bool column
     generate_identifier(g, id);
     return;
   }
-  ast::Identifier quoted = id;
-  quoted.quoted = true;
-  generate_identifier(g, quoted);
+  generate_quoted_word(g, id);
 }
 
 void break_line(Generator& g) {

@@ -333,7 +333,12 @@ TEST(GeneratorIdentifiers, QuotingByTarget) {
       // without reserved words too: no reader takes it bare as a name.
       {"select", false, D::Generic, "\"select\""},
       {"from", false, D::TSQL, "[from]"},
-      {"Qualify", false, D::Snowflake, "\"Qualify\""},
+      // A bare name quoted for being a word takes the case the target
+      // folds bare names to; where names keep their case, it is as read.
+      {"Qualify", false, D::Snowflake, "\"QUALIFY\""},
+      {"Range", false, D::PostgreSQL, "\"range\""},
+      {"Range", true, D::PostgreSQL, "\"Range\""},
+      {"Range", false, D::MySQL, "`Range`"},
       {"key", false, D::Generic, "key"},
       {"1abc", false, D::PostgreSQL, "\"1abc\""},
       {"1abc", false, D::MySQL, "1abc"},

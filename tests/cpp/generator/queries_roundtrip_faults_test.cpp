@@ -106,7 +106,8 @@ TEST(GeneratorQueriesRoundTripFaults, ParenthesisedQueryAsWholeQueryKeepsSetOper
 }
 
 // Oracle writes a source's alias without AS; an alias its reader would not
-// take bare there is quoted, a plain one stays bare.
+// take bare there is quoted, in the capitals Oracle folds the bare names that
+// refer to it to; a plain one stays bare.
 TEST(GeneratorQueriesRoundTripFaults, AliasWithoutAsIsQuotedWhereTheReaderRefusesIt) {
   struct Case {
     const char* sql;
@@ -114,10 +115,10 @@ TEST(GeneratorQueriesRoundTripFaults, AliasWithoutAsIsQuotedWhereTheReaderRefuse
   };
   for (const Case& c : {
            Case{"SELECT COUNT(*) FROM (SELECT a FROM t) AS temp",
-                "SELECT COUNT(*) FROM (SELECT a FROM t) \"temp\""},
-           Case{"SELECT temp.a FROM t AS temp", "SELECT temp.a FROM t \"temp\""},
+                "SELECT COUNT(*) FROM (SELECT a FROM t) \"TEMP\""},
+           Case{"SELECT temp.a FROM t AS temp", "SELECT temp.a FROM t \"TEMP\""},
            Case{"SELECT x.a FROM t AS x JOIN u AS temporary ON x.a = temporary.a",
-                "SELECT x.a FROM t x JOIN u \"temporary\" ON x.a = temporary.a"},
+                "SELECT x.a FROM t x JOIN u \"TEMPORARY\" ON x.a = temporary.a"},
            Case{"SELECT t1.a FROM t AS t1", "SELECT t1.a FROM t t1"},
        }) {
     SCOPED_TRACE(c.sql);
@@ -161,8 +162,8 @@ TEST(GeneratorQueriesRoundTripFaults, ComparisonLeavesDatePartSpellingAside) {
            Case{D::TSQL, "SELECT DATE_PART('quarter', d) FROM t", "SELECT DATE_PART(month, d) FROM t", false},
            Case{D::TSQL, "SELECT DATE_TRUNC('week', d) FROM t", "SELECT DATETRUNC(WEEK, d) FROM t", true},
            Case{D::TSQL, "SELECT DATE_TRUNC('week', d) FROM t", "SELECT DATETRUNC(DAY, d) FROM t", false},
-           Case{D::Oracle, "SELECT a FROM t AS temp", "SELECT a FROM t \"temp\"", true},
-           Case{D::Oracle, "SELECT a FROM t AS temp", "SELECT a FROM t \"TEMP\"", false},
+           Case{D::Oracle, "SELECT a FROM t AS temp", "SELECT a FROM t \"TEMP\"", true},
+           Case{D::Oracle, "SELECT a FROM t AS temp", "SELECT a FROM t \"temp\"", false},
        }) {
     SCOPED_TRACE(c.written);
     Expression read = read_one(c.read, c.dialect);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -16,18 +17,16 @@
 #include <variant>
 #include <vector>
 
-#include "dialect_set.h"
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/generator.h"
 #include "generator/expressions/date_parts.h"
-#include "optimizer/identifier_case.h"
-#include "optimizer/qualify_tables.h"
 #include "parser/parse.h"
 #include "support/records.h"
 #include "support/roundtrip_normalise.h"
 #include "support/tree_dump.h"
+#include "tree/build.h"
 
 namespace tarnwick::test_support {
 namespace {
@@ -68,6 +67,12 @@ namespace normalise_detail {
 void upper(std::string& text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+void lower(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
 }
 
@@ -178,6 +183,17 @@ void normalise_row_limit(ast::Select& select) {
   }
 }
 
+void normalise_count_filter(ast::CountFunc& count) {
+  if (!count.filter) return;
+  ast::Case when;
+  Expression value =
+      count.star || !count.this_ ? make_number_literal(std::int64_t{1}) : std::move(*count.this_);
+  when.whens.emplace_back(std::move(*count.filter), std::move(value));
+  count.this_ = Expression::make<Kind::Case>(std::move(when));
+  count.filter.reset();
+  count.star = false;
+}
+
 // Sources listed with commas are written with CROSS JOIN where the target
 // writes them so, and read back as cross joins: FROM a, b compares as FROM a
 // CROSS JOIN b. Only a list without joins after it: a comma binds looser
@@ -231,13 +247,6 @@ std::optional<std::string_view> extract_part_name(const ast::DateTimeField& fiel
       field.value);
 }
 
-bool has_upper(const std::string& text) {
-  for (char c : text) {
-    if (c >= 'A' && c <= 'Z') return true;
-  }
-  return false;
-}
-
 void normalise(Expression& e, const Target& t) {
   using Part = void (*)(Expression&, const Target&);
   static constexpr auto kParts = []<std::size_t... P>(std::index_sequence<P...>) {
@@ -277,14 +286,6 @@ Target target_of(std::optional<DialectType> dialect) {
   t.folds_call_names = d.settings->function_name_case != FunctionNameCase::AsWritten;
   t.json_arrows = t.features->json_arrow_operators;
   t.builtins = t.features->builtin_function_names;
-  // The dialects whose names resolve alike quoted or not: those whose case
-  // rule ignores quotes, and the rest of the MySQL family, whose backquotes
-  // never make a name case-sensitive.
-  static constexpr DialectSet kBackquotedFamily{DialectType::Doris, DialectType::StarRocks,
-                                                DialectType::SingleStore, DialectType::TiDB};
-  const IdentifierCaseRule rule = qualify_case_rule(dialect);
-  t.quotes_keep_case_rule = rule == IdentifierCaseRule::keep || rule == IdentifierCaseRule::lower_all ||
-                            kBackquotedFamily.contains(*dialect);
   const auto type_text = [&](ast::DataType type) {
     auto text = generate_sql(d, Expression::make<Kind::DataType>(std::move(type)));
     return text.ok() ? *text : std::string();
@@ -343,7 +344,9 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
        "DATE 'text' is CAST('text' AS DATE), and Oracle's TO_DATE('text', 'YYYY-MM-DD')"},
       {"date part as word or string", "'day', dd and DAY name one date part (a known part only)"},
       {"DATETRUNC for DATE_TRUNC", "T-SQL's and ClickHouse's name of the same call"},
-      {"reserved name quoted", "a name the target reserves, quoted where it keeps its case rule"},
+      {"reserved name quoted",
+       "a name the target reserves, quoted in the case the target folds bare names to (as read where it "
+       "folds none)"},
       {"booleans as 1 and 0", "where the target has no boolean literals"},
       {"interval unit inside the string",
        "INTERVAL '7' DAY as INTERVAL '7 DAY', where the target writes it so"},
@@ -354,6 +357,8 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
       {"row limit as TOP or FETCH FIRST", "LIMIT n, TOP n and FETCH FIRST n ROWS ONLY keep the first n rows"},
       {"DISTINCT after a set operator", "a set operation without ALL removes duplicates either way"},
       {"source alias quoted", "an alias the target would not read bare, quoted where it never writes AS"},
+      {"aggregate FILTER as CASE",
+       "COUNT(x) FILTER (WHERE c) is COUNT(CASE WHEN c THEN x END), where the target has no FILTER"},
       {"SUBSTRING with FROM and FOR", "SUBSTRING(x FROM s FOR n) is SUBSTRING(x, s, n)"},
       {"sources of an UPDATE before SET", "UPDATE t FROM s SET ... is UPDATE t SET ... FROM s"},
       {"comma sources as CROSS JOIN", "FROM a, b is FROM a CROSS JOIN b, where the target writes it so"},

@@ -17,6 +17,7 @@
 #include "expressions/expression.h"
 #include "expressions/kinds.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/records_fwd.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/generator.h"
 
@@ -29,9 +30,6 @@ struct Target {
   std::optional<Generator> generator;  // asks the target's reserved words
   const GeneratorFeatures* features = nullptr;
   bool quoted_intervals = false;
-  // Quotes change no name's case rule in the target: a quoted name
-  // resolves as the same name written bare.
-  bool quotes_keep_case_rule = false;
   // Compare the written forms the tree records too (casing of calls, ::,
   // quotes, TOP, the target's own spellings): only positions and the AS
   // flag are left aside.
@@ -64,7 +62,7 @@ void normalise(Expression& e, const Target& t);
 
 // The helpers of the per-kind rules (roundtrip.cpp).
 void upper(std::string& text);
-bool has_upper(const std::string& text);
+void lower(std::string& text);
 void normalise_character_spelling(ast::DataType& v, const Target& t);
 void normalise_binary_spelling(ast::DataType& v, const Target& t);
 bool takes_date_part_first(std::string name);
@@ -73,6 +71,7 @@ const std::string* string_literal_text(const Expression& e);
 Expression date_cast(const std::string& text);
 std::string_view interval_unit_name(ast::IntervalUnit u);
 void normalise_row_limit(ast::Select& select);
+void normalise_count_filter(ast::CountFunc& count);
 void normalise_comma_sources(ast::Select& select);
 void normalise_one_row_table(ast::Select& select, std::string_view table, bool named);
 // The name of an EXTRACT part that DATE_PART names alike (MONTH), if any.

@@ -23,6 +23,25 @@ using ::tarnwick::detail::optional_of;
 template <class T>
 void normalise_value(T& v, const Target& t);
 
+// A bare name the target writes quoted: in the case it folds bare names to,
+// where it folds them; else as read, which names the same object where bare
+// names keep their case or no name's case counts.
+inline void quote_as_written(ast::Identifier& id, const Target& t) {
+  switch (t.features->bare_name_fold) {
+    case BareNameFold::Upper:
+      upper(id.name);
+      id.quoted = true;
+      break;
+    case BareNameFold::Lower:
+      lower(id.name);
+      id.quoted = true;
+      break;
+    case BareNameFold::None:
+      id.quoted = true;
+      break;
+  }
+}
+
 // Resets, through every field of every nested record, the spellings that a
 // target writes its own way.
 struct Normalise {
@@ -39,20 +58,11 @@ struct Normalise {
   void scalar(T&) {}
   template <class R>
   void record(R& v) {
-    // A name the target reserves is always written quoted: in upper case
-    // where the target keeps reserved names in capitals, else as read. Only a
-    // lower-case name keeps its meaning quoted as read (a quoted name is
-    // case-sensitive where unquoted ones fold), so only that one counts as
-    // the same name; where quotes change no case rule, any name does.
+    // A name the target reserves is always written quoted (see
+    // quote_as_written).
     if constexpr (std::is_same_v<R, ast::Identifier>) {
-      if (!t.keep_written_forms && !v.quoted && t.generator && is_reserved_word(*t.generator, v.name)) {
-        if (t.features->uppercase_reserved_names) {
-          upper(v.name);
-          v.quoted = true;
-        } else if (!has_upper(v.name) || t.quotes_keep_case_rule) {
-          v.quoted = true;
-        }
-      }
+      if (!t.keep_written_forms && !v.quoted && t.generator && is_reserved_word(*t.generator, v.name))
+        quote_as_written(v, t);
     }
     if constexpr (std::is_same_v<R, ast::Select>) {
       if (!t.keep_written_forms) normalise_row_limit(v);
@@ -61,13 +71,12 @@ struct Normalise {
         normalise_one_row_table(v, t.features->from_dummy_table, t.one_row_table_named);
     }
     // A target that never writes AS before a source's alias quotes an alias
-    // it would not read back bare (TEMP); as with reserved names, only a
-    // lower-case name quoted as read is the same name.
+    // it would not read back bare (TEMP), as it quotes a reserved name.
     if constexpr (std::is_same_v<R, ast::TableRef> || std::is_same_v<R, ast::Subquery>) {
       if (!t.keep_written_forms && v.alias && !v.alias->quoted && t.dialect && t.features &&
-          t.features->table_alias_never_as && !has_upper(v.alias->name) &&
+          t.features->table_alias_never_as &&
           !reads_as_bare_alias(*t.dialect, v.alias->name, !v.column_aliases.empty())) {
-        v.alias->quoted = true;
+        quote_as_written(*v.alias, t);
       }
     }
     R::fields(v, [&](FieldInfo fi, auto& member) {
@@ -102,6 +111,12 @@ void normalise_kind(Expression& e, const Target& t) {
   }
   if constexpr (K == Kind::AggregateFunction) {
     if (t.folds_call_names) upper(e.get<K>().name);
+  }
+  // Where the target has no aggregate FILTER, COUNT's is written as a CASE
+  // argument that counts the same rows: COUNT(*) FILTER (WHERE c) compares
+  // as COUNT(CASE WHEN c THEN 1 END).
+  if constexpr (K == Kind::Count) {
+    if (t.features && t.features->aggregate_filter_as_case) normalise_count_filter(e.get<K>());
   }
   // A JSON path's arrow is the call it stands for only where the target
   // writes the arrows back or has that call ([JSON arrow]); elsewhere the
