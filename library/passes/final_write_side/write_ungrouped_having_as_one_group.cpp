@@ -1,15 +1,17 @@
-// A HAVING in a query with no GROUP BY and no aggregate. PostgreSQL and
-// DuckDB read such a query as one group of all the rows its FROM and WHERE
-// give: one row where the HAVING holds, over no rows too. SQLite refuses a
-// HAVING where the query aggregates nothing, and MySQL filters each row by
-// it as by a WHERE. Those rows are counted in a derived table, whose one row
-// the HAVING then filters:
+// A HAVING in a query with no GROUP BY whose projections aggregate nothing.
+// PostgreSQL and DuckDB read such a query as one group of all the rows its
+// FROM and WHERE give: one row where the HAVING holds, over no rows too.
+// SQLite refuses a HAVING where the projections aggregate nothing (what the
+// HAVING aggregates aside), and MySQL filters each row by a HAVING that
+// aggregates nothing, as by a WHERE. The one group is counted in a derived
+// table with the HAVING's value, which then filters that one row:
 //
 //   SELECT e FROM f WHERE w HAVING h
-//   => SELECT e FROM (SELECT COUNT(*) FROM f WHERE w) AS _all_rows WHERE h
+//   => SELECT e FROM (SELECT COUNT(*), h AS _keep FROM f WHERE w) AS _all_rows WHERE _all_rows._keep
 //
-// Such a query reads no column of its rows outside the WHERE (a column is
-// neither grouped nor aggregated), so the projections keep their meaning.
+// Such a query reads no column of its rows outside the WHERE and the HAVING
+// (a column is neither grouped nor aggregated), so the projections keep
+// their meaning.
 #include <utility>
 
 #include "dialect_set.h"
@@ -51,7 +53,6 @@ bool ungrouped_having(const ast::Select& s) {
     return false;
   for (const Expression& p : s.expressions)
     if (aggregates(p)) return false;
-  if (aggregates(s.having->this_)) return false;
   if (s.order_by)
     for (const ast::Ordered& o : s.order_by->expressions)
       if (aggregates(o.this_)) return false;
@@ -65,6 +66,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   ast::CountFunc count;
   count.star = true;
   rows.expressions.push_back(Expression::make<K::Count>(std::move(count)));
+  rows.expressions.push_back(make_alias(std::move(s.having->this_), "_keep"));
   rows.from = std::move(s.from);
   rows.joins = std::move(s.joins);
   rows.where_clause = std::move(s.where_clause);
@@ -77,7 +79,7 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   from.expressions.push_back(Expression::make<K::Subquery>(std::move(derived)));
   s.from = std::move(from);
   ast::Where where;
-  where.this_ = std::move(s.having->this_);
+  where.this_ = make_qualified_column("_all_rows", "_keep");
   s.where_clause = std::move(where);
   s.having.reset();
   return node;
