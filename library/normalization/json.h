@@ -58,6 +58,8 @@ enum class JsonAction : std::uint8_t {
   RemoveAsDeleteAtPath,
   TypeNamesFromTypeof,
   TypeNamesOfSqlite,
+  TypeNamesOfDuckdbForMysql,
+  TypeNamesOfDuckdbForSqlite,
   KeysOfObjectsOnly,
   TextArrayPathAsJsonPointer,
   RemoveByMergePatch,

@@ -863,6 +863,85 @@ Result<Expression> json_type_names_of_sqlite(Expression node, const Normalizatio
   return Expression::make<K::Case>(std::move(names));
 }
 
+// DuckDB's json_type(j[, path]) names the value after DuckDB's types:
+// VARCHAR, BIGINT for an integer written with a minus sign and UBIGINT for
+// another, DOUBLE for a number with a fraction or an exponent, BOOLEAN,
+// NULL, ARRAY, OBJECT (NULL where the path finds nothing). MySQL's JSON_TYPE
+// of the value at the path says STRING for a text and INTEGER for an
+// integer written with an exponent; SQLite's json_type names the kinds in
+// lower case and a truth by its value. The integer's name is read from the
+// value: its text for MySQL, its sign for SQLite (which reads -0 as 0).
+//   MySQL:  CASE JSON_TYPE(v) WHEN 'STRING' THEN 'VARCHAR' WHEN 'INTEGER' THEN
+//             CASE WHEN LOWER(CAST(v AS CHAR)) LIKE '%e%' THEN 'DOUBLE'
+//             WHEN CAST(v AS CHAR) LIKE '-%' THEN 'BIGINT' ELSE 'UBIGINT' END ... END
+//   SQLite: CASE JSON_TYPE(j, path) WHEN 'text' THEN 'VARCHAR' WHEN 'integer' THEN
+//             CASE WHEN JSON_EXTRACT(j, path) < 0 THEN 'BIGINT' ELSE 'UBIGINT' END ... END
+// with v = JSON_EXTRACT(j, path), or j alone. A path that is no literal
+// text of the '$' form is refused: the targets read no other.
+Result<Expression> json_type_names_of_duckdb(Expression node, bool sqlite, const NormalizationContext& c) {
+  std::vector<Expression> args;
+  if (auto* t = node.get_if<K::JsonType>()) {
+    args.push_back(std::move(t->this_));
+  } else if (auto* f = node.get_if<K::Function>(); f != nullptr && f->args.size() == 2) {
+    const std::string* path = plain_string_text(f->args[1]);
+    if (path == nullptr || path->empty() || path->front() != '$')
+      return tarnwick::refuse(std::move(node), c, "DuckDB's JSON_TYPE at a path that is no literal '$' path");
+    args = std::move(f->args);
+  } else {
+    return node;
+  }
+  auto copied = [&c](const std::vector<Expression>& from) -> Result<std::vector<Expression>> {
+    std::vector<Expression> out;
+    for (const Expression& x : from) {
+      TW_TRY(Expression y, c.copy(x));
+      out.push_back(std::move(y));
+    }
+    return out;
+  };
+  auto value_of = [](std::vector<Expression> at) {
+    if (at.size() == 1) return std::move(at.front());
+    return make_named_function("JSON_EXTRACT", std::move(at));
+  };
+  auto text = [](std::string_view t) { return make_string_literal(std::string(t)); };
+  ast::Case names;
+  ast::Case integer;
+  if (sqlite) {
+    TW_TRY(std::vector<Expression> at, copied(args));
+    // The value itself, the whole document read at '$' (a text is no number).
+    if (at.size() == 1) at.push_back(text("$"));
+    integer.whens.emplace_back(
+        make_binary<K::Lt>(value_of(std::move(at)), make_number_literal(std::int64_t{0})), text("BIGINT"));
+    integer.else_ = text("UBIGINT");
+    names.operand = make_named_function("JSON_TYPE", std::move(args));
+    constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+        {"object", "OBJECT"}, {"array", "ARRAY"},   {"text", "VARCHAR"}, {"real", "DOUBLE"},
+        {"true", "BOOLEAN"},  {"false", "BOOLEAN"}, {"null", "NULL"},
+    };
+    for (const auto& [target, duckdb] : kNames) names.whens.emplace_back(text(target), text(duckdb));
+  } else {
+    TW_TRY(std::vector<Expression> first, copied(args));
+    TW_TRY(std::vector<Expression> second, copied(args));
+    integer.whens.emplace_back(
+        make_binary<K::Like>(make_named_function("LOWER", make_expression_list(make_cast(
+                                                              value_of(std::move(first)), DT{DT::Text{}}))),
+                             text("%e%")),
+        text("DOUBLE"));
+    integer.whens.emplace_back(
+        make_binary<K::Like>(make_cast(value_of(std::move(second)), DT{DT::Text{}}), text("-%")),
+        text("BIGINT"));
+    integer.else_ = text("UBIGINT");
+    names.operand = make_named_function("JSON_TYPE", make_expression_list(value_of(std::move(args))));
+    constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+        {"OBJECT", "OBJECT"},  {"ARRAY", "ARRAY"},     {"STRING", "VARCHAR"}, {"DOUBLE", "DOUBLE"},
+        {"DECIMAL", "DOUBLE"}, {"BOOLEAN", "BOOLEAN"}, {"NULL", "NULL"},
+    };
+    for (const auto& [target, duckdb] : kNames) names.whens.emplace_back(text(target), text(duckdb));
+  }
+  names.whens.emplace_back(text(sqlite ? "integer" : "INTEGER"),
+                           Expression::make<K::Case>(std::move(integer)));
+  return Expression::make<K::Case>(std::move(names));
+}
+
 // MySQL's JSON_EQUALS(a, b) for PostgreSQL:
 //   CAST(CAST(a AS TEXT) AS JSONB) = CAST(CAST(b AS TEXT) AS JSONB)
 // jsonb compares as MySQL does: an object's members whatever their order
@@ -1449,6 +1528,10 @@ Result<Expression> normalize_json_document(JsonAction action, Expression node,
       return json_type_names_from_typeof(std::move(node), c);
     case JsonAction::TypeNamesOfSqlite:
       return json_type_names_of_sqlite(std::move(node), c);
+    case JsonAction::TypeNamesOfDuckdbForMysql:
+      return json_type_names_of_duckdb(std::move(node), false, c);
+    case JsonAction::TypeNamesOfDuckdbForSqlite:
+      return json_type_names_of_duckdb(std::move(node), true, c);
     case JsonAction::EqualsAsJsonbEquality:
       return equals_as_jsonb_equality(std::move(node), c);
     case JsonAction::MergePreserveAsJsonbConcat:

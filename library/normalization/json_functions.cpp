@@ -333,6 +333,8 @@ constexpr std::array kJsonNodeRowsAsWritten{
       .route = rule(A::ArrayLengthForPostgres)},
     R{.kind = K::JsonType, .read = kMySQL, .write = kPostgres, .route = rule(A::TypeNamesFromTypeof)},
     R{.kind = K::JsonType, .read = kSQLite, .write = kMySQL | kDuckDB, .route = rule(A::TypeNamesOfSqlite)},
+    R{.kind = K::JsonType, .read = kDuckDB, .write = kMySQL, .route = rule(A::TypeNamesOfDuckdbForMysql)},
+    R{.kind = K::JsonType, .read = kDuckDB, .write = kSQLite, .route = rule(A::TypeNamesOfDuckdbForSqlite)},
     R{.kind = K::JsonKeys, .read = kMySQL, .write = kSQLite, .route = rule(A::KeysOfObjectsByEach)},
     R{.kind = K::JSONObjectAgg,
       .read = kObjectAggReaders,

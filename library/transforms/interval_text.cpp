@@ -14,6 +14,7 @@
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
@@ -308,17 +309,36 @@ bool shows_day_count(const Expression& e, bool taken) {
     return cast->to.is<ast::DataType::Int>() || cast->to.is<ast::DataType::BigInt>() ||
            cast->to.is<ast::DataType::SmallInt>() || cast->to.is<ast::DataType::TinyInt>();
   // A count, a length or a position is a number whatever the operands.
-  static constexpr KindSet kCounts{Kind::Count, Kind::Length,  Kind::ByteLength, Kind::StrPosition,
-                                   Kind::Ascii, Kind::Unicode, Kind::Sign};
+  static constexpr KindSet kCounts{Kind::Count,     Kind::Length,     Kind::ByteLength, Kind::StrPosition,
+                                   Kind::Ascii,     Kind::Unicode,    Kind::Sign,       Kind::JsonArrayLength,
+                                   Kind::ArraySize, Kind::Cardinality};
   if (kCounts.has(e.kind())) return true;
   if (named_call(e, "CHAR_LENGTH", "CHARACTER_LENGTH", "OCTET_LENGTH") ||
       named_call(e, "LENGTH", "ASCII", "ORD") || named_call(e, "STRPOS", "INSTR", "LOCATE") ||
-      named_call(e, "JSON_ARRAY_LENGTH", "JSON_LENGTH", "CARDINALITY"))
+      named_call(e, "JSON_ARRAY_LENGTH", "JSON_LENGTH", "CARDINALITY") || named_call(e, "UNICODE"))
     return true;
   if (const auto* m = e.get_if<Kind::Min>()) return shows_day_count(m->this_, taken);
   if (const auto* m = e.get_if<Kind::Max>()) return shows_day_count(m->this_, taken);
   if (const auto* m = e.get_if<Kind::Sum>()) return shows_day_count(m->this_, taken);
   if (const auto* w = e.get_if<Kind::WindowFunction>()) return shows_day_count(w->this_, taken);
+  // The number calls give a number of whatever they take: no moment, no
+  // interval (ROUND of a fraction is refused beside a date by the reader).
+  static constexpr KindSet kNumberCalls{Kind::Abs, Kind::Ceil,    Kind::Floor, Kind::Round,
+                                        Kind::Mod, Kind::ModFunc, Kind::IntDiv};
+  if (kNumberCalls.has(e.kind())) return true;
+  if (named_call(e, "ABS", "CEIL", "CEILING") || named_call(e, "FLOOR", "ROUND", "TRUNC") ||
+      named_call(e, "TRUNCATE", "GCD", "LCM") || named_call(e, "MOD"))
+    return true;
+  // A CASE or COALESCE of counts, and a subquery that selects one.
+  auto count_or_null = [taken](const Expression& x) { return x.is(Kind::Null) || shows_day_count(x, taken); };
+  if (const std::optional<bool> shown = choice_branches_show(e, count_or_null)) return *shown;
+  if (const auto* sub = e.get_if<Kind::Subquery>()) {
+    const auto* select = sub->this_.get_if<Kind::Select>();
+    if (!select || select->expressions.size() != 1) return false;
+    const Expression* x = &select->expressions.front();
+    if (const auto* alias = x->get_if<Kind::Alias>()) x = &alias->this_;
+    return shows_day_count(*x, taken);
+  }
   if (taken) return false;
   // Added to a date, where no other date may go: a column, or arithmetic of
   // columns and numbers (a call may give an interval).

@@ -56,7 +56,8 @@ bool shows_time_of_day(const Expression& e);
 // or time of day. A date less a value of unknown type may be the count of
 // days between two dates, so a value `taken` from a date must show it is a
 // number (a number literal, a cast to an integer type, a count, a length or
-// a position, or the MIN, MAX or SUM of one).
+// a position, a number call such as ABS or TRUNC, the MIN, MAX or SUM of
+// one, a CASE or COALESCE of them, or a subquery selecting one).
 bool shows_day_count(const Expression& e, bool taken);
 
 }  // namespace tarnwick
