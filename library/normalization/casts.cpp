@@ -854,15 +854,16 @@ Result<Expression> sqlite_numeric_as_number(Expression node, const Normalization
 }
 
 // SQLite's CAST of a column's text to a number reads its longest leading
-// number (a text with none is 0) where the target refuses the text, and
-// cuts a REAL toward zero. The number is the first match in the column's
-// text, which
-// the target casts: CAST(COALESCE(SUBSTRING(CAST(x AS TEXT) FROM p), CASE
-// WHEN CAST(x AS TEXT) = 'true' THEN '1' WHEN x IS NOT NULL THEN '0' END)
-// AS t), the match written as the target writes a pattern's first match. A
-// boolean of the target's (a column SQLite holds as 1 or 0) is its 1 or 0.
-// An integer takes the digits alone, so a REAL's text is cut as SQLite cuts
-// it. (An exponent is not read.)
+// number after white space (a text with none is 0) where the target refuses
+// the text, and cuts a REAL toward zero. The number is the first match in
+// the column's text, which the target casts: CAST(COALESCE(SUBSTRING(CAST(x
+// AS TEXT) FROM p), CASE WHEN CAST(x AS TEXT) = 'true' THEN '1' WHEN x IS
+// NOT NULL THEN '0' END) AS t), the match written as the target writes a
+// pattern's first match. A boolean of the target's (a column SQLite holds as
+// 1 or 0) is its 1 or 0. An integer takes the sign and digits alone, as
+// SQLite does ('1e3' and '1.9' are 1), and is the target's 64-bit integer,
+// SQLite's own; a REAL or NUMERIC reads a fraction and an exponent ('5e-05',
+// '5.e2', '.5').
 Result<Expression> sqlite_text_number_prefix(Expression node, const NormalizationContext& c) {
   if (!node.is(K::Cast)) return node;
   if (shared_record<ast::Cast>(node).to.is<DT::Decimal>()) {
@@ -870,19 +871,37 @@ Result<Expression> sqlite_text_number_prefix(Expression node, const Normalizatio
     if (!node.is(K::Cast)) return node;
   }
   auto& cast = shared_record<ast::Cast>(node);
-  TW_TRY(Expression tested, c.copy(cast.this_));
-  ast::Cast as_text;
-  as_text.this_ = std::move(cast.this_);
-  as_text.to = DT(DT::Text{});
-  ast::SubstringFunc match;
-  match.this_ = make_cast_node(std::move(as_text));
-  match.start = make_string_literal(is_integer_type(cast.to) ? std::string("^ *[-+]?[0-9]+")
-                                                             : std::string("^ *[-+]?[0-9]*\\.?[0-9]+"));
-  match.from_for_syntax = true;
-  Expression found = Expression::make<K::Substring>(std::move(match));
-  if (target_row(c).pattern_substring_form != PatternSubstringForm::Other) {
-    TW_TRY(found, scalar::pattern_substring(std::move(found), c));
+  const bool integer = is_integer_type(cast.to);
+  if (integer) cast.to = DT{DT::BigInt{}};
+  // The leading numbers, tried in turn: each pattern is free of groups and
+  // alternatives, so its first match is one in every target's reading. A
+  // fraction with an exponent where digits lead ('5.e2'), then one where a
+  // point may lead ('.5e1'), then the number without an exponent.
+  static constexpr std::array<std::string_view, 1> kInteger{"^[[:space:]]*[-+]?[0-9]+"};
+  static constexpr std::array<std::string_view, 3> kReal{
+      "^[[:space:]]*[-+]?[0-9]+\\.?[0-9]*[eE][-+]?[0-9]+",
+      "^[[:space:]]*[-+]?[0-9]*\\.?[0-9]+[eE][-+]?[0-9]+",
+      "^[[:space:]]*[-+]?[0-9]*\\.?[0-9]+",
+  };
+  const std::span<const std::string_view> patterns =
+      integer ? std::span<const std::string_view>(kInteger) : std::span<const std::string_view>(kReal);
+  std::vector<Expression> choices;
+  for (const std::string_view pattern : patterns) {
+    TW_TRY(Expression operand, c.copy(cast.this_));
+    ast::Cast as_text;
+    as_text.this_ = std::move(operand);
+    as_text.to = DT(DT::Text{});
+    ast::SubstringFunc match;
+    match.this_ = make_cast_node(std::move(as_text));
+    match.start = make_string_literal(std::string(pattern));
+    match.from_for_syntax = true;
+    Expression found = Expression::make<K::Substring>(std::move(match));
+    if (target_row(c).pattern_substring_form != PatternSubstringForm::Other) {
+      TW_TRY(found, scalar::pattern_substring(std::move(found), c));
+    }
+    choices.push_back(std::move(found));
   }
+  Expression tested = std::move(cast.this_);
   TW_TRY(Expression boolean, c.copy(tested));
   ast::Cast boolean_text;
   boolean_text.this_ = std::move(boolean);
@@ -892,7 +911,8 @@ Result<Expression> sqlite_text_number_prefix(Expression node, const Normalizatio
       make_binary<K::Eq>(make_cast_node(std::move(boolean_text)), make_string_literal("true")),
       make_string_literal(std::string("1")));
   zero.whens.emplace_back(make_not(make_is_null(std::move(tested))), make_string_literal(std::string("0")));
-  cast.this_ = make_coalesce(std::move(found), Expression::make<K::Case>(std::move(zero)));
+  choices.push_back(Expression::make<K::Case>(std::move(zero)));
+  cast.this_ = make_coalesce(std::move(choices));
   return node;
 }
 
