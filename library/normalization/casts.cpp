@@ -20,6 +20,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "expressions/nodes/text_functions.h"
 #include "generator/core/features.h"
 #include "generator/types/type_features.h"
 #include "normalization/dialect_sets.h"
@@ -519,6 +520,17 @@ bool to_decimal_without_precision(Expression& node, const NormalizationContext&)
 bool to_decimal(Expression& node, const NormalizationContext& c) {
   return !c.same_pair() && cast_type(node).is<DT::Decimal>();
 }
+// A cast of a column to a number: SQLite's column may hold a text whatever
+// its declared type, and no type of it is known here.
+bool column_to_number(Expression& node, const NormalizationContext&) {
+  const DT& to = cast_type(node);
+  if (!is_integer_type(to) && !is_floating_type(to) && !to.is<DT::Decimal>()) return false;
+  const Expression& operand = through_parens(shared_record<ast::Cast>(node).this_);
+  if (!operand.is(K::Column)) return false;
+  const DT* recorded = inferred_type_of(operand);
+  return recorded == nullptr ||
+         !(is_integer_type(*recorded) || is_floating_type(*recorded) || recorded->is<DT::Decimal>());
+}
 
 // The tests of the type fixes.
 bool truncation_call_changes_type(Expression& node, const NormalizationContext&) {
@@ -610,6 +622,11 @@ constexpr std::array kTypeRowsAsWritten{
       .read = kDuckDB,
       .when = to_decimal_without_precision,
       .route = rule(T::DuckdbDecimalDefault)},
+    R{.kind = K::Cast,
+      .read = kSQLite,
+      .write = kPostgres | kDuckDB,
+      .when = column_to_number,
+      .route = rule(T::SqliteTextNumberPrefix)},
     R{.kind = K::Cast,
       .read = kSQLite,
       .write = except(kSQLite | kClickHouse),
@@ -836,6 +853,69 @@ Result<Expression> sqlite_numeric_as_number(Expression node, const Normalization
   return node;
 }
 
+// SQLite's CAST of a column's text to a number reads its longest leading
+// number after white space (a text with none is 0) where the target refuses
+// the text, and cuts a REAL toward zero. The number is the first match in
+// the column's text, which the target casts: CAST(COALESCE(SUBSTRING(CAST(x
+// AS TEXT) FROM p), CASE WHEN CAST(x AS TEXT) = 'true' THEN '1' WHEN x IS
+// NOT NULL THEN '0' END) AS t), the match written as the target writes a
+// pattern's first match. A boolean of the target's (a column SQLite holds as
+// 1 or 0) is its 1 or 0. An integer takes the sign and digits alone, as
+// SQLite does ('1e3' and '1.9' are 1), and is the target's 64-bit integer,
+// SQLite's own; a REAL or NUMERIC reads a fraction and an exponent ('5e-05',
+// '5.e2', '.5').
+Result<Expression> sqlite_text_number_prefix(Expression node, const NormalizationContext& c) {
+  if (!node.is(K::Cast)) return node;
+  if (shared_record<ast::Cast>(node).to.is<DT::Decimal>()) {
+    TW_TRY(node, sqlite_numeric_as_number(std::move(node), c));
+    if (!node.is(K::Cast)) return node;
+  }
+  auto& cast = shared_record<ast::Cast>(node);
+  const bool integer = is_integer_type(cast.to);
+  if (integer) cast.to = DT{DT::BigInt{}};
+  // The leading numbers, tried in turn: each pattern is free of groups and
+  // alternatives, so its first match is one in every target's reading. A
+  // fraction with an exponent where digits lead ('5.e2'), then one where a
+  // point may lead ('.5e1'), then the number without an exponent.
+  static constexpr std::array<std::string_view, 1> kInteger{"^[[:space:]]*[-+]?[0-9]+"};
+  static constexpr std::array<std::string_view, 3> kReal{
+      "^[[:space:]]*[-+]?[0-9]+\\.?[0-9]*[eE][-+]?[0-9]+",
+      "^[[:space:]]*[-+]?[0-9]*\\.?[0-9]+[eE][-+]?[0-9]+",
+      "^[[:space:]]*[-+]?[0-9]*\\.?[0-9]+",
+  };
+  const std::span<const std::string_view> patterns =
+      integer ? std::span<const std::string_view>(kInteger) : std::span<const std::string_view>(kReal);
+  std::vector<Expression> choices;
+  for (const std::string_view pattern : patterns) {
+    TW_TRY(Expression operand, c.copy(cast.this_));
+    ast::Cast as_text;
+    as_text.this_ = std::move(operand);
+    as_text.to = DT(DT::Text{});
+    ast::SubstringFunc match;
+    match.this_ = make_cast_node(std::move(as_text));
+    match.start = make_string_literal(std::string(pattern));
+    match.from_for_syntax = true;
+    Expression found = Expression::make<K::Substring>(std::move(match));
+    if (target_row(c).pattern_substring_form != PatternSubstringForm::Other) {
+      TW_TRY(found, scalar::pattern_substring(std::move(found), c));
+    }
+    choices.push_back(std::move(found));
+  }
+  Expression tested = std::move(cast.this_);
+  TW_TRY(Expression boolean, c.copy(tested));
+  ast::Cast boolean_text;
+  boolean_text.this_ = std::move(boolean);
+  boolean_text.to = DT(DT::Text{});
+  ast::Case zero;
+  zero.whens.emplace_back(
+      make_binary<K::Eq>(make_cast_node(std::move(boolean_text)), make_string_literal("true")),
+      make_string_literal(std::string("1")));
+  zero.whens.emplace_back(make_not(make_is_null(std::move(tested))), make_string_literal(std::string("0")));
+  choices.push_back(Expression::make<K::Case>(std::move(zero)));
+  cast.this_ = make_coalesce(std::move(choices));
+  return node;
+}
+
 // The text type; a national one as the target's unbounded national type
 // where it has one.
 Result<Expression> char_to_text(Expression node, const NormalizationContext& c) {
@@ -944,6 +1024,7 @@ constexpr auto kActions = std::to_array<ActionRow<TypeAction>>({
     {T::UnsizedTextLength, "type.unsized_text_length", unsized_text_length},
     {T::NationalTextType, "type.national_text_type", national_text_type_action},
     {T::SqliteNumericAsNumber, "type.sqlite_numeric_as_number", sqlite_numeric_as_number},
+    {T::SqliteTextNumberPrefix, "type.sqlite_text_number_prefix", sqlite_text_number_prefix},
 });
 
 static_assert(actions_in_order(kActions));

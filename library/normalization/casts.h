@@ -40,6 +40,7 @@ enum class TypeAction : std::uint8_t {
   UnsizedTextLength,
   NationalTextType,
   SqliteNumericAsNumber,
+  SqliteTextNumberPrefix,
 };
 
 // The rows of the type actions: casts (`Cast`, `SafeCast`) whose type

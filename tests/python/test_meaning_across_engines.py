@@ -31,8 +31,10 @@ CASES = [
     ("sqlite", "duckdb", "SELECT glob('[^a]*', a)", "SELECT CAST(a AS TEXT) GLOB '[!a]*'"),
     ("postgresql", "postgresql", "SELECT glob('A*', a)", "SELECT GLOB('A*', a)"),
     # SQLite's CAST of a fraction to an integer truncates; the others round.
+    # A column's text is read as its leading integer.
     ("sqlite", "postgresql", "SELECT CAST(49.99 AS INTEGER), CAST(-2.5 AS BIGINT), CAST(x AS INTEGER)",
-     "SELECT CAST(TRUNC(49.99) AS INT), CAST(TRUNC(-2.5) AS BIGINT), CAST(x AS INT)"),
+     "SELECT CAST(TRUNC(49.99) AS INT), CAST(TRUNC(-2.5) AS BIGINT), "
+     "CAST(COALESCE(SUBSTRING(CAST(x AS TEXT) FROM '^[[:space:]]*[-+]?[0-9]+'), CASE WHEN CAST(x AS TEXT) = 'true' THEN '1' WHEN NOT x IS NULL THEN '0' END) AS BIGINT)"),
     ("sqlite", "mysql", "SELECT CAST(49.99 AS INTEGER)", "SELECT CAST(TRUNCATE(49.99, 0) AS SIGNED)"),
     ("sqlite", "duckdb", "SELECT CAST(7 AS INTEGER)", "SELECT CAST(7 AS INT)"),
     # SQLite's scalar max and min are NULL when an argument is NULL.

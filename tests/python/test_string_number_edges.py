@@ -39,7 +39,8 @@ CASES = [
     ("sqlite", "duckdb", "SELECT CAST('-7.9x' AS REAL), '5.' * 2, CAST('99999999999999999999' AS INTEGER)",
      "SELECT CAST((-7.9) AS DOUBLE), 5.0 * 2, 9223372036854775807"),
     ("sqlite", "sqlite", "SELECT CAST('7.9' AS INTEGER), '3x' + 4", "SELECT CAST('7.9' AS INTEGER), '3x' + 4"),
-    ("sqlite", "postgresql", "SELECT CAST(x AS INTEGER)", "SELECT CAST(x AS INT)"),
+    ("sqlite", "postgresql", "SELECT CAST(x AS INTEGER)",
+     "SELECT CAST(COALESCE(SUBSTRING(CAST(x AS TEXT) FROM '^[[:space:]]*[-+]?[0-9]+'), CASE WHEN CAST(x AS TEXT) = 'true' THEN '1' WHEN NOT x IS NULL THEN '0' END) AS BIGINT)"),
     # STRCMP of the MySQL family: -1, 0 or 1, NULL for a NULL operand.
     ("mysql", "postgresql", "SELECT STRCMP(name, 2)",
      "SELECT CASE WHEN CAST(name AS VARCHAR) < CAST(2 AS VARCHAR) THEN -1 WHEN CAST(name AS VARCHAR) > "
