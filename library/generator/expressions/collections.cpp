@@ -9,6 +9,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -162,7 +163,9 @@ Status generate_array(Generator& g, const Rec<Kind::Array>& array) {
   if (!g.f().array_without_keyword) write_keyword(g, "ARRAY");
   const bool brackets = g.f().array_literal_brackets;
   write_char(g, brackets ? '[' : '(');
-  TW_CHECK(generate_list(g, items));
+  // ARRAY(...) is written as a call.
+  const bool call = !g.f().array_without_keyword && !brackets;
+  TW_CHECK(call ? generate_argument_list(g, items) : generate_list(g, items));
   write_char(g, brackets ? ']' : ')');
   return {};
 }

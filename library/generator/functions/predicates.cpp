@@ -10,6 +10,7 @@
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "transforms/refusal.h"
 
@@ -193,7 +194,7 @@ Status generate_exists(Generator& g, const Rec<Kind::Exists>& node) {
   write_keyword(g, "EXISTS");
   if (is_query(node.this_)) return write_parenthesized_query(g, node.this_);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   write_char(g, ')');
   return {};
 }
@@ -246,7 +247,7 @@ namespace {
 Status write_flagged_call(Generator& g, std::string_view name, const Rec<Kind::RegexpILike>& node) {
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, node.expression));
   write(g, ", ");
@@ -273,7 +274,7 @@ Status generate_regexp_i_like(Generator& g, const Rec<Kind::RegexpILike>& node) 
   }
   if (!node.flag && form == RegexpILikeForm::MatchCall) {
     write(g, "match(");
-    TW_CHECK(generate_guarded(g, node.this_));
+    TW_CHECK(generate_first_argument(g, node.this_));
     write(g, ", ");
     return write_case_insensitive_pattern(g, node.expression);
   }
@@ -294,7 +295,7 @@ Status generate_regexp_i_like(Generator& g, const Rec<Kind::RegexpILike>& node) 
   if (!node.flag && form == RegexpILikeForm::InlineFlagCall) {
     write_keyword(g, g.f().regexp_inline_flag_word);
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, node.this_));
+    TW_CHECK(generate_first_argument(g, node.this_));
     write(g, ", ");
     TW_CHECK(write_inline_flag_pattern(g, node.expression));
     write_char(g, ')');
@@ -306,7 +307,7 @@ Status generate_regexp_i_like(Generator& g, const Rec<Kind::RegexpILike>& node) 
   // all three arguments together.
   write_keyword(g, "REGEXP_ILIKE");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, node.expression));
   write(g, ", ");
@@ -320,7 +321,7 @@ Status generate_member_of(Generator& g, const Rec<Kind::MemberOf>& node) {
   write_space(g);
   write_keyword(g, "MEMBER OF");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.right));
+  TW_CHECK(generate_first_argument(g, node.right));
   write_char(g, ')');
   return {};
 }
