@@ -100,7 +100,7 @@ TW_WRITER(PeriodForSystemTimeConstraint) {
 }
 
 TW_WRITER(Collation) {
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_leading_operand(g, &n, n.this_));
   write_space(g);
   if (g.f().ddl.collation_of_other_dialects_refused && g.source_dialect() && !g.reads_own_dialect()) {
     // Below raise the note stands in the clause's place: the target's reader

@@ -180,13 +180,13 @@ Status generate_dpipe(Generator& g, const Rec<Kind::DPipe>& dpipe) {
       write_char(g, '(');
       for (std::size_t i = 0; i < operands.size(); ++i) {
         if (i) write(g, ", ");
-        TW_CHECK(generate_guarded(g, *operands[i]));
+        TW_CHECK(i ? generate_guarded(g, *operands[i]) : generate_first_argument(g, *operands[i]));
       }
       write_char(g, ')');
       return {};
     }
     case ConcatForm::OrWord:
-      TW_CHECK(generate_guarded(g, dpipe.this_));
+      TW_CHECK(generate_leading_operand(g, &dpipe, dpipe.this_));
       write_space(g);
       write_keyword(g, "OR");
       write_space(g);
@@ -195,7 +195,10 @@ Status generate_dpipe(Generator& g, const Rec<Kind::DPipe>& dpipe) {
       break;
   }
   // A built operand (CONCAT('v', a < b) read as ||) is wrapped by precedence.
-  TW_CHECK(generate_precedence_operand(g, Kind::DPipe, dpipe.this_, false));
+  {
+    const FirstArgumentMark leading(g, dpipe.this_.payload(), opens_call_arguments(g, &dpipe));
+    TW_CHECK(generate_precedence_operand(g, Kind::DPipe, dpipe.this_, false));
+  }
   write(g, " || ");
   return generate_precedence_operand(g, Kind::DPipe, dpipe.expression, true);
 }

@@ -444,7 +444,11 @@ Status generate_connector(Generator& g, const BinaryRecord& op, bool is_or) {
     }
     operands.push_back(e);
   }
-  TW_CHECK(generate_connector_operand(g, is_or, *operands.front(), false));
+  {
+    // The chain's first operand is written first, where the chain is.
+    const FirstArgumentMark leading(g, operands.front()->payload(), opens_call_arguments(g, &op));
+    TW_CHECK(generate_connector_operand(g, is_or, *operands.front(), false));
+  }
   for (std::size_t i = 1; i < operands.size(); ++i) {
     write_connector_separator(g, keyword);
     write_space(g);

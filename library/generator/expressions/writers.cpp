@@ -231,8 +231,12 @@ TW_WRITER(Neg) { return generate_prefix_operator(g, n.this_, "-"); }
 
 TW_WRITER(Not) {
   const Expression& operand = n.this_;
-  if (operand.is(Kind::Like)) return generate_like(g, "LIKE", operand.get<Kind::Like>(), true);
-  if (operand.is(Kind::ILike)) return generate_like(g, "ILIKE", operand.get<Kind::ILike>(), true);
+  if (operand.is(Kind::Like) || operand.is(Kind::ILike)) {
+    // a NOT LIKE b is written by its LIKE, which stands where the NOT does.
+    const FirstArgumentMark leading(g, operand.payload(), opens_call_arguments(g, &n));
+    if (operand.is(Kind::Like)) return generate_like(g, "LIKE", operand.get<Kind::Like>(), true);
+    return generate_like(g, "ILIKE", operand.get<Kind::ILike>(), true);
+  }
   return generate_not(g, n);
 }
 

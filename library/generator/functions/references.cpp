@@ -93,7 +93,7 @@ Status generate_combined_parameterized_agg(Generator& g, const Rec<Kind::Combine
 }
 
 Status generate_collation(Generator& g, const Rec<Kind::Collation>& node) {
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_leading_operand(g, &node, node.this_));
   write_space(g);
   write_keyword(g, "COLLATE");
   write_space(g);

@@ -676,7 +676,7 @@ Status generate_filter(Generator& g, const Rec<Kind::Filter>& node) {
 // ------------------------------------------------------ IN, LIKE, <=>
 
 Status generate_in(Generator& g, const Rec<Kind::In>& node) {
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_leading_operand(g, &node, node.this_));
   // GLOBAL sends the set to every shard of a distributed query: a target
   // without shards reads the same rows from a plain IN.
   if (node.global && g.f().settings_format_and_final_forms) {
@@ -815,7 +815,7 @@ Status generate_like(Generator& g, std::string_view op, const Rec<Kind::Like>& n
 }
 
 Status generate_null_safe(Generator& g, const BinaryRecord& node, bool negated) {
-  TW_CHECK(generate_guarded(g, node.left));
+  TW_CHECK(generate_leading_operand(g, &node, node.left));
   write_space(g);
   if (negated) {
     write_keyword(g, "IS DISTINCT FROM");
