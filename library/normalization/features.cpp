@@ -873,7 +873,6 @@ constexpr void edit_row(D d, F& f) {
       f.date_of_value_form = DateOfValueForm::ToDateCall;
       f.format_is_grouped_number = false;
       f.parse_json_dropped = false;
-      f.char_call = true;  // TiDB reads MySQL's CHAR(n, ...)
       f.schema_name_as_schema_call = false;
       f.current_schema_as_schema_call = false;
       f.xor_call_as_operator = false;

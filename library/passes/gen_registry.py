@@ -7,8 +7,11 @@ writes one header that declares each row and lists their addresses in
 running order: by stage (the order of `Stage` in transforms/pass_row.h),
 and inside a stage by the rows' named constraints, `.after = {"row", "why"}`
 and `.before = {"row", "why"}` (or a list of them, `.after = {{"a", "why"},
-{"b", "why"}}`), rows free to go first taken by name. A constraint naming no
-row, a row of another stage, or a cycle fails the build.
+{"b", "why"}}`, or the name of such a list that the row's file declares,
+`constexpr RowOrders kName = {...};`, for rows that share their place),
+rows free to go first taken by name. A constraint naming no row, a row of
+another stage, a list name the file does not declare, or a cycle fails the
+build.
 
 The constraints are what matters, not a chain: two rows of a stage that can
 both run on one statement (a dialect pair both apply to, or for a dialect
@@ -34,7 +37,8 @@ import sys
 ROW = re.compile(r"^TW_PASS_ROW\((\w+)\)", re.MULTILINE)
 NAME = re.compile(r'\.name = "(\w+)"')
 STAGE = re.compile(r"\.stage = Stage::(\w+)")
-ORDER_FIELD = re.compile(r"\.(after|before) =\s*\{")
+ORDER_FIELD = re.compile(r"\.(after|before) =\s*(?=[{k])")
+ORDER_LIST = re.compile(r"constexpr RowOrders (k\w+)\s*=\s*(\{.*?\});", re.DOTALL)
 ORDER_ITEM = re.compile(r'\{?\s*"(\w+)",\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\}')
 STAGES = re.compile(r"enum class Stage : std::uint8_t \{(.*?)\};", re.DOTALL)
 COMMENT = re.compile(r"//[^\n]*")
@@ -77,11 +81,17 @@ def field(body, name):
     return body[match.end() : i].strip()
 
 
-def orders(body):
-    """The (relation, row, why) constraints of a row body."""
+def orders(body, lists, row):
+    """The (relation, row, why) constraints of a row body; `lists` holds the
+    named lists of constraints its file declares."""
     out = []
     for match in ORDER_FIELD.finditer(body):
-        text = "{" + field(body, match.group(1))[1:]
+        text = field(body, match.group(1))
+        if re.fullmatch(r"k\w+", text):
+            if text not in lists:
+                fail(f"row {row} runs {match.group(1)} the rows of {text}, which its file does not declare")
+            text = lists[text]
+        text = "{" + text[1:]
         for item in ORDER_ITEM.finditer(text):
             why = "".join(re.findall(r'"((?:[^"\\]|\\.)*)"', item.group(2)))
             out.append((match.group(1), item.group(1), why))
@@ -104,13 +114,14 @@ def collect(library):
                 name, stage = NAME.search(body), STAGE.search(body)
                 if not name or not stage:
                     fail(f"row {match.group(1)} in {path} has no name or stage")
+                lists = dict(ORDER_LIST.findall(COMMENT.sub("", text)))
                 rows.append(
                     {
                         "id": match.group(1),
                         "path": os.path.relpath(path, library),
                         "name": name.group(1),
                         "stage": stage.group(1),
-                        "order": orders(body),
+                        "order": orders(body, lists, match.group(1)),
                         "body": body,
                         "file": COMMENT.sub("", text),
                     }

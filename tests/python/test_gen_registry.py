@@ -76,6 +76,25 @@ def test_a_row_names_a_few_rows_on_one_side(tmp_path):
     assert err == "" and order == ["a", "b", "c"] and backwards == ["b", "a", "c"]
 
 
+def test_rows_share_a_named_list_of_constraints(tmp_path):
+    # Rows that stand in one place name the list their file declares; a
+    # comment holding a list of the same name is no declaration.
+    shared = 'constexpr RowOrders kPlace = {{"a", "why"}, {"b", "why"}};\n// constexpr RowOrders kPlace = {};\n'
+    named = '    .stage = Stage::First,\n    .after = kPlace,'
+    files = {
+        "a.cpp": row("a", "First", fields=ALPHA) + row("b", "First", fields=BETA),
+        "c.cpp": shared
+        + row("z_one", "First").replace("    .stage = Stage::First,", named)
+        + row("c_two", "First", ("before", "z_one")).replace("    .stage = Stage::First,", named, 1),
+    }
+    (order, backwards), err = generate(tmp_path, files)
+    assert err == "" and order == ["a", "b", "c_two", "z_one"] and backwards == ["b", "a", "c_two", "z_one"]
+    # A name its own file does not declare fails, though another file does.
+    files["d.cpp"] = row("d", "First").replace("    .stage = Stage::First,", named)
+    listed, err = generate(tmp_path / "again", files)
+    assert listed is None and "row d runs after the rows of kPlace, which its file does not declare" in err
+
+
 def test_one_name_in_two_stages_is_found_in_its_own(tmp_path):
     files = {
         "a.cpp": row("same", "First") + row("same_late", "Second", name="same"),

@@ -5,6 +5,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
@@ -99,7 +100,7 @@ TW_WRITER(PeriodForSystemTimeConstraint) {
 }
 
 TW_WRITER(Collation) {
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_leading_operand(g, &n, n.this_));
   write_space(g);
   if (g.f().ddl.collation_of_other_dialects_refused && g.source_dialect() && !g.reads_own_dialect()) {
     // Below raise the note stands in the clause's place: the target's reader
@@ -146,7 +147,7 @@ TW_WRITER(CollateProperty) {
 TW_WRITER(Encode) {
   write_keyword(g, encode_word(g));
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   if (n.charset) {
     write(g, ", ");
     TW_CHECK(generate_guarded(g, *n.charset));
@@ -171,7 +172,7 @@ TW_WRITER(EncodeProperty) {
 TW_WRITER(Compress) {
   write_keyword(g, "COMPRESS");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   if (n.method) {
     write(g, ", ");
     write_escaped_string(g, *n.method);

@@ -12,6 +12,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
@@ -196,7 +197,7 @@ Status write_block_compression_property(Generator& g, const Rec<Kind::BlockCompr
   if (p.autotemp) {
     write_keyword(g, "AUTOTEMP");
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, *p.autotemp));
+    TW_CHECK(generate_first_argument(g, *p.autotemp));
     write_char(g, ')');
   }
   for (const auto* part : {&p.always, &p.default_, &p.manual, &p.never}) {

@@ -13,6 +13,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/window_functions.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/measure.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -261,7 +262,11 @@ Status generate_paren(Generator& g, const Rec<Kind::Paren>& paren) {
       ++g.indent_level;
       write_indent(g);
     }
-    TW_CHECK(generate_guarded(g, paren.this_));
+    {
+      // What the parentheses hold is written first where they are.
+      const FirstArgumentMark leading(g, paren.this_.payload(), opens_call_arguments(g, &paren));
+      TW_CHECK(generate_guarded(g, paren.this_));
+    }
     if (g.pretty()) {
       write_newline(g);
       --g.indent_level;
@@ -351,7 +356,7 @@ Status generate_rank_call(Generator& g, std::string_view name, const std::vector
   write_keyword(g, name);
   write_char(g, '(');
   if (!args.empty()) {
-    TW_CHECK(generate_list(g, args));
+    TW_CHECK(generate_argument_list(g, args));
   } else if (order_by) {
     write_keyword(g, " ORDER BY ");
     // Ordering items are written by the query emitters.
@@ -364,7 +369,7 @@ Status generate_rank_call(Generator& g, std::string_view name, const std::vector
 Status generate_dense_rank(Generator& g, const Rec<Kind::DenseRank>& rank) {
   write_keyword(g, "DENSE_RANK");
   write_char(g, '(');
-  TW_CHECK(generate_list(g, rank.args));
+  TW_CHECK(generate_argument_list(g, rank.args));
   write_char(g, ')');
   return {};
 }
@@ -372,7 +377,7 @@ Status generate_dense_rank(Generator& g, const Rec<Kind::DenseRank>& rank) {
 Status generate_keyword_call(Generator& g, std::string_view name, const Expression& a, const Expression* b) {
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, a));
+  TW_CHECK(generate_first_argument(g, a));
   if (b) {
     write(g, ", ");
     TW_CHECK(generate_guarded(g, *b));
@@ -407,17 +412,21 @@ Status generate_int_div(Generator& g, const Rec<Kind::IntDiv>& div) {
   switch (g.f().int_div_form) {
     case IntDivForm::IntDivCall:
       write(g, "intDiv(");
-      TW_CHECK(generate_guarded(g, div.this_));
+      TW_CHECK(generate_first_argument(g, div.this_));
       write(g, ", ");
       TW_CHECK(generate_guarded(g, div.expression));
       write_char(g, ')');
       return {};
-    case IntDivForm::DivKeyword:
-      TW_CHECK(generate_precedence_operand(g, Kind::Div, div.this_, false));
+    case IntDivForm::DivKeyword: {
+      {
+        const FirstArgumentMark leading(g, div.this_.payload(), opens_call_arguments(g, &div));
+        TW_CHECK(generate_precedence_operand(g, Kind::Div, div.this_, false));
+      }
       write_space(g);
       write_keyword(g, "DIV");
       write_space(g);
       return generate_precedence_operand(g, Kind::Div, div.expression, true);
+    }
     case IntDivForm::DoubleSlash:
       TW_CHECK(generate_precedence_operand(g, Kind::Div, div.this_, false));
       write(g, " // ");

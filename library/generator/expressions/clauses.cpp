@@ -11,6 +11,7 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -41,7 +42,7 @@ Status generate_log(Generator& g, const Rec<Kind::Log>& log) {
     if (const std::string* base = number_text(*log.base); base && (*base == "2" || *base == "10")) {
       write_function_name(g, *base == "2" ? "LOG2" : "LOG10");
       write_char(g, '(');
-      TW_CHECK(generate_guarded(g, log.this_));
+      TW_CHECK(generate_first_argument(g, log.this_));
       write_char(g, ')');
       return {};
     }
@@ -49,13 +50,13 @@ Status generate_log(Generator& g, const Rec<Kind::Log>& log) {
   write_function_name(g, "LOG");
   write_char(g, '(');
   if (!log.base) {
-    TW_CHECK(generate_guarded(g, log.this_));
+    TW_CHECK(generate_first_argument(g, log.this_));
   } else if (g.f().log_base_last) {
-    TW_CHECK(generate_guarded(g, log.this_));
+    TW_CHECK(generate_first_argument(g, log.this_));
     write(g, ", ");
     TW_CHECK(generate_guarded(g, *log.base));
   } else {
-    TW_CHECK(generate_guarded(g, *log.base));
+    TW_CHECK(generate_first_argument(g, *log.base));
     write(g, ", ");
     TW_CHECK(generate_guarded(g, log.this_));
   }
@@ -236,7 +237,7 @@ Status generate_at_time_zone(Generator& g, const Rec<Kind::AtTimeZone>& node) {
   if (g.f().at_time_zone_as_convert_tz) {
     write_keyword(g, "CONVERT_TZ");
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, node.this_));
+    TW_CHECK(generate_first_argument(g, node.this_));
     write(g, ", 'UTC', ");
     TW_CHECK(generate_guarded(g, node.zone));
     write_char(g, ')');
@@ -247,13 +248,13 @@ Status generate_at_time_zone(Generator& g, const Rec<Kind::AtTimeZone>& node) {
       !(zone_literal && std::holds_alternative<ast::Literal::String>(zone_literal->value))) {
     write_keyword(g, g.f().at_time_zone_of_expression_call);
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, node.this_));
+    TW_CHECK(generate_first_argument(g, node.this_));
     write(g, ", ");
     TW_CHECK(generate_guarded(g, node.zone));
     write_char(g, ')');
     return {};
   }
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_leading_operand(g, &node, node.this_));
   write_space(g);
   write_keyword(g, "AT TIME ZONE");
   write_space(g);
@@ -261,7 +262,7 @@ Status generate_at_time_zone(Generator& g, const Rec<Kind::AtTimeZone>& node) {
 }
 
 Status generate_from_time_zone(Generator& g, const Rec<Kind::FromTimeZone>& node) {
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_leading_operand(g, &node, node.this_));
   if (!node.zone) return {};
   write_space(g);
   write_keyword(g, "AT TIME ZONE");

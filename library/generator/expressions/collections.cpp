@@ -9,6 +9,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -162,7 +163,9 @@ Status generate_array(Generator& g, const Rec<Kind::Array>& array) {
   if (!g.f().array_without_keyword) write_keyword(g, "ARRAY");
   const bool brackets = g.f().array_literal_brackets;
   write_char(g, brackets ? '[' : '(');
-  TW_CHECK(generate_list(g, items));
+  // ARRAY(...) is written as a call.
+  const bool call = !g.f().array_without_keyword && !brackets;
+  TW_CHECK(call ? generate_argument_list(g, items) : generate_list(g, items));
   write_char(g, brackets ? ']' : ')');
   return {};
 }
@@ -177,13 +180,13 @@ Status generate_dpipe(Generator& g, const Rec<Kind::DPipe>& dpipe) {
       write_char(g, '(');
       for (std::size_t i = 0; i < operands.size(); ++i) {
         if (i) write(g, ", ");
-        TW_CHECK(generate_guarded(g, *operands[i]));
+        TW_CHECK(i ? generate_guarded(g, *operands[i]) : generate_first_argument(g, *operands[i]));
       }
       write_char(g, ')');
       return {};
     }
     case ConcatForm::OrWord:
-      TW_CHECK(generate_guarded(g, dpipe.this_));
+      TW_CHECK(generate_leading_operand(g, &dpipe, dpipe.this_));
       write_space(g);
       write_keyword(g, "OR");
       write_space(g);
@@ -192,7 +195,10 @@ Status generate_dpipe(Generator& g, const Rec<Kind::DPipe>& dpipe) {
       break;
   }
   // A built operand (CONCAT('v', a < b) read as ||) is wrapped by precedence.
-  TW_CHECK(generate_precedence_operand(g, Kind::DPipe, dpipe.this_, false));
+  {
+    const FirstArgumentMark leading(g, dpipe.this_.payload(), opens_call_arguments(g, &dpipe));
+    TW_CHECK(generate_precedence_operand(g, Kind::DPipe, dpipe.this_, false));
+  }
   write(g, " || ");
   return generate_precedence_operand(g, Kind::DPipe, dpipe.expression, true);
 }

@@ -8,6 +8,7 @@
 #include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/date_formats.h"
@@ -50,7 +51,7 @@ Status write_call(Generator& g, std::string_view name, const Expression& x,
                   std::optional<std::string_view> format) {
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, x));
+  TW_CHECK(generate_first_argument(g, x));
   if (format) {
     write(g, ", ");
     write_escaped_string(g, *format);
@@ -143,7 +144,7 @@ Status generate_str_to_time(Generator& g, const Rec<Kind::StrToTime>& node) {
     case StrToTimeForm::ToTimestampPaddedTokens: {
       write_keyword(g, "TO_TIMESTAMP");
       write_char(g, '(');
-      TW_CHECK(generate_guarded(g, x));
+      TW_CHECK(generate_first_argument(g, x));
       write(g, ", ");
       // A letter T is quoted inside the pattern; the pattern is escaped
       // first, so the added quotes are the only unescaped ones.
@@ -246,7 +247,7 @@ namespace {
 Status write_with_scale(Generator& g, std::string_view name, const Expression& x, std::int64_t scale) {
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, x));
+  TW_CHECK(generate_first_argument(g, x));
   write(g, ", ");
   write(g, std::to_string(scale));
   write_char(g, ')');
@@ -318,7 +319,11 @@ Status generate_unix_to_time(Generator& g, const Rec<Kind::UnixToTime>& node) {
       if (s == 0) return write_call(g, "FROM_UNIXTIME", x, std::nullopt);
       write_keyword(g, "FROM_UNIXTIME");
       write_char(g, '(');
-      TW_CHECK(write_divided(g, x, s));
+      {
+        // The value is written first, the divisor after it.
+        const FirstArgumentMark leading(g, x.payload());
+        TW_CHECK(write_divided(g, x, s));
+      }
       write_char(g, ')');
       return {};
     case UnixToTimeForm::EpochInterval:

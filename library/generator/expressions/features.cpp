@@ -379,8 +379,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.str_to_unix = StrToUnixForm::UnixTimestamp;
       f.unix_to_time = UnixToTimeForm::FromUnixtime;
       f.json_arrow_operators = false;
-      // JSON_OBJECT(k1, v1, k2, v2, ...) as MySQL's.
-      f.json_object_comma_pairs = true;
       break;
     case D::StarRocks:  // from doris
       f.json_arrow_operators = true;

@@ -14,6 +14,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/call_name_case.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/measure.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -41,7 +42,7 @@ Status arg(Generator& g, const Call& c, std::size_t i) { return generate_guarded
 Status call_with(Generator& g, std::string_view keyword, const std::vector<Expression>& args) {
   write_keyword(g, keyword);
   write_char(g, '(');
-  TW_CHECK(generate_list(g, args));
+  TW_CHECK(generate_argument_list(g, args));
   write_char(g, ')');
   return {};
 }
@@ -144,7 +145,7 @@ Status generate_struct_function(Generator& g, const Call& c) {
   write_char(g, '(');
   for (std::size_t i = 0; i < c.args.size(); ++i) {
     if (i) write(g, ", ");
-    TW_CHECK(generate_guarded(g, value_of(c.args[i])));
+    TW_CHECK(i ? generate_guarded(g, value_of(c.args[i])) : generate_first_argument(g, value_of(c.args[i])));
   }
   write_char(g, ')');
   if (typed) {
@@ -493,12 +494,12 @@ bool bare_call_name(const Generator& g, std::string_view name) {
   return call_name_reads_bare(g, name);
 }
 
-Status write_arguments_multiline(Generator& g, const std::vector<Expression>& args) {
+Status write_arguments_multiline(Generator& g, const std::vector<Expression>& args, bool opens) {
   write_newline(g);
   ++g.indent_level;
   for (std::size_t i = 0; i < args.size(); ++i) {
     write_indent(g);
-    TW_CHECK(generate_guarded(g, args[i]));
+    TW_CHECK(i == 0 && opens ? generate_first_argument(g, args[i]) : generate_guarded(g, args[i]));
     if (i + 1 < args.size()) write_char(g, ',');
     write_newline(g);
   }
@@ -554,7 +555,7 @@ Status generate_function(Generator& g, const Call& c) {
     if (!c.no_parens) {
       write_char(g, '(');
       if (c.distinct) write(g, "DISTINCT ");
-      TW_CHECK(generate_list(g, c.args));
+      TW_CHECK(c.distinct ? generate_list(g, c.args) : generate_argument_list(g, c.args));
       if (c.on_error) {
         if (!f.regexp_options_and_error_clauses) {
           return unsupported_for_dialect_error(g, "Function error behavior has no verified target mapping");
@@ -700,15 +701,18 @@ Status generate_function(Generator& g, const Call& c) {
       multiline = !fits;
     }
   }
+  // A grouping construct's list stands apart from its word, a bracket list
+  // is no call, and after DISTINCT the first argument no longer opens it.
+  const bool opens = !grouping && !c.use_bracket_syntax && !c.distinct;
   if (columns_after) {
     for (std::size_t i = 0; i + 1 < c.args.size(); ++i) {
       if (i) write(g, ", ");
-      TW_CHECK(generate_guarded(g, c.args[i]));
+      TW_CHECK(i == 0 && opens ? generate_first_argument(g, c.args[i]) : generate_guarded(g, c.args[i]));
     }
   } else if (multiline) {
-    TW_CHECK(write_arguments_multiline(g, c.args));
+    TW_CHECK(write_arguments_multiline(g, c.args, opens));
   } else {
-    TW_CHECK(generate_list(g, c.args));
+    TW_CHECK(opens ? generate_argument_list(g, c.args) : generate_list(g, c.args));
   }
   if (c.on_error) TW_CHECK(write_behavior(g, *c.on_error));
   write(g, closer);

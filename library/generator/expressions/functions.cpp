@@ -1,4 +1,5 @@
 #include "generator/expressions/functions.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/quoting.h"
 
 #include "expressions/nodes/json_functions.h"
@@ -12,7 +13,7 @@ namespace tarnwick {
 Status generate_variadic_function(Generator& g, std::string_view name, const std::vector<Expression>& args) {
   write_function_name(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_list(g, args));
+  TW_CHECK(generate_argument_list(g, args));
   write_char(g, ')');
   return {};
 }

@@ -8,6 +8,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -215,7 +216,7 @@ struct Writer {
   Status operator()(const M::Unmapped&) {
     generate_name(g, call.name, true);
     write_char(g, '(');
-    TW_CHECK(generate_list(g, call.args));
+    TW_CHECK(generate_argument_list(g, call.args));
     write_char(g, ')');
     return {};
   }

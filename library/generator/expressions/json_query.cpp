@@ -9,6 +9,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -170,7 +171,7 @@ Status generate_json_path_function(Generator& g, std::string_view name, const as
   if (hana_source) {
     write(g, name);
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, node.this_));
+    TW_CHECK(generate_first_argument(g, node.this_));
     write(g, ", ");
     TW_CHECK(generate_guarded(g, node.path));
     if (node.returning) {
@@ -212,7 +213,8 @@ Status generate_json_object(Generator& g, const Rec<Kind::JsonObject>& node) {
     const bool comma = g.f().json_object_comma_pairs;
     for (std::size_t i = 0; i < node.pairs.size(); ++i) {
       if (i) write(g, ", ");
-      TW_CHECK(generate_guarded(g, std::get<0>(node.pairs[i])));
+      const Expression& key = std::get<0>(node.pairs[i]);
+      TW_CHECK(i ? generate_guarded(g, key) : generate_first_argument(g, key));
       write(g, comma ? ", " : ": ");
       TW_CHECK(generate_guarded(g, std::get<1>(node.pairs[i])));
     }
@@ -239,7 +241,7 @@ Status generate_json_array_agg(Generator& g, const Rec<Kind::JSONArrayAgg>& node
   TW_CHECK(check_typed_call(g, "JSON_ARRAYAGG"));
   write_keyword(g, "JSON_ARRAYAGG");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   if (node.order) {
     write_space(g);
     if (const auto* order = node.order->get_if<Kind::OrderBy>()) {

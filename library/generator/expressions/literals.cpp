@@ -15,6 +15,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/operators.h"
@@ -672,7 +673,7 @@ Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
 
 Status generate_date_add_sub(Generator& g, const Rec<Kind::DateAdd>& node, std::string_view name) {
   if (g.f().date_add_as_interval_arithmetic) {
-    TW_CHECK(generate_guarded(g, node.this_));
+    TW_CHECK(generate_leading_operand(g, &node, node.this_));
     write(g, name == "DATE_SUB" ? " - " : " + ");
     write_keyword(g, "INTERVAL");
     write_space(g);
@@ -684,7 +685,7 @@ Status generate_date_add_sub(Generator& g, const Rec<Kind::DateAdd>& node, std::
   }
   // d + INTERVAL (n) HOUR where the target's DATE_ADD adds days only.
   if (g.f().date_add_interval_as_operator && !g.f().date_add_unit_first) {
-    TW_CHECK(generate_guarded(g, node.this_));
+    TW_CHECK(generate_leading_operand(g, &node, node.this_));
     write(g, name == "DATE_SUB" ? " - " : " + ");
     write_keyword(g, "INTERVAL");
     write_space(g);
@@ -729,7 +730,7 @@ Status generate_date_add_sub(Generator& g, const Rec<Kind::DateAdd>& node, std::
     write(g, ", ");
     TW_CHECK(generate_guarded(g, node.this_));
   } else {
-    TW_CHECK(generate_guarded(g, node.this_));
+    TW_CHECK(generate_first_argument(g, node.this_));
     write(g, ", ");
     write_keyword(g, "INTERVAL");
     write_space(g);

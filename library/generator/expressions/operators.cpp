@@ -11,6 +11,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "parser/core/features.h"
@@ -113,7 +114,12 @@ Status write_left_operand(Generator& g, const Expression& left, bool column_comm
 Status generate_nested_binary(Generator& g, const BinaryRecord& op, std::string_view text, Kind parent) {
   const bool wrap_left = needs_parentheses(g, parent, op.left, false);
   if (wrap_left) write_char(g, '(');
-  TW_CHECK(write_left_operand(g, op.left, false));
+  {
+    // Written first, the left operand opens a call's argument list where
+    // the operator does.
+    const FirstArgumentMark leading(g, op.left.payload(), opens_call_arguments(g, &op));
+    TW_CHECK(write_left_operand(g, op.left, false));
+  }
   if (wrap_left) write_char(g, ')');
   write_trailing_comments(g, op.left_comments);
   write_space(g);
@@ -384,7 +390,12 @@ bool needs_parentheses(const Generator& g, Kind parent, const Expression& child,
 Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::string_view text, Kind parent) {
   const bool wrap_left = needs_parentheses(g, parent, op.left, false);
   if (wrap_left) write_char(g, '(');
-  TW_CHECK(write_left_operand(g, op.left, op.left_comments.empty()));
+  {
+    // Written first, the left operand opens a call's argument list where
+    // the operator does.
+    const FirstArgumentMark leading(g, op.left.payload(), opens_call_arguments(g, &op));
+    TW_CHECK(write_left_operand(g, op.left, op.left_comments.empty()));
+  }
   if (wrap_left) write_char(g, ')');
   write_trailing_comments(g, op.left_comments);
   if (g.pretty() && g.f().pretty_connectors_on_new_lines && (text == "AND" || text == "OR")) {
@@ -433,7 +444,11 @@ Status generate_connector(Generator& g, const BinaryRecord& op, bool is_or) {
     }
     operands.push_back(e);
   }
-  TW_CHECK(generate_connector_operand(g, is_or, *operands.front(), false));
+  {
+    // The chain's first operand is written first, where the chain is.
+    const FirstArgumentMark leading(g, operands.front()->payload(), opens_call_arguments(g, &op));
+    TW_CHECK(generate_connector_operand(g, is_or, *operands.front(), false));
+  }
   for (std::size_t i = 1; i < operands.size(); ++i) {
     write_connector_separator(g, keyword);
     write_space(g);

@@ -4,6 +4,7 @@
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/text_functions.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -52,7 +53,7 @@ Status generate_merge_block_ratio_property(Generator& g, const Rec<Kind::MergeBl
 Status generate_partition_by_truncate(Generator& g, const Rec<Kind::PartitionByTruncate>& node) {
   write_keyword(g, "TRUNCATE");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.expression));
+  TW_CHECK(generate_first_argument(g, node.expression));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, node.this_));
   write_char(g, ')');
@@ -62,7 +63,7 @@ Status generate_partition_by_truncate(Generator& g, const Rec<Kind::PartitionByT
 Status generate_trunc_func(Generator& g, const Rec<Kind::TruncFunc>& node) {
   write_keyword(g, "TRUNCATE");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   if (node.decimals) {
     write(g, ", ");
     TW_CHECK(generate_guarded(g, *node.decimals));
@@ -91,11 +92,11 @@ Status generate_match_against(Generator& g, const Rec<Kind::MatchAgainst>& node)
   }
   write_keyword(g, "MATCH");
   write_char(g, '(');
-  TW_CHECK(generate_list(g, node.expressions));
+  TW_CHECK(generate_argument_list(g, node.expressions));
   write_char(g, ')');
   write_keyword(g, " AGAINST");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   if (node.modifier) {
     write_space(g);
     TW_CHECK(generate_guarded(g, *node.modifier));

@@ -11,6 +11,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/builtin_calls.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/writers.h"
@@ -29,8 +30,8 @@ Status plain_call(Generator& g, std::string_view name, std::initializer_list<con
   bool first = true;
   for (const Expression* e : required) {
     if (!first) write(g, ", ");
+    TW_CHECK(first ? generate_first_argument(g, *e) : generate_guarded(g, *e));
     first = false;
-    TW_CHECK(generate_guarded(g, *e));
   }
   for (Opt o : optional) {
     if (!*o) continue;
@@ -118,8 +119,9 @@ HanaSlots slots(const Rec<K>& r) {
   return s;
 }
 
-Status infix(Generator& g, const Expression& left, std::string_view keyword, const Expression& right) {
-  TW_CHECK(generate_guarded(g, left));
+Status infix(Generator& g, const void* node, const Expression& left, std::string_view keyword,
+             const Expression& right) {
+  TW_CHECK(generate_leading_operand(g, node, left));
   write_space(g);
   write_keyword(g, keyword);
   write_space(g);
@@ -169,15 +171,15 @@ Status regexp_like(Generator& g, const Rec<Kind::RegexpLike>& r) {
         return tilde_operand(g, r.pattern);
       case RegexpLikeForm::MatchCall:
         write(g, "match(");
-        TW_CHECK(generate_guarded(g, r.this_));
+        TW_CHECK(generate_first_argument(g, r.this_));
         write(g, ", ");
         TW_CHECK(generate_guarded(g, r.pattern));
         write_char(g, ')');
         return {};
       case RegexpLikeForm::InfixKeyword:
-        return infix(g, r.this_, "REGEXP_LIKE", r.pattern);
+        return infix(g, &r, r.this_, "REGEXP_LIKE", r.pattern);
       case RegexpLikeForm::Rlike:
-        return infix(g, r.this_, "RLIKE", r.pattern);
+        return infix(g, &r, r.this_, "RLIKE", r.pattern);
       case RegexpLikeForm::InfixRegexp:
         // Where REGEXP is no built-in (SQLite's operator calls the regexp()
         // function the application defines), a match copied from another
@@ -185,7 +187,7 @@ Status regexp_like(Generator& g, const Rec<Kind::RegexpLike>& r) {
         // target itself is written back as it was.
         if (!has_builtin_name(g.f().builtin_function_names, "regexp"))
           TW_CHECK(check_typed_call(g, "REGEXP_LIKE"));
-        return infix(g, r.this_, "REGEXP", r.pattern);
+        return infix(g, &r, r.this_, "REGEXP", r.pattern);
       case RegexpLikeForm::Call:
       case RegexpLikeForm::RegexpCall:
       case RegexpLikeForm::Matches:
@@ -261,7 +263,7 @@ TW_WRITER(RegexpFullMatch) {
   if (g.f().regexp_like_form == RegexpLikeForm::Matches) {
     write_keyword(g, "REGEXP_FULL_MATCH");
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, n.this_));
+    TW_CHECK(generate_first_argument(g, n.this_));
     write(g, ", ");
     TW_CHECK(generate_guarded(g, n.expression));
     for (const Expression& option : n.options) {

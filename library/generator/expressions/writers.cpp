@@ -12,6 +12,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "generator/core/builtin_calls.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/queries/queries.h"
@@ -110,7 +111,7 @@ Status bitwise(Generator& g, Kind k, const BinaryRecord& op, std::string_view wr
 Status generate_unary_call(Generator& g, std::string_view name, const Expression& arg) {
   write_function_name(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, arg));
+  TW_CHECK(generate_first_argument(g, arg));
   write_char(g, ')');
   return {};
 }
@@ -174,7 +175,7 @@ TW_WRITER(Initcap) {
   if (g.f().initcap_by_regexp) {
     write_keyword(g, "REGEXP_REPLACE");
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, n.this_));
+    TW_CHECK(generate_first_argument(g, n.this_));
     write(g, ", '(\\w)(\\w*)', x -> UPPER(x[1]) || LOWER(x[2]))");
     return {};
   }
@@ -185,7 +186,7 @@ TW_WRITER(Initcap) {
 TW_WRITER(ArrayCompact) {
   if (g.f().array_compact_by_filter) {
     write(g, "LIST_FILTER(");
-    TW_CHECK(generate_guarded(g, n.this_));
+    TW_CHECK(generate_first_argument(g, n.this_));
     write(g, ", _u -> NOT _u IS NULL)");
     return {};
   }
@@ -230,8 +231,12 @@ TW_WRITER(Neg) { return generate_prefix_operator(g, n.this_, "-"); }
 
 TW_WRITER(Not) {
   const Expression& operand = n.this_;
-  if (operand.is(Kind::Like)) return generate_like(g, "LIKE", operand.get<Kind::Like>(), true);
-  if (operand.is(Kind::ILike)) return generate_like(g, "ILIKE", operand.get<Kind::ILike>(), true);
+  if (operand.is(Kind::Like) || operand.is(Kind::ILike)) {
+    // a NOT LIKE b is written by its LIKE, which stands where the NOT does.
+    const FirstArgumentMark leading(g, operand.payload(), opens_call_arguments(g, &n));
+    if (operand.is(Kind::Like)) return generate_like(g, "LIKE", operand.get<Kind::Like>(), true);
+    return generate_like(g, "ILIKE", operand.get<Kind::ILike>(), true);
+  }
   return generate_not(g, n);
 }
 

@@ -2,6 +2,7 @@
 // parameterized aggregate NAME(...)(...).
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
@@ -35,7 +36,7 @@ TW_WRITER(ApproxPercentile) {
 TW_WRITER(ParameterizedAgg) {
   TW_CHECK(generate_guarded(g, n.this_));
   write_char(g, '(');
-  TW_CHECK(generate_list(g, n.expressions));
+  TW_CHECK(generate_argument_list(g, n.expressions));
   write(g, ")(");
   TW_CHECK(generate_list(g, n.params));
   write_char(g, ')');

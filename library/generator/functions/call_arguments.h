@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "error.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/generator.h"
 #include "generator/core/output.h"
 
@@ -17,14 +18,16 @@ namespace tarnwick {
 inline const Expression* present(const std::optional<Expression>& child) { return child ? &*child : nullptr; }
 inline const Expression* present(const Expression& child) { return &child; }
 
-// The present arguments joined by ", ", each behind the stack guard.
-inline Status write_present_arguments(Generator& g, std::initializer_list<const Expression*> args) {
+// The present arguments joined by ", ", each behind the stack guard; where
+// they `open` the call's list, the first is its first argument.
+inline Status write_present_arguments(Generator& g, std::initializer_list<const Expression*> args,
+                                      bool open = true) {
   bool first = true;
   for (const Expression* a : args) {
     if (!a) continue;
     if (!first) write(g, ", ");
+    TW_CHECK(first && open ? generate_first_argument(g, *a) : generate_guarded(g, *a));
     first = false;
-    TW_CHECK(generate_guarded(g, *a));
   }
   return {};
 }

@@ -14,6 +14,7 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/ddl/common.h"
@@ -262,7 +263,7 @@ TW_WRITER(GrantPrivilege) {
 TW_WRITER(TableFromRows) {
   write_keyword(g, "TABLE");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   write_char(g, ')');
   if (n.alias) {
     write_keyword(g, " AS ");
@@ -294,7 +295,7 @@ TW_WRITER(MatchRecognizeMeasure) {
 TW_WRITER(InputModelProperty) {
   write_keyword(g, "INPUT");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   write_char(g, ')');
   return {};
 }

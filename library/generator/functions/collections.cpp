@@ -13,6 +13,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -59,9 +60,9 @@ TW_WRITER(Struct) {
     if (i) write(g, ", ");
     const auto& [name, value] = n.fields_[i];
     if (!name) {
-      TW_CHECK(generate_guarded(g, value));
+      TW_CHECK(i ? generate_guarded(g, value) : generate_first_argument(g, value));
     } else if (form == StructForm::ValueAsName) {
-      TW_CHECK(generate_guarded(g, value));
+      TW_CHECK(i ? generate_guarded(g, value) : generate_first_argument(g, value));
       write_space(g);
       write_keyword(g, "AS");
       write_space(g);
@@ -168,7 +169,7 @@ TW_WRITER(StrToMap) {
   }
   write_keyword(g, "STR_TO_MAP");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   write(g, ", ");
   if (n.pair_delim) {
     TW_CHECK(generate_guarded(g, *n.pair_delim));
@@ -189,7 +190,7 @@ TW_WRITER(StructExtract) {
   if (g.f().struct_extract_call) {
     write_keyword(g, "STRUCT_EXTRACT");
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, n.this_));
+    TW_CHECK(generate_first_argument(g, n.this_));
     write(g, ", ");
     write_escaped_string(g, n.field.name);
     write_char(g, ')');

@@ -7,6 +7,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/measure.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -151,7 +152,7 @@ Status generate_if_func(Generator& g, const Rec<Kind::IfFunc>& node) {
     write(g, f.if_name);
   }
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.condition));
+  TW_CHECK(generate_first_argument(g, node.condition));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, node.true_value));
   if (node.false_value) {
@@ -178,7 +179,7 @@ Status generate_nullif(Generator& g, const Rec<Kind::Nullif>& node) {
 Status generate_decode(Generator& g, const Rec<Kind::Decode>& node) {
   write_keyword(g, "DECODE");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   for (const auto& [search, result] : node.search_results) {
     write(g, ", ");
     TW_CHECK(generate_guarded(g, search));

@@ -9,6 +9,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/date_formats.h"
@@ -39,7 +40,7 @@ Status write_format_call(Generator& g, std::string_view name, const Expression& 
                          const std::optional<Expression>& culture = std::nullopt) {
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, x));
+  TW_CHECK(generate_first_argument(g, x));
   write(g, ", ");
   write_escaped_string(g, format);
   if (culture) {
@@ -103,14 +104,14 @@ TW_WRITER(TimeToStr) {
         return unsupported_for_dialect_error(g, "formatDateTime with a format in pattern letters");
       // A case-sensitive name, written as it stands.
       write(g, "formatDateTime(");
-      TW_CHECK(generate_guarded(g, n.this_));
+      TW_CHECK(generate_first_argument(g, n.this_));
       write(g, ", ");
       write_escaped_string(g, format);
       write_char(g, ')');
       return {};
     case TimeToStrForm::ToCharStrftime:
       write(g, "to_char(");
-      TW_CHECK(generate_guarded(g, n.this_));
+      TW_CHECK(generate_first_argument(g, n.this_));
       write(g, ", ");
       write_escaped_string(g, format);
       write_char(g, ')');
@@ -154,7 +155,7 @@ TW_WRITER(UnixToStr) {
         write_char(g, '(');
         write_keyword(g, duckdb ? "TO_TIMESTAMP" : "FROM_UNIXTIME");
         write_char(g, '(');
-        TW_CHECK(generate_guarded(g, n.this_));
+        TW_CHECK(generate_first_argument(g, n.this_));
         write(g, "), ");
         write_escaped_string(g, *n.format);
         write_char(g, ')');
@@ -164,7 +165,7 @@ TW_WRITER(UnixToStr) {
     case UnixToStrForm::FromUnixtimeDefaultOmitted: {
       write_keyword(g, "FROM_UNIXTIME");
       write_char(g, '(');
-      TW_CHECK(generate_guarded(g, n.this_));
+      TW_CHECK(generate_first_argument(g, n.this_));
       const bool omitted = g.f().unix_to_str_form == UnixToStrForm::FromUnixtimeDefaultOmitted && n.format &&
                            *n.format == "yyyy-MM-dd HH:mm:ss";
       if (n.format && !omitted) {
@@ -179,7 +180,7 @@ TW_WRITER(UnixToStr) {
   }
   write_keyword(g, "UNIX_TO_STR");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   if (n.format) {
     write(g, ", ");
     write_escaped_string(g, *n.format);
@@ -197,7 +198,7 @@ TW_WRITER(NumberToStr) { return write_format_call(g, "FORMAT", n.this_, n.format
 TW_WRITER(ToChar) {
   write_keyword(g, "TO_CHAR");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   if (n.format) {
     write(g, ", ");
     write_escaped_string(g, *n.format);
@@ -230,7 +231,7 @@ TW_WRITER(ToNumber) {
   TW_CHECK(check_typed_call(g, name));
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   // Each present argument in order: a format is a string, a precision a
   // number, so an absent format leaves no doubt about what follows.
   if (!defaults) {

@@ -7,6 +7,7 @@
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/literals.h"
@@ -297,7 +298,7 @@ Status generate_last_day(Generator& g, const Rec<Kind::LastDay>& node) {
   TW_CHECK(check_typed_call(g, "LAST_DAY"));
   write_keyword(g, "LAST_DAY");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   if (node.unit) {
     write(g, ", ");
     if (g.f().typed.last_day_week_without_day &&

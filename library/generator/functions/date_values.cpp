@@ -10,6 +10,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/date_formats.h"
@@ -26,7 +27,7 @@ Status write_unit_call(Generator& g, std::string_view name, const ast::ThisExpre
                        const Expression* extra = nullptr) {
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, n.expression));
   if (n.unit) {
@@ -143,7 +144,7 @@ TW_WRITER(TsOrDsDiff) { return write_unit_call(g, "TS_OR_DS_DIFF", n); }
 TW_WRITER(TsOrDsAdd) {
   write_keyword(g, "TS_OR_DS_ADD");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, n.expression));
   if (n.unit) {
@@ -161,7 +162,7 @@ TW_WRITER(TsOrDsAdd) {
 TW_WRITER(TimestampSub) {
   write_keyword(g, "TIMESTAMP_SUB");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   write(g, ", ");
   write_keyword(g, "INTERVAL");
   write_space(g);
@@ -236,7 +237,7 @@ TW_WRITER(ParseDatetime) {
     write_escaped_string(g, *n.format);
     write(g, ", ");
   }
-  TW_CHECK(write_present_arguments(g, {&n.this_, present(n.zone)}));
+  TW_CHECK(write_present_arguments(g, {&n.this_, present(n.zone)}, !n.format));
   write_char(g, ')');
   return {};
 }
@@ -416,7 +417,7 @@ Status write_format_call(Generator& g, std::string_view name, const Expression& 
                          const std::optional<std::string>& format) {
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, x));
+  TW_CHECK(generate_first_argument(g, x));
   if (format) {
     write(g, ", ");
     write_escaped_string(g, *format);
@@ -433,7 +434,7 @@ TW_WRITER(TryToDecfloat) { return write_format_call(g, "TRY_TO_DECFLOAT", n.this
 TW_WRITER(ConvertToCharset) {
   write_keyword(g, "CONVERT");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   if (n.dest) {
     write_keyword(g, " USING ");
     TW_CHECK(generate_guarded(g, *n.dest));

@@ -9,6 +9,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/system_functions.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/functions/generic_forms.h"
@@ -31,7 +32,7 @@ Status write_with_length(Generator& g, std::string_view name, const Expression& 
                          const std::optional<std::int64_t>& length) {
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, x));
+  TW_CHECK(generate_first_argument(g, x));
   if (length) {
     write(g, ", ");
     write(g, std::to_string(*length));
@@ -52,7 +53,7 @@ TW_WRITER(ToBinary) {
   const std::string name = safe_name("TO_BINARY", n.safe);
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   if (n.format) {
     write(g, ", ");
     write_escaped_string(g, *n.format);

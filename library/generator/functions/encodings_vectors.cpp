@@ -6,6 +6,7 @@
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -17,7 +18,7 @@ namespace tarnwick {
 TW_WRITER(FarmFingerprint) {
   write_keyword(g, "FARM_FINGERPRINT");
   write_char(g, '(');
-  TW_CHECK(generate_list(g, n.expressions));
+  TW_CHECK(generate_argument_list(g, n.expressions));
   write_char(g, ')');
   return {};
 }
@@ -28,7 +29,7 @@ namespace {
 Status write_decompress(Generator& g, const Expression& x, std::string_view method) {
   write_keyword(g, "DECOMPRESS");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, x));
+  TW_CHECK(generate_first_argument(g, x));
   write(g, ", ");
   write_escaped_string(g, method);
   write_char(g, ')');

@@ -127,7 +127,6 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       break;
     case D::Doris:  // from mysql
       f.approx_distinct_missing = false;
-      f.str_position = StrPositionForm::Locate;
       f.mod_function_as_operator = false;
       f.sysdate_timestamp_parens = false;
       break;
@@ -140,7 +139,6 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
     case D::SingleStore:  // from mysql
       f.approx_distinct_missing = false;
       f.approx_distinct_name = "APPROX_COUNT_DISTINCT";
-      f.str_position = StrPositionForm::Locate;
       f.mod_function_as_operator = false;
       f.sysdate_timestamp_parens = false;
       break;
@@ -327,7 +325,6 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.byte_length_name = "LENGTH";
       break;
     case D::Doris:  // from mysql
-      f.time_to_str_form = TimeToStrForm::DateFormat;
       f.logical_and_name = "BOOL_AND";
       f.logical_or_name = "BOOL_OR";
       break;

@@ -101,7 +101,6 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       f.current_time_parens = false;
       f.current_timestamp_parens = false;
       f.current_user_parens = false;
-      f.time_to_unix_name = "UNIX_TIMESTAMP";
       f.ts_or_ds_to_date = TsOrDsToDateForm::ToDateCall;
       // TO_DATE takes no format here: the date of the string-to-time
       // conversion keeps the format's meaning.

@@ -7,6 +7,7 @@
 #include "expressions/nodes/window_functions.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/functions.h"
@@ -54,7 +55,7 @@ void write_call_keyword(Generator& g, std::string_view name) {
 Status generate_unary_function(Generator& g, std::string_view name, const Expression& child) {
   write_call_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, child));
+  TW_CHECK(generate_first_argument(g, child));
   write_char(g, ')');
   return {};
 }
@@ -92,7 +93,7 @@ Status generate_binary_function(Generator& g, std::string_view name, const Expre
                                 const Expression& second) {
   write_call_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, first));
+  TW_CHECK(generate_first_argument(g, first));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, second));
   write_char(g, ')');
@@ -113,8 +114,8 @@ Status write_call_arguments(Generator& g, std::string_view name, std::initialize
           g, std::string(name) + " with an argument left out before a later one");
     }
     if (!first) write(g, ", ");
+    TW_CHECK(first ? generate_first_argument(g, *a) : generate_guarded(g, *a));
     first = false;
-    TW_CHECK(generate_guarded(g, *a));
   }
   if (rest && !rest->empty()) {
     if (gap) {
@@ -123,8 +124,8 @@ Status write_call_arguments(Generator& g, std::string_view name, std::initialize
     }
     for (const Expression& e : *rest) {
       if (!first) write(g, ", ");
+      TW_CHECK(first ? generate_first_argument(g, e) : generate_guarded(g, e));
       first = false;
-      TW_CHECK(generate_guarded(g, e));
     }
   }
   return {};
@@ -194,7 +195,7 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
     write_space(g);
     write_keyword(g, "END");
   } else if (!(word_equal(name, "MODE") && r.this_.is(Kind::Null))) {
-    TW_CHECK(generate_guarded(g, r.this_));
+    TW_CHECK(r.distinct ? generate_guarded(g, r.this_) : generate_first_argument(g, r.this_));
   }
   const bool inside = g.f().null_treatment_inside_aggregate;
   const bool dropped = g.f().aggregate_null_treatment_unsupported;
@@ -240,7 +241,7 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
 Status generate_lead_lag(Generator& g, std::string_view name, const ast::LeadLagFunc& r) {
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, r.this_));
+  TW_CHECK(generate_first_argument(g, r.this_));
   if (r.offset || r.default_) {
     // A default needs the offset before it: 1, the offset of a call without one.
     write(g, ", ");

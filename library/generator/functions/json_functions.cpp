@@ -9,6 +9,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"
 #include "generator/functions/generic_forms.h"
@@ -25,7 +26,7 @@ TW_WRITER(ParseJSON) {
 TW_WRITER(JSONExists) {
   write_keyword(g, "JSON_EXISTS");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   if (n.path) {
     write(g, ", ");
     TW_CHECK(generate_guarded(g, *n.path));
@@ -97,7 +98,7 @@ namespace {
 Status write_json_modify(Generator& g, std::string_view name, const ast::JsonModifyFunc& n) {
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   for (const auto& [path, value] : n.path_values) {
     write(g, ", ");
     TW_CHECK(generate_guarded(g, path));

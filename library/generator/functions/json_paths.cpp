@@ -2,6 +2,7 @@
 // JSON construction and inspection calls.
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"
 #include "generator/functions/call_arguments.h"
@@ -100,7 +101,7 @@ Status write_this_then_list(Generator& g, std::string_view name, const Expressio
                             const std::vector<Expression>& rest) {
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, x));
+  TW_CHECK(generate_first_argument(g, x));
   for (const Expression& e : rest) {
     write(g, ", ");
     TW_CHECK(generate_guarded(g, e));

@@ -7,6 +7,7 @@
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "generator/core/builtin_calls.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/sources.h"
 #include "generator/expressions/basic.h"
@@ -134,7 +135,7 @@ Status generate_json_table(Generator& g, const Rec<Kind::JSONTable>& node) {
   TW_CHECK(check_sql_json_mapping(g, node.source_dialect, node.options.has_value()));
   write_keyword(g, "JSON_TABLE");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   if (node.path) {
     write(g, ", ");
     TW_CHECK(generate_guarded(g, *node.path));
@@ -151,7 +152,7 @@ Status generate_json_value(Generator& g, const Rec<Kind::JSONValue>& node) {
   TW_CHECK(check_sql_json_mapping(g, node.source_dialect, node.options.has_value()));
   write_keyword(g, "JSON_VALUE");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   if (node.path) {
     write(g, ", ");
     TW_CHECK(generate_guarded(g, *node.path));
@@ -172,7 +173,7 @@ Status generate_json_array(Generator& g, const Rec<Kind::JSONArray>& node) {
   TW_CHECK(check_typed_call(g, "JSON_ARRAY"));
   write_keyword(g, "JSON_ARRAY");
   write_char(g, '(');
-  TW_CHECK(generate_list(g, node.expressions));
+  TW_CHECK(generate_argument_list(g, node.expressions));
   TW_CHECK(write_spaced(g, node.null_handling));
   if (node.return_type) {
     write_keyword(g, " RETURNING ");
@@ -188,7 +189,7 @@ Status generate_json_extract(Generator& g, const Rec<Kind::JSONExtract>& node) {
     TW_CHECK(check_typed_call(g, "JSON_EXTRACT"));
     write_keyword(g, "JSON_EXTRACT");
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, node.this_));
+    TW_CHECK(generate_first_argument(g, node.this_));
     write(g, ", ");
     TW_CHECK(generate_guarded(g, node.expression));
     for (const Expression& e : node.expressions) {
@@ -202,7 +203,7 @@ Status generate_json_extract(Generator& g, const Rec<Kind::JSONExtract>& node) {
     TW_CHECK(check_typed_call(g, "GET_PATH"));
     write_keyword(g, "GET_PATH");
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, node.this_));
+    TW_CHECK(generate_first_argument(g, node.this_));
     write(g, ", ");
     TW_CHECK(generate_guarded(g, node.expression));
     write_char(g, ')');

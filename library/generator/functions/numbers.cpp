@@ -4,6 +4,7 @@
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -23,7 +24,7 @@ TW_WRITER(WidthBucket) {
 TW_WRITER(RangeN) {
   write_keyword(g, "RANGE_N");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   write_keyword(g, " BETWEEN ");
   TW_CHECK(generate_list(g, n.expressions));
   if (n.each) {
@@ -39,7 +40,7 @@ TW_WRITER(RangeN) {
 TW_WRITER(ToDecfloat) {
   write_keyword(g, "TO_DECFLOAT");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   if (n.format) {
     write(g, ", ");
     write_escaped_string(g, *n.format);

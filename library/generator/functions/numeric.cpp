@@ -8,6 +8,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/expressions/operators.h"
 #include "generator/functions/generic_forms.h"
@@ -29,7 +30,7 @@ Status write_rounding(Generator& g, std::string_view name, const Expression& x,
   }
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, x));
+  TW_CHECK(generate_first_argument(g, x));
   if (to) {
     write_space(g);
     write_keyword(g, "TO");
@@ -74,7 +75,7 @@ Status generate_floor(Generator& g, const Rec<Kind::Floor>& node) {
 Status generate_round(Generator& g, const Rec<Kind::Round>& node) {
   write_keyword(g, "ROUND");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   if (node.decimals) {
     write(g, ", ");
     TW_CHECK(generate_guarded(g, *node.decimals));
@@ -108,7 +109,10 @@ Status generate_power(Generator& g, const Rec<Kind::Power>& node) {
 Status generate_mod_func(Generator& g, const Rec<Kind::ModFunc>& node) {
   if (!g.f().typed.mod_function_as_operator)
     return generate_binary_function(g, "MOD", node.this_, node.expression);
-  TW_CHECK(write_remainder_operand(g, node.this_));
+  {
+    const FirstArgumentMark leading(g, node.this_.payload(), opens_call_arguments(g, &node));
+    TW_CHECK(write_remainder_operand(g, node.this_));
+  }
   write(g, " % ");
   return write_remainder_operand(g, node.expression);
 }

@@ -8,6 +8,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -30,7 +31,7 @@ TW_WRITER(MethodCall) {
     generate_name(g, name, true);
   }
   write_char(g, '(');
-  TW_CHECK(generate_list(g, n.args));
+  TW_CHECK(generate_argument_list(g, n.args));
   write_char(g, ')');
   return {};
 }
@@ -41,7 +42,7 @@ TW_WRITER(Operator) {
   if (n.operator_) {
     write_keyword(g, "OPERATOR");
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, *n.operator_));
+    TW_CHECK(generate_first_argument(g, *n.operator_));
     write_char(g, ')');
   }
   write_trailing_comments(g, n.comments);

@@ -10,6 +10,7 @@
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "transforms/refusal.h"
 
@@ -29,7 +30,7 @@ bool is_query(const Expression& e) {
 // `this` IS [NOT] word.
 template <class Rec>
 Status write_is_word(Generator& g, const Rec& node, std::string_view word) {
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_leading_operand(g, &node, node.this_));
   write_space(g);
   write_keyword(g, "IS");
   if (node.not_) {
@@ -41,8 +42,9 @@ Status write_is_word(Generator& g, const Rec& node, std::string_view word) {
   return {};
 }
 
-Status write_infix(Generator& g, const Expression& left, std::string_view keyword, const Expression& right) {
-  TW_CHECK(generate_guarded(g, left));
+Status write_infix(Generator& g, const void* node, const Expression& left, std::string_view keyword,
+                   const Expression& right) {
+  TW_CHECK(generate_leading_operand(g, node, left));
   write_space(g);
   write_keyword(g, keyword);
   write_space(g);
@@ -121,7 +123,7 @@ Status write_inline_flag_pattern(Generator& g, const Expression& pattern) {
 }  // namespace
 
 Status generate_is(Generator& g, const Rec<Kind::Is>& node) {
-  return write_infix(g, node.left, "IS", node.right);
+  return write_infix(g, &node, node.left, "IS", node.right);
 }
 
 Status generate_is_null(Generator& g, const Rec<Kind::IsNull>& node) {
@@ -142,7 +144,7 @@ Status generate_is_null(Generator& g, const Rec<Kind::IsNull>& node) {
     write_keyword(g, "NOT");
     write_space(g);
   }
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(prefix ? generate_guarded(g, node.this_) : generate_leading_operand(g, &node, node.this_));
   write_space(g);
   write_keyword(g, "IS");
   if (node.not_ && !prefix) {
@@ -168,7 +170,8 @@ Status generate_between(Generator& g, const Rec<Kind::Between>& node) {
     write_keyword(g, "NOT");
     write_space(g);
   }
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(node.not_ && prefix ? generate_guarded(g, node.this_)
+                               : generate_leading_operand(g, &node, node.this_));
   if (node.not_ && !prefix) {
     write_space(g);
     write_keyword(g, "NOT");
@@ -193,7 +196,7 @@ Status generate_exists(Generator& g, const Rec<Kind::Exists>& node) {
   write_keyword(g, "EXISTS");
   if (is_query(node.this_)) return write_parenthesized_query(g, node.this_);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   write_char(g, ')');
   return {};
 }
@@ -246,7 +249,7 @@ namespace {
 Status write_flagged_call(Generator& g, std::string_view name, const Rec<Kind::RegexpILike>& node) {
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, node.expression));
   write(g, ", ");
@@ -273,7 +276,7 @@ Status generate_regexp_i_like(Generator& g, const Rec<Kind::RegexpILike>& node) 
   }
   if (!node.flag && form == RegexpILikeForm::MatchCall) {
     write(g, "match(");
-    TW_CHECK(generate_guarded(g, node.this_));
+    TW_CHECK(generate_first_argument(g, node.this_));
     write(g, ", ");
     return write_case_insensitive_pattern(g, node.expression);
   }
@@ -294,19 +297,19 @@ Status generate_regexp_i_like(Generator& g, const Rec<Kind::RegexpILike>& node) 
   if (!node.flag && form == RegexpILikeForm::InlineFlagCall) {
     write_keyword(g, g.f().regexp_inline_flag_word);
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, node.this_));
+    TW_CHECK(generate_first_argument(g, node.this_));
     write(g, ", ");
     TW_CHECK(write_inline_flag_pattern(g, node.expression));
     write_char(g, ')');
     return {};
   }
-  if (!node.flag) return write_infix(g, node.this_, "REGEXP_ILIKE", node.expression);
+  if (!node.flag) return write_infix(g, &node, node.this_, "REGEXP_ILIKE", node.expression);
   // The infix form has no place for a flag, and a flag written after the
   // pattern would read back as a separate expression: the call form keeps
   // all three arguments together.
   write_keyword(g, "REGEXP_ILIKE");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, node.expression));
   write(g, ", ");
@@ -320,13 +323,13 @@ Status generate_member_of(Generator& g, const Rec<Kind::MemberOf>& node) {
   write_space(g);
   write_keyword(g, "MEMBER OF");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.right));
+  TW_CHECK(generate_first_argument(g, node.right));
   write_char(g, ')');
   return {};
 }
 
 Status generate_overlaps(Generator& g, const Rec<Kind::Overlaps>& node) {
-  if (node.this_ && node.expression) return write_infix(g, *node.this_, "OVERLAPS", *node.expression);
+  if (node.this_ && node.expression) return write_infix(g, &node, *node.this_, "OVERLAPS", *node.expression);
   // A period with a bound missing has no OVERLAPS form: writing nothing
   // would drop the whole predicate.
   if (!(node.left_start && node.left_end && node.right_start && node.right_end)) {

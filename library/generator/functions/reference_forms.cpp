@@ -4,6 +4,7 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -16,7 +17,7 @@ TW_WRITER(UserDefinedFunction) {
   TW_CHECK(generate_guarded(g, n.this_));
   if (n.wrapped) write_char(g, ')');
   write_char(g, '(');
-  TW_CHECK(generate_list(g, n.expressions));
+  TW_CHECK(generate_argument_list(g, n.expressions));
   write_char(g, ')');
   return {};
 }

@@ -8,6 +8,7 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -84,7 +85,7 @@ Status generate_array_agg(Generator& g, const Rec<Kind::ArrayAgg>& node) {
 Status generate_combined_parameterized_agg(Generator& g, const Rec<Kind::CombinedParameterizedAgg>& node) {
   TW_CHECK(generate_guarded(g, node.this_));
   write_char(g, '(');
-  TW_CHECK(generate_list(g, node.params));
+  TW_CHECK(generate_argument_list(g, node.params));
   write(g, ")(");
   TW_CHECK(generate_list(g, node.expressions));
   write_char(g, ')');
@@ -92,7 +93,7 @@ Status generate_combined_parameterized_agg(Generator& g, const Rec<Kind::Combine
 }
 
 Status generate_collation(Generator& g, const Rec<Kind::Collation>& node) {
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_leading_operand(g, &node, node.this_));
   write_space(g);
   write_keyword(g, "COLLATE");
   write_space(g);
@@ -110,7 +111,7 @@ Status generate_collation(Generator& g, const Rec<Kind::Collation>& node) {
 Status generate_anonymous_function(Generator& g, const ast::ThisExpressionsRecord& node) {
   TW_CHECK(generate_guarded(g, node.this_));
   write_char(g, '(');
-  TW_CHECK(generate_list(g, node.expressions));
+  TW_CHECK(generate_argument_list(g, node.expressions));
   write_char(g, ')');
   return {};
 }

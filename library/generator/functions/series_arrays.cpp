@@ -13,6 +13,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/text_functions.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/measure.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -120,7 +121,7 @@ TW_WRITER(GenerateTimestampArray) {
 TW_WRITER(ArrayConstructCompact) {
   write_keyword(g, "ARRAY_CONSTRUCT_COMPACT");
   write_char(g, '(');
-  TW_CHECK(generate_list(g, n.expressions));
+  TW_CHECK(generate_argument_list(g, n.expressions));
   write_char(g, ')');
   return {};
 }

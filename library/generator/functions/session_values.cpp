@@ -2,6 +2,7 @@
 #include "expressions/nodes/common/optional_this_record.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/functions/value_clause_writers.h"
 
@@ -22,7 +23,8 @@ TW_WRITER(CurrentSchema) {
 TW_WRITER(CurrentSchemas) {
   write_keyword(g, "CURRENT_SCHEMAS");
   write_char(g, '(');
-  if (n.this_ && !g.f().forms.current_schemas_without_argument) TW_CHECK(generate_guarded(g, *n.this_));
+  if (n.this_ && !g.f().forms.current_schemas_without_argument)
+    TW_CHECK(generate_first_argument(g, *n.this_));
   write_char(g, ')');
   return {};
 }

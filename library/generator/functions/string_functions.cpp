@@ -6,6 +6,7 @@
 #include "expressions/nodes/text_functions.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -37,7 +38,7 @@ TW_WRITER(Position) {
 TW_WRITER(Stuff) {
   write_keyword(g, "STUFF");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   if (n.start) {
     write(g, ", ");
     TW_CHECK(generate_guarded(g, *n.start));
@@ -58,7 +59,7 @@ TW_WRITER(CharFunc) {
   // A stored name and a character set are written bare only as SQL words.
   write_keyword(g, n.name && is_plain_word(*n.name) ? std::string_view(*n.name) : "CHAR");
   write_char(g, '(');
-  TW_CHECK(generate_list(g, n.args));
+  TW_CHECK(generate_argument_list(g, n.args));
   if (n.charset) {
     if (!is_plain_word(*n.charset))
       return unsupported_for_dialect_error(g, "CHAR with this character set name");

@@ -3,6 +3,7 @@
 
 #include "expressions/nodes/text_functions.h"
 #include "generator/core/builtin_calls.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/functions/typed_functions.h"
 
@@ -36,11 +37,12 @@ Status generate_str_position(Generator& g, const Rec<Kind::StrPosition>& node) {
       if (node.occurrence) return refuse_unwritable(g, name, "an occurrence");
       write_keyword(g, name);
       write_char(g, '(');
+      // The substring is written first, where there is one.
       if (node.substr) {
-        TW_CHECK(generate_guarded(g, *node.substr));
+        TW_CHECK(generate_first_argument(g, *node.substr));
         write(g, ", ");
       }
-      TW_CHECK(generate_guarded(g, node.this_));
+      TW_CHECK(node.substr ? generate_guarded(g, node.this_) : generate_first_argument(g, node.this_));
       TW_CHECK(write_optional_argument(g, node.position));
       write_char(g, ')');
       return {};
@@ -50,11 +52,12 @@ Status generate_str_position(Generator& g, const Rec<Kind::StrPosition>& node) {
       if (node.occurrence) return refuse_unwritable(g, "POSITION", "an occurrence");
       write_keyword(g, "POSITION");
       write_char(g, '(');
+      // The substring is written first, where there is one.
       if (node.substr) {
-        TW_CHECK(generate_guarded(g, *node.substr));
+        TW_CHECK(generate_first_argument(g, *node.substr));
         write(g, " IN ");
       }
-      TW_CHECK(generate_guarded(g, node.this_));
+      TW_CHECK(node.substr ? generate_guarded(g, node.this_) : generate_first_argument(g, node.this_));
       write_char(g, ')');
       return {};
     case StrPositionForm::Instr:
@@ -68,7 +71,7 @@ Status generate_str_position(Generator& g, const Rec<Kind::StrPosition>& node) {
   TW_CHECK(check_typed_call(g, name));
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   TW_CHECK(write_optional_argument(g, node.substr));
   if (form == StrPositionForm::Instr && node.occurrence && !node.position) {
     write(g, ", 1");

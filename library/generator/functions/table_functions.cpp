@@ -7,6 +7,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/system_functions.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"
 #include "generator/functions/generic_forms.h"
@@ -63,7 +64,7 @@ Status write_semantic_clause(Generator& g, std::string_view keyword,
 
 TW_WRITER(SemanticView) {
   write(g, "SEMANTIC_VIEW(");
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(generate_first_argument(g, n.this_));
   TW_CHECK(write_semantic_clause(g, "METRICS", n.metrics));
   TW_CHECK(write_semantic_clause(g, "DIMENSIONS", n.dimensions));
   TW_CHECK(write_semantic_clause(g, "FACTS", n.facts));

@@ -15,6 +15,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/system_functions.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -636,9 +637,10 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
     write_space(g);
     write_keyword(g, "END");
   } else if (tuple) {
-    TW_CHECK(generate_list(g, tuple->expressions));
+    TW_CHECK(node.distinct ? generate_list(g, tuple->expressions)
+                           : generate_argument_list(g, tuple->expressions));
   } else {
-    TW_CHECK(generate_guarded(g, *node.this_));
+    TW_CHECK(node.distinct ? generate_guarded(g, *node.this_) : generate_first_argument(g, *node.this_));
   }
   const bool after = g.f().settings_format_and_final_forms;
   if (node.ignore_nulls && !after) {
@@ -674,7 +676,7 @@ Status generate_filter(Generator& g, const Rec<Kind::Filter>& node) {
 // ------------------------------------------------------ IN, LIKE, <=>
 
 Status generate_in(Generator& g, const Rec<Kind::In>& node) {
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_leading_operand(g, &node, node.this_));
   // GLOBAL sends the set to every shard of a distributed query: a target
   // without shards reads the same rows from a plain IN.
   if (node.global && g.f().settings_format_and_final_forms) {
@@ -691,7 +693,7 @@ Status generate_in(Generator& g, const Rec<Kind::In>& node) {
     write_space(g);
     write_keyword(g, "UNNEST");
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, *node.unnest));
+    TW_CHECK(generate_first_argument(g, *node.unnest));
     write_char(g, ')');
     return {};
   }
@@ -786,7 +788,7 @@ Status generate_like(Generator& g, std::string_view op, const Rec<Kind::Like>& n
     write_char(g, ')');
     return {};
   }
-  TW_CHECK(generate_guarded(g, node.left));
+  TW_CHECK(prefix ? generate_guarded(g, node.left) : generate_leading_operand(g, &node, node.left));
   write_space(g);
   if (negated && !prefix) {
     write_keyword(g, "NOT");
@@ -813,7 +815,7 @@ Status generate_like(Generator& g, std::string_view op, const Rec<Kind::Like>& n
 }
 
 Status generate_null_safe(Generator& g, const BinaryRecord& node, bool negated) {
-  TW_CHECK(generate_guarded(g, node.left));
+  TW_CHECK(generate_leading_operand(g, &node, node.left));
   write_space(g);
   if (negated) {
     write_keyword(g, "IS DISTINCT FROM");

@@ -19,6 +19,7 @@
 #include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -339,30 +340,6 @@ Result<Rec<Kind::Subquery>> rewrite_vertica_ordered_subquery(Rec<Kind::Subquery>
   return s;
 }
 
-namespace {
-
-// Whether the text written so far ends where a call's argument list opens,
-// f( or f((, with the spaces and line breaks of a pretty layout between:
-// a call name is written against its parenthesis, a keyword (IN, EXISTS,
-// FROM) apart from it. CAST( opens its own form, not an argument list.
-bool opens_call_arguments(std::string_view out) {
-  std::size_t i = out.size();
-  std::size_t opener = std::string_view::npos;
-  while (i > 0 && (out[i - 1] == '(' || out[i - 1] == ' ' || out[i - 1] == '\n')) {
-    if (out[i - 1] == '(') opener = i - 1;
-    --i;
-  }
-  if (opener == std::string_view::npos || opener == 0) return false;
-  const char before = out[opener - 1];
-  auto name_char = [](char c) { return is_ascii_alnum(c) || c == '_'; };
-  if (!name_char(before) && before != '`') return false;
-  std::size_t start = opener;
-  while (start > 0 && name_char(out[start - 1])) --start;
-  return !word_equal(out.substr(start, opener - start), "CAST");
-}
-
-}  // namespace
-
 Status generate_subquery(Generator& g, const Rec<Kind::Subquery>& s) {
   if (g.f().nulls_auto_and_case_null_keys && has_explicit_null_order(s.order_by)) {
     TW_TRY(Rec<Kind::Subquery> rewritten, rewrite_vertica_ordered_subquery(s));
@@ -373,7 +350,8 @@ Status generate_subquery(Generator& g, const Rec<Kind::Subquery>& s) {
     write_space(g);
   }
   const bool query = is_query_node(s.this_);
-  if (query && !s.lateral && g.f().subquery_first_argument_refused && opens_call_arguments(g.output)) {
+  // The call writers say which argument they write first (first_argument.h).
+  if (query && !s.lateral && g.f().subquery_first_argument_refused && opens_call_arguments(g, &s)) {
     TW_CHECK(report_unsupported_inline(g, "subqueries as the first argument of a function call",
                                        {Kind::Subquery, &s}));
   }
@@ -813,7 +791,7 @@ Status generate_apply(Generator& g, const Rec<Kind::Apply>& node) {
   write_space(g);
   write_keyword(g, "APPLY");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.expression));
+  TW_CHECK(generate_first_argument(g, node.expression));
   write_char(g, ')');
   return {};
 }
@@ -903,7 +881,7 @@ Status generate_lateral_view(Generator& g, const ast::LateralView& view, std::si
     if (array) {
       write_keyword(g, "CROSS JOIN UNNEST");
       write_char(g, '(');
-      TW_CHECK(generate_guarded(g, unnest_argument(g, *array)));
+      TW_CHECK(generate_first_argument(g, unnest_argument(g, *array)));
       write_char(g, ')');
       write_space(g);
       write_keyword(g, "AS");

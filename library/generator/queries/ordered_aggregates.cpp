@@ -6,6 +6,7 @@
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
@@ -37,7 +38,7 @@ Status generate_percentile(Generator& g, std::string_view name, const Rec<Kind::
   TW_CHECK(check_typed_call(g, name));
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.percentile));
+  TW_CHECK(generate_first_argument(g, node.percentile));
   write_char(g, ')');
   write_space(g);
   write_keyword(g, "WITHIN GROUP");
@@ -59,7 +60,7 @@ Status generate_percentile(Generator& g, std::string_view name, const Rec<Kind::
 Status generate_quantile(Generator& g, const Rec<Kind::Quantile>& node) {
   write_keyword(g, "QUANTILE");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   if (node.quantile) {
     write(g, ", ");
     TW_CHECK(generate_guarded(g, *node.quantile));
@@ -72,7 +73,7 @@ Status generate_json_array_agg(Generator& g, const Rec<Kind::JsonArrayAgg>& node
   TW_CHECK(check_typed_call(g, "JSON_ARRAYAGG"));
   write_keyword(g, "JSON_ARRAYAGG");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   if (node.order_by) {
     write_space(g);
     write_keyword(g, "ORDER BY");

@@ -12,6 +12,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/window_functions.h"
 #include "generator/core/builtin_calls.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/sources.h"
@@ -54,7 +55,7 @@ bool unnest_position_counts_from_zero(const Rec<Kind::Unnest>& node, std::option
 Status generate_unnest(Generator& g, const Rec<Kind::Unnest>& node) {
   write_keyword(g, "UNNEST");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   for (const Expression& e : node.expressions) {
     write(g, ", ");
     TW_CHECK(generate_guarded(g, e));
@@ -190,7 +191,7 @@ Status generate_columns(Generator& g, const Rec<Kind::Columns>& node) {
 Status generate_array_filter(Generator& g, const Rec<Kind::ArrayFilter>& node) {
   write_keyword(g, "FILTER");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, node.filter));
   write_char(g, ')');
@@ -200,7 +201,7 @@ Status generate_array_filter(Generator& g, const Rec<Kind::ArrayFilter>& node) {
 Status generate_ntile(Generator& g, const Rec<Kind::NTile>& node) {
   write_keyword(g, "NTILE");
   write_char(g, '(');
-  if (node.num_buckets) TW_CHECK(generate_guarded(g, *node.num_buckets));
+  if (node.num_buckets) TW_CHECK(generate_first_argument(g, *node.num_buckets));
   if (node.order_by) {
     write_keyword(g, " ORDER BY ");
     TW_CHECK(write_ordered_items(g, *node.order_by));
@@ -213,7 +214,7 @@ Status generate_nth_value(Generator& g, const Rec<Kind::NthValue>& node) {
   const bool inside = g.s().null_treatment_inside_call;
   write_keyword(g, "NTH_VALUE");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, node.offset));
   if (inside) write_null_treatment(g, node.ignore_nulls);
@@ -236,7 +237,7 @@ Status generate_value_function(Generator& g, std::string_view name, const Rec<Ki
   if (g.f().ignore_nulls_argument && node.ignore_nulls.value_or(false)) {
     write_keyword(g, name);
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, node.this_));
+    TW_CHECK(generate_first_argument(g, node.this_));
     write(g, ", ");
     write_keyword(g, "TRUE");
     write_char(g, ')');
@@ -245,7 +246,7 @@ Status generate_value_function(Generator& g, std::string_view name, const Rec<Ki
   const bool inside = g.s().null_treatment_inside_call;
   write_keyword(g, name);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   if (!node.order_by.empty()) {
     write_space(g);
     write_keyword(g, "ORDER BY");
@@ -301,7 +302,7 @@ Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFuncti
     write_space(g);
     write_keyword(g, "END");
   } else {
-    TW_CHECK(generate_list(g, node.args));
+    TW_CHECK(node.distinct ? generate_list(g, node.args) : generate_argument_list(g, node.args));
   }
   const bool unsupported = f.aggregate_null_treatment_unsupported;
   const bool inside = g.s().null_treatment_inside_call && !f.settings_format_and_final_forms;

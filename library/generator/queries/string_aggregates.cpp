@@ -6,6 +6,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/date_parts.h"
@@ -98,7 +99,7 @@ Status generate_group_concat(Generator& g, const Rec<Kind::GroupConcat>& node) {
     write_keyword(g, "DISTINCT");
     write_space(g);
   }
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(node.distinct ? generate_guarded(g, node.this_) : generate_first_argument(g, node.this_));
   // GROUP_CONCAT(x, sep ORDER BY ...) where the separator is an argument,
   // GROUP_CONCAT(x ORDER BY ... SEPARATOR sep) otherwise.
   const bool comma = g.f().group_concat_comma_separator;

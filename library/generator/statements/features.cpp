@@ -110,7 +110,6 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       f.procedures_by_call = false;
       f.update_from_as_joins = false;
       f.show_tables_scope_as_from = false;
-      f.split_and_flashback_table_statements = false;
       break;
     case D::Materialize:
       f.grant_routine_name_upper = true;
@@ -123,9 +122,7 @@ void edit_statement_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::SingleStore:  // from mysql
       f.dml_priority_and_ignore = false;
-      f.update_from_as_joins = true;
       f.show_tables_scope_as_from = false;
-      f.split_and_flashback_table_statements = false;
       break;
     case D::CockroachDB:
       f.grant_routine_name_upper = true;

@@ -7,6 +7,7 @@
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -87,7 +88,7 @@ Status generate_call(Generator& g, const Rec<Kind::Call>& call) {
     generate_identifier(g, *call.member);
   }
   write_char(g, '(');
-  TW_CHECK(generate_list(g, call.arguments));
+  TW_CHECK(generate_argument_list(g, call.arguments));
   write_char(g, ')');
   if (call.asynchronous) write(g, " ASYNC");
   if (!call.hints.empty()) {

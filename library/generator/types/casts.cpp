@@ -19,6 +19,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/hana_functions.h"
@@ -176,7 +177,7 @@ Status write_hana_integer_cast(Generator& g, const CastRecord& cast, const std::
   if (!value) {
     write(g, f.truncate_function);
     write_char(g, '(');
-    TW_CHECK(generate_guarded(g, cast.this_));
+    TW_CHECK(generate_first_argument(g, cast.this_));
     write_char(g, ')');
   } else {
     TW_CHECK(generate_guarded(g, cast.this_));
@@ -606,7 +607,7 @@ Status generate_cast(Generator& g, const CastRecord& cast) {
     if (f.cast_format_with_comma && cast.format && (is_date_type(to) || is_timestamp_type(to))) {
       write_keyword(g, is_date_type(to) ? "TO_DATE" : "TO_TIMESTAMP");
       write_char(g, '(');
-      TW_CHECK(generate_guarded(g, cast.this_));
+      TW_CHECK(generate_first_argument(g, cast.this_));
       write(g, ", ");
       const auto* lit = cast.format->get_if<Kind::Literal>();
       const auto* str = lit ? std::get_if<ast::Literal::String>(&lit->value) : nullptr;
@@ -717,7 +718,13 @@ Status generate_try_cast(Generator& g, const Rec<Kind::TryCast>& cast) {
   }
   write_keyword(g, f.try_cast_keyword);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, cast.this_));
+  // A target without a cast that gives NULL on failure writes CAST, whose
+  // operand its reader takes as it does any.
+  if (word_equal(f.try_cast_keyword, "CAST")) {
+    TW_CHECK(generate_guarded(g, cast.this_));
+  } else {
+    TW_CHECK(generate_first_argument(g, cast.this_));
+  }
   write_space(g);
   write_keyword(g, "AS");
   write_space(g);
@@ -815,7 +822,7 @@ Status generate_to_double(Generator& g, const Rec<Kind::ToDouble>& node) {
     switch (g.f().safe_double) {
       case SafeDoubleForm::ToFloat64OrNull:
         write(g, "toFloat64OrNull(");
-        TW_CHECK(generate_guarded(g, node.this_));
+        TW_CHECK(generate_first_argument(g, node.this_));
         write_char(g, ')');
         return {};
       case SafeDoubleForm::TryCast:
@@ -832,7 +839,7 @@ Status generate_to_double(Generator& g, const Rec<Kind::ToDouble>& node) {
   }
   write_keyword(g, node.safe ? "TRY_TO_DOUBLE" : "TO_DOUBLE");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(generate_first_argument(g, node.this_));
   if (node.format) {
     write(g, ", ");
     write_escaped_string(g, *node.format);
@@ -862,7 +869,7 @@ Status write_truncating_decimal_cast(Generator& g, const Expression& value, std:
   write(g, "CAST(");
   write(g, g.f().truncate_function);
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, value));
+  TW_CHECK(generate_first_argument(g, value));
   const std::string s = std::to_string(scale);
   write(g, ", " + s + ") AS DECIMAL(" + std::to_string(precision) + ", " + s + "))");
   return {};

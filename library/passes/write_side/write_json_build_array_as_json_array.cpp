@@ -90,19 +90,24 @@ Result<Expression> write_as_json_array_null_on_null(Expression node, const State
   return Expression::make<K::JSONArray>(std::move(a));
 }
 
+// Both rows write the same call, each for targets of its own: they stand in
+// one place among the write-side rows.
+constexpr RowOrders kRunsAfter = {
+    {"expand_constructs_in_grouping_sets", "a call in a grouping set is written once it is copied out"},
+    {"rewrite_date_bucket_for_tsql", "the elements are written as the target reads them first"},
+    {"rewrite_trim_functions_for_tsql", "the elements are written as the target reads them first"}};
+constexpr RowOrders kRunsBefore = {
+    {"write_truth_values_as_numbers", "a truth value is made a number inside the array as written"},
+    {"rewrite_string_split_sources_for_tsql", "the array is written before the sources are"},
+    {"write_null_skipping_extremes_for_mysql", "the array is written before its elements are"}};
+
 }  // namespace
 
 TW_PASS_ROW(write_json_build_array_as_json_array){
     .name = "write_json_build_array_as_json_array",
     .stage = Stage::WriteSide,
-    .after = {{"expand_constructs_in_grouping_sets",
-               "a call in a grouping set is written once it is copied out"},
-              {"rewrite_date_bucket_for_tsql", "the elements are written as the target reads them first"},
-              {"rewrite_trim_functions_for_tsql", "the elements are written as the target reads them first"}},
-    .before = {{"write_truth_values_as_numbers",
-                "a truth value is made a number inside the array as written"},
-               {"rewrite_string_split_sources_for_tsql", "the array is written before the sources are"},
-               {"write_null_skipping_extremes_for_mysql", "the array is written before its elements are"}},
+    .after = kRunsAfter,
+    .before = kRunsBefore,
     .action = Action::Node,
     .write = DialectSet{D::TiDB, D::BigQuery},
     .relation = Relation::Different,
@@ -113,14 +118,8 @@ TW_PASS_ROW(write_json_build_array_as_json_array){
 TW_PASS_ROW(write_json_build_array_as_json_array_null_on_null){
     .name = "write_json_build_array_as_json_array_null_on_null",
     .stage = Stage::WriteSide,
-    .after = {{"expand_constructs_in_grouping_sets",
-               "a call in a grouping set is written once it is copied out"},
-              {"rewrite_date_bucket_for_tsql", "the elements are written as the target reads them first"},
-              {"rewrite_trim_functions_for_tsql", "the elements are written as the target reads them first"}},
-    .before = {{"write_truth_values_as_numbers",
-                "a truth value is made a number inside the array as written"},
-               {"rewrite_string_split_sources_for_tsql", "the array is written before the sources are"},
-               {"write_null_skipping_extremes_for_mysql", "the array is written before its elements are"}},
+    .after = kRunsAfter,
+    .before = kRunsBefore,
     .action = Action::Node,
     .write = DialectSet{D::Oracle, D::Trino, D::TSQL},
     .relation = Relation::Different,
