@@ -52,14 +52,26 @@ constexpr CallForm kPrefixByPaddedLeft{
     "STARTS_WITH(_1, _2)",
     "(LEFT(_1, LENGTH(REPLACE(_2, ' ', '.'))) = _2"
     " AND LENGTH(REPLACE(_1, ' ', '.')) >= LENGTH(REPLACE(_2, ' ', '.')))"};
-constexpr CallForm kTsqlCallForms[] = {kSuffixByPaddedRight, kPrefixByPaddedLeft, kCountIfAsCount};
-constexpr CallForm kRedshiftCallForms[] = {kSuffixByPaddedRight, kPrefixByPaddedLeft};
+// WEEKOFYEAR(d), the ISO week, as the target's own ISO week.
+constexpr CallForm kIsoWeekByExtract{"WEEKOFYEAR(_1)", "EXTRACT(ISOWEEK FROM _1)"};
+constexpr CallForm kIsoWeekByText{"WEEKOFYEAR(_1)", "CAST(TO_CHAR(_1, 'IW') AS INT)"};
+// The aggregate ANY_VALUE as the group's largest value, one of its values:
+// T-SQL's and Fabric's (which have no ANY_VALUE); MySQL's, whose ANY_VALUE
+// is no aggregate (a query without GROUP BY gives every row) and which
+// MariaDB lacks.
+constexpr CallForm kAnyValueAsMax{"ANY_VALUE(_1)", "MAX(_1)"};
+constexpr CallForm kTsqlCallForms[] = {kSuffixByPaddedRight, kPrefixByPaddedLeft, kCountIfAsCount,
+                                       kAnyValueAsMax, kIsoWeekByExtract};
+constexpr CallForm kMysqlCallForms[] = {kAnyValueAsMax};
+constexpr CallForm kRedshiftCallForms[] = {kSuffixByPaddedRight, kPrefixByPaddedLeft, kIsoWeekByText};
 constexpr CallForm kMysqlFamilyCallForms[] = {
     {"ENDS_WITH(_1, _2)", "(CAST(RIGHT(_1, LENGTH(_2)) AS BINARY) = CAST(_2 AS BINARY))"},
     {"STARTS_WITH(_1, _2)", "(CAST(LEFT(_1, LENGTH(_2)) AS BINARY) = CAST(_2 AS BINARY))"},
 };
+constexpr CallForm kBigqueryCallForms[] = {kIsoWeekByExtract};
+constexpr CallForm kClickhouseCallForms[] = {{"WEEKOFYEAR(_1)", "toISOWeek(_1)"}};
 constexpr CallForm kTrinoCallForms[] = {kSuffixBySubstr, {"ANY_VALUE(_1)", "ARBITRARY(_1)"}};
-constexpr CallForm kOracleCallForms[] = {kSuffixBySubstr, kPrefixBySubstr, kCountIfAsCount};
+constexpr CallForm kOracleCallForms[] = {kSuffixBySubstr, kPrefixBySubstr, kCountIfAsCount, kIsoWeekByText};
 constexpr CallForm kHiveCallForms[] = {kSuffixBySubstr, kPrefixBySubstr, kCountIfAsCount};
 // Spark's own names for the affix tests (since 3.3; Databricks too), which
 // take the place of Hive's forms; COUNT_IF is its own.
@@ -290,6 +302,11 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.ascii_gives_first_byte = true;
       f.hex_of_number_is_integer_value = true;
       f.json_remove_keys_name_values = true;
+      // DATE_TRUNC('unit', d) is written as the unit's start, formatted and
+      // read back as a DATETIME; its week is the date less WEEKDAY(d), from
+      // Monday.
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
       return;
     case D::TiDB:  // from mysql
       f.boundary_count_of_fields = false;
@@ -303,6 +320,9 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.greatest_least_null_if_any = false;
       f.boundary_count_of_fields = false;
       f.add_months_keeps_operand_type = false;
+      // Its own DATE_TRUNC('unit', d), whose week is not known to start on
+      // Monday.
+      f.date_trunc_weeks_start_monday = false;
       return;
     case D::Doris:  // from mysql
       f.greatest_least_null_if_any = false;
@@ -310,6 +330,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.convert_as_signed_and_char_casts = false;
       f.add_months_keeps_operand_type = false;
       f.unix_to_str_as_from_unixtime = true;
+      f.date_trunc_unit_first = false;  // its DATE_TRUNC takes the value first
       return;
     case D::StarRocks:  // from doris
       f.array_call_as_brackets = true;
@@ -323,6 +344,10 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.string_call_literals_typed = true;
       f.string_agg_call_as_group_concat = true;
       f.json_remove_keys_matched_as_spelled = true;
+      // DATE_TRUNC('unit', d) is written by STRFTIME and the date modifiers,
+      // a week from Monday ('weekday 1').
+      f.date_trunc_unit_first = true;
+      f.date_trunc_weeks_start_monday = true;
       return;
     case D::Hive:
       f.integer_division_gives_fraction = true;
@@ -396,8 +421,6 @@ constexpr void edit_shared_behaviours(D d, F& f) {
     case D::Athena:  // from trino
       f.time_text_as_timestamp_cast = true;
       f.clock_calls_as_keywords = false;
-      f.date_trunc_unit_first = false;
-      f.date_trunc_weeks_start_monday = false;
       f.datetime_diff_truncates_weeks_and_months = false;
       return;
     case D::Dune:  // from the base: Trino's changes it shares
@@ -417,8 +440,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.count_gives_int = true;
       f.greatest_least_skip_nulls = true;
       return;
-    case D::Fabric:  // from tsql
-      f.date_trunc_unit_first = false;
+    case D::Fabric:  // from tsql: DATETRUNC(unit, d) as well
       return;
     case D::Oracle:
       f.integer_division_gives_fraction = true;
@@ -697,6 +719,7 @@ constexpr void edit_row(D d, F& f) {
       f.epoch_days_form = EpochDaysForm::PlusIntervalText;
       return;
     case D::MySQL:
+      f.call_forms = kMysqlCallForms;
       f.overlay_as_substrings = true;  // not INSERT(), which leaves a text too short as it is
       f.strftime_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       // SELECT ... INTO names variables or a file: a new table of a query's
@@ -797,7 +820,8 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = true;
       f.datediff_of_days_only = true;
       return;
-    case D::Doris:  // from mysql
+    case D::Doris:        // from mysql
+      f.call_forms = {};  // its ANY_VALUE is an aggregate (StarRocks's too)
       f.time_text_type = DateTextType::CustomString;
       f.date_prefix_text_type = DateTextType::CustomString;
       f.interval_casts = IntervalCasts::None;  // StarRocks too
@@ -1078,6 +1102,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::BigQuery:
+      f.call_forms = kBigqueryCallForms;
       f.overlay_as_substrings = true;
       f.select_into_as_create_table = true;
       // SUBSTR from 0 is from 1, from -k the last k characters.
@@ -1618,6 +1643,7 @@ constexpr void edit_row(D d, F& f) {
       f.position_call = {"INSTR", false, true};
       return;
     case D::ClickHouse:
+      f.call_forms = kClickhouseCallForms;
       f.select_into_as_create_table = true;
       // A literal with a fraction is a Float64, and a Decimal's text drops
       // the zeros of its scale: the text of neither keeps the scale the

@@ -13,6 +13,7 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
+#include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/refusal.h"
 #include "tree/build.h"
@@ -195,12 +196,21 @@ Result<Expression> clock_truncation(ast::Function f, const NormalizationContext&
   }
   if (!kept && c.to(norm::kSparkDatabricks))
     return fresh("DATE_TRUNC", make_string_literal(unit), std::move(x));
-  if (!kept && !zone) return fresh("DATE_TRUNC", make_string_literal(unit), std::move(x));
+  if (!kept && !zone) {
+    Expression truncated = fresh("DATE_TRUNC", make_string_literal(unit), std::move(x));
+    // ClickHouse's dateTrunc gives a Date for a week and longer: made a
+    // timestamp again, as the source's truncation is one.
+    if (writes_date_calls(c, DateCallStyle::UnitWordCalls))
+      return scalar::date_trunc_as_timestamp(std::move(truncated), c);
+    return truncated;
+  }
   if (!kept && target.date_trunc_takes_zone)
     return fresh("DATE_TRUNC", make_string_literal(unit), std::move(x), std::move(*zone));
   if (!kept) TW_CHECK(refuse(c, "BigQuery TIMESTAMP_TRUNC in a time zone"));
-  if (zone) return fresh("TIMESTAMP_TRUNC", make_string_literal(unit), std::move(x), std::move(*zone));
-  return fresh("TIMESTAMP_TRUNC", make_string_literal(unit), std::move(x));
+  // Kept by the name the source called, which the target's check reports.
+  const std::string_view name = zoned_name ? "TIMESTAMP_TRUNC" : "DATETIME_TRUNC";
+  if (zone) return fresh(name, make_string_literal(unit), std::move(x), std::move(*zone));
+  return fresh(name, make_string_literal(unit), std::move(x));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // REGEXP_CONTAINS and CONTAINS_SUBSTR. BigQuery returns a pattern's capture
 // group when it has one and the whole match otherwise; the targets take the
 // group number explicitly.
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/text_functions.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -123,7 +125,13 @@ Result<Expression> regexp_contains_arm(ast::Function f, const NormalizationConte
 
 Result<Expression> contains_substr_arm(ast::Function f, const NormalizationContext&) {
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
-  return fresh("CONTAINS", lower_of(std::move(f.args[0])), lower_of(std::move(f.args[1])));
+  // A search of the one text in the other, both in lower case: each target
+  // spells the position by its own call, which finds an empty text at 1.
+  ast::StrPosition search;
+  search.this_ = lower_of(std::move(f.args[0]));
+  search.substr = lower_of(std::move(f.args[1]));
+  return make_paren(make_binary<K::Gt>(Expression::make<K::StrPosition>(std::move(search)),
+                                       make_number_literal(std::int64_t{0})));
 }
 
 }  // namespace tarnwick::other_scalar

@@ -153,8 +153,9 @@ CASES = [
     ("SELECT CAST(x AS TIMESTAMP(3)) FROM t", "generic", "fabric", "SELECT CAST(x AS DATETIME2(3)) FROM t"),
     ("SELECT CAST(x AS NVARCHAR(MAX)) FROM t", "tsql", "fabric", "SELECT CAST(x AS VARCHAR(MAX)) FROM t"),
     ("SELECT CAST(x AS NVARCHAR(50)) FROM t", "tsql", "fabric", "SELECT CAST(x AS VARCHAR(50)) FROM t"),
-    # Not in the T-SQL family's list of built-ins: reported, not copied in silence.
-    ("SELECT ANY_VALUE(x) FROM t", "generic", "fabric", "SELECT /* the function ANY_VALUE */ ANY_VALUE(x) FROM t"),
+    # Not in the T-SQL family's list of built-ins: the group's MAX, as T-SQL
+    # writes it, not the call copied in.
+    ("SELECT ANY_VALUE(x) FROM t", "generic", "fabric", "SELECT MAX(x) FROM t"),
     ("CREATE TABLE t (a TIMESTAMP(3), b VARCHAR, c TINYINT, d DECIMAL(10, 2))", "generic", "fabric",
      "CREATE TABLE t (a DATETIME2(3), b VARCHAR(1), c SMALLINT, d DECIMAL(10, 2))"),
     ("SELECT CAST(x AS TIMESTAMP WITH TIME ZONE) AT TIME ZONE 'UTC' FROM t", "postgres", "fabric",

@@ -1,7 +1,8 @@
 // A call the target has no function for, written by the form of the
 // target's own calls that gives the same value (the target's `call_forms`,
 // normalization/features.h): ENDS_WITH(s, x) as (RIGHT(s, LENGTH(x)) = x),
-// COUNT_IF(c) as COUNT(CASE WHEN c THEN 1 END), ARBITRARY(x) for ANY_VALUE(x).
+// COUNT_IF(c) as COUNT(CASE WHEN c THEN 1 END), ARBITRARY(x) for ANY_VALUE(x),
+// WEEKOFYEAR(d) as EXTRACT(ISOWEEK FROM d).
 // Both texts of a form are read once by the generic reader; a node
 // takes the form where it is of the call's kind, holds what the call holds
 // beside its arguments (no DISTINCT, no FILTER the call has not) and as many
@@ -178,7 +179,7 @@ TW_PASS_ROW(write_calls_by_target_forms){
     .relation = Relation::Different,
     .pair = has_forms,
     .node = write_by_form,
-    .kinds = {K::EndsWith, K::StartsWith, K::CountIf, K::AnyValue},
+    .kinds = {K::EndsWith, K::StartsWith, K::CountIf, K::AnyValue, K::WeekOfYear},
 };
 
 }  // namespace tarnwick

@@ -436,6 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "hoist_union_order_limit",
                    "inline_ctes_of_data_changes",
                    "distinct_on_rewrite",
+                   "write_calls_by_target_forms",
                    "drop_mysql_execution_hints",
                    "drop_sqlite_index_hints",
                    "rewrite_mysql_update_set_order",
