@@ -612,7 +612,7 @@ constexpr std::array kTypeRowsAsWritten{
       .route = rule(T::DuckdbDecimalDefault)},
     R{.kind = K::Cast,
       .read = kSQLite,
-      .write = except(kSQLite | kClickHouse),
+      .write = except(kSQLite),
       .when = to_decimal,
       .route = rule(T::SqliteNumericAsNumber)},
     R{.kind = K::Function,
