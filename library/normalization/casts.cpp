@@ -629,7 +629,7 @@ constexpr std::array kTypeRowsAsWritten{
       .route = rule(T::SqliteTextNumberPrefix)},
     R{.kind = K::Cast,
       .read = kSQLite,
-      .write = except(kSQLite | kClickHouse),
+      .write = except(kSQLite),
       .when = to_decimal,
       .route = rule(T::SqliteNumericAsNumber)},
     R{.kind = K::Function,

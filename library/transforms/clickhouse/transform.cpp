@@ -188,13 +188,52 @@ Expression rewrite_is_null(Expression node) {
 // integers, which have no common type with a signed integer: CASE,
 // COALESCE, NULLIF, GREATEST and LEAST over one and a signed value are
 // refused (or give a Variant that cannot be ordered or grouped), where the
-// sources' are all signed. Such an operand is written as toInt64(...).
+// sources' are all signed. Such an operand is written as toInt64(...). The
+// extremes of a counter, a sum of counters or of a literal of no sign
+// (SUM(1)), and a scalar subquery of one, are counters too.
+const Expression* single_value_of(const Expression& query);
+
+bool non_negative_integer_literal(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  const auto* literal = x->get_if<K::Literal>();
+  const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  return number && !number->_0.empty() && number->_0.find_first_not_of("0123456789") == std::string::npos;
+}
+
 bool unsigned_counter(const Expression& e) {
-  const Expression& x = e.is(K::WindowFunction) ? e.get<K::WindowFunction>().this_ : e;
-  if (x.is(K::Count) || x.is(K::RowNumber) || x.is(K::Rank) || x.is(K::DenseRank) || x.is(K::Length))
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (const auto* w = x->get_if<K::WindowFunction>()) x = &w->this_;
+  if (x->is(K::Count) || x->is(K::RowNumber) || x->is(K::Rank) || x->is(K::DenseRank) || x->is(K::Length))
     return true;
-  const auto* f = x.get_if<K::Function>();
+  if (x->is(K::Min) || x->is(K::Max)) {
+    const Expression* operand = this_child(*x);
+    return operand && unsigned_counter(*operand);
+  }
+  if (x->is(K::Sum)) {
+    const Expression* operand = this_child(*x);
+    return operand && (unsigned_counter(*operand) || non_negative_integer_literal(*operand));
+  }
+  if (const auto* q = x->get_if<K::Subquery>()) {
+    const Expression* v = single_value_of(q->this_);
+    return v && unsigned_counter(*v);
+  }
+  const auto* f = x->get_if<K::Function>();
   return f && (word_equal(f->name, "countIf") || word_equal(f->name, "count"));
+}
+
+// The one value of a query of one SELECT and one column, through its alias.
+const Expression* single_value_of(const Expression& query) {
+  const auto* s = query.get_if<K::Select>();
+  if (!s || s->expressions.size() != 1) return nullptr;
+  const Expression& v = s->expressions.front();
+  const auto* a = v.get_if<K::Alias>();
+  return a ? &a->this_ : &v;
+}
+
+Expression* single_value_of(Expression& query) {
+  return const_cast<Expression*>(single_value_of(std::as_const(query)));
 }
 
 // A text read as an integer skips the spaces around the digits in the
@@ -285,11 +324,16 @@ Expression rounded_decimal_cast(Expression node) {
 }
 
 // A SUM, whose type follows its operand's and is unsigned over an unsigned
-// one: beside it a count keeps its type, as it may match.
+// one: beside it a count keeps its type, as it may match. A sum of an
+// integer literal shows its sign.
 bool sum_of_unknown_sign(const Expression& e) {
   const Expression& x = e.is(K::WindowFunction) ? e.get<K::WindowFunction>().this_ : e;
   const auto* f = x.get_if<K::Function>();
-  return x.is(K::Sum) || (f && word_equal(f->name, "sum"));
+  if (f && word_equal(f->name, "sum")) return true;
+  if (!x.is(K::Sum) || unsigned_counter(x)) return false;
+  const Expression* operand = this_child(x);
+  while (operand && (operand->is(K::Paren) || operand->is(K::Neg))) operand = this_child(*operand);
+  return !(operand && non_negative_integer_literal(*operand));
 }
 
 // A decimal literal (1.25) is a Float64 in ClickHouse, which has no common
@@ -302,6 +346,8 @@ const ast::Cast* cast_of(const Expression& e) {
   if (const auto* c = e.get_if<K::Cast>()) return c;
   return nullptr;
 }
+
+ast::Cast* cast_of_mut(Expression& e) { return e.get_if<K::Cast>(); }
 
 bool floating_type(const ast::DataType& t) {
   using T = ast::DataType;
@@ -338,6 +384,19 @@ Expression* decimal_literal(Expression& e) {
   return x;
 }
 
+const ast::BinaryOp* arithmetic_operands(const Expression& e);
+
+// A number literal with a point and no exponent, through a sign and
+// parentheses: a Float64 there.
+bool fraction_literal(const Expression& e) {
+  const Expression* x = &e;
+  while (x->is(K::Paren) || x->is(K::Neg)) x = this_child(*x);
+  const auto* literal = x->get_if<K::Literal>();
+  const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  return number && number->_0.find('.') != std::string::npos &&
+         number->_0.find_first_not_of("0123456789.") == std::string::npos;
+}
+
 // A value whose type the text does not show: a column, a subquery's, or
 // an aggregate or window value of one.
 bool unknown_type(const Expression& e) {
@@ -356,7 +415,22 @@ bool unknown_type(const Expression& e) {
       break;
     }
   }
-  return x->is(K::Column) || x->is(K::Subquery);
+  if (x->is(K::Column) || x->is(K::Subquery)) return true;
+  // Arithmetic over such a value has a type of its own that the text does
+  // not show either, but for a Float64 beside a decimal literal.
+  if (const ast::BinaryOp* op = arithmetic_operands(*x)) {
+    if (fraction_literal(op->left) || fraction_literal(op->right)) return false;
+    return unknown_type(op->left) || unknown_type(op->right);
+  }
+  return false;
+}
+
+// The operands of +, -, * and /.
+const ast::BinaryOp* arithmetic_operands(const Expression& e) {
+  if (const auto* op = e.get_if<K::Div>()) return op;
+  if (const auto* op = e.get_if<K::Add>()) return op;
+  if (const auto* op = e.get_if<K::Sub>()) return op;
+  return e.get_if<K::Mul>();
 }
 
 // The operands of +, - and *.
@@ -386,10 +460,12 @@ bool decimal_value(const Expression& e) {
   if (const auto* p = e.get_if<K::Paren>()) return decimal_value(p->this_);
   if (const auto* n = e.get_if<K::Neg>()) return decimal_value(n->this_);
   if (const auto* w = e.get_if<K::WindowFunction>()) return decimal_value(w->this_);
-  if (e.is(K::Sum) || e.is(K::Min) || e.is(K::Max)) {
+  if (e.is(K::Sum) || e.is(K::Min) || e.is(K::Max) || e.is(K::Round)) {
     const Expression* x = this_child(e);
     return x && decimal_value(*x);
   }
+  if (const auto* f = e.get_if<K::Function>(); f && word_equal(f->name, "ROUND") && !f->args.empty())
+    return decimal_value(f->args.front());
   if (const auto* q = e.get_if<K::Subquery>()) {
     const auto* s = q->this_.get_if<K::Select>();
     if (!s || s->expressions.size() != 1) return false;
@@ -428,6 +504,10 @@ Expression* type_keeping_operand(Expression& e) {
   if (auto* x = e.get_if<K::Abs>()) return &x->this_;
   if (auto* x = e.get_if<K::Floor>()) return &x->this_;
   if (auto* x = e.get_if<K::Ceil>()) return &x->this_;
+  if (auto* x = e.get_if<K::Round>()) return &x->this_;
+  if (auto* f = e.get_if<K::Function>();
+      f && word_equal(f->name, "ROUND") && !f->args.empty() && f->args.size() <= 2)
+    return &f->args.front();
   return nullptr;
 }
 
@@ -447,7 +527,24 @@ void typed_values(Expression* e, std::vector<Expression*>& out) {
     return;
   }
   if (Expression* x = type_keeping_operand(*e)) return typed_values(x, out);
-  if (ast::BinaryOp* op = additive_operands(*e)) {
+  // NULLIF's value has its first operand's type; LEAD's and LAG's, their
+  // value's; a scalar subquery's, its column's.
+  if (auto* n = e->get_if<K::Nullif>()) return typed_values(&n->this_, out);
+  if (auto* w = e->get_if<K::Lead>()) return typed_values(&w->this_, out);
+  if (auto* w = e->get_if<K::Lag>()) return typed_values(&w->this_, out);
+  if (auto* f = e->get_if<K::Function>(); f && !f->args.empty()) {
+    if ((f->args.size() == 1 && word_equal(f->name, "toNullable")) ||
+        (f->args.size() == 2 && word_equal(f->name, "NULLIF")))
+      return typed_values(&f->args.front(), out);
+    if (word_equal(f->name, "COALESCE") || word_equal(f->name, "IFNULL")) {
+      for (Expression& x : f->args) typed_values(&x, out);
+      return;
+    }
+  }
+  if (auto* q = e->get_if<K::Subquery>()) {
+    if (Expression* v = single_value_of(q->this_); v && !unknown_type(*v)) return typed_values(v, out);
+  }
+  if (ast::BinaryOp* op = additive_operands(*e); op && !e->is(K::Mul)) {
     if ((decimal_literal(op->left) || integer_literal(op->left)) &&
         (decimal_literal(op->right) || integer_literal(op->right))) {
       typed_values(&op->left, out);
@@ -458,23 +555,124 @@ void typed_values(Expression* e, std::vector<Expression*>& out) {
   out.push_back(e);
 }
 
-// Gives true where the values hold a decimal literal beside a value of
-// unknown type and no value decides the literals' type: the literal is a
-// Float64 there, which has no common type with a Decimal, so the values
-// take one type only if the other is no Decimal.
-bool exact_decimal_literals(const std::vector<Expression*>& given) {
+// A quotient of number literals (0.50 / 0.01, 7 / 2): a Float64 in
+// ClickHouse whatever the operands, where the sources' is exact beside
+// exact values.
+bool literal_quotient(const Expression& e) {
+  const Expression* x = &e;
+  while (x->is(K::Paren) || x->is(K::Neg)) x = this_child(*x);
+  const auto* op = x->get_if<K::Div>();
+  if (!op) return false;
+  auto literal_operand = [](const Expression& side) {
+    const Expression* y = &side;
+    while (y->is(K::Paren) || y->is(K::Neg)) y = this_child(*y);
+    const auto* literal = y->get_if<K::Literal>();
+    const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+    return (number && number->_0.find_first_of("eE") == std::string::npos) || literal_quotient(*y);
+  };
+  return literal_operand(op->left) && literal_operand(op->right);
+}
+
+// The scale of a product of number literals (1.25 * 2.5: 3), which is
+// exact in the sources, as ClickHouse's product of Decimals is: the sum of
+// its operands' scales.
+std::optional<std::uint32_t> literal_product_scale(Expression& e) {
+  auto* op = e.get_if<K::Mul>();
+  if (!op) return std::nullopt;
+  std::uint32_t scale = 0;
+  bool fraction = false;
+  for (Expression* side : {&op->left, &op->right}) {
+    if (Expression* l = decimal_literal(*side)) {
+      const std::string& text = std::get<ast::Literal::Number>(l->get<K::Literal>().value)._0;
+      scale += static_cast<std::uint32_t>(text.size() - text.find('.') - 1);
+      fraction = true;
+    } else if (!integer_literal(*side)) {
+      return std::nullopt;
+    }
+  }
+  if (!fraction) return std::nullopt;
+  return scale;
+}
+
+Expression decimal_of_literal(const std::string& text, std::uint32_t scale) {
+  const auto whole = static_cast<std::uint32_t>(text.find('.'));
+  ast::Cast cast;
+  cast.this_ = make_string_literal(text);
+  cast.to = ast::DataType::Decimal{std::clamp<std::uint32_t>(whole + scale, 1, 38), scale};
+  return make_cast_node(std::move(cast));
+}
+
+void write_literals_as_decimals(const std::vector<Expression*>& values, std::uint32_t scale);
+
+// The whole numbers cast to a double (SQLite's CAST('7' AS NUMERIC) is one)
+// among the values themselves, through parentheses, signs and the branches
+// of conditionals (not the operands of aggregates, whose type follows
+// theirs): beside a Decimal such a number takes the values' type alone.
+void whole_number_doubles(Expression* e, std::vector<Expression*>& out) {
+  if (auto* p = e->get_if<K::Paren>()) return whole_number_doubles(&p->this_, out);
+  if (auto* n = e->get_if<K::Neg>()) return whole_number_doubles(&n->this_, out);
+  if (auto* c = e->get_if<K::Case>()) {
+    for (auto& when : c->whens) whole_number_doubles(&std::get<1>(when), out);
+    if (c->else_) whole_number_doubles(&*c->else_, out);
+    return;
+  }
+  if (auto* c = e->get_if<K::Coalesce>()) {
+    for (Expression& x : c->expressions) whole_number_doubles(&x, out);
+    return;
+  }
+  if (auto* n = e->get_if<K::Nullif>()) return whole_number_doubles(&n->this_, out);
+  if (auto* f = e->get_if<K::Function>(); f && f->args.size() == 2 && word_equal(f->name, "NULLIF"))
+    return whole_number_doubles(&f->args.front(), out);
+  const ast::Cast* c = cast_of(*e);
+  if (!c || !floating_type(c->to) || c->format || c->default_) return;
+  const Expression* x = &c->this_;
+  if (const auto* n = x->get_if<K::Neg>()) x = &n->this_;
+  if (integer_literal(*x)) out.push_back(e);
+}
+
+// What keeps the values from one type in ClickHouse.
+enum class LiteralClash { None, BesideUnknown, QuotientBesideExact, DoubleBesideDecimal };
+
+// Gives BesideUnknown where the values hold a decimal literal beside a
+// value of unknown type and no value decides the literals' type: the
+// literal is a Float64 there, which has no common type with a Decimal, so
+// the values take one type only if the other is no Decimal. A quotient of
+// literals is such a Float64 too, and cannot be written as a Decimal of the
+// sources' scale: beside a Decimal it gives QuotientBesideExact. A double
+// decides the literals' type, but is no Decimal either: beside a Decimal it
+// gives DoubleBesideDecimal.
+LiteralClash exact_decimal_literals(const std::vector<Expression*>& given) {
   std::vector<Expression*> values;
   for (Expression* e : given) typed_values(e, values);
+  std::vector<Expression*> whole;
+  for (Expression* e : given) whole_number_doubles(e, whole);
   bool decimal = false;
   bool literal_seen = false;
+  bool quotient = false;
   bool unknown = false;
+  bool floating = false;
   std::uint32_t scale = 0;  // ClickHouse's COALESCE takes Decimals of one scale
   for (Expression* e : values) {
     const ast::Cast* c = cast_of(*e);
-    if (c && floating_type(c->to)) return false;
+    if (c && floating_type(c->to)) {
+      if (std::find(whole.begin(), whole.end(), e) == whole.end()) floating = true;
+      continue;
+    }
     const auto* literal = e->get_if<K::Literal>();
     const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
-    if (number && number->_0.find_first_of("eE") != std::string::npos) return false;
+    if (number && number->_0.find_first_of("eE") != std::string::npos) {
+      floating = true;
+      continue;
+    }
+    if (literal_quotient(*e)) {
+      quotient = true;
+      continue;
+    }
+    if (const auto product = literal_product_scale(*e)) {
+      literal_seen = true;
+      scale = std::max(scale, *product);
+      continue;
+    }
     if (c && decimal_type(c->to)) {
       decimal = true;
       const ast::DataType* t = &c->to;
@@ -492,21 +690,112 @@ bool exact_decimal_literals(const std::vector<Expression*>& given) {
       unknown = true;
     }
   }
-  if (!decimal) return literal_seen && unknown;
+  if (!floating && (decimal || unknown)) {
+    // Beside a Decimal, or a value that may be one, the number alone.
+    for (Expression* e : whole) *e = Expression(std::move(cast_of_mut(*e)->this_));
+  }
+  if (floating) return decimal ? LiteralClash::DoubleBesideDecimal : LiteralClash::None;
+  if (!decimal)
+    return (literal_seen || quotient) && unknown ? LiteralClash::BesideUnknown : LiteralClash::None;
+  if (quotient) return LiteralClash::QuotientBesideExact;
+  write_literals_as_decimals(values, scale);
+  return LiteralClash::None;
+}
+
+// The text of a literal written as a Decimal here (CAST('2.5' AS
+// Decimal(2, 1))), of no more digits than its scale: another scale holds the
+// same value.
+std::optional<std::string> decimal_literal_cast_text(const Expression& e) {
+  const ast::Cast* c = cast_of(e);
+  if (!c || c->format || c->default_) return std::nullopt;
+  const ast::DataType* t = &c->to;
+  while (const auto* n = std::get_if<ast::DataType::Nullable>(&t->value)) t = &*n->inner;
+  const auto* d = std::get_if<ast::DataType::Decimal>(&t->value);
+  const auto* literal = c->this_.get_if<K::Literal>();
+  const auto* text = literal ? std::get_if<ast::Literal::String>(&literal->value) : nullptr;
+  if (!d || !d->scale || !text) return std::nullopt;
+  const std::string& v = text->_0;
+  const std::size_t point = v.find('.');
+  if (v.empty() || point == 0 || point == std::string::npos ||
+      v.find_first_not_of("0123456789.") != std::string::npos ||
+      v.find('.', point + 1) != std::string::npos || v.size() - point - 1 > *d->scale)
+    return std::nullopt;
+  return v;
+}
+
+void write_literals_as_decimals(const std::vector<Expression*>& values, std::uint32_t scale) {
   for (Expression* e : values) {
+    if (const auto text = decimal_literal_cast_text(*e)) {
+      // ClickHouse's conditionals take Decimals of one scale.
+      *e = decimal_of_literal(*text, scale);
+      continue;
+    }
+    if (literal_product_scale(*e)) {
+      // Each operand a Decimal of its own scale, the product one of the
+      // values' scale, which is no smaller than its own.
+      auto& op = e->get<K::Mul>();
+      for (Expression* side : {&op.left, &op.right}) {
+        Expression* l = decimal_literal(*side);
+        if (!l) continue;
+        const std::string text = std::get<ast::Literal::Number>(l->get<K::Literal>().value)._0;
+        *l = decimal_of_literal(text, static_cast<std::uint32_t>(text.size() - text.find('.') - 1));
+      }
+      ast::Cast cast;
+      cast.this_ = make_paren(std::move(*e));
+      cast.to = ast::DataType::Decimal{38, scale};
+      *e = make_cast_node(std::move(cast));
+      continue;
+    }
     Expression* literal = decimal_literal(*e);
     if (!literal) continue;
     const std::string text = std::get<ast::Literal::Number>(literal->get<K::Literal>().value)._0;
-    const auto whole = static_cast<std::uint32_t>(text.find('.'));
-    ast::Cast cast;
-    cast.this_ = make_string_literal(text);
-    cast.to = ast::DataType::Decimal{std::clamp<std::uint32_t>(whole + scale, 1, 38), scale};
-    *literal = make_cast_node(std::move(cast));
+    *literal = decimal_of_literal(text, scale);
   }
-  return false;
 }
 
-Result<Expression> refuse_decimal_literal_beside(std::string_view construct) {
+// ROUND of number literals and their arithmetic and conditionals (ROUND(2.5),
+// ROUND(12.50 + 1000, 0)) takes a half away from zero in the sources, which
+// read them as exact numbers; ClickHouse reads them as Float64s, whose round
+// takes a half to the even neighbour. The literals are written as Decimals,
+// whose round takes a half away from zero, and the rounded value is a
+// Float64 again, as beside the values it meets there.
+Expression exact_round_literals(Expression node) {
+  Expression* operand = nullptr;
+  if (auto* r = node.get_if<K::Round>()) operand = &r->this_;
+  if (auto* f = node.get_if<K::Function>();
+      f && word_equal(f->name, "ROUND") && !f->args.empty() && f->args.size() <= 2)
+    operand = &f->args.front();
+  if (!operand) return node;
+  std::vector<Expression*> values;
+  typed_values(operand, values);
+  std::uint32_t scale = 0;
+  bool decimal = false;
+  for (Expression* e : values) {
+    if (const auto product = literal_product_scale(*e)) {
+      scale = std::max(scale, *product);
+      decimal = true;
+    } else if (const Expression* l = decimal_literal(*e)) {
+      const std::string& text = std::get<ast::Literal::Number>(l->get<K::Literal>().value)._0;
+      scale = std::max(scale, static_cast<std::uint32_t>(text.size() - text.find('.') - 1));
+      decimal = true;
+    } else if (!integer_literal(*e) && !e->is(K::Null)) {
+      return node;
+    }
+  }
+  if (!decimal) return node;
+  write_literals_as_decimals(values, scale);
+  return call_of("toFloat64", std::move(node));
+}
+
+Result<Expression> refuse_decimal_literal_beside(LiteralClash clash, std::string_view construct) {
+  if (clash == LiteralClash::DoubleBesideDecimal)
+    return refuse(std::string("a double beside a Decimal value in ") + std::string(construct) +
+                      " (a Float64 there, with no common type with a Decimal)",
+                  "clickhouse");
+  if (clash == LiteralClash::QuotientBesideExact)
+    return refuse(std::string("a quotient of number literals beside a Decimal value in ") +
+                      std::string(construct) + " (a Float64 there, with no common type with a Decimal)",
+                  "clickhouse");
   return refuse(std::string("a decimal literal beside a value of unknown type in ") + std::string(construct) +
                     " (a Float64 there, with no common type with a Decimal)",
                 "clickhouse");
@@ -527,6 +816,8 @@ void joined_selects(Expression& e, std::vector<ast::Select*>& out) {
   }
 }
 
+void sign_counters(const std::vector<Expression*>& values);
+
 // A set operation's columns take one type from each SELECT's value in its
 // place, as CASE takes one from its branches: the decimal literals among a
 // column's values beside a value cast to a DECIMAL are Decimals too.
@@ -545,7 +836,9 @@ Result<Expression> exact_set_operation_literals(Expression node) {
       if (auto* a = e->get_if<K::Alias>()) e = &a->this_;
       values.push_back(e);
     }
-    if (exact_decimal_literals(values)) return refuse_decimal_literal_beside("a set operation's column");
+    sign_counters(values);
+    const LiteralClash clash = exact_decimal_literals(values);
+    if (clash != LiteralClash::None) return refuse_decimal_literal_beside(clash, "a set operation's column");
   }
   return node;
 }
@@ -570,7 +863,8 @@ Result<Expression> sign_case_counters(Expression node) {
   for (auto& when : c.whens) values.push_back(&std::get<1>(when));
   if (c.else_) values.push_back(&*c.else_);
   sign_counters(values);
-  if (exact_decimal_literals(values)) return refuse_decimal_literal_beside("CASE");
+  const LiteralClash clash = exact_decimal_literals(values);
+  if (clash != LiteralClash::None) return refuse_decimal_literal_beside(clash, "CASE");
   return node;
 }
 
@@ -579,7 +873,8 @@ Result<Expression> sign_operand_counters(Expression node, std::string_view name)
   std::vector<Expression*> values;
   for (Expression& e : node.get<k>().expressions) values.push_back(&e);
   sign_counters(values);
-  if (exact_decimal_literals(values)) return refuse_decimal_literal_beside(name);
+  const LiteralClash clash = exact_decimal_literals(values);
+  if (clash != LiteralClash::None) return refuse_decimal_literal_beside(clash, name);
   return node;
 }
 
@@ -605,9 +900,10 @@ Result<Expression> sign_call_counters(Expression node) {
   std::vector<Expression*> values;
   for (std::size_t i = first; i < f.args.size(); ++i) values.push_back(&f.args[i]);
   sign_counters(values);
-  if (exact_decimal_literals(values) && !word_equal(f.name, "NULLIF")) {
+  const LiteralClash clash = exact_decimal_literals(values);
+  if (clash != LiteralClash::None && !word_equal(f.name, "NULLIF")) {
     const std::string name = ascii_upper(f.name);
-    return refuse_decimal_literal_beside(name);
+    return refuse_decimal_literal_beside(clash, name);
   }
   return node;
 }
@@ -715,7 +1011,7 @@ Expression rewrite_insert(Expression node) {
 Result<Expression> transform_for_clickhouse(Expression node) {
   switch (node.kind()) {
     case K::Function: {
-      TW_TRY(Expression call, sign_call_counters(std::move(node)));
+      TW_TRY(Expression call, sign_call_counters(exact_round_literals(std::move(node))));
       return rewrite_clickhouse_function(std::move(call));
     }
     case K::AggregateFunction:
@@ -835,6 +1131,8 @@ Result<Expression> transform_for_clickhouse(Expression node) {
       if (trim.characters) trim.position_explicit = true;
       return node;
     }
+    case K::Round:
+      return exact_round_literals(std::move(node));
     case K::JsonArrayLength:
       return rewrite_json_array_length(std::move(node));
     case K::Update:
@@ -900,6 +1198,7 @@ TW_PASS_ROW(transform_for_clickhouse){
               K::Insert,
               K::Trim,
               K::JsonArrayLength,
+              K::Round,
               K::Update,
               K::Delete},
 };
