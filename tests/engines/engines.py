@@ -637,6 +637,8 @@ def _ch_value(type_name, v):
         return None if v is None else _ch_value(args, v)
     if v is None:
         return None
+    if name == "Variant":
+        return _ch_variant_value(_ch_arguments(args), v)
     if name == "Array" and isinstance(v, list):
         return [_ch_value(args, x) for x in v]
     if name == "Tuple" and isinstance(v, list):
@@ -661,6 +663,24 @@ def _ch_value(type_name, v):
         return _clock_fraction(v)
     if isinstance(v, (dict, list)):
         return json.dumps(v, ensure_ascii=False)
+    return v
+
+
+# The members whose values JSONCompact writes as quoted text (a Decimal,
+# since the session quotes decimals; a date, a time, a string).
+_CH_TEXT_KINDS = ("Decimal", "Date", "Time", "String", "FixedString", "UUID", "IPv", "Enum")
+
+
+def _ch_variant_value(members, v):
+    """A value of a Variant column (the common type ClickHouse gives a UNION
+    or COALESCE of a Decimal and a Float64, say): the answer writes each
+    row's value as its own member writes it, so a quoted text is read by the
+    one member that writes quoted texts. Where two members do (a Decimal
+    and a String), the text stays as it is; a number stays a number."""
+    if isinstance(v, str):
+        texts = [m for m in members if _ch_type(m)[0].startswith(_CH_TEXT_KINDS)]
+        if len(texts) == 1:
+            return _ch_value(texts[0], v)
     return v
 
 

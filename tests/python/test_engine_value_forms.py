@@ -89,6 +89,11 @@ def ch(type_name, value):
     (("Array(Nullable(Decimal(10, 2)))", ["1.50", None]), [1.5, None]),
     (("Tuple(a Int8, b Date)", [1, "2024-02-29"]), [1, datetime.date(2024, 2, 29)]),
     (("LowCardinality(String)", "abc"), "abc"),
+    # A Variant's value by the one member that writes it so: a quoted
+    # Decimal, a number of its Float64 (a UNION of 1.25 and a Decimal).
+    (("Variant(Decimal(10, 2), Float64)", "-10.50"), decimal.Decimal("-10.5")),
+    (("Variant(Decimal(10, 2), Float64)", 1.25), 1.25),
+    (("Variant(Date, Int64)", "2024-02-29"), datetime.date(2024, 2, 29)),
 ])
 def test_clickhouse_values_compare_equal_to_the_others(ch_value, other):
     assert ch(*ch_value) == engines.normalize_value(other)
@@ -98,6 +103,8 @@ def test_clickhouse_values_compare_equal_to_the_others(ch_value, other):
     (("DateTime64(9)", "2024-01-02 03:04:05.123456789"), datetime.datetime(2024, 1, 2, 3, 4, 5, 123456)),
     (("Date", "2024-02-29"), datetime.datetime(2024, 2, 29)),
     (("String", "1"), 1),
+    # Two members that write quoted texts: which one wrote it is unknown.
+    (("Variant(Decimal(10, 2), String)", "5"), 5),
 ])
 def test_clickhouse_values_that_differ_stay_different(ch_value, other):
     assert ch(*ch_value) != engines.normalize_value(other)
