@@ -11,6 +11,10 @@ namespace tarnwick {
 // The whole per-node transform: one node whose children are rewritten.
 Result<Expression> transform_for_clickhouse(Expression node);
 
+// An IN node of a source whose IN set's NULL makes a miss NULL, written so
+// that ClickHouse, whose IN leaves the NULLs out, gives the same (in_set_nulls.cpp).
+Result<Expression> keep_in_set_nulls_for_clickhouse(Expression node);
+
 // `call` is a `Function` node: ClickHouse's names (exact letter case),
 // operator calls as operator nodes, variadic OR / AND / XOR as chains.
 Result<Expression> rewrite_clickhouse_function(Expression call);

@@ -162,16 +162,15 @@ std::optional<Expression> in_as_comparisons(ast::In& in) {
   return make_paren(std::move(*chain));
 }
 
+// ClickHouse's own spelling of an IN: the operand in parentheses where it
+// is an operator, an array's elements as the list, NOT IN as NOT (x IN ...).
 Expression rewrite_in(Expression node) {
   ast::In& in = node.get<K::In>();
   if (in.not_ && in.global) return node;
   in.this_ = parenthesize_operator_operand(std::move(in.this_));
   in.expressions = unwrap_single_array_in_list(std::move(in.expressions), in.query, in.unnest);
-  if (auto comparisons = in_as_comparisons(in))
-    return in.not_ ? not_of(std::move(*comparisons)) : std::move(*comparisons);
   if (!in.not_) return node;
   in.not_ = false;
-  if (in.query) return not_in_with_nulls(std::move(node));
   return not_of(std::move(node));
 }
 
@@ -1007,6 +1006,23 @@ Expression rewrite_insert(Expression node) {
 }
 
 }  // namespace
+
+// The IN of a source whose set's NULL makes a miss NULL, for ClickHouse,
+// whose IN leaves the NULLs out: a list with a NULL or a value other than a
+// literal as its comparisons, NOT IN of a subquery with the NULL written out.
+Result<Expression> keep_in_set_nulls_for_clickhouse(Expression node) {
+  if (!node.is(K::In)) return node;
+  ast::In& in = node.get<K::In>();
+  if (in.not_ && in.global) return node;
+  in.this_ = parenthesize_operator_operand(std::move(in.this_));
+  in.expressions = unwrap_single_array_in_list(std::move(in.expressions), in.query, in.unnest);
+  if (auto comparisons = in_as_comparisons(in))
+    return in.not_ ? not_of(std::move(*comparisons)) : std::move(*comparisons);
+  if (!in.not_) return node;
+  in.not_ = false;
+  if (in.query) return not_in_with_nulls(std::move(node));
+  return not_of(std::move(node));
+}
 
 Result<Expression> transform_for_clickhouse(Expression node) {
   switch (node.kind()) {
