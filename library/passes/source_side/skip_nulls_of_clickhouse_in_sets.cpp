@@ -50,7 +50,8 @@ const Expression* sole_value(const ast::Select& s) {
   const Expression* value = &s.expressions.front();
   if (const auto* a = value->get_if<K::Alias>()) value = &a->this_;
   // A star is no one value; a literal is never NULL, and NULL is all NULLs.
-  if (value->is(K::Star) || value->is(K::Literal) || value->is(K::Boolean) || value->is(K::Null)) return nullptr;
+  if (value->is(K::Star) || value->is(K::Literal) || value->is(K::Boolean) || value->is(K::Null))
+    return nullptr;
   return value;
 }
 
@@ -88,8 +89,8 @@ Result<Expression> skip_nulls(Expression node, const StatementContext&) {
   }
   // A list of only NULLs would be left empty, which no target writes: it
   // stays as written.
-  const bool some_value =
-      std::any_of(in.expressions.begin(), in.expressions.end(), [](const Expression& e) { return !e.is(K::Null); });
+  const bool some_value = std::any_of(in.expressions.begin(), in.expressions.end(),
+                                      [](const Expression& e) { return !e.is(K::Null); });
   if (some_value) std::erase_if(in.expressions, [](const Expression& e) { return e.is(K::Null); });
   return node;
 }

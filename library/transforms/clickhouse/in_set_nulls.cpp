@@ -13,7 +13,8 @@ namespace tarnwick {
 TW_PASS_ROW(keep_in_set_nulls_for_clickhouse){
     .name = "keep_in_set_nulls_for_clickhouse",
     .stage = Stage::WriteSide,
-    .after = {"report_unbounded_text_comparisons", "that report judges the IN as read, before it is written as comparisons"},
+    .after = {"report_unbounded_text_comparisons",
+              "that report judges the IN as read, before it is written as comparisons"},
     .action = Action::Node,
     .read = DialectSet::all().without(DialectSet{DialectType::ClickHouse}),
     .write = DialectSet{DialectType::ClickHouse},
