@@ -939,6 +939,14 @@ struct DdlFeatures {
   // The LOCKING request modifier in front of a query (LOCKING ROW FOR
   // ACCESS SELECT ...).
   bool locking_modifier = false;
+  // DROP TABLE names several tables; elsewhere each is dropped by a
+  // statement of its own, in the order named.
+  bool drop_several_tables = true;
+  // TRUNCATE names several tables and takes the clauses that say the
+  // defaults (a star, CONTINUE IDENTITY, RESTRICT). Elsewhere each table is
+  // emptied by a statement of its own, in the order named, and the defaults
+  // go without saying.
+  bool truncate_several_tables = true;
 };
 
 // -------------------------------------------------------- the typed functions

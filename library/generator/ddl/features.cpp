@@ -91,6 +91,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.check_enforcement = true;  // its children too
       break;
     case D::BigQuery:
+      f.drop_several_tables = false;
+      f.truncate_several_tables = false;
       f.column_place_refused = true;
       f.unsigned_columns_widened = true;
       f.source_text_meaning = SourceTextMeaning::BigQuery;
@@ -112,6 +114,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.constraints_read.check_added = false;
       break;
     case D::Snowflake:
+      f.drop_several_tables = false;
+      f.truncate_several_tables = false;
       f.declare_default_keyword = true;  // a scripting block's v [type] DEFAULT value
       f.column_place_refused = true;
       f.unsigned_columns_widened = true;
@@ -132,6 +136,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.constraints_read.check_added = false;
       break;
     case D::DuckDB:
+      f.drop_several_tables = false;
       f.alter_actions_mix = AlterActionsMix::OneEach;
       f.drop_constraint = false;
       f.added_constraints = AddedConstraints::PrimaryKeyOnly;
@@ -146,6 +151,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.deferrable_keys = DeferrableKeys::None;
       break;
     case D::SQLite:
+      f.drop_several_tables = false;
       f.added_constraints = AddedConstraints::None;
       f.rowid_table_options = true;
       f.alter_actions_mix = AlterActionsMix::OneEach;
@@ -165,6 +171,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.conflict_resolutions = true;
       break;
     case D::Hive:
+      // One table a DROP TABLE or TRUNCATE (Spark and Databricks too).
+      f.drop_several_tables = false;
+      f.truncate_several_tables = false;
       f.unsigned_columns_widened = true;
       // Its keys are informational (Spark and Databricks too), and none is
       // deferred.
@@ -251,6 +260,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.set_properties_word = true;
       [[fallthrough]];
     case D::Dune:  // from the base: what it writes as Trino does
+      // One table a DROP TABLE or TRUNCATE (Presto and Athena too).
+      f.drop_several_tables = false;
+      f.truncate_several_tables = false;
       f.unsigned_columns_widened = true;
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
       f.file_format_meaning = FileFormatMeaning::DataFormat;

@@ -390,9 +390,54 @@ Status generate_analyze_list_chained_rows(Generator& g, const Rec<Kind::AnalyzeL
   return {};
 }
 
+// Between two statements written for one: "; ", or a line of its own in
+// pretty output.
+void write_statement_break(Generator& g) {
+  write_char(g, ';');
+  if (g.pretty()) {
+    write_newline(g);
+  } else {
+    write_space(g);
+  }
+}
+
+bool same_name_part(const ast::Identifier& a, const ast::Identifier& b) {
+  return a.name == b.name && a.quoted == b.quoted;
+}
+
+template <typename Part>
+bool same_optional_name_part(const Part& a, const Part& b) {
+  return static_cast<bool>(a) == static_cast<bool>(b) && (!a || same_name_part(*a, *b));
+}
+
+// A star on the first table of TRUNCATE is read as that table again,
+// starred, at the head of the others: the same name in every part (s1.t,
+// s2.t * names a second table).
+bool starred_first_table(const ast::Truncate& t, std::size_t i) {
+  if (i != 0 || t.extra_tables.empty() || !t.extra_tables[0].star) return false;
+  const ast::TableRef& a = t.extra_tables[0].table;
+  const ast::TableRef& b = t.table;
+  return same_name_part(a.name, b.name) && a.name.trailing_comments == b.name.trailing_comments &&
+         same_optional_name_part(a.schema, b.schema) && same_optional_name_part(a.catalog, b.catalog);
+}
+
 }  // namespace
 
 Status generate_drop_table(Generator& g, const ast::DropTable& d) {
+  // A target whose DROP TABLE names one table drops each by a statement of
+  // its own, in the order named; the comments lead the first.
+  if (!g.f().ddl.drop_several_tables && d.names.size() > 1) {
+    ast::DropTable one = d;
+    for (std::size_t i = 0; i < d.names.size(); ++i) {
+      if (i > 0) {
+        write_statement_break(g);
+        one.leading_comments.clear();
+      }
+      one.names = {d.names[i]};
+      TW_CHECK(generate_drop_table(g, one));
+    }
+    return {};
+  }
   if (d.object_id_args && g.f().ddl.guarded_drop) {
     if (is_object_id_args(*d.object_id_args)) {
       write_keyword(g, "IF NOT OBJECT_ID");
@@ -442,6 +487,21 @@ Status generate_drop_table(Generator& g, const ast::DropTable& d) {
 }
 
 Status generate_truncate(Generator& g, const ast::Truncate& t) {
+  // A target whose TRUNCATE names one table empties each by a statement of
+  // its own, in the order named.
+  const bool several = g.f().ddl.truncate_several_tables;
+  if (!several && t.extra_tables.size() > (starred_first_table(t, 0) ? 1u : 0u)) {
+    ast::Truncate one = t;
+    one.extra_tables.clear();
+    TW_CHECK(generate_truncate(g, one));
+    for (std::size_t i = 0; i < t.extra_tables.size(); ++i) {
+      if (starred_first_table(t, i)) continue;
+      write_statement_break(g);
+      one.table = t.extra_tables[i].table;
+      TW_CHECK(generate_truncate(g, one));
+    }
+    return {};
+  }
   write_keyword(g, t.target == ast::TruncateTarget::Database ? "TRUNCATE DATABASE" : "TRUNCATE TABLE");
   if (t.if_exists) {
     write_space(g);
@@ -452,13 +512,12 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
   // descendants) is kept.
   TW_CHECK(generate_table(g, t.table));
   TW_CHECK(write_on_cluster(g, t.on_cluster));
-  const bool star = g.f().ddl.truncate_star;
+  // The star (descendant tables too), CONTINUE IDENTITY and RESTRICT say
+  // the defaults: a target that lacks them does the same without them.
+  const bool star = g.f().ddl.truncate_star && several;
   for (std::size_t i = 0; i < t.extra_tables.size(); ++i) {
     const auto& entry = t.extra_tables[i];
-    const ast::Identifier& a = entry.table.name;
-    const ast::Identifier& b = t.table.name;
-    if (i == 0 && entry.star && a.name == b.name && a.quoted == b.quoted &&
-        a.trailing_comments == b.trailing_comments) {
+    if (starred_first_table(t, i)) {
       if (star) write_char(g, '*');
       continue;
     }
@@ -466,7 +525,7 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
     TW_CHECK(generate_table(g, entry.table));
     if (entry.star && star) write_char(g, '*');
   }
-  if (t.identity) {
+  if (t.identity && (several || *t.identity == ast::TruncateIdentity::Restart)) {
     write_space(g);
     write_keyword(g,
                   *t.identity == ast::TruncateIdentity::Continue ? "CONTINUE IDENTITY" : "RESTART IDENTITY");
@@ -475,7 +534,7 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
     write_space(g);
     write_keyword(g, "CASCADE");
   }
-  if (t.restrict) {
+  if (t.restrict && several) {
     write_space(g);
     write_keyword(g, "RESTRICT");
   }

@@ -659,16 +659,18 @@ bool analyze_beyond_table(const Expression& n) {
 }
 // TRUNCATE with more than its one table: CASCADE, an identity clause,
 // further tables.
+// What a bare TRUNCATE cannot say: the tables that refer to these emptied
+// too, or their numbering started over. The other tables named, the star,
+// CONTINUE IDENTITY and RESTRICT are written as such a target reads them.
 bool truncate_beyond_table(const Expression& n) {
   const auto& t = n.get<K::Truncate>();
-  return t.cascade || t.restrict || t.identity || !t.extra_tables.empty();
+  return t.cascade || t.identity == ast::TruncateIdentity::Restart;
 }
 bool truncate_if_exists(const Expression& n) { return n.get<K::Truncate>().if_exists; }
 bool truncate_partition(const Expression& n) { return n.get<K::Truncate>().partition.has_value(); }
 bool truncate_database(const Expression& n) {
   return n.get<K::Truncate>().target == ast::TruncateTarget::Database;
 }
-bool several_tables_dropped(const Expression& n) { return n.get<K::DropTable>().names.size() > 1; }
 bool drop_table_dependants(const Expression& n) {
   const auto& d = n.get<K::DropTable>();
   return d.cascade || d.restrict;
@@ -1592,7 +1594,7 @@ const ConstructRow kConstructRows[] = {
     {"ANALYZE clauses", {K::Analyze}, analyze_beyond_table, kTrinoLike},
     {"SET of a variable", {K::SetStatement}, set_beyond_session, kTrinoLike},
     // Their TRUNCATE and DROP TABLE name one table and take no other clause.
-    {"TRUNCATE clauses",
+    {"TRUNCATE ... CASCADE and RESTART IDENTITY",
      {K::Truncate},
      truncate_beyond_table,
      kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::Snowflake}},
@@ -1612,10 +1614,6 @@ const ConstructRow kConstructRows[] = {
      {K::Truncate},
      truncate_database,
      DialectSet::all().without(DialectSet{D::Generic, D::ClickHouse})},
-    {"DROP TABLE of several tables",
-     {K::DropTable},
-     several_tables_dropped,
-     kTrinoLike | kHiveFamily | DialectSet{D::BigQuery, D::Snowflake, D::SQLite, D::DuckDB}},
     {"DROP TABLE ... CASCADE and RESTRICT", {K::DropTable}, drop_table_dependants, kTrinoLike | kHiveFamily},
     {"COLLATE", {K::Collation}, any_node, kTrinoLike | DialectSet{D::Hive, D::BigQuery}},
     {"COLLATE", {K::Collation}, sqlite_unknown_collation, DialectSet{D::SQLite}},
