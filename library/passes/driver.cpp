@@ -937,16 +937,17 @@ Status refuse(const StatementContext& context, Error refusal) {
 Status run_check(CheckFn check, ErrorLevel least_level, const Expression& statement,
                  const StatementContext& context) {
   if (least_level != ErrorLevel::Raise || !context.gathers_notes()) {
-    Status found = check(statement, context);
+    Status found = check(statement, context, context.options);
     // A check that refuses at every level only notes under ignore and warn.
     if (found.ok() || !context.lenient() || found.error().kind != ErrorKind::Unsupported) return found;
     note_refusal(context, found.error());
     return {};
   }
-  // The check looks as it does under raise; what it finds is a note.
-  StatementContext raised = context;
-  raised.options.unsupported_level = ErrorLevel::Raise;
-  Status found = check(statement, raised);
+  // The check looks as it does under raise; what it finds is a note. Only
+  // the options it judges under change, so the context is not copied.
+  TranspileOptions raised = context.options;
+  raised.unsupported_level = ErrorLevel::Raise;
+  Status found = check(statement, context, raised);
   if (found.ok() || found.error().kind != ErrorKind::Unsupported) return found;
   add_note(context, found.error().to_string());
   return {};

@@ -1436,14 +1436,15 @@ TEST(PassDriver, KindsDecideWhetherAWalkIsTaken) {
                                .action = Action::Node,
                                .node = count_any,
                                .kinds = {Kind::IntDiv}};
-  constexpr PassRow on_data_types{.name = "on_data_types",
-                                  .stage = Stage::WriteSide,
-                                  .action = Action::Check,
-                                  .check = [](const Expression&, const StatementContext&) -> Status {
-                                    ++g_calls;
-                                    return {};
-                                  },
-                                  .kinds = {Kind::DataType}};
+  constexpr PassRow on_data_types{
+      .name = "on_data_types",
+      .stage = Stage::WriteSide,
+      .action = Action::Check,
+      .check = [](const Expression&, const StatementContext&, const TranspileOptions&) -> Status {
+        ++g_calls;
+        return {};
+      },
+      .kinds = {Kind::DataType}};
   struct Case {
     const char* sql;
     const PassRow* row;
@@ -1662,7 +1663,7 @@ TEST(PassDriver, RowsAreSkippedOnlyWhereTheStatementHoldsNoneOfTheirKinds) {
       "CREATE TABLE t (a INT, b VARCHAR(10))",
   };
   constexpr std::size_t kWords = (kKindCount + 63) / 64;
-  const auto check = [](const Expression&, const StatementContext&) -> Status {
+  const auto check = [](const Expression&, const StatementContext&, const TranspileOptions&) -> Status {
     ++g_calls;
     return {};
   };
@@ -2067,14 +2068,15 @@ TEST(PassDriver, SharedWalksMeasureAsAWalkPerRowDoes) {
                                .action = Action::Node,
                                .node = marks_and_keeps,
                                .kinds = {Kind::Column}};
-  constexpr PassRow on_int_div_check{.name = "on_int_div_check",
-                                     .stage = Stage::WriteSide,
-                                     .action = Action::Check,
-                                     .check = [](const Expression&, const StatementContext&) -> Status {
-                                       ++g_calls;
-                                       return {};
-                                     },
-                                     .kinds = {Kind::IntDiv}};
+  constexpr PassRow on_int_div_check{
+      .name = "on_int_div_check",
+      .stage = Stage::WriteSide,
+      .action = Action::Check,
+      .check = [](const Expression&, const StatementContext&, const TranspileOptions&) -> Status {
+        ++g_calls;
+        return {};
+      },
+      .kinds = {Kind::IntDiv}};
   for (bool shared : {false, true}) {
     const PassRow on_int_div{.name = "on_int_div",
                              .stage = Stage::WriteSide,
