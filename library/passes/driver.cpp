@@ -1308,6 +1308,22 @@ Result<Expression> run_dialect_transform(const Dialect& dialect, Expression stat
   return statement;
 }
 
+namespace {
+
+// Generation under the call's settings with its messages made notes. The
+// text is handed back as generation gives it, not moved through a second
+// result; messages are seldom, so their list is all the rest costs.
+Result<std::string> generate_noting_under(const StatementContext& context, const Expression& statement,
+                                          const TreeFacts& facts) {
+  std::vector<std::string> messages;
+  Result<std::string> text =
+      generate_sql_under(*context.generation, statement, facts, &messages, kept_refusals(context));
+  for (std::string& message : messages) add_note(context, std::move(message));
+  return text;
+}
+
+}  // namespace
+
 Result<std::string> generate_transpiled(const StatementContext& context, const Expression& statement,
                                         const TreeFacts& facts) {
   if (context.generation) {
@@ -1316,11 +1332,7 @@ Result<std::string> generate_transpiled(const StatementContext& context, const E
     if (!context.gathers_notes()) {
       return generate_sql_under(*context.generation, statement, facts, nullptr, kept_refusals(context));
     }
-    std::vector<std::string> messages;
-    Result<std::string> text =
-        generate_sql_under(*context.generation, statement, facts, &messages, context.noted_constructs);
-    for (std::string& message : messages) add_note(context, std::move(message));
-    return text;
+    return generate_noting_under(context, statement, facts);
   }
   // The generator's own budget check is the one this would repeat: it is
   // left out for a tree known to be within the limits (nothing else of the
