@@ -94,8 +94,9 @@ Dialect borrowed(const Dialect& dialect) {
 }
 
 // The target-support check of a generic pair, which runs no plan.
-Status target_support(const Expression& statement, const StatementContext& c) {
-  return check_target_support(statement, c.read_kind(), c.write_kind(), c.options, c.facts);
+Status target_support(const Expression& statement, const StatementContext& c,
+                      const TranspileOptions& options) {
+  return check_target_support(statement, c.read_kind(), c.write_kind(), options, c.facts);
 }
 
 }  // namespace

@@ -937,16 +937,17 @@ Status refuse(const StatementContext& context, Error refusal) {
 Status run_check(CheckFn check, ErrorLevel least_level, const Expression& statement,
                  const StatementContext& context) {
   if (least_level != ErrorLevel::Raise || !context.gathers_notes()) {
-    Status found = check(statement, context);
+    Status found = check(statement, context, context.options);
     // A check that refuses at every level only notes under ignore and warn.
     if (found.ok() || !context.lenient() || found.error().kind != ErrorKind::Unsupported) return found;
     note_refusal(context, found.error());
     return {};
   }
-  // The check looks as it does under raise; what it finds is a note.
-  StatementContext raised = context;
-  raised.options.unsupported_level = ErrorLevel::Raise;
-  Status found = check(statement, raised);
+  // The check looks as it does under raise; what it finds is a note. Only
+  // the options it judges under change, so the context is not copied.
+  TranspileOptions raised = context.options;
+  raised.unsupported_level = ErrorLevel::Raise;
+  Status found = check(statement, context, raised);
   if (found.ok() || found.error().kind != ErrorKind::Unsupported) return found;
   add_note(context, found.error().to_string());
   return {};
@@ -1307,6 +1308,22 @@ Result<Expression> run_dialect_transform(const Dialect& dialect, Expression stat
   return statement;
 }
 
+namespace {
+
+// Generation under the call's settings with its messages made notes. The
+// text is handed back as generation gives it, not moved through a second
+// result; messages are seldom, so their list is all the rest costs.
+Result<std::string> generate_noting_under(const StatementContext& context, const Expression& statement,
+                                          const TreeFacts& facts) {
+  std::vector<std::string> messages;
+  Result<std::string> text =
+      generate_sql_under(*context.generation, statement, facts, &messages, kept_refusals(context));
+  for (std::string& message : messages) add_note(context, std::move(message));
+  return text;
+}
+
+}  // namespace
+
 Result<std::string> generate_transpiled(const StatementContext& context, const Expression& statement,
                                         const TreeFacts& facts) {
   if (context.generation) {
@@ -1315,11 +1332,7 @@ Result<std::string> generate_transpiled(const StatementContext& context, const E
     if (!context.gathers_notes()) {
       return generate_sql_under(*context.generation, statement, facts, nullptr, kept_refusals(context));
     }
-    std::vector<std::string> messages;
-    Result<std::string> text =
-        generate_sql_under(*context.generation, statement, facts, &messages, context.noted_constructs);
-    for (std::string& message : messages) add_note(context, std::move(message));
-    return text;
+    return generate_noting_under(context, statement, facts);
   }
   // The generator's own budget check is the one this would repeat: it is
   // left out for a tree known to be within the limits (nothing else of the

@@ -39,6 +39,8 @@ namespace tarnwick {
 
 // The dialect pair and options of one statement (transforms/statement_context.h).
 struct StatementContext;
+// The options of a transpile call (dialects/transpile_options.h).
+struct TranspileOptions;
 
 // Where a row stands, in running order. A dialect pipeline (the read
 // dialect's before the source-side passes, the write dialect's after the
@@ -72,7 +74,12 @@ enum class Action : std::uint8_t {
   Text,       // rewrites the generated text
 };
 
-using CheckFn = Status (*)(const Expression& statement, const StatementContext& context);
+// A check judges the statement under `options`: the context's, except for a
+// check that fails only from raise on run under warn to gather notes, which
+// sees them at raise (passes/driver.h, `run_check`). It reads the unsupported
+// level and the message limit from `options` alone, not from the context.
+using CheckFn = Status (*)(const Expression& statement, const StatementContext& context,
+                           const TranspileOptions& options);
 using StatementFn = Result<Expression> (*)(Expression statement, const StatementContext& context);
 using NodeFn = Result<Expression> (*)(Expression node, const StatementContext& context);
 using TextFn = std::string (*)(std::string text);

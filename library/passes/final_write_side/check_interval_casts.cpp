@@ -15,8 +15,8 @@ namespace tarnwick {
 
 namespace {
 
-Status check_row(const Expression& statement, const StatementContext& c) {
-  return check_interval_casts(statement, c.write_kind(), c.options);
+Status check_row(const Expression& statement, const StatementContext& c, const TranspileOptions& options) {
+  return check_interval_casts(statement, c.write_kind(), options);
 }
 
 }  // namespace

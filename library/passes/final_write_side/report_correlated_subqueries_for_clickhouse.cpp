@@ -209,8 +209,8 @@ void check_change(const Change& change, const Expression& statement, std::vector
   if (correlated_query_below(statement, outer)) push_unique_message(notes, std::string(kChangeNote));
 }
 
-Status check_row(const Expression& statement, const StatementContext& c) {
-  return gather_findings(statement, DialectType::ClickHouse, c.options,
+Status check_row(const Expression& statement, const StatementContext&, const TranspileOptions& options) {
+  return gather_findings(statement, DialectType::ClickHouse, options,
                          [&](const Expression& node, std::vector<std::string>& notes) {
                            if (const auto* s = node.get_if<K::Select>()) {
                              check_select(*s, notes);

@@ -55,8 +55,8 @@ bool varies_by_row(const Expression& e) {
   return varies;
 }
 
-Status check_row(const Expression& statement, const StatementContext& c) {
-  return gather_findings(statement, DialectType::ClickHouse, c.options,
+Status check_row(const Expression& statement, const StatementContext&, const TranspileOptions& options) {
+  return gather_findings(statement, DialectType::ClickHouse, options,
                          [&](const Expression& node, std::vector<std::string>& notes) {
                            const auto* call = node.get_if<K::Function>();
                            if (!call) return;

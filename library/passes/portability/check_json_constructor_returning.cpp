@@ -156,8 +156,8 @@ void json_constructor_node(const Expression& node, std::vector<std::string>& m) 
   }
 }
 
-Status check_row(const Expression& statement, const StatementContext& c) {
-  return check_json_constructor_returning(statement, c.read_kind(), c.write_kind(), c.options);
+Status check_row(const Expression& statement, const StatementContext& c, const TranspileOptions& options) {
+  return check_json_constructor_returning(statement, c.read_kind(), c.write_kind(), options);
 }
 
 }  // namespace

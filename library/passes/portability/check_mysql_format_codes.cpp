@@ -32,13 +32,13 @@ constexpr std::array kNotations{
     TargetNotation{DialectType::DuckDB, FormatStyle::Strftime},
 };
 
-Status check_row(const Expression& statement, const StatementContext& c) {
+Status check_row(const Expression& statement, const StatementContext& c, const TranspileOptions& options) {
   const auto* notation = std::find_if(kNotations.begin(), kNotations.end(),
                                       [&](const TargetNotation& n) { return n.target == c.write_kind(); });
   if (notation == kNotations.end()) return {};
   const FormatStyle to = notation->style;
   return gather_findings(
-      statement, c.write_kind(), c.options, [&](const Expression& node, std::vector<std::string>& messages) {
+      statement, c.write_kind(), options, [&](const Expression& node, std::vector<std::string>& messages) {
         const auto* f = node.get_if<K::Function>();
         if (!f || f->args.size() != 2) return;
         const bool date_format = is_named(node, "DATE_FORMAT");

@@ -103,7 +103,7 @@ bool shows_high_bit(const Expression& node) {
   }
 }
 
-Status check_row(const Expression& statement, const StatementContext& c) {
+Status check_row(const Expression& statement, const StatementContext& c, const TranspileOptions&) {
   // The operands of a chain, which its top answers for.
   std::unordered_set<const Expression*> inner;
   bool found = false;

@@ -29,7 +29,7 @@ bool patindex_reads(const Expression& node) {
   return pattern && regex_as_like_contains(*pattern).has_value();
 }
 
-Status check_row(const Expression& statement, const StatementContext& c) {
+Status check_row(const Expression& statement, const StatementContext& c, const TranspileOptions&) {
   return check_regexp_predicates_for_tsql(statement, c.write_kind());
 }
 

@@ -117,7 +117,7 @@ Status first_vertica_refusal(const Expression& statement, DialectType read, Dial
 
 // The refused node is a noted construct: the generator, which refuses the
 // elapsed-unit TIMESTAMPDIFF too, writes it without a second note.
-Status check_row(const Expression& statement, const StatementContext& c) {
+Status check_row(const Expression& statement, const StatementContext& c, const TranspileOptions&) {
   const Expression* refused = nullptr;
   Status found = first_vertica_refusal(statement, c.read_kind(), c.write_kind(), refused);
   if (!found.ok() && refused) note_construct(c, Refusal{found.error(), *refused});

@@ -13,7 +13,7 @@ namespace tarnwick {
 
 namespace {
 
-Status check_row(const Expression& statement, const StatementContext& c) {
+Status check_row(const Expression& statement, const StatementContext& c, const TranspileOptions&) {
   return check_vertica_locks(statement, c.read_kind(), c.write_kind());
 }
 

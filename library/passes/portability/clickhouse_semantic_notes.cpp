@@ -64,8 +64,8 @@ bool week_unit_word(const Expression& e) {
   return false;
 }
 
-Status check_row(const Expression& statement, const StatementContext& c) {
-  return collect_clickhouse_semantic_notes(statement, c.read_kind(), c.options);
+Status check_row(const Expression& statement, const StatementContext& c, const TranspileOptions& options) {
+  return collect_clickhouse_semantic_notes(statement, c.read_kind(), options);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ Status hana_node(const Expression& node, DialectType target, HanaTypeCheck& type
 
 // The check of the row: the target is the one the write dialect's settings
 // name (the write dialect itself when they name none).
-Status check_row(const Expression& statement, const StatementContext& c) {
+Status check_row(const Expression& statement, const StatementContext& c, const TranspileOptions&) {
   const DialectType target =
       c.write.settings ? c.write.settings->target_dialect.value_or(c.write_kind()) : c.write_kind();
   return check_hana_source_constructs(statement, target);

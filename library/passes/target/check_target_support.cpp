@@ -2295,8 +2295,8 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
 
 namespace {
 
-Status check_row(const Expression& statement, const StatementContext& c) {
-  return check_target_support(statement, c.read_kind(), c.write_kind(), c.options, c.facts);
+Status check_row(const Expression& statement, const StatementContext& c, const TranspileOptions& options) {
+  return check_target_support(statement, c.read_kind(), c.write_kind(), options, c.facts);
 }
 
 }  // namespace

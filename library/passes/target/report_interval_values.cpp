@@ -112,7 +112,7 @@ Status unit_literal_refusal(const Expression& node, bool offset, DialectType tar
   return refuse("this INTERVAL", target);
 }
 
-Status check_row(const Expression& statement, const StatementContext& c) {
+Status check_row(const Expression& statement, const StatementContext& c, const TranspileOptions&) {
   const IntervalValueUse use = generator_features(c.write_kind()).interval_values;
   if (use == IntervalValueUse::Anywhere) return {};
   std::vector<const Expression*> children;

@@ -73,8 +73,9 @@ Outcome checked_outcome(const std::string& sql, const TranspileOptions& options,
   }
   StatementContext context{generic, generic, options};
   if (with_notes) context.notes = &out.notes;
-  const CheckFn check = [](const Expression& statement, const StatementContext& c) {
-    return check_target_support(statement, c.read_kind(), c.write_kind(), c.options);
+  const CheckFn check = [](const Expression& statement, const StatementContext& c,
+                           const TranspileOptions& options) {
+    return check_target_support(statement, c.read_kind(), c.write_kind(), options);
   };
   for (std::size_t i = 0; i < trees->size(); ++i) {
     Status checked = run_check(check, ErrorLevel::Raise, (*trees)[i], context);

@@ -1436,14 +1436,15 @@ TEST(PassDriver, KindsDecideWhetherAWalkIsTaken) {
                                .action = Action::Node,
                                .node = count_any,
                                .kinds = {Kind::IntDiv}};
-  constexpr PassRow on_data_types{.name = "on_data_types",
-                                  .stage = Stage::WriteSide,
-                                  .action = Action::Check,
-                                  .check = [](const Expression&, const StatementContext&) -> Status {
-                                    ++g_calls;
-                                    return {};
-                                  },
-                                  .kinds = {Kind::DataType}};
+  constexpr PassRow on_data_types{
+      .name = "on_data_types",
+      .stage = Stage::WriteSide,
+      .action = Action::Check,
+      .check = [](const Expression&, const StatementContext&, const TranspileOptions&) -> Status {
+        ++g_calls;
+        return {};
+      },
+      .kinds = {Kind::DataType}};
   struct Case {
     const char* sql;
     const PassRow* row;
@@ -1662,7 +1663,7 @@ TEST(PassDriver, RowsAreSkippedOnlyWhereTheStatementHoldsNoneOfTheirKinds) {
       "CREATE TABLE t (a INT, b VARCHAR(10))",
   };
   constexpr std::size_t kWords = (kKindCount + 63) / 64;
-  const auto check = [](const Expression&, const StatementContext&) -> Status {
+  const auto check = [](const Expression&, const StatementContext&, const TranspileOptions&) -> Status {
     ++g_calls;
     return {};
   };
@@ -2067,14 +2068,15 @@ TEST(PassDriver, SharedWalksMeasureAsAWalkPerRowDoes) {
                                .action = Action::Node,
                                .node = marks_and_keeps,
                                .kinds = {Kind::Column}};
-  constexpr PassRow on_int_div_check{.name = "on_int_div_check",
-                                     .stage = Stage::WriteSide,
-                                     .action = Action::Check,
-                                     .check = [](const Expression&, const StatementContext&) -> Status {
-                                       ++g_calls;
-                                       return {};
-                                     },
-                                     .kinds = {Kind::IntDiv}};
+  constexpr PassRow on_int_div_check{
+      .name = "on_int_div_check",
+      .stage = Stage::WriteSide,
+      .action = Action::Check,
+      .check = [](const Expression&, const StatementContext&, const TranspileOptions&) -> Status {
+        ++g_calls;
+        return {};
+      },
+      .kinds = {Kind::IntDiv}};
   for (bool shared : {false, true}) {
     const PassRow on_int_div{.name = "on_int_div",
                              .stage = Stage::WriteSide,
@@ -2220,5 +2222,51 @@ TEST(PassRegistry, KindsOfNodeRowsHaveTheirChildrenRewrittenFirst) {
   EXPECT_TRUE(missed.empty()) << ::testing::PrintToString(missed);
 }
 
+// A check that fails only from raise on, run under warn to gather notes,
+// judges under options at raise while the context keeps the call's level;
+// its finding is then a note. A check of every level judges under the
+// call's options, and below raise its refusal is a note too.
+TEST(PassDriver, RunCheckHandsTheCheckTheOptionsItJudgesUnder) {
+  static ErrorLevel seen_options = ErrorLevel::Ignore;
+  static ErrorLevel seen_context = ErrorLevel::Ignore;
+  const CheckFn check = [](const Expression&, const StatementContext& c,
+                           const TranspileOptions& options) -> Status {
+    seen_options = options.unsupported_level;
+    seen_context = c.options.unsupported_level;
+    return Error::unsupported("FANCY", "T-SQL");
+  };
+  struct Case {
+    ErrorLevel least;
+    ErrorLevel level;
+    bool notes;
+    ErrorLevel judged;
+    bool fails;
+  };
+  const Case cases[] = {
+      {ErrorLevel::Raise, ErrorLevel::Warn, true, ErrorLevel::Raise, false},
+      {ErrorLevel::Raise, ErrorLevel::Raise, true, ErrorLevel::Raise, true},
+      {ErrorLevel::Raise, ErrorLevel::Immediate, false, ErrorLevel::Immediate, true},
+      {ErrorLevel::Ignore, ErrorLevel::Warn, true, ErrorLevel::Warn, false},
+      {ErrorLevel::Ignore, ErrorLevel::Ignore, false, ErrorLevel::Ignore, false},
+  };
+  const Expression statement = parse_with_facts("SELECT a FROM t", D::DuckDB).statements.front();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.least)) + "/" + std::to_string(static_cast<int>(c.level)));
+    TranspileOptions options;
+    options.unsupported_level = c.level;
+    StatementContext context{dialect_of_type(D::DuckDB), dialect_of_type(D::TSQL), options};
+    std::vector<std::string> notes;
+    if (c.notes) context.notes = &notes;
+    const Status found = run_check(check, c.least, statement, context);
+    EXPECT_EQ(seen_options, c.judged);
+    EXPECT_EQ(seen_context, c.level);
+    EXPECT_EQ(!found.ok(), c.fails);
+    const bool noted = !c.fails && c.level == ErrorLevel::Warn;
+    EXPECT_EQ(notes.size(), noted ? 1u : 0u);
+    if (noted) {
+      EXPECT_NE(notes.front().find("FANCY"), std::string::npos) << notes.front();
+    }
+  }
+}
 }  // namespace
 }  // namespace tarnwick
