@@ -40,7 +40,8 @@ const Expression& unparenthesized(const Expression& e) {
 // A column, or the MIN or MAX of one: a value whose type is the column's.
 bool column_value(const Expression& e) {
   if (e.is(K::Column)) return true;
-  if (e.is(K::Min) || e.is(K::Max)) return unparenthesized(shared_record<ast::AggFunc>(e).this_).is(K::Column);
+  if (e.is(K::Min) || e.is(K::Max))
+    return unparenthesized(shared_record<ast::AggFunc>(e).this_).is(K::Column);
   return false;
 }
 
