@@ -6,7 +6,8 @@
 // whose text is a key's (a place of the select list standing for its item),
 // and which reads a column of the query, becomes MIN(key). Aggregates,
 // windows and subqueries are left as they are; a bare column key is
-// already found by MariaDB.
+// already found by MariaDB. Under ROLLUP, CUBE or grouping sets a key is
+// NULL in the rows that roll it up, which MIN would not give: kept.
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -37,7 +38,12 @@ using K = Kind;
 // alias).
 std::vector<std::string> grouped_expression_texts(const ast::Select& select) {
   std::vector<std::string> out;
-  if (!select.group_by) return out;
+  // Rows of a ROLLUP, CUBE or grouping set hold NULL for a key they
+  // roll up, where MIN of it is the least of the keys: left as written.
+  if (!select.group_by || select.group_by->totals) return out;
+  for (const Expression& key : select.group_by->expressions) {
+    if (key.is(K::Rollup) || key.is(K::Cube) || key.is(K::GroupingSets)) return out;
+  }
   for (const Expression& key : select.group_by->expressions) {
     const Expression* grouped = &key;
     if (const auto place = numeric_literal_class(key); place.cls == 1) {
