@@ -18,10 +18,8 @@
 #include "expressions/nodes/shared_records.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/builders.h"
-#include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
-#include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/refusal.h"
 #include "tree/build.h"
@@ -29,7 +27,6 @@
 namespace tarnwick::aggregate {
 
 using K = Kind;
-using namespace norm;
 
 namespace {
 
@@ -64,19 +61,6 @@ std::string fraction_text(std::uint64_t i, std::uint64_t n) {
   if (ec != std::errc{}) return std::to_string(f);
   return std::string(buffer, ptr);
 }
-
-using scalar::DialectName;
-using scalar::name_for;
-
-constexpr DialectName kPercentileNames[] = {
-    {kDuckDB, "QUANTILE"},
-    {kTrinoPresto, "APPROX_PERCENTILE"},
-};
-constexpr DialectName kQuantileNames[] = {
-    {kBigQuery, "PERCENTILE_CONT"},
-    {kHiveFamily, "PERCENTILE"},
-    {kTrinoPresto, "APPROX_PERCENTILE"},
-};
 
 // The call renamed, as a call built afresh: no inferred type, no source dialect.
 void rename_afresh(ast::AggregateFunction& a, std::string_view name) {
@@ -169,14 +153,14 @@ Result<Expression> approx_quantile_to_approx_percentile(Expression node, const N
 Result<Expression> percentile_for_target(Expression node, const NormalizationContext& c) {
   auto& a = node.get<K::AggregateFunction>();
   if (!word_equal(a.name, "PERCENTILE")) return node;
-  rename_afresh(a, name_for(c.target, kPercentileNames, "PERCENTILE"));
+  rename_afresh(a, target_row(c).percentile_name);
   return node;
 }
 
 Result<Expression> duckdb_quantile_for_target(Expression node, const NormalizationContext& c) {
   auto& a = node.get<K::AggregateFunction>();
   if (word_equal(a.name, "QUANTILE")) {
-    a.name = std::string(name_for(c.target, kQuantileNames, "QUANTILE"));
+    a.name = std::string(target_row(c).quantile_name);
     return node;
   }
   if (word_equal(a.name, "QUANTILE_CONT")) return quantile_as_ordered_set(std::move(node), false, c);

@@ -482,6 +482,11 @@ constexpr void edit_row(D d, F& f) {
       f.array_quantified_comparisons = true;
       return;
     case D::PostgreSQL:
+      // PERCENTILE_CONT is its ordered-set percentile (no approximate one).
+      f.percentile_approx_name = "PERCENTILE_CONT";
+      // Arrays are read from 1, a negative index is out of range (NULL), and
+      // ARRAY_LENGTH of an empty array is NULL: it has no dimension.
+      f.literal_array_reading = {true, false, true};
       f.date_prefix_text_type = DateTextType::Text;
       f.character_of_code_call = "CHR";
       f.split_to_array_call = "STRING_TO_ARRAY";
@@ -592,6 +597,8 @@ constexpr void edit_row(D d, F& f) {
       f.typed_comparison_builtins = true;
       return;
     case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.percentile_approx_name = "PERCENTILE_CONT";
+      f.literal_array_reading = {true, false, true};
       f.time_text_type = DateTextType::VarCharMax;
       f.character_of_code_call = "CHR";
       f.split_to_array_call = "SPLIT_TO_ARRAY";
@@ -701,6 +708,7 @@ constexpr void edit_row(D d, F& f) {
       f.json_key_list_calls_kept = true;
       [[fallthrough]];
     case D::RisingWave:
+      f.literal_array_reading = {true, false, true};  // as PostgreSQL (Materialize too)
       f.array_agg_null_treatment_as_filter = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};
       // A DATE minus a DATE is their count of days (no DATEDIFF).
@@ -720,6 +728,10 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::MySQL:
       f.call_forms = kMysqlCallForms;
+      // CAST(x AS BINARY) keeps a blob's bytes and a text's.
+      f.hex_reads_text_as_bytes = true;
+      // A recursive CTE stops at cte_max_recursion_depth (1000) levels.
+      f.recursive_series = {true, 1000, true, "generate_series", false};
       f.overlay_as_substrings = true;  // not INSERT(), which leaves a text too short as it is
       f.strftime_text_call = {"DATE_FORMAT", MomentPatternNotation::PercentCodes};
       // SELECT ... INTO names variables or a file: a new table of a query's
@@ -916,6 +928,10 @@ constexpr void edit_row(D d, F& f) {
       f.dateadd_needs_interval_unit = false;
       return;
     case D::SQLite:
+      // A double literal past the largest double reads as Inf.
+      f.cot_zero_infinity = CotZeroInfinity::OverflowingLiteral;
+      // A recursive CTE has no cap; its own series names its column value.
+      f.recursive_series = {true, 0, false, "value", true};
       // No INTERVAL type: a CAST to one takes NUMERIC affinity, the leading
       // number of a text (SQLite's "CAST expressions"), not a duration.
       f.interval_casts = IntervalCasts::None;
@@ -981,6 +997,12 @@ constexpr void edit_row(D d, F& f) {
       f.datediff_of_days_only = true;
       return;
     case D::DuckDB:
+      f.percentile_name = "QUANTILE";  // QUANTILE is its exact percentile
+      f.percentile_approx_name = "APPROX_QUANTILE";
+      f.cot_zero_infinity = CotZeroInfinity::CastText;  // 'Infinity'::DOUBLE
+      // Arrays are read from 1, a negative index counts from the end, and
+      // the length of an empty array is 0.
+      f.literal_array_reading = {true, true, false};
       f.date_text_type = DateTextType::Text;
       f.time_text_type = DateTextType::Text;
       f.date_prefix_text_type = DateTextType::Text;
@@ -1103,6 +1125,7 @@ constexpr void edit_row(D d, F& f) {
       return;
     case D::BigQuery:
       f.call_forms = kBigqueryCallForms;
+      f.quantile_name = "PERCENTILE_CONT";
       f.overlay_as_substrings = true;
       f.select_into_as_create_table = true;
       // SUBSTR from 0 is from 1, from -k the last k characters.
@@ -1152,6 +1175,7 @@ constexpr void edit_row(D d, F& f) {
       f.date_sub_from_hive = true;
       return;
     case D::Snowflake:
+      f.collect_set_call_name = "ARRAY_UNIQUE_AGG";
       f.interval_casts = IntervalCasts::None;  // no INTERVAL data type
       f.overlay_as_substrings = true;          // not INSERT(), which leaves a text too short as it is
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Snowflake};
@@ -1357,6 +1381,10 @@ constexpr void edit_row(D d, F& f) {
       f.interval_move_form = IntervalMoveForm::DaySumsAndAddMonths;
       return;
     case D::Hive:
+      f.quantile_name = "PERCENTILE";
+      f.collect_set_call_name = "COLLECT_SET";
+      f.collect_list_call_name = "COLLECT_LIST";
+      f.percentile_approx_name = "PERCENTILE_APPROX";
       f.date_text_type = DateTextType::CustomString;
       f.time_text_type = DateTextType::CustomString;
       f.date_prefix_text_type = DateTextType::CustomString;
@@ -1488,6 +1516,12 @@ constexpr void edit_row(D d, F& f) {
       f.null_column_mark_dropped = false;
       return;
     case D::Trino:
+      // approx_percentile is its only percentile; array_agg of DISTINCT is
+      // set_agg (Presto and Athena too).
+      f.quantile_name = "APPROX_PERCENTILE";
+      f.percentile_name = "APPROX_PERCENTILE";
+      f.collect_set_call_name = "SET_AGG";
+      f.percentile_approx_name = "APPROX_PERCENTILE";
       f.call_forms = kTrinoCallForms;  // Presto and Athena too
       // Only the two ranges are types (Presto and Athena too).
       f.interval_casts = IntervalCasts::Ranges;
@@ -1720,6 +1754,7 @@ constexpr void edit_row(D d, F& f) {
       f.one_row_table = {"DUMMY", "HANA DUMMY"};
       return;
     case D::CockroachDB:
+      f.literal_array_reading = {true, false, true};  // as PostgreSQL
       f.array_agg_null_treatment_as_filter = true;
       f.select_into_as_create_table = true;
       f.moment_text_call = {"TO_CHAR", MomentPatternNotation::Template};

@@ -655,6 +655,42 @@ enum class IntervalCasts : std::uint8_t {
   None,       // no INTERVAL type at all
 };
 
+// Target: how it writes the infinity that PostgreSQL's COT gives at zero.
+enum class CotZeroInfinity : std::uint8_t {
+  None,                // no infinity: a COT that may be at zero is reported
+  CastText,            // CAST('Infinity' AS DOUBLE)
+  OverflowingLiteral,  // a number literal past the largest double (9e999)
+};
+
+// Target: the recursive CTE that writes a number or date series where the
+// target has no series of its own.
+struct RecursiveSeriesForm {
+  // Whether the target's series passes write one at all.
+  bool written = false;
+  // The most rows a recursive CTE yields (0: no cap).
+  unsigned max_rows = 0;
+  // Whether the first row's value is cast to a type that holds the others.
+  bool typed_start = false;
+  // The column of a series that names none: the name the target's other
+  // rewrites read (SQLite's own series names its column value).
+  std::string_view unnamed_column;
+  // Dates by whole days as the target's day arithmetic over date texts
+  // (DATETIME(d, '+3 days')); otherwise by days or months as DATETIME values
+  // the target adds the step to (DATE_ADD(d, INTERVAL 1 MONTH), which keeps
+  // to a month's last day as the source's series does).
+  bool dates_as_day_texts = false;
+};
+
+// Source: how it reads an array: arr[i] from one, NULL out of range, and
+// whether a negative i counts from the end (-1 the last element); whether
+// ARRAY_LENGTH(arr, 1) of an empty array is NULL (the dimension is missing)
+// rather than 0. Unknown: the reads of literal arrays are kept.
+struct LiteralArrayReading {
+  bool known = false;
+  bool negative_from_end = false;
+  bool empty_dimension_null = false;
+};
+
 struct NormalizationFeatures {
   // ------------------------------------------------------------ calls of the target
   // Target: the calls it has no function for that its own calls write
@@ -1916,6 +1952,22 @@ struct NormalizationFeatures {
   // Target: an unsigned 64-bit result (MySQL's bitwise aggregates) is read
   // modulo 2^64 in HUGEINT; otherwise in NUMERIC.
   bool unsigned_64_in_hugeint = false;
+  // Target: the names DuckDB's QUANTILE(x, q), Hive's PERCENTILE(x, p),
+  // Hive's COLLECT_SET(x) and COLLECT_LIST(x) calls and PERCENTILE_APPROX
+  // are written with (the last one empty: its own name kept).
+  std::string_view quantile_name = "QUANTILE";
+  std::string_view percentile_name = "PERCENTILE";
+  std::string_view collect_set_call_name = "ARRAY_AGG";
+  std::string_view collect_list_call_name = "ARRAY_AGG";
+  std::string_view percentile_approx_name;
+  // Target, for COT read from PostgreSQL: the infinity it gives at zero.
+  CotZeroInfinity cot_zero_infinity = CotZeroInfinity::None;
+  // Target, for HEX read from SQLite: the value's text is read as a binary
+  // string (its bytes), else as a text.
+  bool hex_reads_text_as_bytes = false;
+  RecursiveSeriesForm recursive_series;
+  // Source: its reads of literal arrays.
+  LiteralArrayReading literal_array_reading;
 };
 
 // The row of a dialect.

@@ -3,6 +3,7 @@
 // statistics, and aggregate FILTER clauses for a target without them.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "expressions/kind_traits.h"
@@ -28,20 +29,6 @@ namespace {
 
 template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
-
-constexpr DialectName kCollectSetNames[] = {
-    {kSnowflake, "ARRAY_UNIQUE_AGG"},
-    {kHiveFamily, "COLLECT_SET"},
-    {kTrinoFamily, "SET_AGG"},
-};
-constexpr DialectName kCollectListNames[] = {
-    {kHiveFamily, "COLLECT_LIST"},
-};
-constexpr DialectName kQuantileNames[] = {
-    {kBigQuery, "PERCENTILE_CONT"},
-    {kHiveFamily, "PERCENTILE"},
-    {kTrinoPresto, "APPROX_PERCENTILE"},
-};
 
 // agg FILTER (WHERE cond) around an aggregate that lost its own clause.
 Expression filtered(Expression aggregate, Expression condition) {
@@ -97,8 +84,8 @@ Result<Expression> aggregate_node(Expression node, const NormalizationContext& c
 Result<Expression> collect_call(Expression node, const NormalizationContext& c) {
   if (arity(node) < 1) return node;
   const bool set = word_equal(node.get<K::Function>().name, "COLLECT_SET");
-  const std::string_view name = set ? name_for(c.target, kCollectSetNames, "ARRAY_AGG")
-                                    : name_for(c.target, kCollectListNames, "ARRAY_AGG");
+  const std::string_view name =
+      set ? target_row(c).collect_set_call_name : target_row(c).collect_list_call_name;
   Expression out = renamed(std::move(node), name);
   // A set has no duplicates: ARRAY_AGG must be told so.
   if (set && name == "ARRAY_AGG") out.get<K::Function>().distinct = true;
@@ -112,7 +99,7 @@ Result<Expression> count_big_call(Expression node, const NormalizationContext& c
 
 Result<Expression> quantile_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2) return node;
-  return renamed_builtin(std::move(node), name_for(c.target, kQuantileNames, "QUANTILE"), c);
+  return renamed_builtin(std::move(node), target_row(c).quantile_name, c);
 }
 
 Result<Expression> quantile_cont_call(Expression node, const NormalizationContext& c) {
@@ -264,17 +251,6 @@ Result<Expression> filter_for_snowflake(Expression node, const NormalizationCont
 
 namespace tarnwick::scalar {
 
-namespace {
-
-constexpr DialectName kPercentileApproxNames[] = {
-    {kPgRedshift, "PERCENTILE_CONT"},
-    {kDuckDB, "APPROX_QUANTILE"},
-    {kHiveFamily, "PERCENTILE_APPROX"},
-    {kTrinoFamily, "APPROX_PERCENTILE"},
-};
-
-}  // namespace
-
 Result<Expression> approx_count_distinct_call(Expression node, const NormalizationContext& c) {
   if (arity(node) < 1) return node;
   return renamed(std::move(node), c.to(kTrinoFamily) ? "APPROX_DISTINCT" : "APPROX_COUNT_DISTINCT");
@@ -302,8 +278,9 @@ Result<Expression> approx_quantile_call(Expression node, const NormalizationCont
 
 Result<Expression> percentile_approx_call(Expression node, const NormalizationContext& c) {
   if (arity(node) < 2) return node;
+  const std::string_view name = target_row(c).percentile_approx_name;
   std::string own = node.get<K::Function>().name;
-  return renamed_builtin(std::move(node), name_for(c.target, kPercentileApproxNames, own), c);
+  return renamed_builtin(std::move(node), name.empty() ? std::string_view(own) : name, c);
 }
 
 Result<Expression> logical_call(Expression node, const NormalizationContext& c) {

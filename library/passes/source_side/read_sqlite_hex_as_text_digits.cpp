@@ -13,6 +13,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/features.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
@@ -23,16 +24,6 @@ namespace tarnwick {
 namespace {
 
 using DT = ast::DataType;
-
-// The type each target reads the value's text as.
-struct TextCast {
-  DialectType target;
-  bool bytes;  // a binary string (the value's bytes), else a text
-};
-constexpr TextCast kTextCasts[] = {
-    {DialectType::MySQL, true},
-    {DialectType::DuckDB, false},
-};
 
 bool is_text_or_blob_literal(const Expression& x) {
   const auto* literal = x.get_if<Kind::Literal>();
@@ -45,10 +36,8 @@ Result<Expression> read_hex(Expression node, const StatementContext& c) {
   if (f.quoted || !f.qualified_name.empty() || f.args.size() != 1 || !word_equal(f.name, "HEX")) return node;
   Expression& x = f.args[0];
   if (x.is(Kind::Null) || is_text_or_blob_literal(x)) return node;
-  for (const TextCast& row : kTextCasts) {
-    if (row.target != c.write_kind()) continue;
-    x = duckdb_build::cast(std::move(x), row.bytes ? DT{DT::VarBinary{}} : DT{DT::Text{}});
-  }
+  const bool bytes = normalization_features(c.write_kind()).hex_reads_text_as_bytes;
+  x = duckdb_build::cast(std::move(x), bytes ? DT{DT::VarBinary{}} : DT{DT::Text{}});
   return node;
 }
 

@@ -18,6 +18,7 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
+#include "normalization/features.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/refusal.h"
@@ -30,22 +31,6 @@ namespace {
 
 using D = DialectType;
 using K = Kind;
-
-// How a target writes PostgreSQL's Infinity, the COT of zero.
-enum class Infinity : std::uint8_t { None, CastText, OverflowingLiteral };
-
-// How a target writes COT where its argument may be zero.
-struct ZeroForm {
-  DialectType target;
-  // With an infinity zero is taken apart; without one COT is reported.
-  Infinity infinity;
-};
-
-constexpr ZeroForm kForms[] = {
-    {D::DuckDB, Infinity::CastText},
-    {D::MySQL, Infinity::None},
-    {D::SQLite, Infinity::OverflowingLiteral},
-};
 
 // A number literal other than zero (with or without a sign).
 bool nonzero_number(const Expression& e) {
@@ -63,16 +48,14 @@ Result<Expression> cot_at_zero(Expression node, const StatementContext& c) {
   auto& f = node.get<K::Function>();
   if (!word_equal(f.name, "cot") || f.quoted || !f.qualified_name.empty() || f.args.size() != 1) return node;
   if (nonzero_number(f.args[0])) return node;
-  const ZeroForm* form = nullptr;
-  for (const ZeroForm& z : kForms)
-    if (z.target == c.write_kind()) form = &z;
-  if (!form) return node;
-  if (form->infinity == Infinity::None)
+  // With an infinity zero is taken apart; without one COT is reported.
+  const CotZeroInfinity infinity_form = normalization_features(c.write_kind()).cot_zero_infinity;
+  if (infinity_form == CotZeroInfinity::None)
     return refuse("COT of a value that may be 0 (PostgreSQL's Infinity)",
                   std::string(dialect_name(c.write_kind())));
   Expression x = f.args[0];
   Expression infinity = make_number_literal(std::string("9e999"));
-  if (form->infinity == Infinity::CastText) {
+  if (infinity_form == CotZeroInfinity::CastText) {
     ast::Cast cast;
     cast.this_ = make_string_literal("Infinity");
     cast.to = ast::DataType{ast::DataType::Double{}};

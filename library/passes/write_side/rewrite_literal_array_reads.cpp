@@ -26,6 +26,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "normalization/features.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
@@ -35,27 +36,6 @@
 namespace tarnwick {
 
 namespace {
-
-// How a source dialect reads arrays: arr[i] from one, NULL out of range,
-// and whether a negative i counts from the end (-1 the last element);
-// whether ARRAY_LENGTH(arr, 1) of an empty array is NULL (the dimension is
-// missing) rather than 0.
-struct ArrayReading {
-  DialectType source;
-  bool negative_from_end;
-  bool empty_dimension_null;
-};
-constexpr ArrayReading kReadings[] = {
-    {DialectType::PostgreSQL, false, true},  {DialectType::Redshift, false, true},
-    {DialectType::CockroachDB, false, true}, {DialectType::Materialize, false, true},
-    {DialectType::RisingWave, false, true},  {DialectType::DuckDB, true, false},
-};
-
-const ArrayReading* reading_of(DialectType d) {
-  for (const ArrayReading& r : kReadings)
-    if (r.source == d) return &r;
-  return nullptr;
-}
 
 // The elements of an array constructor of plain values (no nested array, no
 // query), or none.
@@ -115,7 +95,7 @@ Expression rows_of_group() {
 // The length of a constructor, or of a list of a group, or none. ARRAY_LENGTH(arr, 1) counts the
 // first dimension (of an empty array NULL or 0, as the source reads it);
 // another dimension of a flat array is NULL.
-std::optional<Expression> length_of(Expression& node, const ArrayReading* reading) {
+std::optional<Expression> length_of(Expression& node, const LiteralArrayReading* reading) {
   Expression* array = nullptr;
   std::optional<std::int64_t> dimension;
   if (auto* u = node.get_if<Kind::ArrayLength>()) {
@@ -137,7 +117,7 @@ std::optional<Expression> length_of(Expression& node, const ArrayReading* readin
     }
   }
   if (!array) return std::nullopt;
-  // The sources of `kReadings` keep NULLs in the list, and a list of no rows
+  // The sources whose reads are known keep NULLs in the list, and a list of no rows
   // is NULL there (Snowflake's skips NULLs and is empty; BigQuery's fails on
   // a NULL).
   if (reading && is_plain_list_aggregate(*array) && (!dimension || *dimension == 1)) return rows_of_group();
@@ -152,7 +132,7 @@ std::optional<Expression> length_of(Expression& node, const ArrayReading* readin
 }
 
 // arr[i] of a constructor, or none.
-std::optional<Expression> element_of(Expression& node, const ArrayReading& reading) {
+std::optional<Expression> element_of(Expression& node, const LiteralArrayReading& reading) {
   auto& s = node.get<Kind::Subscript>();
   std::vector<Expression>* elements = literal_elements(s.this_);
   if (!elements) return std::nullopt;
@@ -179,7 +159,8 @@ std::optional<Expression> element_of(Expression& node, const ArrayReading& readi
 }
 
 Result<Expression> literal_array_reads(Expression node, const StatementContext& c) {
-  const ArrayReading* reading = reading_of(c.read_kind());
+  const LiteralArrayReading& read = normalization_features(c.read_kind()).literal_array_reading;
+  const LiteralArrayReading* reading = read.known ? &read : nullptr;
   if (node.is(Kind::Subscript)) {
     if (!reading) return node;
     if (std::optional<Expression> e = element_of(node, *reading)) return std::move(*e);

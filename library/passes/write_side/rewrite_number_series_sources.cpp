@@ -37,6 +37,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "normalization/features.h"
 #include "stack.h"
 #include "text.h"
 #include "transforms/date_series/date_arrays.h"
@@ -51,35 +52,11 @@ namespace tarnwick {
 
 namespace {
 
-// What a target needs of the recursive form.
+// The target and the recursive form it writes a series in.
 struct SeriesTarget {
   DialectType dialect;
-  // The most rows a recursive CTE yields (0: no cap).
-  unsigned max_rows;
-  // Whether the first row's value is cast to a type that holds the others.
-  bool typed_start;
-  // The column of a series that names none: the name the target's other
-  // rewrites read (SQLite's own series names its column value).
-  std::string_view unnamed_column;
-  // How a series of dates or timestamps is written: by whole days as the
-  // target's day arithmetic over date texts (DATETIME(d, '+3 days')), or by
-  // days or months as DATETIME values the target adds the step to
-  // (DATE_ADD(d, INTERVAL 1 MONTH), which keeps to a month's last day as
-  // the source's series does).
-  enum class Dates { DayTexts, DateAdd } dates;
+  const RecursiveSeriesForm& form;
 };
-constexpr SeriesTarget kTargets[] = {
-    {DialectType::MySQL, 1000, true, "generate_series", SeriesTarget::Dates::DateAdd},
-    // TiDB stops a recursive CTE at 1000 levels too (cte_max_recursion_depth).
-    {DialectType::TiDB, 1000, true, "generate_series", SeriesTarget::Dates::DateAdd},
-    {DialectType::SQLite, 0, false, "value", SeriesTarget::Dates::DayTexts},
-};
-
-const SeriesTarget* target_row(DialectType d) {
-  for (const SeriesTarget& t : kTargets)
-    if (t.dialect == d) return &t;
-  return nullptr;
-}
 
 constexpr std::string_view kCte = "_tarnwick_series";
 
@@ -424,8 +401,8 @@ Result<std::optional<Expression>> date_add_series_table(const SeriesBounds& boun
   const std::optional<std::string> end = date_text(*bounds.end);
   const std::optional<CalendarStep> step = bounds.step ? calendar_step(*bounds.step) : std::nullopt;
   if (!start || !end || !step) return std::optional<Expression>();
-  if (target.max_rows != 0 && most_date_rows(*start, *end, *step) > target.max_rows)
-    return refuse("GENERATE_SERIES of more than " + std::to_string(target.max_rows) +
+  if (target.form.max_rows != 0 && most_date_rows(*start, *end, *step) > target.form.max_rows)
+    return refuse("GENERATE_SERIES of more than " + std::to_string(target.form.max_rows) +
                       " rows in FROM (a recursive CTE stops there)",
                   std::string(dialect_name(target.dialect)));
   auto at = [](const std::string& text) {
@@ -450,7 +427,7 @@ Result<std::optional<Expression>> date_add_series_table(const SeriesBounds& boun
 }
 
 Result<std::optional<Expression>> series_source(const Expression& item, const SeriesTarget& target) {
-  std::optional<Item> found = series_item(item, target.unnamed_column);
+  std::optional<Item> found = series_item(item, target.form.unnamed_column);
   if (!found) return std::optional<Expression>();
   const SeriesBounds bounds = *series_bounds(*found->series);
   const std::string where(dialect_name(target.dialect));
@@ -458,7 +435,7 @@ Result<std::optional<Expression>> series_source(const Expression& item, const Se
   if (unsigned_step && unsigned_step->is(Kind::Neg)) unsigned_step = &unsigned_step->get<Kind::Neg>().this_;
   const bool number_step = !unsigned_step || !unsigned_step->is(Kind::Interval);
   if (!number_step || !is_number_or_clock_series(*found->series)) {
-    if (target.dates == SeriesTarget::Dates::DayTexts) {
+    if (target.form.dates_as_day_texts) {
       if (std::optional<Expression> days = day_series_table(bounds, *found)) return days;
     } else {
       TW_TRY(std::optional<Expression> dates, date_add_series_table(bounds, *found, target));
@@ -482,19 +459,19 @@ Result<std::optional<Expression>> series_source(const Expression& item, const Se
     sign = s > 0 ? 1 : -1;
   }
   std::optional<ast::DataType> start_type;
-  if (target.max_rows != 0 || target.typed_start) {
+  if (target.form.max_rows != 0 || target.form.typed_start) {
     if (!start_text || !end_text || !step_text)
       return refuse("GENERATE_SERIES in FROM whose bounds and step are not number literals", where);
     const double a = std::strtod(start_text->c_str(), nullptr);
     const double b = std::strtod(end_text->c_str(), nullptr);
     const double s = std::strtod(step_text->c_str(), nullptr);
     const double rows = (b - a) / s < 0 ? 0 : std::floor((b - a) / s + 1e-9) + 1;
-    if (target.max_rows != 0 && rows > target.max_rows)
-      return refuse("GENERATE_SERIES of more than " + std::to_string(target.max_rows) +
+    if (target.form.max_rows != 0 && rows > target.form.max_rows)
+      return refuse("GENERATE_SERIES of more than " + std::to_string(target.form.max_rows) +
                         " rows in FROM (a recursive CTE stops there)",
                     where);
     const std::size_t scale = std::max(scale_of(*start_text), scale_of(*step_text));
-    if (target.typed_start) {
+    if (target.form.typed_start) {
       if (scale == 0) {
         start_type = ast::DataType(ast::DataType::BigInt{});
       } else {
@@ -521,17 +498,17 @@ Result<std::optional<Expression>> series_source(const Expression& item, const Se
 }
 
 Result<Expression> number_series_sources(Expression node, const StatementContext& c) {
-  const SeriesTarget* target = target_row(c.write_kind());
-  if (!target) return node;
+  const SeriesTarget target{c.write_kind(), normalization_features(c.write_kind()).recursive_series};
+  if (!target.form.written) return node;
   auto& select = node.get<Kind::Select>();
   if (select.from) {
     for (Expression& item : select.from->expressions) {
-      TW_TRY(std::optional<Expression> r, series_source(item, *target));
+      TW_TRY(std::optional<Expression> r, series_source(item, target));
       if (r) item = std::move(*r);
     }
   }
   for (ast::Join& join : select.joins) {
-    TW_TRY(std::optional<Expression> r, series_source(join.this_, *target));
+    TW_TRY(std::optional<Expression> r, series_source(join.this_, target));
     if (r) join.this_ = std::move(*r);
   }
   return node;

@@ -29,6 +29,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/walk.h"
+#include "normalization/features.h"
 #include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
 #include "transforms/refusal.h"
@@ -46,24 +47,6 @@ constexpr std::string_view kStop = "_tarnwick_stop";
 constexpr std::string_view kStep = "_tarnwick_step";
 // The output name of an unnamed series, as the source names it.
 constexpr std::string_view kUnnamedOutput = "generate_series";
-
-// What a target allows of a series per row.
-struct RowsTarget {
-  DialectType dialect;
-  // Whether a recursive CTE yields any number of rows, so that a series of
-  // each row's bounds can be written as one.
-  bool uncapped_recursion;
-};
-constexpr RowsTarget kTargets[] = {
-    {DialectType::MySQL, false},
-    {DialectType::SQLite, true},
-};
-
-const RowsTarget* target_row(DialectType d) {
-  for (const RowsTarget& t : kTargets)
-    if (t.dialect == d) return &t;
-  return nullptr;
-}
 
 bool reads_columns(const Expression& e) {
   DfsIter walk(e);
@@ -247,8 +230,8 @@ Expression series_per_row(Expression node, std::size_t at, const SeriesBounds& b
 }
 
 Result<Expression> series_projection(Expression node, const StatementContext& c) {
-  const RowsTarget* target = target_row(c.write_kind());
-  if (!target) return node;
+  const RecursiveSeriesForm& form = normalization_features(c.write_kind()).recursive_series;
+  if (!form.written) return node;
   const auto& select = node.get<Kind::Select>();
   if (!select.from || select.group_by || select.having || select.qualify || select.distinct ||
       select.distinct_on || select.windows || select.connect || select.into || !select.lateral_views.empty())
@@ -264,12 +247,14 @@ Result<Expression> series_projection(Expression node, const StatementContext& c)
   for (const Expression& item : select.expressions)
     if (has_star(unaliased_output(item))) return node;
   const int sign = step_sign(bounds.step);
-  const std::string where(dialect_name(target->dialect));
+  const std::string where(dialect_name(c.write_kind()));
   if (sign == 2) return refuse("GENERATE_SERIES with a step of zero", where);
   if (!reads_columns(*bounds.start) && !reads_columns(*bounds.end) &&
       !(bounds.step && reads_columns(*bounds.step)))
     return joined_series(std::move(node), *at);
-  if (!target->uncapped_recursion)
+  // Whether a recursive CTE yields any number of rows, so that a series of
+  // each row's bounds can be written as one.
+  if (form.max_rows != 0)
     return refuse(
         "GENERATE_SERIES in the select list with bounds that read columns (a series of each row needs "
         "LATERAL)",
