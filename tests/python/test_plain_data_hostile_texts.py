@@ -190,6 +190,14 @@ def tokenizes(node, dialect):
     return True
 
 
+def plain_statement_ends(build, key, dialect):
+    try:
+        (sql,) = tw.generate({key: build("a")}, dialect)
+        return len(statement_ends(sql, dialect))
+    except tw.TarnwickError:
+        return 0
+
+
 def fault_of(build, key, text, dialect):
     """None when the node is refused by the module or written without a
     statement end, else what went wrong."""
@@ -199,7 +207,9 @@ def fault_of(build, key, text, dialect):
     except tw.TarnwickError:
         return None
     try:
-        if statement_ends(sql, dialect):
+        # A node of several statements (TRUNCATE or DROP of several tables
+        # where the target names one) ends as many with a plain word there.
+        if len(statement_ends(sql, dialect)) > plain_statement_ends(build, key, dialect):
             return f"writes {sql!r}"
     except tw.TarnwickError as e:
         # A fault of the text only where the same node with a plain word

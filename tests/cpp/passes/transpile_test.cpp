@@ -439,6 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "write_calls_by_target_forms",
                    "drop_mysql_execution_hints",
                    "drop_sqlite_index_hints",
+                   "keep_in_set_nulls_for_clickhouse",
                    "rewrite_mysql_update_set_order",
                    "write_empty_values_row_as_default_values",
                    "write_default_row_values_as_omitted_columns",
