@@ -359,6 +359,8 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
       {"source alias quoted", "an alias the target would not read bare, quoted where it never writes AS"},
       {"aggregate FILTER as CASE",
        "COUNT(x) FILTER (WHERE c) is COUNT(CASE WHEN c THEN x END), where the target has no FILTER"},
+      {"interval value in parentheses",
+       "INTERVAL (n + 1) DAY is INTERVAL n + 1 DAY: the parentheses only group"},
       {"SUBSTRING with FROM and FOR", "SUBSTRING(x FROM s FOR n) is SUBSTRING(x, s, n)"},
       {"sources of an UPDATE before SET", "UPDATE t FROM s SET ... is UPDATE t SET ... FROM s"},
       {"comma sources as CROSS JOIN", "FROM a, b is FROM a CROSS JOIN b, where the target writes it so"},
