@@ -52,6 +52,7 @@ struct Normalise {
     if constexpr (std::is_same_v<X, ast::DataType>) {
       normalise_character_spelling(x, t);
       normalise_binary_spelling(x, t);
+      normalise_decimal_default(x, t);
     }
   }
   template <class T>
