@@ -242,8 +242,10 @@ Status write_index(Generator& g, const TC::Index& ix) {
   }
   const std::string_view index_word = ix.use_key_keyword && !g.f().ddl.index_for_key ? "KEY" : "INDEX";
   if (ix.kind) {
+    // A named UNIQUE keeps its word too: UNIQUE name (a) in a table is read
+    // as a unique constraint, not as the index that was read.
     TW_CHECK(write_stored_words(g, *ix.kind, "index kind"));
-    if (*ix.kind != "UNIQUE") {
+    if (*ix.kind != "UNIQUE" || ix.name) {
       write_space(g);
       write_keyword(g, index_word);
     }

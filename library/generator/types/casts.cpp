@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -223,6 +224,21 @@ bool is_custom_named(const ast::DataType& t, std::initializer_list<std::string_v
   return false;
 }
 
+// The "(n)" of NVARCHAR(n), or "" for an unsized NVARCHAR; none for another
+// type (NVARCHAR(MAX) among them).
+std::optional<std::string_view> nvarchar_size(const ast::DataType& t) {
+  const auto* c = std::get_if<T::Custom>(&t.value);
+  if (!c || c->name.size() < 8 || !word_equal(std::string_view(c->name).substr(0, 8), "nvarchar"))
+    return std::nullopt;
+  const std::string_view size = std::string_view(c->name).substr(8);
+  if (size.empty()) return size;
+  if (size.size() < 3 || size.front() != '(' || size.back() != ')') return std::nullopt;
+  for (const char ch : size.substr(1, size.size() - 2)) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+  }
+  return size;
+}
+
 // "(n)" after a type name. Written piece by piece: GCC 12 misreads the
 // bounds of the concatenated temporary once inlined here.
 void write_type_size(Generator& g, std::uint32_t size) {
@@ -245,8 +261,10 @@ Status write_cast_target_type(Generator& g, const Expression& value, const ast::
         if (v->length) write_type_size(g, *v->length);
         return {};
       }
-      if (is_custom_named(to, {"nvarchar"})) {
+      // Its casts have no NVARCHAR: CHAR holds the same text.
+      if (const auto size = nvarchar_size(to)) {
         write_keyword(g, "CHAR");
+        write(g, *size);
         return {};
       }
       if (const auto* ts = std::get_if<T::Timestamp>(&to.value); ts && !ts->timezone) {

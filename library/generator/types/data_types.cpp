@@ -562,6 +562,13 @@ std::optional<std::string_view> clickhouse_named(std::string_view base) {
 }
 
 // The rename of a named type for the generic rename table; none keeps it.
+// Whether NCHAR and NVARCHAR are written as read for the tree at hand.
+bool national_char_names_kept(const Generator& g, const DataTypeFeatures& types) {
+  if (types.national_char_names_kept) return true;
+  if (!types.own_national_char_names_kept) return false;
+  return g.reads_own_dialect() || (!g.source_dialect() && types.unknown_national_char_names_kept);
+}
+
 std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bool has_suffix) {
   const DataTypeFeatures& types = type_names(g);
   if (base == "BIT") {
@@ -578,7 +585,7 @@ std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bo
   }
   if (base == "NCHAR" || base == "NVARCHAR") {
     const bool n = base == "NCHAR";
-    if (types.national_char_names_kept) return std::nullopt;
+    if (national_char_names_kept(g, types)) return std::nullopt;
     if (!types.national_varchar_type.empty())
       return NamedRename{n ? "NCHAR" : types.national_varchar_type, true};
     if (!types.national_char_type.empty()) {
@@ -660,9 +667,9 @@ Status write_custom(Generator& g, const T::Custom& c);
 // NVARCHAR is the target's VARCHAR: its rename table writes the one as
 // the other, and it has no national type of its own (NCHAR and NVARCHAR
 // kept, or renamed to a type other than CHAR and VARCHAR).
-bool national_varchar_is_varchar(const DataTypeFeatures& types) {
+bool national_varchar_is_varchar(const Generator& g, const DataTypeFeatures& types) {
   if (types.named_type_renames == NamedTypeRenames::Fabric) return true;
-  return types.named_type_renames == NamedTypeRenames::Generic && !types.national_char_names_kept &&
+  return types.named_type_renames == NamedTypeRenames::Generic && !national_char_names_kept(g, types) &&
          types.national_varchar_type.empty() && types.national_char_type.empty() &&
          types.unsized_national_char_type.empty();
 }
@@ -674,7 +681,7 @@ bool national_varchar_is_varchar(const DataTypeFeatures& types) {
 Result<bool> write_unsized_national_varchar(Generator& g, std::string_view name) {
   if (!word_equal(name, "NVARCHAR")) return false;
   const DataTypeFeatures& types = type_names(g);
-  if (national_varchar_is_varchar(types)) {
+  if (national_varchar_is_varchar(g, types)) {
     write_varchar(g, T::VarChar{});
     return true;
   }

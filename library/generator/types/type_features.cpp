@@ -209,6 +209,10 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.bit_name_kept = true;
       f.datetime_name_kept = true;
       f.unsized_varchar_refused = true;
+      // NCHAR and NVARCHAR are CHAR and VARCHAR in the national character
+      // set, which is not the default one. Only a tree read here keeps
+      // them: Doris and SingleStore, which start here, have no such types.
+      f.own_national_char_names_kept = true;
       break;
     case D::BigQuery:
       f.smallint_type_spelling = type_word("INT64");
@@ -373,6 +377,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.long_blob_type = "VARBINARY";
       // VARCHAR is VARCHAR(256); the widest is VARCHAR(MAX).
       f.unsized_varchar_bounded = true;
+      // NCHAR and NVARCHAR are read as CHAR and VARCHAR.
+      f.own_national_char_names_kept = true;
+      f.unknown_national_char_names_kept = true;
       break;
     case D::TSQL:
       f.boolean_type_spelling = type_word("BIT");

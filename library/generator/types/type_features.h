@@ -186,6 +186,11 @@ struct DataTypeFeatures {
   bool int64_type_names_kept = false;
   // NCHAR and NVARCHAR are the target's own names.
   bool national_char_names_kept = false;
+  // NCHAR and NVARCHAR are the target's own names in a tree read in the
+  // target's dialect, and with `unknown_national_char_names_kept` in one of
+  // no known dialect too; another dialect's are written as CHAR and VARCHAR.
+  bool own_national_char_names_kept = false;
+  bool unknown_national_char_names_kept = false;
   // NVARCHAR(n) as this type (NCHAR(n) kept); none: VARCHAR(n) and CHAR(n).
   std::string_view national_varchar_type{};
   // VARCHAR2 and NVARCHAR2 are the target's own names.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "entries/transpile.h"
 #include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -184,6 +185,51 @@ TEST(GeneratorDataTypes, ChildRowsKeepOnlyTheNamesTheirTargetsShare) {
     EXPECT_EQ(sql_for(*statement, c.target), std::string("CREATE TABLE t (c ") + c.expected + ")")
         << c.type << " for " << dialect_name(c.target);
   }
+}
+
+// NCHAR and NVARCHAR are kept where the target has them and the tree was
+// read there (MySQL's hold the national character set, not the default
+// one; Redshift's are its CHAR and VARCHAR, kept also for a tree of no
+// known dialect); another dialect's, or MySQL's for its kin that lack
+// them, are CHAR and VARCHAR.
+TEST(GeneratorDataTypes, NationalNamesKeptForTheirOwnDialect) {
+  struct Case {
+    D read;
+    D write;
+    const char* sql;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {D::MySQL, D::MySQL, "CREATE TABLE t (a NVARCHAR(5), b NCHAR, c NCHAR(2))",
+       "CREATE TABLE t (a NVARCHAR(5), b NCHAR, c NCHAR(2))"},
+      {D::MySQL, D::MySQL, "SELECT CAST(a AS NCHAR(3)), CAST(b AS NCHAR)",
+       "SELECT CAST(a AS NCHAR(3)), CAST(b AS NCHAR)"},
+      {D::MySQL, D::TiDB, "CREATE TABLE t (a NVARCHAR(5))", "CREATE TABLE t (a VARCHAR(5))"},
+      {D::MySQL, D::Doris, "CREATE TABLE t (a NVARCHAR(5), b NCHAR(2))",
+       "CREATE TABLE t (a VARCHAR(5), b CHAR(2))"},
+      {D::MySQL, D::SingleStore, "CREATE TABLE t (a NVARCHAR(5), b NCHAR(2))",
+       "CREATE TABLE t (a VARCHAR(5), b CHAR(2))"},
+      {D::TSQL, D::MySQL, "CREATE TABLE t (a NVARCHAR(5), b NCHAR(2))",
+       "CREATE TABLE t (a VARCHAR(5), b CHAR(2))"},
+      {D::TSQL, D::MySQL, "SELECT CAST(a AS NVARCHAR(4))", "SELECT CAST(a AS CHAR(4))"},
+      {D::Redshift, D::Redshift, "CREATE TABLE t (a NVARCHAR(5), b NCHAR(2), c NVARCHAR)",
+       "CREATE TABLE t (a NVARCHAR(5), b NCHAR(2), c NVARCHAR)"},
+      {D::TSQL, D::Redshift, "CREATE TABLE t (a NVARCHAR(5), b NVARCHAR(MAX))",
+       "CREATE TABLE t (a VARCHAR(5), b VARCHAR(MAX))"},
+  };
+  for (const Case& c : cases) {
+    auto written =
+        transpile_sql(dialect_for_type(c.read), c.sql, dialect_for_type(c.write), TranspileOptions{});
+    ASSERT_TRUE(written.ok()) << c.sql;
+    ASSERT_EQ(written->size(), 1u) << c.sql;
+    EXPECT_EQ(written->front(), c.expected) << c.sql << " for " << dialect_name(c.write);
+  }
+  // Of no known dialect: Redshift keeps them, MySQL (whose kin share its
+  // row) writes CHAR and VARCHAR.
+  auto statement = parse_one_sql("CREATE TABLE t (a NVARCHAR(5))", D::Generic);
+  ASSERT_TRUE(statement.ok());
+  EXPECT_EQ(sql_for(*statement, D::Redshift), "CREATE TABLE t (a NVARCHAR(5))");
+  EXPECT_EQ(sql_for(*statement, D::MySQL), "CREATE TABLE t (a VARCHAR(5))");
 }
 
 TEST(GeneratorDataTypes, RefusalsAndEscapedTexts) {

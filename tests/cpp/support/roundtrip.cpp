@@ -100,6 +100,13 @@ void normalise_character_spelling(ast::DataType& v, const Target& t) {
   }
 }
 
+void normalise_decimal_default(ast::DataType& v, const Target& t) {
+  auto* d = std::get_if<ast::DataType::Decimal>(&v.value);
+  if (!d || d->precision || d->scale || !t.features || t.features->decimal_default_precision == 0) return;
+  d->precision = t.features->decimal_default_precision;
+  d->scale = t.features->decimal_default_scale;
+}
+
 void normalise_binary_spelling(ast::DataType& v, const Target& t) {
   if (t.binary_names_alike && std::holds_alternative<ast::DataType::Blob>(v.value))
     v = ast::DataType(ast::DataType::VarBinary{});
@@ -359,6 +366,10 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
       {"source alias quoted", "an alias the target would not read bare, quoted where it never writes AS"},
       {"aggregate FILTER as CASE",
        "COUNT(x) FILTER (WHERE c) is COUNT(CASE WHEN c THEN x END), where the target has no FILTER"},
+      {"interval value in parentheses",
+       "INTERVAL (n + 1) DAY is INTERVAL n + 1 DAY: the parentheses only group"},
+      {"decimal default size",
+       "DECIMAL is DECIMAL(p, s) where the dialect states what a bare DECIMAL holds (DuckDB's 18, 3)"},
       {"SUBSTRING with FROM and FOR", "SUBSTRING(x FROM s FOR n) is SUBSTRING(x, s, n)"},
       {"sources of an UPDATE before SET", "UPDATE t FROM s SET ... is UPDATE t SET ... FROM s"},
       {"comma sources as CROSS JOIN", "FROM a, b is FROM a CROSS JOIN b, where the target writes it so"},

@@ -65,6 +65,9 @@ void upper(std::string& text);
 void lower(std::string& text);
 void normalise_character_spelling(ast::DataType& v, const Target& t);
 void normalise_binary_spelling(ast::DataType& v, const Target& t);
+// A bare DECIMAL compares as the size the dialect states for it
+// ([decimal default size]).
+void normalise_decimal_default(ast::DataType& v, const Target& t);
 bool takes_date_part_first(std::string name);
 void normalise_date_part_argument(Expression& e);
 const std::string* string_literal_text(const Expression& e);

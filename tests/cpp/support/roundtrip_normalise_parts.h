@@ -52,6 +52,7 @@ struct Normalise {
     if constexpr (std::is_same_v<X, ast::DataType>) {
       normalise_character_spelling(x, t);
       normalise_binary_spelling(x, t);
+      normalise_decimal_default(x, t);
     }
   }
   template <class T>
@@ -228,8 +229,18 @@ void normalise_kind(Expression& e, const Target& t) {
   }
   // Targets that keep the unit inside the string write INTERVAL '7' DAY as
   // INTERVAL '7 DAY'.
+  // Targets that take only a plain value after INTERVAL write an
+  // expression there in parentheses, which group it and nothing more:
+  // INTERVAL (n + 1) DAY compares as INTERVAL n + 1 DAY ([interval value in
+  // parentheses]).
   if constexpr (K == Kind::Interval) {
     auto& interval = e.get<K>();
+    while (interval.this_) {
+      auto* paren = interval.this_->template get_if<Kind::Paren>();
+      if (!paren || !paren->trailing_comments.empty()) break;
+      Expression inner = std::move(paren->this_);
+      *interval.this_ = std::move(inner);
+    }
     if (!t.quoted_intervals || !interval.this_ || !interval.unit) return;
     auto* lit = interval.this_->template get_if<Kind::Literal>();
     auto* text = lit ? std::get_if<ast::Literal::String>(&lit->value) : nullptr;
