@@ -84,10 +84,12 @@ TEST(IntegerCastWords, EveryTargetWritesItsOwnIntegerOrReports) {
         if (!out.starts_with("!! ")) {
           EXPECT_FALSE(holds_cast_word(out));
         }
-        // The target's own integer, written as it writes the plain cast (HANA
-        // refuses both alike: its numeric casts need a known source).
+        // The target's own integer, written as it writes the plain cast read
+        // as PostgreSQL, whose cast rounds a fraction as MySQL's does (a
+        // target may spell that out; HANA refuses both alike: its numeric
+        // casts need a known source).
         const char* plain = row.unsigned_integer_types ? c.plain_unsigned : c.plain;
-        EXPECT_EQ(out, plain ? written(D::Generic, plain, target)
+        EXPECT_EQ(out, plain ? written(D::PostgreSQL, plain, target)
                              : "!! Unsupported: the unsigned integer type UNSIGNED is not supported in " +
                                    std::string(dialect_name(target)));
       }
