@@ -897,8 +897,10 @@ struct DdlFeatures {
   // column is left as it is, nullable anyway.
   bool null_constraint_written = true;
   SourceTextMeaning source_text_meaning = SourceTextMeaning::None;
-  // TRUNCATE keeps the descendant marker * after a table.
-  bool truncate_star = true;
+  // TRUNCATE keeps the descendant marker * after a table. Elsewhere it says
+  // the default: the target's tables have no descendants, or its TRUNCATE
+  // empties them anyway (PostgreSQL's).
+  bool truncate_star = false;
   // ON CONFLICT / ON DUPLICATE KEY UPDATE is written at all.
   bool on_conflict = true;
   // The HANA UPSERT statement can be written.
@@ -1541,6 +1543,12 @@ struct GeneratorFeatures {
   // where the padding shows (a column of the statement's result) for a
   // target whose cast does not pad.
   BlankPadForm char_cast_padding = BlankPadForm::Rpad;
+  // The calls that such a cut or padding is written with, counting
+  // characters: NAME(s, 1, n) takes the first n and NAME(s, n, ' ') pads
+  // to n (BlankPadForm::Rpad). A name in mixed case is the engine's own
+  // spelling and is written as it stands.
+  std::string_view char_cut_name = "SUBSTR";
+  std::string_view char_pad_name = "RPAD";
   // The length a cast to CHAR or to VARCHAR without one cuts to; 0: none
   // (the whole text is kept).
   std::uint16_t unsized_char_cast_length = 0;

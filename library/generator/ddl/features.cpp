@@ -28,6 +28,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.location_meaning = LocationMeaning::DataFiles;
       f.options_meaning = OptionsMeaning::TableOptions;
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
+      f.truncate_star = true;
       f.file_format_meaning = FileFormatMeaning::DataFormat;
       f.transient_tables = true;
       f.dynamic_tables = true;
@@ -59,7 +60,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.like_in_parentheses = true;
       f.lowercase_range_words = true;
       f.rename_to_bare_name = true;
-      f.truncate_star = false;
       f.file_format = FileFormatForm::Using;  // the table access method
       f.column_comments = false;              // COMMENT ON COLUMN
       break;
@@ -300,7 +300,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.describe_query_as_explain = true;
       f.like_in_parentheses = true;
       f.rename_to_bare_name = true;
-      f.truncate_star = false;
       f.file_format = FileFormatForm::Using;  // the table access method
       f.column_comments = false;              // COMMENT ON COLUMN
       f.add_column_if_not_exists_refused = true;

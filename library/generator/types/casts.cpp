@@ -1,5 +1,6 @@
 #include "generator/types/casts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -402,6 +403,18 @@ std::optional<std::uint32_t> padded_char_length(const ast::DataType& to) {
   return c->length;
 }
 
+// The name of a call the row gives: a name in upper case as a keyword, one
+// in mixed case (the engine's own spelling, which it tells apart from
+// others) as it stands.
+void write_row_call_name(Generator& g, std::string_view name) {
+  const bool mixed = std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  if (mixed) {
+    write(g, name);
+  } else {
+    write_keyword(g, name);
+  }
+}
+
 // KEYWORD(x AS TEXT) padded with blanks to n characters and cut to n, in
 // the target's form.
 Status write_padded_text(Generator& g, std::string_view keyword, const Expression& value, std::uint32_t n) {
@@ -409,7 +422,7 @@ Status write_padded_text(Generator& g, std::string_view keyword, const Expressio
   const std::string count = std::to_string(n);
   switch (g.f().char_cast_padding) {
     case BlankPadForm::Rpad:
-      write_keyword(g, "RPAD");
+      write_row_call_name(g, g.f().char_pad_name);
       write_char(g, '(');
       TW_CHECK(write_plain_cast(g, value, whole, std::nullopt, keyword));
       write(g, ", ");
@@ -474,7 +487,7 @@ Result<bool> write_text_length_cast(Generator& g, std::string_view keyword, cons
       into == L::Cuts && is_char && (form == CharTypeForm::Text || form == CharTypeForm::String))
     into = L::Ignored;
   if (from == L::Cuts && into != L::Cuts) {
-    write_keyword(g, "SUBSTR");
+    write_row_call_name(g, g.f().char_cut_name);
     write_char(g, '(');
     TW_CHECK(write_plain_cast(g, value, whole, std::nullopt, keyword));
     write(g, ", 1, ");

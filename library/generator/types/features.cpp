@@ -149,6 +149,9 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.unsized_varchar_any_length = true;
       // A cast to VARCHAR(n) or CHAR(n) is a cast to String, the whole text.
       f.cast_text_length = CastTextLength::Ignored;
+      // Its SUBSTR and RPAD count bytes.
+      f.char_cut_name = "substringUTF8";
+      f.char_pad_name = "rightPadUTF8";
       break;
     case D::Athena:  // from trino
       f.timestamp_tz_spelling = false;
