@@ -172,10 +172,14 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
   }
   // A target without a boundary count of its own (its DATEDIFF counts whole
   // units, or it has none) takes one of the fields, weeks from Sunday; its
-  // count of days is the one below.
-  const std::string counted = unit == "WEEK(SUNDAY)" ? std::string("WEEK") : canonical_unit_text(unit);
+  // count of days is the one below. A week of another start day is counted
+  // as WEEK(DAY), an ISO week as WEEK(MONDAY).
+  const WeekStart* week = week_start(unit);
+  const std::string counted = unit == "WEEK(SUNDAY)" ? std::string("WEEK")
+                              : unit == "ISOWEEK"    ? std::string("WEEK(MONDAY)")
+                                                     : canonical_unit_text(unit);
   if (target_row(c).boundary_count_of_fields && counted != "DAY") {
-    if (!scalar::boundary_count_unit(counted, WeekBoundaries::Sundays)) {
+    if (week == nullptr && !scalar::boundary_count_unit(counted, WeekBoundaries::Sundays)) {
       TW_CHECK(refuse(c, concat("BigQuery DATE_DIFF with the unit ", unit)));
       return rebuilt_call(std::move(f));
     }
@@ -211,7 +215,7 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
     }
     return fresh("DATE_DIFF", make_string_literal(unit), std::move(b1), std::move(a1));
   }
-  if (const WeekStart* week = week_start(unit)) return week_boundary_count(std::move(f), *week, c);
+  if (week != nullptr) return week_boundary_count(std::move(f), *week, c);
   return boundary_difference(unit, std::move(b), std::move(a), c);
 }
 

@@ -97,6 +97,11 @@ constexpr DialectSet kStrPositionShiftTargets{D::DuckDB,   D::Trino,       D::Pr
                                               D::Athena,   D::SQLite,      D::PostgreSQL,
                                               D::Redshift, D::Materialize, D::RisingWave};
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
+// Targets whose CONTAINS is no test of a text (or who have none): DuckDB's
+// CONTAINS of a text is a position there.
+constexpr DialectSet kContainsOfTextByPosition{D::Trino,  D::Presto,   D::Athena, D::TSQL,
+                                               D::Fabric, D::BigQuery, D::Generic};
+constexpr DialectSet kContainsReported{D::TSQL, D::Fabric, D::BigQuery, D::Generic};
 // Targets with no FIRST or LAST aggregate and a value of some row that skips NULLs.
 constexpr DialectSet kFirstLastAnyValueTargets{D::Trino, D::Presto, D::Athena, D::BigQuery};
 // Snowflake is left out: its transform reads the unit of INTERVAL n UNIT
@@ -166,6 +171,10 @@ bool contains_of_a_shown_text(Expression& node, const NormalizationContext&) {
            cast->to.is<ast::DataType::Char>();
   return s.is(K::Lower) || s.is(K::Upper) || s.is(K::Trim) || s.is(K::Substring) || s.is(K::Concat) ||
          s.is(K::DPipe);
+}
+bool contains_of_no_shown_list(Expression& node, const NormalizationContext&) {
+  const Expression& s = node.get<K::Contains>().this_;
+  return !s.is(K::Array) && !s.is(K::ArrayFunc);
 }
 // TO_JSON of a text the text shows (a literal, a cast to a text type, a
 // text call or a concatenation) or of NULL: a column may be a number or a
@@ -1135,6 +1144,24 @@ constexpr std::array kNodeRowsAsWritten{
       .write = kPostgres,
       .when = contains_of_a_shown_text,
       .route = rule(SR::ContainsAsPosition)},
+    // Trino's CONTAINS tests an array's elements, T-SQL's is a full-text
+    // search and BigQuery and the generic dialect have none: a shown text
+    // is a position above 0, a shown list stays for Trino's array test, and
+    // anything else is reported.
+    R{.kind = K::Contains,
+      .read = kDuckDB,
+      .write = kContainsOfTextByPosition,
+      .when = contains_of_a_shown_text,
+      .route = rule(SR::ContainsAsPosition)},
+    R{.kind = K::Contains,
+      .read = kDuckDB,
+      .write = kTrinoFamily,
+      .when = contains_of_no_shown_list,
+      .route = rule(SR::ContainsOfListOrTextReported)},
+    R{.kind = K::Contains,
+      .read = kDuckDB,
+      .write = kContainsReported,
+      .route = rule(SR::ContainsOfListOrTextReported)},
     R{.kind = K::LastDay,
       .read = kBigQuery,
       .write = except(kBigQuerySnowflake),

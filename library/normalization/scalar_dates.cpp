@@ -1170,7 +1170,23 @@ bool boundary_count_unit(std::string_view unit, WeekBoundaries weeks) {
 Result<Expression> boundary_count_of_fields(std::string_view unit, Expression start, Expression end,
                                             WeekBoundaries weeks, const NormalizationContext& c) {
   const bool calendar = unit == "YEAR" || unit == "QUARTER" || unit == "MONTH";
-  const bool week = unit == "WEEK";
+  // WEEK(DAY) counts the boundaries of weeks that start on DAY (WEEK alone
+  // on Sunday): the days a week index adds to the count from 0001-01-01, a
+  // Monday, so that its weeks turn on DAY (the callers pass only a day's
+  // name).
+  std::int64_t week_shift = 1;
+  bool week = unit == "WEEK";
+  if (unit.starts_with("WEEK(") && unit.ends_with(")")) {
+    static constexpr std::string_view kDays[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
+                                                 "FRIDAY", "SATURDAY", "SUNDAY"};
+    const std::string_view day = unit.substr(5, unit.size() - 6);
+    for (std::int64_t i = 0; i < 7; ++i) {
+      if (kDays[i] == day) {
+        week = true;
+        week_shift = (7 - i) % 7;
+      }
+    }
+  }
   // Two times of day are read on one day (T-SQL's 1900-01-01): no boundary
   // of a day or a longer unit lies between them, and their clock fields
   // are their own (a time is no DATE or TIMESTAMP to cast or truncate).
@@ -1231,12 +1247,13 @@ Result<Expression> boundary_count_of_fields(std::string_view unit, Expression st
       TW_TRY(Expression d, days(start, end));
       return as_bigint(whole_weeks(std::move(d)));
     }
-    // A week counted from the Sunday before 0001-01-01 (a Monday), whose
-    // count of days is never negative.
+    // A week counted from the start day on or before 0001-01-01 (a Monday),
+    // whose count of days is never negative.
     const Expression origin = make_cast(make_string_literal("0001-01-01"), date_type());
     auto week_index = [&](const Expression& x) -> Result<Expression> {
       TW_TRY(Expression d, days(origin, x));
-      return whole_weeks(make_binary<K::Add>(std::move(d), number(1)));
+      if (week_shift == 0) return whole_weeks(std::move(d));
+      return whole_weeks(make_binary<K::Add>(std::move(d), number(week_shift)));
     };
     TW_TRY(Expression later, week_index(end));
     TW_TRY(Expression earlier, week_index(start));

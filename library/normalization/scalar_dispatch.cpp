@@ -461,6 +461,8 @@ constexpr auto kScalarRules = std::to_array<norm::ActionRow<ScalarRule>>({
     {R::ByteLengthAsOctetLength, "scalar.byte_length_as_octet_length", byte_length_as_octet_length},
     {R::ByteLengthOfBlob, "scalar.byte_length_of_blob", byte_length_of_blob},
     {R::ContainsAsPosition, "scalar.contains_as_position", contains_as_position},
+    {R::ContainsOfListOrTextReported, "scalar.contains_of_list_or_text_reported",
+     contains_of_list_or_text_reported},
     {R::FlooredRemainderOfDoubles, "scalar.floored_remainder_of_doubles", floored_remainder_of_doubles},
     {R::EpochTimestampByTimestampadd, "scalar.epoch_timestamp_by_timestampadd",
      epoch_timestamp_by_timestampadd},

@@ -99,6 +99,7 @@ enum class ScalarRule : std::uint16_t {
   ByteLengthAsOctetLength,
   ByteLengthOfBlob,
   ContainsAsPosition,
+  ContainsOfListOrTextReported,
   FlooredRemainderOfDoubles,
   EpochTimestampByTimestampadd,
   ListWithoutEndAsSlice,

@@ -308,6 +308,12 @@ Result<Expression> contains_as_position(Expression node, const NormalizationCont
       make_binary<K::Gt>(make_str_position(std::move(b->this_), std::move(b->expression)), number(0)));
 }
 
+// DuckDB's CONTAINS of an operand that may be a list or a text, for a
+// target whose CONTAINS means something else: kept as read, reported.
+Result<Expression> contains_of_list_or_text_reported(Expression node, const NormalizationContext& c) {
+  return refuse(std::move(node), c, "DuckDB CONTAINS of a list or a text");
+}
+
 // SQLite's SUBTYPE(x) of a value a table or the text holds: 0 (only the
 // result of a call carries a subtype).
 Result<Expression> subtype_of_plain_value(Expression node, const NormalizationContext&) {

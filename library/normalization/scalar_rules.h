@@ -507,6 +507,7 @@ Result<Expression> zero_bytes_by_unhex(Expression, const NormalizationContext&);
 Result<Expression> zero_bytes_by_decode(Expression, const NormalizationContext&);
 Result<Expression> subtype_of_plain_value(Expression, const NormalizationContext&);
 Result<Expression> contains_as_position(Expression, const NormalizationContext&);
+Result<Expression> contains_of_list_or_text_reported(Expression, const NormalizationContext&);
 Result<Expression> floored_remainder_of_doubles(Expression, const NormalizationContext&);
 Result<Expression> epoch_timestamp_by_timestampadd(Expression, const NormalizationContext&);
 // scalar_engine_builtins
