@@ -2016,6 +2016,9 @@ struct GeneratorFeatures {
   TypedFunctionFeatures typed;
   // The value, series and array forms (edited in functions/form_features.cpp).
   ValueFormFeatures forms;
+  // An aggregate's FILTER (WHERE ...) comes before its IGNORE / RESPECT NULLS
+  // written after the parentheses (spark: f(x) FILTER (...) IGNORE NULLS OVER).
+  bool null_treatment_after_filter = false;
 };
 
 // The row of a target dialect; generation without a target uses the row of

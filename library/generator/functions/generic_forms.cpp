@@ -233,8 +233,10 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
     }
   }
   write_char(g, ')');
+  const bool filter_first = g.f().null_treatment_after_filter;
+  if (r.filter && !case_rewrite && filter_first) TW_CHECK(generate_aggregate_filter(g, *r.filter));
   if (!inside && !dropped && r.ignore_nulls) write_null_treatment(g, *r.ignore_nulls);
-  if (r.filter && !case_rewrite) TW_CHECK(generate_aggregate_filter(g, *r.filter));
+  if (r.filter && !case_rewrite && !filter_first) TW_CHECK(generate_aggregate_filter(g, *r.filter));
   return {};
 }
 

@@ -1,9 +1,12 @@
 // WITH and CTEs, optimizer and table hints, GROUP BY and the grouping-set
 // constructs, the small clause emitters, COUNT and FILTER, IN, LIKE and the
 // null-safe comparisons.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "expressions/nodes.h"
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/constructors.h"
@@ -15,6 +18,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/system_functions.h"
+#include "expressions/with_record.h"
 #include "generator/core/first_argument.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -648,13 +652,51 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
     write_keyword(g, *node.ignore_nulls ? "IGNORE NULLS" : "RESPECT NULLS");
   }
   write_char(g, ')');
+  const bool filter_first = g.f().null_treatment_after_filter;
+  if (node.filter && !filter_consumed && filter_first) TW_CHECK(generate_aggregate_filter(g, *node.filter));
   if (node.ignore_nulls && after) {
     write_space(g);
     write_keyword(g, *node.ignore_nulls ? "IGNORE NULLS" : "RESPECT NULLS");
   }
-  if (node.filter && !filter_consumed) TW_CHECK(generate_aggregate_filter(g, *node.filter));
+  if (node.filter && !filter_consumed && !filter_first) TW_CHECK(generate_aggregate_filter(g, *node.filter));
   return {};
 }
+
+namespace {
+
+// Whether a call has a FILTER slot of its own, empty, and a null treatment:
+// f(x) IGNORE NULLS FILTER (WHERE c) is read as such a call under a FILTER.
+bool null_treatment_before_outer_filter(const Expression& call) {
+  return with_record(call, [](const auto& record) {
+    if constexpr (requires {
+                    record.filter;
+                    record.ignore_nulls;
+                  }) {
+      using FilterField = std::remove_cvref_t<decltype(record.filter)>;
+      using NullsField = std::remove_cvref_t<decltype(record.ignore_nulls)>;
+      if constexpr (std::is_same_v<FilterField, std::optional<Expression>> &&
+                    std::is_same_v<NullsField, std::optional<bool>>) {
+        return !record.filter && record.ignore_nulls.has_value();
+      } else {
+        return false;
+      }
+    } else {
+      return false;
+    }
+  });
+}
+
+void set_call_filter(Expression& call, const Expression& condition) {
+  with_record(call, [&condition](auto& record) {
+    if constexpr (requires { record.filter; }) {
+      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.filter)>, std::optional<Expression>>) {
+        record.filter = condition;
+      }
+    }
+  });
+}
+
+}  // namespace
 
 Status generate_filter(Generator& g, const Rec<Kind::Filter>& node) {
   if (g.f().nulls_auto_and_case_null_keys)
@@ -662,6 +704,13 @@ Status generate_filter(Generator& g, const Rec<Kind::Filter>& node) {
   // A FILTER the rewrites did not take is one the target cannot write.
   if (g.f().aggregate_filter_as_case)
     return refuse("aggregate FILTER without a verified CASE rewrite", target_name(g));
+  // A target that reads the null treatment after FILTER only: the call takes
+  // the condition as its own, and its writer puts FILTER first.
+  if (g.f().null_treatment_after_filter && null_treatment_before_outer_filter(node.this_)) {
+    Expression call = node.this_;
+    set_call_filter(call, node.expression);
+    return generate_guarded(g, call);
+  }
   TW_CHECK(generate_guarded(g, node.this_));
   write_space(g);
   write_keyword(g, "FILTER");

@@ -128,6 +128,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.ignore_nulls_argument = false;
       f.aggregate_null_treatment_unsupported = false;
       f.window_refinements_missing = true;
+      f.null_treatment_after_filter = true;
       break;
     case D::Trino:
       f.offset_before_limit = true;
@@ -140,6 +141,10 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.lateral_view = LateralViewForm::Unnest;
       // SUBSTR takes its start and length as arguments, never FROM / FOR.
       f.substr_name = true;
+      // IGNORE / RESPECT NULLS only on the window value functions, after
+      // FILTER: an aggregate's is refused.
+      f.aggregate_null_treatment_unsupported = true;
+      f.null_treatment_after_filter = true;
       [[fallthrough]];
     case D::Dune:  // from the base: what it writes as Trino does
       f.join_needs_condition = true;

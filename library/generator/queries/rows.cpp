@@ -333,8 +333,10 @@ Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFuncti
     }
   }
   write_char(g, ')');
+  const bool filter_first = f.null_treatment_after_filter;
+  if (node.filter && filter_first) TW_CHECK(generate_aggregate_filter(g, *node.filter));
   if (!inside && !unsupported) write_null_treatment(g, node.ignore_nulls);
-  if (node.filter) TW_CHECK(generate_aggregate_filter(g, *node.filter));
+  if (node.filter && !filter_first) TW_CHECK(generate_aggregate_filter(g, *node.filter));
   return {};
 }
 
