@@ -8,8 +8,8 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
-#include "transforms/interval_text.h"
 #include "passes/date_day_counts.h"
+#include "transforms/interval_text.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"
 #include "tree/budget.h"
@@ -58,6 +58,5 @@ Result<Expression> cast_date_day_count(Expression node, const StatementContext&)
   *count = as_integer(std::move(*count));
   return node;
 }
-
 
 }  // namespace tarnwick
