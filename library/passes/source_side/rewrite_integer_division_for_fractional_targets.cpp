@@ -24,7 +24,6 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/operators_clauses.h"

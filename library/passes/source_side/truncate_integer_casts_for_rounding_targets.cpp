@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "dialect_set.h"
-#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
