@@ -51,7 +51,7 @@ constexpr DialectSet kObjectAggReaders{D::MySQL, D::TiDB, D::SingleStore, D::Sta
 // JSON, written by its transform).
 constexpr DialectSet kObjectAggWriters{D::MySQL,      D::TiDB,   D::StarRocks, D::Doris,
                                        D::PostgreSQL, D::SQLite, D::DuckDB,    D::Oracle,
-                                       D::Trino,      D::Presto, D::Athena};
+                                       D::Trino,      D::Presto, D::Dune,      D::Athena};
 // The targets without an IS JSON predicate whose JSON_VALID tells whether a
 // text is JSON of any kind, NULL for NULL.
 constexpr DialectSet kJsonValidTargets{D::MySQL, D::DuckDB, D::SQLite};

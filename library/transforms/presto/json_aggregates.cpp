@@ -1,4 +1,4 @@
-// The JSON aggregates for the Trino family (Presto, Trino, Athena), which
+// The JSON aggregates for the Trino family (Presto, Trino, Dune, Athena), which
 // has neither JSON_ARRAYAGG nor JSON_OBJECTAGG: the values gathered by the
 // family's own aggregate and the result cast to JSON.
 //   JSON_ARRAYAGG(x ORDER BY y NULL ON NULL)   -> CAST(ARRAY_AGG(x ORDER BY y) AS JSON)
@@ -76,7 +76,8 @@ Result<Gathered> gathered(Expression& node, DialectType dialect) {
     case K::JSONArrayAgg: {
       auto& r = node.get<K::JSONArrayAgg>();
       if (r.return_type || r.strict) return refuse("JSON_ARRAYAGG with RETURNING or STRICT", dialect);
-      TW_TRY(std::optional<ast::JsonNullHandling> nulls, null_clause(r.null_handling, "JSON_ARRAYAGG", dialect));
+      TW_TRY(std::optional<ast::JsonNullHandling> nulls,
+             null_clause(r.null_handling, "JSON_ARRAYAGG", dialect));
       if (r.order) {
         auto* order = r.order->get_if<K::OrderBy>();
         if (!order) return refuse("JSON_ARRAYAGG with this ORDER BY", dialect);
@@ -102,7 +103,8 @@ Result<Gathered> gathered(Expression& node, DialectType dialect) {
         return refuse("JSON_OBJECTAGG with UNIQUE KEYS or RETURNING", dialect);
       auto* pair = r.expressions.size() == 1 ? r.expressions.front().get_if<K::JSONKeyValue>() : nullptr;
       if (!pair) return refuse("JSON_OBJECTAGG of this key and value", dialect);
-      TW_TRY(std::optional<ast::JsonNullHandling> nulls, null_clause(r.null_handling, "JSON_OBJECTAGG", dialect));
+      TW_TRY(std::optional<ast::JsonNullHandling> nulls,
+             null_clause(r.null_handling, "JSON_OBJECTAGG", dialect));
       g.aggregate = "MAP_AGG";
       g.args.push_back(std::move(pair->this_));
       g.args.push_back(std::move(pair->expression));
@@ -164,7 +166,8 @@ Result<Expression> rewrite(Expression node, const StatementContext& context) {
   const DialectType dialect = context.write_kind();
   if (!node.is(K::Filter)) return as_cast_of_aggregate(std::move(node), std::nullopt, dialect);
   auto& f = node.get<K::Filter>();
-  if (json_aggregate(f.this_)) return as_cast_of_aggregate(std::move(f.this_), std::move(f.expression), dialect);
+  if (json_aggregate(f.this_))
+    return as_cast_of_aggregate(std::move(f.this_), std::move(f.expression), dialect);
   ast::AggregateFunction* agg = cast_aggregate(f.this_);
   if (!agg) return node;
   agg->filter = and_filters(std::move(agg->filter), std::move(f.expression));
@@ -176,12 +179,15 @@ Result<Expression> rewrite(Expression node, const StatementContext& context) {
 TW_PASS_ROW(presto_family_json_aggregates){
     .name = "presto_family_json_aggregates",
     .stage = Stage::DialectNodes,
-    .before = {{"transform_for_presto", "the family's own rewrites of ARRAY_AGG and MAP_AGG see the calls written here"},
-               {"transform_for_trino", "the family's own rewrites of ARRAY_AGG and MAP_AGG see the calls written here"},
-               {"transform_for_athena", "the family's own rewrites of ARRAY_AGG and MAP_AGG see the calls written here"}},
+    .before = {{"transform_for_presto",
+                "the family's own rewrites of ARRAY_AGG and MAP_AGG see the calls written here"},
+               {"transform_for_trino",
+                "the family's own rewrites of ARRAY_AGG and MAP_AGG see the calls written here"},
+               {"transform_for_athena",
+                "the family's own rewrites of ARRAY_AGG and MAP_AGG see the calls written here"}},
     .action = Action::Node,
-    .write = DialectSet{DialectType::Presto, DialectType::Trino, DialectType::Athena},
-    .dialects = DialectSet{DialectType::Presto, DialectType::Trino, DialectType::Athena},
+    .write = DialectSet{DialectType::Presto, DialectType::Trino, DialectType::Dune, DialectType::Athena},
+    .dialects = DialectSet{DialectType::Presto, DialectType::Trino, DialectType::Dune, DialectType::Athena},
     .node = rewrite,
     .kinds = {K::Filter, K::JsonArrayAgg, K::JSONArrayAgg, K::JsonObjectAgg, K::JSONObjectAgg},
 };
