@@ -4,8 +4,10 @@
 // empty window frame), for a target where they are NULL there: the call is
 // written COALESCE(call, default). Only a value the text shows to be never
 // NULL changes, a number or text literal, a boolean, + - * of numbers, or
-// COALESCE with one of them; a column may be Nullable, whose aggregate over no rows is NULL in
-// ClickHouse too. A window call takes the COALESCE outside its OVER.
+// COALESCE with one of them; a column may be Nullable, whose aggregate
+// over no rows is NULL in ClickHouse too (a column that is not stays as
+// written: the text does not show it). A window call takes the COALESCE
+// outside its OVER.
 #include <utility>
 #include <vector>
 
@@ -78,7 +80,8 @@ Expression default_of(Default kind) {
 // target's is NULL: MIN, MAX and SUM, and minIf, maxIf and sumIf, of a
 // value never NULL.
 Default empty_default(const Expression& e) {
-  if (e.is(K::Min) || e.is(K::Max) || e.is(K::Sum)) return never_null_kind(shared_record<ast::AggFunc>(e).this_);
+  if (e.is(K::Min) || e.is(K::Max) || e.is(K::Sum))
+    return never_null_kind(shared_record<ast::AggFunc>(e).this_);
   if (const auto* f = e.get_if<K::Function>()) {
     if (f->args.size() == 2 &&
         (word_equal(f->name, "minIf") || word_equal(f->name, "maxIf") || word_equal(f->name, "sumIf")))
