@@ -599,10 +599,8 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
   const auto* tuple = node.this_ ? node.this_->get_if<Kind::Tuple>() : nullptr;
   // COUNT(DISTINCT (a, b)) read where a parenthesized list is a row value
   // counts a row with a NULL field; the several-argument form, and the
-  // NULL tests written in its place, skip it. A tree written with no source
-  // named is read as its target reads it, so that a statement written back
-  // in its own dialect keeps its row value.
-  const std::optional<DialectType> source = g.source_dialect() ? g.source_dialect() : g.target();
+  // NULL tests written in its place, skip it.
+  const std::optional<DialectType> source = g.source_dialect();
   const bool row_value = tuple && node.distinct && tuple->expressions.size() >= 2 && source &&
                          !dialect_for_type(*source).settings->multi_argument_count_distinct;
   if (g.f().aggregate_filter_as_case && node.filter) {

@@ -390,6 +390,8 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
       {"character type spelling",
        "TEXT, STRING and VARCHAR without a length, where the target writes them alike"},
       {"NOT x IS NULL", "x IS NOT NULL, where the target writes the negation in front"},
+      {"NOT x BETWEEN", "x NOT BETWEEN a AND b, where the target writes the negation in front"},
+      {"IF as CASE", "IF(c, a, b) is CASE WHEN c THEN a ELSE b END, where the target writes IF so"},
       {"row limit as TOP or FETCH FIRST", "LIMIT n, TOP n and FETCH FIRST n ROWS ONLY keep the first n rows"},
       {"DISTINCT after a set operator", "a set operation without ALL removes duplicates either way"},
       {"source alias quoted", "an alias the target would not read bare, quoted where it never writes AS"},

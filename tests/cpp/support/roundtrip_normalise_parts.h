@@ -261,6 +261,30 @@ void normalise_kind(Expression& e, const Target& t) {
       }
     }
   }
+  // Targets that write x NOT BETWEEN a AND b as NOT x BETWEEN a AND b read
+  // it back as a NOT around the test ([NOT x BETWEEN]).
+  if constexpr (K == Kind::Not) {
+    if (t.features && t.features->not_between_prefix) {
+      if (auto* test = e.get<K>().this_.template get_if<Kind::Between>(); test && !test->not_) {
+        ast::Between negated = std::move(*test);
+        negated.not_ = true;
+        e = Expression::make<Kind::Between>(std::move(negated));
+        return;
+      }
+    }
+  }
+  // Targets that write IF(c, a, b) as CASE WHEN c THEN a ELSE b END read it
+  // back as that CASE ([IF as CASE]).
+  if constexpr (K == Kind::IfFunc) {
+    if (t.features && t.features->if_form == IfForm::CaseEmulation) {
+      auto& call = e.get<K>();
+      ast::Case c;
+      c.whens.emplace_back(std::move(call.condition), std::move(call.true_value));
+      c.else_ = std::move(call.false_value);
+      e = Expression::make<Kind::Case>(std::move(c));
+      return;
+    }
+  }
   // Targets without boolean literals write TRUE and FALSE as 1 and 0.
   if constexpr (K == Kind::Boolean) {
     if (t.features && t.features->boolean_as_digit) {
