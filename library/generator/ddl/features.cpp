@@ -55,7 +55,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.with_pairs_meaning = WithPairsMeaning::StorageParameters;
       f.file_format_meaning = FileFormatMeaning::AccessMethod;
       f.auto_increment = AutoIncrementForm::GeneratedIdentity;
-      f.serial_as_identity = true;
       f.describe_query_as_explain = true;
       f.like_in_parentheses = true;
       f.lowercase_range_words = true;
