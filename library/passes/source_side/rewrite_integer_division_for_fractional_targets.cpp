@@ -9,7 +9,7 @@
 // value is an integer in every dialect (COUNT, lengths, positions, codes,
 // ROW_NUMBER, RANK, NTILE: `kIntegerValuedKinds`), such a
 // call over a window or with a FILTER, MIN, MAX or SUM of an integer, CASE,
-// COALESCE, GREATEST, LEAST or the scalar MIN and MAX of integers, a scalar subquery of one of
+// IIF, COALESCE, GREATEST, LEAST or the scalar MIN and MAX of integers, a scalar subquery of one of
 // these, and arithmetic of these. A division of such an integer and a
 // column whose type is not known is reported (the column holds integers
 // more often than not, and then the target's quotient is a fraction), and
@@ -28,6 +28,7 @@
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/common/var_arg_func.h"
+#include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -98,6 +99,13 @@ bool integer_operand(const Expression& e) {
   if (p->is(Kind::Coalesce) || p->is(Kind::Greatest) || p->is(Kind::Least)) {
     const auto& f = shared_record<ast::VarArgFunc>(*p);
     return stack::grow_stack([&] { return all_integer_operands(f.expressions); });
+  }
+  if (const auto* f = p->get_if<Kind::IfFunc>()) {
+    // IIF and IF: both results are integers (NULL, or none, is of any type).
+    return stack::grow_stack([&] {
+      return integer_operand(f->true_value) &&
+             (!f->false_value || f->false_value->is(Kind::Null) || integer_operand(*f->false_value));
+    });
   }
   if (const auto* c = p->get_if<Kind::Case>()) {
     // Every result is an integer (no ELSE is NULL, of any type).
