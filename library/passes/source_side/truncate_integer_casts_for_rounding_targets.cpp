@@ -8,10 +8,9 @@
 // column (the reader's arithmetic gives a number of any text), a SUM of a
 // column, and MIN, MAX, a window or FILTER of such a value, which the
 // target's cast would round. A bare column of unknown type (or its MIN or
-// MAX) may hold text, which TRUNC would not take: it changes only for a
-// target that reads a text's leading number as its cast does (MySQL's
-// TRUNCATE('7.9', 0) is 7 as CAST('7.9' AS SIGNED) is); elsewhere it is
-// left to the cast's own rule.
+// MAX) may hold text, which TRUNC would not take, nor read as the source
+// does (MySQL's TRUNCATE('5e-05', 0) is 0, SQLite's CAST 5): it is left to
+// the cast's own rule.
 #include <utility>
 #include <variant>
 #include <vector>
@@ -22,12 +21,10 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/integer_types.h"
-#include "transforms/statement_context.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 
@@ -155,13 +152,10 @@ bool number_by_columns(const Expression& e, bool column) {
   }
 }
 
-Result<Expression> truncate_first(Expression node, const StatementContext& c) {
+Result<Expression> truncate_first(Expression node, const StatementContext&) {
   ast::Cast& cast = shared_record<ast::Cast>(node);
   if (!integer_target(cast.to) || cast.format || cast.default_) return node;
-  const NormalizationFeatures& target = normalization_features(c.write_kind());
-  const bool bare_column_read_by_prefix =
-      target.text_numbers_read_by_prefix || target.reads_text_numbers_by_prefix;
-  if (!known_fraction(cast.this_) && !number_by_columns(cast.this_, bare_column_read_by_prefix)) return node;
+  if (!known_fraction(cast.this_) && !number_by_columns(cast.this_, false)) return node;
   std::vector<Expression> args;
   args.push_back(std::move(cast.this_));
   cast.this_ = make_named_function("TRUNC", std::move(args));
