@@ -397,6 +397,8 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.array_call_as_brackets = true;
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
+      // regexpExtract(s, p, group) gives '' where nothing matches.
+      f.pattern_substring_form = PatternSubstringForm::ExtractGroupUnderMatch;
       return;
     case D::Trino:
       f.count_if_over_no_rows = CountIfOverNoRows::Zero;
