@@ -124,7 +124,8 @@ void type_texts_as_column(const std::vector<Expression*>& operands, bool chosen)
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
   const bool chosen = choice(node);
-  for (const std::vector<Expression*>& operands : operand_groups(node)) type_texts_as_column(operands, chosen);
+  for (const std::vector<Expression*>& operands : operand_groups(node))
+    type_texts_as_column(operands, chosen);
   return node;
 }
 
@@ -133,17 +134,19 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
 TW_PASS_ROW(type_sqlite_day_texts_as_columns_for_clickhouse){
     .name = "type_sqlite_day_texts_as_columns_for_clickhouse",
     .stage = Stage::SourceSide,
-    .after = {{"read_sqlite_days_meeting_texts_as_texts",
-               "a date(x) beside a text is a text by then, which is no column the texts could take the type of"},
-              {"write_sqlite_nocase_comparisons", "a NOCASE comparison is written by then, its operands as read"},
-              {"rewrite_sqlite_like_as_ilike", "a LIKE is an ILIKE by then, which no day text meets"},
-              {"report_json_remove_keys_matched_as_spelled", "the JSON keys are checked as written in the source"}},
+    .after =
+        {{"read_sqlite_days_meeting_texts_as_texts",
+          "a date(x) beside a text is a text by then, which is no column the texts could take the type of"},
+         {"write_sqlite_nocase_comparisons", "a NOCASE comparison is written by then, its operands as read"},
+         {"rewrite_sqlite_like_as_ilike", "a LIKE is an ILIKE by then, which no day text meets"},
+         {"report_json_remove_keys_matched_as_spelled",
+          "the JSON keys are checked as written in the source"}},
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
     .write = DialectSet{DialectType::ClickHouse},
     .node = node_row,
-    .kinds = {K::Coalesce, K::NullIf, K::IfFunc, K::Case, K::Function, K::In, K::Between, K::Eq, K::Neq, K::Lt,
-              K::Lte, K::Gt, K::Gte},
+    .kinds = {K::Coalesce, K::NullIf, K::IfFunc, K::Case, K::Function, K::In, K::Between, K::Eq, K::Neq,
+              K::Lt, K::Lte, K::Gt, K::Gte},
 };
 
 }  // namespace tarnwick
