@@ -399,6 +399,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.date_trunc_weeks_start_monday = true;
       // regexpExtract(s, p, group) gives '' where nothing matches.
       f.pattern_substring_form = PatternSubstringForm::ExtractGroupUnderMatch;
+      f.hex_of_integer_writes_whole_bytes = true;
       return;
     case D::Trino:
       f.count_if_over_no_rows = CountIfOverNoRows::Zero;

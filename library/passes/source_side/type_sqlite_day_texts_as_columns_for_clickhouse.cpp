@@ -8,7 +8,7 @@
 // or with a choice of such texts, has no operation for the two types. Where
 // a column, or the MIN or MAX of one (in a scalar subquery or not), meets
 // such a day text in a choice, or meets a day text that is no bare literal
-// in a comparison, IN or BETWEEN, the text is cast to the column's own type
+// in a comparison, an IN list or BETWEEN, the text is cast to the column's own type
 // (CAST(text, toTypeName(column))): a day column takes the day, a text
 // column keeps the text. A bare literal compared with a column is left as
 // it is: ClickHouse reads it as the column's type there.
@@ -123,6 +123,8 @@ void type_texts_as_column(const std::vector<Expression*>& operands, bool chosen)
 }
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
+  // An IN's subquery column is not seen from the operand it meets.
+  if (const auto* in = node.get_if<K::In>(); in != nullptr && in->query) return node;
   const bool chosen = choice(node);
   for (const std::vector<Expression*>& operands : operand_groups(node))
     type_texts_as_column(operands, chosen);
