@@ -1043,7 +1043,7 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
         .route = rule(ScalarRule::NetDateFormatAsStrftime)},
     Row{.name = "FORMAT",
         .read = kSQLite,
-        .write = kPostgres | kMySQL | kDuckDB,
+        .write = kPostgres | kMySQL | kDuckDB | kClickHouse,
         .route = rule(ScalarRule::PrintfOfPlainDirectives)},
     Row{.name = "FORMAT",
         .read = kTsqlFamily,
@@ -2009,7 +2009,7 @@ constexpr auto kLeadingCalls = std::to_array<Row>({
     // bytes are quoted otherwise, so the text must show a text.
     Row{.name = "PRINTF",
         .read = kSQLite,
-        .write = kPostgres | kMySQL | kDuckDB,
+        .write = kPostgres | kMySQL | kDuckDB | kClickHouse,
         .route = rule(ScalarRule::PrintfOfPlainDirectives)},
     Row{.name = "PRINTF",
         .read = kDuckDB,

@@ -631,7 +631,7 @@ constexpr std::array kTypeRowsAsWritten{
       .route = rule(T::DuckdbDecimalDefault)},
     R{.kind = K::Cast,
       .read = kSQLite,
-      .write = kPostgres | kDuckDB,
+      .write = kPostgres | kDuckDB | kClickHouse,
       .when = column_to_number,
       .route = rule(T::SqliteTextNumberPrefix)},
     R{.kind = K::Cast,

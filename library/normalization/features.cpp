@@ -400,6 +400,9 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       // greatest(NULL, 1) and least('a', NULL) skip the NULL (ClickHouse SQL
       // reference, "greatest", "least").
       f.greatest_least_skip_nulls = true;
+      // regexpExtract(s, p, group) gives '' where nothing matches.
+      f.pattern_substring_form = PatternSubstringForm::ExtractGroupUnderMatch;
+      f.hex_of_integer_writes_whole_bytes = true;
       return;
     case D::Trino:
       f.count_if_over_no_rows = CountIfOverNoRows::Zero;

@@ -999,6 +999,9 @@ struct NormalizationFeatures {
   bool hex_digits_upper_case = false;
   // Target: without TO_HEX, HEX writes a number's digits in upper case.
   bool hex_only_upper_case = false;
+  // Target: HEX of an integer writes each of its bytes, a leading zero
+  // digit too (HEX(7) is '07').
+  bool hex_of_integer_writes_whole_bytes = false;
   // Target: APPROX_PERCENTILE(x, level) is an approximate quantile of one
   // level.
   bool approx_percentile_of_one_level = false;

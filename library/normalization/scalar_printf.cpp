@@ -151,6 +151,16 @@ Expression integer_piece(Expression x, Conversion conv, bool null_is_zero, const
       one.push_back(std::move(text));
       text = make_function_expression(pg ? "UPPER" : "LOWER", std::move(one));
     }
+    // The digits without the leading zeros of whole bytes; 0 is '0'.
+    if (target_row(c).hex_of_integer_writes_whole_bytes) {
+      std::vector<Expression> trimmed;
+      trimmed.push_back(std::move(text));
+      trimmed.push_back(make_string_literal("0"));
+      std::vector<Expression> emptied;
+      emptied.push_back(make_function_expression("LTRIM", std::move(trimmed)));
+      emptied.push_back(make_string_literal(""));
+      text = make_coalesce(make_function_expression("NULLIF", std::move(emptied)), make_string_literal("0"));
+    }
   }
   if (null_is_zero) text = make_coalesce(std::move(text), make_string_literal("0"));
   return text;

@@ -316,7 +316,7 @@ TEST(NormalizationFeatures, RegexpFlagLettersAreHeldWhereListed) {
 TEST(NormalizationFeatures, PatternSubstringFormsAreHeldWhereListed) {
   using P = PatternSubstringForm;
   expect_styles(&N::pattern_substring_form, {
-                                                {P::ExtractGroupUnderMatch, {D::DuckDB}},
+                                                {P::ExtractGroupUnderMatch, {D::DuckDB, D::ClickHouse}},
                                                 {P::ExtractGroup, {D::Trino, D::Presto, D::Athena}},
                                                 {P::SubstrWholeMatch, {D::MySQL}},
                                             });
