@@ -73,8 +73,8 @@ bool number_literal(const Expression& e) {
 
 Result<Expression> double_text(Expression node, const StatementContext& c) {
   const ast::Cast& cast = shared_record<ast::Cast>(node);
-  if (number_literal(cast.this_) || cast.format || cast.default_ || !unsized_text(cast.to) || !shows_double(cast.this_) ||
-      varies_between_readings(cast.this_))
+  if (number_literal(cast.this_) || cast.format || cast.default_ || !unsized_text(cast.to) ||
+      !shows_double(cast.this_) || varies_between_readings(cast.this_))
     return node;
   const Expression& x = cast.this_;
   Expression whole =
@@ -107,7 +107,8 @@ TW_PASS_ROW(write_double_texts_as_the_source){
                "they would round the cast of a whole value written here"},
               {"truncate_integer_casts_for_rounding_targets",
                "they would truncate the cast of a whole value written here"},
-              {"round_double_casts_for_clickhouse", "they would round the cast of a whole value written here"}},
+              {"round_double_casts_for_clickhouse",
+               "they would round the cast of a whole value written here"}},
     .action = Action::Node,
     .read = DialectSet{D::DuckDB},
     .pair = double_texts_differ,
