@@ -20,7 +20,6 @@
 #include "errors.h"
 #include "expression.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"

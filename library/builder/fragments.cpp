@@ -11,7 +11,6 @@
 #include "builder/plan.h"
 #include "dialects/mod.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/parse.h"

@@ -35,6 +35,14 @@ constexpr void edit_row(D d, QueryReadings& q) {
       q.recursive_cte_values_take_anchor_types = true;
       q.group_by_booleans_are_positions = true;
       q.group_by_negative_numbers_are_positions = true;
+      // "ANY_VALUE() ... is not an aggregate function" (MySQL's manual);
+      // TiDB's reads the same.
+      q.any_value_outside_groups_is_its_argument = true;
+      return;
+    case D::SingleStore:  // from mysql
+    case D::Doris:        // from mysql; and StarRocks, from doris
+      // ANY_VALUE is an aggregate function there.
+      q.any_value_outside_groups_is_its_argument = false;
       return;
     case D::SQLite:
       q.where_aliases = R::ColumnsFirst;
@@ -51,6 +59,9 @@ constexpr void edit_row(D d, QueryReadings& q) {
       // SELECT COUNT(*) AS c, c + 1: an earlier item's alias, where no
       // source column has the name.
       q.select_list_aliases = R::ColumnsFirst;
+      // ARG_MAX and ARG_MIN leave out a row whose value is NULL (ARG_MAX_NULL
+      // keeps it).
+      q.by_calls_skip_null_values = true;
       return;
     case D::Snowflake:
       q.where_aliases = R::ColumnsFirst;
@@ -72,6 +83,9 @@ constexpr void edit_row(D d, QueryReadings& q) {
       // there is none for a Decimal anchor beside a Float64 literal: the
       // anchor's type is the one that holds.
       q.recursive_cte_anchor_type_exact = true;
+      // argMax and argMin, as every aggregate there, skip a row with a NULL
+      // argument.
+      q.by_calls_skip_null_values = true;
       return;
     default:
       return;

@@ -46,6 +46,14 @@ struct QueryReadings {
   bool group_by_negative_numbers_are_positions = false;
   // Any other literal key (a text, a fraction, a boolean, NULL) is refused.
   bool group_by_refuses_constants = false;
+  // ANY_VALUE is no aggregate: it gives its argument, row by row, and only
+  // a query that groups or aggregates otherwise makes it one value of each
+  // group (SELECT ANY_VALUE(x) FROM t gives every row).
+  bool any_value_outside_groups_is_its_argument = false;
+  // MAX_BY and MIN_BY (as the target spells them) pass over a row whose
+  // value is NULL, as IGNORE NULLS says; elsewhere they give the value of
+  // the extreme row, NULL or not, as RESPECT NULLS says.
+  bool by_calls_skip_null_values = false;
 };
 
 const QueryReadings& query_readings(DialectType dialect);

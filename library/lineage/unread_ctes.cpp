@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

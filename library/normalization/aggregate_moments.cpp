@@ -28,7 +28,6 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

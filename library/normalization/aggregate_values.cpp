@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialects/query_readings.h"
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/data_type.h"
@@ -58,11 +59,12 @@ struct ByCall {
   std::string* name;
   std::vector<Expression>* args;
   std::optional<Expression>* filter;  // nullptr for a plain call
+  std::optional<bool>* ignore_nulls;  // nullptr for a plain call
 };
 ByCall by_call_parts(Expression& node) {
-  if (auto* f = node.get_if<K::Function>()) return {&f->name, &f->args, nullptr};
+  if (auto* f = node.get_if<K::Function>()) return {&f->name, &f->args, nullptr, nullptr};
   auto& a = node.get<K::AggregateFunction>();
-  return {&a.name, &a.args, &a.filter};
+  return {&a.name, &a.args, &a.filter, &a.ignore_nulls};
 }
 
 }  // namespace
@@ -109,6 +111,15 @@ Result<Expression> max_by_min_by_for_target(Expression node, const Normalization
   // form that keeps it.
   if (call.args->size() > 2) {
     return refuse(std::move(node), c, "MAX_BY and MIN_BY with a count argument cannot be preserved");
+  }
+  // The null treatment is no clause of the target's call: it goes without
+  // saying where the call already passes over NULL values as it says, and
+  // is reported where it does not.
+  if (call.ignore_nulls && *call.ignore_nulls &&
+      **call.ignore_nulls != query_readings(c.target).by_calls_skip_null_values) {
+    return refuse(
+        std::move(node), c,
+        **call.ignore_nulls ? "IGNORE NULLS of MAX_BY and MIN_BY" : "RESPECT NULLS of MAX_BY and MIN_BY");
   }
   const std::string_view name = max ? names.max : names.min;
   if (!call.filter || !*call.filter) return make_named_function(name, std::move(*call.args));
@@ -342,14 +353,20 @@ Result<Expression> any_to_any_value(Expression node, const NormalizationContext&
 Result<Expression> if_combinator_as_case(Expression node, const NormalizationContext&) {
   std::string_view name;
   std::vector<Expression>* args = nullptr;
+  // countIf(DISTINCT x, c) counts the distinct values of the rows where c
+  // holds: the DISTINCT goes on the aggregate of the picked values (a 0 of
+  // sumIf's other rows adds nothing to a sum of distinct values).
+  bool distinct = false;
   if (auto* f = node.get_if<K::Function>()) {
-    if (f->distinct || f->quoted || !f->qualified_name.empty()) return node;
+    if (f->quoted || !f->qualified_name.empty()) return node;
     name = f->name;
     args = &f->args;
+    distinct = f->distinct;
   } else if (auto* a = node.get_if<K::AggregateFunction>()) {
-    if (a->distinct || a->filter || !a->order_by.empty() || a->limit) return node;
+    if (a->filter || !a->order_by.empty() || a->limit) return node;
     name = a->name;
     args = &a->args;
+    distinct = a->distinct;
   } else if (auto* c = node.get_if<K::CombinedAggFunc>()) {
     name = "countIf";
     args = &c->expressions;
@@ -368,10 +385,12 @@ Result<Expression> if_combinator_as_case(Expression node, const NormalizationCon
   if (word_equal(base, "count")) {
     ast::CountFunc count;
     count.this_ = std::move(value);
+    count.distinct = distinct;
     return Expression::make<K::Count>(std::move(count));
   }
   ast::AggFunc a;
   a.this_ = std::move(value);
+  a.distinct = distinct;
   if (word_equal(base, "sum")) return Expression::make<K::Sum>(std::move(a));
   if (word_equal(base, "avg")) return Expression::make<K::Avg>(std::move(a));
   if (word_equal(base, "min")) return Expression::make<K::Min>(std::move(a));

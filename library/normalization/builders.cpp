@@ -13,7 +13,6 @@
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements.h"
 #include "normalization/helpers.h"
 #include "text.h"
 #include "transforms/engine.h"

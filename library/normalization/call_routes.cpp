@@ -14,7 +14,6 @@
 
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
-#include "expressions/nodes/text_functions.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"

@@ -525,9 +525,16 @@ bool to_decimal(Expression& node, const NormalizationContext& c) {
 bool column_to_number(Expression& node, const NormalizationContext&) {
   const DT& to = cast_type(node);
   if (!is_integer_type(to) && !is_floating_type(to) && !to.is<DT::Decimal>()) return false;
-  const Expression& operand = through_parens(shared_record<ast::Cast>(node).this_);
-  if (!operand.is(K::Column)) return false;
-  const DT* recorded = inferred_type_of(operand);
+  const Expression* operand = &through_parens(shared_record<ast::Cast>(node).this_);
+  // The extreme of a column, over a window too, is one of its values.
+  for (const Kind k : {K::WindowFunction, K::Min}) {
+    if (!operand->is(k) && !(k == K::Min && operand->is(K::Max))) continue;
+    const Expression* inner = this_child(*operand);
+    if (inner == nullptr) return false;
+    operand = &through_parens(*inner);
+  }
+  if (!operand->is(K::Column)) return false;
+  const DT* recorded = inferred_type_of(*operand);
   return recorded == nullptr ||
          !(is_integer_type(*recorded) || is_floating_type(*recorded) || recorded->is<DT::Decimal>());
 }
@@ -864,6 +871,19 @@ Result<Expression> sqlite_numeric_as_number(Expression node, const Normalization
 // SQLite does ('1e3' and '1.9' are 1), and is the target's 64-bit integer,
 // SQLite's own; a REAL or NUMERIC reads a fraction and an exponent ('5e-05',
 // '5.e2', '.5').
+// Each pattern below takes a digit, so its match is never empty: where the
+// target's first match is written CASE WHEN the text matches THEN
+// REGEXP_EXTRACT(...) END, NULLIF(REGEXP_EXTRACT(...), '') gives the same
+// value (the call's '' where there is no match) with the text read once.
+Expression nonempty_match(Expression found) {
+  auto* choice = found.get_if<K::Case>();
+  if (choice == nullptr || choice->operand || choice->else_ || choice->whens.size() != 1) return found;
+  Expression& value = std::get<1>(choice->whens.front());
+  const auto* call = value.get_if<K::Function>();
+  if (call == nullptr || !word_equal(call->name, "REGEXP_EXTRACT")) return found;
+  return make_named_function("NULLIF", make_expression_list(std::move(value), make_empty_string_literal()));
+}
+
 Result<Expression> sqlite_text_number_prefix(Expression node, const NormalizationContext& c) {
   if (!node.is(K::Cast)) return node;
   if (shared_record<ast::Cast>(node).to.is<DT::Decimal>()) {
@@ -899,7 +919,7 @@ Result<Expression> sqlite_text_number_prefix(Expression node, const Normalizatio
     if (target_row(c).pattern_substring_form != PatternSubstringForm::Other) {
       TW_TRY(found, scalar::pattern_substring(std::move(found), c));
     }
-    choices.push_back(std::move(found));
+    choices.push_back(nonempty_match(std::move(found)));
   }
   Expression tested = std::move(cast.this_);
   TW_TRY(Expression boolean, c.copy(tested));

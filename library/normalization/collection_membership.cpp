@@ -14,7 +14,6 @@
 #include "expressions/nodes/constructors.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_access.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/collections.h"
 #include "normalization/dialect_sets.h"

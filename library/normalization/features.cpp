@@ -397,6 +397,9 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       f.array_call_as_brackets = true;
       f.date_trunc_unit_first = true;
       f.date_trunc_weeks_start_monday = true;
+      // greatest(NULL, 1) and least('a', NULL) skip the NULL (ClickHouse SQL
+      // reference, "greatest", "least").
+      f.greatest_least_skip_nulls = true;
       return;
     case D::Trino:
       f.count_if_over_no_rows = CountIfOverNoRows::Zero;

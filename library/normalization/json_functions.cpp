@@ -47,9 +47,11 @@ constexpr DialectSet kParseTextTargets{D::Snowflake, D::Trino, D::Presto, D::Ath
 // value kept as null, NULL over no rows.
 constexpr DialectSet kObjectAggReaders{D::MySQL, D::TiDB, D::SingleStore, D::StarRocks, D::Doris, D::Oracle};
 // The targets that write MySQL's JSON_OBJECTAGG(k, v) as it is or as their
-// own aggregate of the key and value.
+// own aggregate of the key and value (the Trino family's MAP_AGG cast to
+// JSON, written by its transform).
 constexpr DialectSet kObjectAggWriters{D::MySQL,      D::TiDB,   D::StarRocks, D::Doris,
-                                       D::PostgreSQL, D::SQLite, D::DuckDB,    D::Oracle};
+                                       D::PostgreSQL, D::SQLite, D::DuckDB,    D::Oracle,
+                                       D::Trino,      D::Presto, D::Dune,      D::Athena};
 // The targets without an IS JSON predicate whose JSON_VALID tells whether a
 // text is JSON of any kind, NULL for NULL.
 constexpr DialectSet kJsonValidTargets{D::MySQL, D::DuckDB, D::SQLite};

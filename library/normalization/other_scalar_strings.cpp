@@ -5,7 +5,6 @@
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/properties.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

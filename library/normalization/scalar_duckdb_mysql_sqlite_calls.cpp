@@ -46,7 +46,6 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/common/interval_unit.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -19,8 +19,6 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/text_functions.h"
 #include "normalization/helpers.h"

@@ -14,7 +14,6 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"

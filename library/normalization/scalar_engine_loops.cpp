@@ -13,7 +13,6 @@
 
 #include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "normalization/builders.h"
 #include "normalization/helpers.h"

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
-#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/constructors.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"

@@ -13,7 +13,6 @@
 
 #include "expressions/nodes/common/unary_func.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/helpers.h"

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "expressions/nodes/aggregate_functions.h"
-#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/context.h"

@@ -12,7 +12,6 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"

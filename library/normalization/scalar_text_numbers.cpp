@@ -20,7 +20,6 @@
 #include <utility>
 
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"

@@ -6,7 +6,6 @@
 
 #include "binding/name_case.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

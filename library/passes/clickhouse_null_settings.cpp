@@ -7,7 +7,6 @@
 #include "expressions/kind_traits.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"

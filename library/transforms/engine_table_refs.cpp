@@ -6,10 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/slot_transforms.h"

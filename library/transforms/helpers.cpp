@@ -5,9 +5,6 @@
 #include <utility>
 
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/common/binary_func.h"
-#include "expressions/nodes/common/interval.h"
-#include "expressions/nodes/common/var_arg_func.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"

@@ -1,6 +1,5 @@
 #include "tree/source_names.h"
 
-#include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

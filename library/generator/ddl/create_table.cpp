@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "expressions/nodes/ddl_utility.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

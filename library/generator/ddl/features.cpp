@@ -55,7 +55,6 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.with_pairs_meaning = WithPairsMeaning::StorageParameters;
       f.file_format_meaning = FileFormatMeaning::AccessMethod;
       f.auto_increment = AutoIncrementForm::GeneratedIdentity;
-      f.serial_as_identity = true;
       f.describe_query_as_explain = true;
       f.like_in_parentheses = true;
       f.lowercase_range_words = true;
@@ -64,6 +63,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.column_comments = false;              // COMMENT ON COLUMN
       break;
     case D::MySQL:
+      f.truncate_several_tables = false;  // TRUNCATE [TABLE] names one table; its children too
       f.column_changes.set_not_null = false;
       f.column_changes.drop_not_null = false;
       f.view_check_option = ViewCheckOption::Levels;
@@ -137,6 +137,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::DuckDB:
       f.drop_several_tables = false;
+      f.truncate_several_tables = false;
       f.alter_actions_mix = AlterActionsMix::OneEach;
       f.drop_constraint = false;
       f.added_constraints = AddedConstraints::PrimaryKeyOnly;
@@ -295,6 +296,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.drop_constraint = true;
       break;
     case D::Redshift:  // from the base: PostgreSQL's lines it shares
+      f.truncate_several_tables = false;
       f.column_place_refused = true;
       f.unsigned_columns_widened = true;
       f.describe_query_as_explain = true;
@@ -316,7 +318,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::TSQL:
       f.graph_tables = true;
-      f.temporary_name_prefix = "#";  // Fabric too
+      f.truncate_several_tables = false;  // Fabric too
+      f.temporary_name_prefix = "#";      // Fabric too
       f.clustered_keys = true;
       f.alter_actions_mix = AlterActionsMix::OneKind;
       f.column_changes.drop_default = false;
@@ -345,6 +348,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.deferrable_keys = DeferrableKeys::None;  // every key is checked at once; Fabric too
       break;
     case D::Oracle:
+      f.truncate_several_tables = false;
       f.view_check_option = ViewCheckOption::Plain;
       f.tablespace_clause = true;
       f.column_place_refused = true;
@@ -367,6 +371,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.explain_query_words = "EXPLAIN PLAN FOR";
       break;
     case D::ClickHouse:
+      f.truncate_several_tables = false;  // "Only Support DROP multiple tables"
       f.collation_of_other_dialects_refused = true;
       f.drop_sync = true;
       f.on_cluster_refused = false;
@@ -519,12 +524,14 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.temporary_tables = false;
       break;
     case D::Hana:
+      f.truncate_several_tables = false;
       f.computed_form = ComputedForm::HanaBare;
       f.upsert_statement = true;
       f.temporary_word_as_written = true;
       f.partition_list_without_method_refused = true;
       break;
     case D::Vertica:
+      f.truncate_several_tables = false;
       f.encode_keyword = "ENCODING";
       f.describe_query_as_explain = true;  // no DESCRIBE statement
       break;

@@ -2,7 +2,6 @@
 // SerDe properties, STORED BY, LOCATION, DISTRIBUTED BY, DUPLICATE KEY,
 // SETTINGS, credentials, isolated loading, RETURNS, ON CLUSTER and the
 // clauses of a dictionary definition.
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "expressions/nodes/conversion_functions.h"
-#include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/first_argument.h"
 #include "generator/core/output.h"

@@ -265,6 +265,9 @@ Status generate_json_array_agg(Generator& g, const Rec<Kind::JSONArrayAgg>& node
 }
 
 Status generate_json_object_agg(Generator& g, const Rec<Kind::JSONObjectAgg>& node) {
+  // A JSON_OBJECTAGG the normalization reported already keeps that one note.
+  TW_CHECK(check_copied_call(g, "JSON_OBJECTAGG", g.source_dialect(), CopiedCall::Typed,
+                             {Kind::JSONObjectAgg, &node}));
   write_keyword(g, "JSON_OBJECTAGG");
   write_char(g, '(');
   // The key and value as JSON_OBJECT writes a pair: "k, v" where the target

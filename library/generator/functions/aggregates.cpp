@@ -2,7 +2,6 @@
 // BOOLAND / BOOLOR as infix forms, SUM_IF with its FILTER clause, GROUPING,
 // PIVOT's ANY.
 #include "expressions/nodes/aggregate_functions.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

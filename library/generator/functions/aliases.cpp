@@ -1,6 +1,5 @@
 // Alias lists, column positions and the braced wildcard.
 #include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

@@ -5,7 +5,6 @@
 
 #include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"

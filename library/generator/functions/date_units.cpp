@@ -5,7 +5,6 @@
 #include <variant>
 
 #include "expressions/nodes/datetime_functions.h"
-#include "expressions/nodes/shared_records.h"
 #include "generator/core/builtin_calls.h"
 #include "generator/core/first_argument.h"
 #include "generator/core/output.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "expressions/nodes/call_forms.h"
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

@@ -38,6 +38,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.offset_rows_word = false;
       f.offset_only_limit = "18446744073709551615";
       f.aggregate_limit = true;
+      // TRIM takes its characters only in TRIM(BOTH y FROM x).
+      f.trim_characters_standard_form = true;
       break;
     case D::BigQuery:
       f.lateral_view_as_unnest_value = true;

@@ -4,9 +4,7 @@
 // operations into a SELECT over a derived table.
 #include <string>
 
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

@@ -6,9 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -12,7 +12,6 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/ddl/constraints.h"

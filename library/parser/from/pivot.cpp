@@ -13,7 +13,6 @@
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"

@@ -1,12 +1,15 @@
 // Aggregate calls (the registry's aggregate group, COUNT, string
 // aggregation, LIST / MAP / ARRAY), the generic call with its aggregate
 // clauses, and the clauses after a finished call.
+#include <type_traits>
+
+#include "expressions/kind_traits.h"
+#include "expressions/nodes.h"
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "function_registry/registry.h"
@@ -636,6 +639,39 @@ Result<ast::Keep> read_keep(Parser& p) {
   return k;
 }
 
+// Places a FILTER read after an aggregate's own clauses (IGNORE NULLS
+// before it) in the aggregate's empty filter slot, the tree the same call
+// reads as with its FILTER first.
+template <Kind K>
+bool take_filter_as(Expression& call, Expression& condition) {
+  if constexpr (!is_aggregate_kind(K)) {
+    return false;
+  } else {
+    bool taken = false;
+    using R = typename ast::KindRecord<K>::type;
+    R::fields(call.get<K>(), [&](FieldInfo fi, auto& member) {
+      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, std::optional<Expression>>) {
+        if (!taken && !fi.is_positional() && fi.name == "filter" && !member) {
+          member = std::move(condition);
+          taken = true;
+        }
+      }
+    });
+    return taken;
+  }
+}
+
+bool take_filter(Expression& call, Expression& condition) {
+  switch (call.kind()) {
+#define TW_KIND(number, Name, Record, STORAGE) \
+  case Kind::Name:                             \
+    return take_filter_as<Kind::Name>(call, condition);
+#include "expressions/kinds.def"
+#undef TW_KIND
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<Expression> parse_post_call_clauses(Parser& p, Expression e) {
@@ -653,8 +689,10 @@ Result<Expression> parse_post_call_clauses(Parser& p, Expression e) {
     ast::ThisExpressionRecord f;
     TW_TRY(f.expression, parse_expression_stacked(p));
     TW_CHECK(expect_rparen(p));
-    f.this_ = std::move(e);
-    e = Expression::make<Kind::Filter>(std::move(f));
+    if (!take_filter(e, f.expression)) {
+      f.this_ = std::move(e);
+      e = Expression::make<Kind::Filter>(std::move(f));
+    }
   }
   if (p.features().loose_window_calls) {
     const std::size_t at = p.position;

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes.h"
 #include "expressions/nodes/constructors.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_access.h"
@@ -137,7 +139,7 @@ bool at_star_modifier(const Parser& p) {
   return p.check_text("REPLACE") || p.check_text("RENAME");
 }
 
-bool keeps_item_comments(Kind k) {
+constexpr bool keeps_item_comments(Kind k) {
   switch (k) {
     case Kind::Column:
     case Kind::Subquery:
@@ -158,6 +160,39 @@ bool keeps_item_comments(Kind k) {
     default:
       return false;
   }
+}
+
+// Gives an item that keeps its comments the comments written before it, in
+// its own list: the tree of the item with the comments after it, which is
+// how it is written back.
+template <Kind K>
+bool hold_leading_as(Expression& item, std::vector<std::string>& comments) {
+  if constexpr (!keeps_item_comments(K) || K == Kind::Annotated) {
+    return false;
+  } else {
+    bool held = false;
+    using R = typename ast::KindRecord<K>::type;
+    R::fields(item.get<K>(), [&](FieldInfo fi, auto& member) {
+      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, std::vector<std::string>>) {
+        if (!held && !fi.is_positional() && fi.name == "trailing_comments" && member.empty()) {
+          member = std::move(comments);
+          held = true;
+        }
+      }
+    });
+    return held;
+  }
+}
+
+bool hold_leading_comments(Expression& item, std::vector<std::string>& comments) {
+  switch (item.kind()) {
+#define TW_KIND(number, Name, Record, STORAGE) \
+  case Kind::Name:                             \
+    return hold_leading_as<Kind::Name>(item, comments);
+#include "expressions/kinds.def"
+#undef TW_KIND
+  }
+  return false;
 }
 
 Expression annotate(Expression item, std::vector<std::string> comments) {
@@ -526,7 +561,8 @@ Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
         const bool held = keeps_item_comments(item.kind()) || right_edge_holds_comments(item, trailing);
         items.push_back(held ? std::move(item) : annotate(std::move(item), std::move(trailing)));
       } else if (!leading.empty()) {
-        items.push_back(annotate(std::move(item), std::move(leading)));
+        items.push_back(hold_leading_comments(item, leading) ? std::move(item)
+                                                             : annotate(std::move(item), std::move(leading)));
       } else {
         items.push_back(std::move(item));
       }

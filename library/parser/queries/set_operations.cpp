@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

@@ -9,7 +9,6 @@
 #include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/dml.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"

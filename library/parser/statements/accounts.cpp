@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "dialects/mod.h"
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/core/core.h"

@@ -13,7 +13,6 @@
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

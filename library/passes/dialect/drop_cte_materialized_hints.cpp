@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "expressions/nodes/dml.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "transforms/pass_row.h"
 #include "tree/build.h"

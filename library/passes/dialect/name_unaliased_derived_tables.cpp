@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "passes/node_walk.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"

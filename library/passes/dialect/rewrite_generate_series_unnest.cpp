@@ -1,7 +1,6 @@
 // A FROM item that unnests a generated series, as a derived table over
 // PostgreSQL's GENERATE_SERIES table function under the alias
 // "_unnested_generate_series".
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "stack.h"

@@ -3,7 +3,6 @@
 // refused them; under warn each rewritten cast carries the note
 // "INTERVAL casts" in the output, so the change of meaning is not silent.
 #include "expressions/nodes/common/cast.h"
-#include "expressions/nodes/shared_records.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -1,7 +1,6 @@
 // Casts to INTERVAL, which T-SQL and Fabric cannot write; checked under
 // raise and immediate before the last T-SQL rewrites.
 #include "expressions/nodes/common/cast.h"
-#include "expressions/nodes/shared_records.h"
 #include "expressions/records_fwd.h"
 #include "normalization/intervals.h"
 #include "passes/check_support.h"

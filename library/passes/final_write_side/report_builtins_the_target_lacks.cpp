@@ -28,7 +28,6 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
-#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"

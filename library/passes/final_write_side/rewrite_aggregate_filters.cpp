@@ -1,7 +1,6 @@
 // FILTER (WHERE ...) of aggregate calls for T-SQL and Fabric, which have no
 // FILTER clause: the condition moves into the aggregate's argument as a
 // one-branch CASE (transforms/tsql/aggregate_filter.h).
-#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "passes/rewrites.h"

@@ -5,10 +5,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/json_functions.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"

@@ -15,7 +15,6 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "dialect_set.h"
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/pass_row.h"

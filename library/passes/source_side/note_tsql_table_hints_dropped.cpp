@@ -8,7 +8,6 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes/dml.h"
-#include "expressions/nodes/queries.h"
 #include "passes/driver.h"
 #include "transforms/dialect_groups.h"
 #include "transforms/pass_row.h"

@@ -24,7 +24,6 @@
 #include "dialect_set.h"
 #include "dialect_type.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"

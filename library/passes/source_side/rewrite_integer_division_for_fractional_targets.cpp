@@ -9,25 +9,26 @@
 // value is an integer in every dialect (COUNT, lengths, positions, codes,
 // ROW_NUMBER, RANK, NTILE: `kIntegerValuedKinds`), such a
 // call over a window or with a FILTER, MIN, MAX, SUM or ABS of an integer, CASE,
-// COALESCE, GREATEST, LEAST or the scalar MIN and MAX of integers, a scalar subquery of one of
+// IIF, COALESCE, GREATEST, LEAST or the scalar MIN and MAX of integers, a scalar subquery of one of
 // these, and arithmetic of these. A division of such an integer and a
 // column whose type is not known is reported (the column holds integers
 // more often than not, and then the target's quotient is a fraction), and
 // so is one of such an integer and an operand that is an integer when its
 // columns are (a sum, extreme, choice or arithmetic of a column and
-// integers), and so is one of two such operands (a column over a column);
-// one whose operand types are otherwise not known (a fraction among them, a
-// call of another type) stays as written: guessing would change the rows of
-// the other case.
+// integers), and so is one of two such operands (a column over a column,
+// a column's remainder over a column, a sum over a column); one whose
+// operand types are otherwise not known (a fraction among them, a call of
+// another type) stays as written: guessing would change the rows of the
+// other case.
 #include <cstdint>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/common/binary_func.h"
 #include "expressions/nodes/common/var_arg_func.h"
+#include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -88,16 +89,25 @@ bool integer_operand(const Expression& e) {
     const Expression* inner = this_child(*p);
     return inner && stack::grow_stack([&] { return integer_operand(*inner); });
   }
-  // Calls read as they are written: the code of a character, and the
-  // smallest or largest of several values.
+  // Calls read as they are written: the code of a character, the length
+  // of a JSON array, and the smallest or largest of several values.
   if (const auto* f = p->get_if<Kind::Function>(); f != nullptr && f->qualified_name.empty()) {
-    if (word_equal(f->name, "UNICODE") || word_equal(f->name, "ASCII")) return true;
+    if (word_equal(f->name, "UNICODE") || word_equal(f->name, "ASCII") ||
+        word_equal(f->name, "JSON_ARRAY_LENGTH"))
+      return true;
     if ((word_equal(f->name, "MIN") || word_equal(f->name, "MAX")) && f->args.size() > 1)
       return stack::grow_stack([&] { return all_integer_operands(f->args); });
   }
   if (p->is(Kind::Coalesce) || p->is(Kind::Greatest) || p->is(Kind::Least)) {
     const auto& f = shared_record<ast::VarArgFunc>(*p);
     return stack::grow_stack([&] { return all_integer_operands(f.expressions); });
+  }
+  if (const auto* f = p->get_if<Kind::IfFunc>()) {
+    // IIF and IF: both results are integers (NULL, or none, is of any type).
+    return stack::grow_stack([&] {
+      return integer_operand(f->true_value) &&
+             (!f->false_value || f->false_value->is(Kind::Null) || integer_operand(*f->false_value));
+    });
   }
   if (const auto* c = p->get_if<Kind::Case>()) {
     // Every result is an integer (no ELSE is NULL, of any type).
@@ -229,8 +239,9 @@ Result<Expression> integer_division(Expression node, const StatementContext& c) 
             std::string(dialect_name(c.read_kind())) + " truncates when they hold integers",
         c.write_kind());
   }
-  // Two operands that are integers when their columns hold integers (a
-  // column over a column, a sum over a column): the same again, reported.
+  // Two operands that are integers when their columns hold integers, the
+  // text showing neither to be one (a column over a column, a sum over a
+  // column): the same again, reported.
   if (!left && !right && integer_by_columns(div.left) && integer_by_columns(div.right)) {
     std::string text = "a division";
     if (auto written = default_sql_text(node)) text += " (" + *written + ")";

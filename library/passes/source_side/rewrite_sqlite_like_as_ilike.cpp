@@ -15,7 +15,6 @@
 #include <variant>
 
 #include "dialect_set.h"
-#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "normalization/features.h"
 #include "text.h"

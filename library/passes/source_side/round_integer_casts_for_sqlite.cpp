@@ -13,7 +13,9 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/leaves.h"
+#include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "normalization/features.h"
@@ -23,6 +25,7 @@
 #include "transforms/shared/integer_types.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 
@@ -92,10 +95,52 @@ Expression half_to_even(const Expression& x) {
   return Expression::make<Kind::Case>(std::move(rounded));
 }
 
+bool shows_double(const Expression& e);
+
+bool all_double(const std::vector<Expression>& values) {
+  if (values.empty()) return false;
+  for (const Expression& x : values) {
+    if (!shows_double(x)) return false;
+  }
+  return true;
+}
+
+// Whether the text shows the value is a double: arithmetic or a cast that
+// gives one, and COALESCE, the scalar LEAST and GREATEST of doubles only,
+// and SUM, MIN and MAX of one (also as a window call), whose type is their
+// operand's.
+bool shows_double(const Expression& e) {
+  if (integer_division_operand_kind(e) == NumericKind::Float) return true;
+  const Expression* p = &e;
+  while (p->is(Kind::Paren) || p->is(Kind::Neg)) p = this_child(*p);
+  const Expression& x = *p;
+  switch (x.kind()) {
+    case Kind::Coalesce:
+    case Kind::Greatest:
+    case Kind::Least:
+      return all_double(shared_record<ast::VarArgFunc>(x).expressions);
+    case Kind::Sum:
+    case Kind::Min:
+    case Kind::Max:
+      return shows_double(shared_record<ast::AggFunc>(x).this_);
+    case Kind::WindowFunction:
+      return shows_double(x.get<Kind::WindowFunction>().this_);
+    case Kind::Function: {
+      const auto& f = x.get<Kind::Function>();
+      bool named = false;
+      for (std::string_view name : {"COALESCE", "LEAST", "GREATEST"})
+        named = named || word_equal(f.name, name);
+      return named && all_double(f.args);
+    }
+    default:
+      return false;
+  }
+}
+
 bool double_cast_rounds_to_even(const Expression& value, const StatementContext& c) {
   const NormalizationFeatures& source = normalization_features(c.read_kind());
   return source.double_casts_half_even && source.double_half_rounding != HalfRounding::HalfEven &&
-         integer_division_operand_kind(value) == NumericKind::Float;
+         shows_double(value);
 }
 
 Result<Expression> round_fraction_cast(Expression node, const StatementContext& c) {

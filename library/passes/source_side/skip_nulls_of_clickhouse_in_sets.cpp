@@ -13,7 +13,6 @@
 #include "dialect_set.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/query_clauses.h"
 #include "transforms/pass_row.h"
 #include "tree/aggregate_kinds.h"
 #include "tree/build.h"

@@ -1,16 +1,21 @@
 // Reading SQLite (or Hive, Spark, T-SQL, ClickHouse), whose CAST of a
 // fraction to an integer truncates toward zero, for a target whose cast
 // rounds: the fraction is truncated first,
-// CAST(TRUNC(x) AS INTEGER) (MySQL and TiDB write TRUNC as TRUNCATE(x, 0)). Only an
+// CAST(TRUNC(x) AS INTEGER) (MySQL and TiDB write TRUNC as TRUNCATE(x, 0)). An
 // operand the text shows to be a fraction (a decimal or approximate
-// literal, arithmetic or a call that gives one) changes: a column of
-// unknown type may hold text, which TRUNC would not take.
+// literal, arithmetic or a call that gives one) changes, and so does one
+// that is a number whose type the text does not show: arithmetic over a
+// column (the reader's arithmetic gives a number of any text), a SUM of a
+// column, and MIN, MAX, a window or FILTER of such a value, which the
+// target's cast would round. A bare column of unknown type (or its MIN or
+// MAX) may hold text, which TRUNC would not take, nor read as the source
+// does (MySQL's TRUNCATE('5e-05', 0) is 0, SQLite's CAST 5): it is left to
+// the cast's own rule.
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "dialect_set.h"
-#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
@@ -110,9 +115,46 @@ bool known_fraction(const Expression& e) {
   }
 }
 
+bool number_by_columns(const Expression& e, bool column);
+
+// Whether the operand is a number of a type the text does not show, which
+// may hold a fraction: arithmetic over a column and such values, and the
+// aggregates that keep their value's type over them or over a column;
+// `column` admits a bare column too.
+bool number_by_columns(const Expression& e, bool column) {
+  const Expression* p = &e;
+  while (p->is(Kind::Paren)) p = this_child(*p);
+  if (p == nullptr || integer_division_operand_kind(*p) == NumericKind::Integer) return false;
+  const Expression& x = *p;
+  switch (x.kind()) {
+    case Kind::Column:
+      return column;
+    case Kind::Neg:
+      return number_by_columns(*this_child(x), true);
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod: {
+      const auto& op = shared_record<ast::BinaryOp>(x);
+      return number_by_columns(op.left, true) || number_by_columns(op.right, true);
+    }
+    case Kind::Sum:
+      return number_by_columns(*this_child(x), true);
+    case Kind::Min:
+    case Kind::Max:
+    case Kind::WindowFunction:
+    case Kind::Filter:
+      return number_by_columns(*this_child(x), column);
+    default:
+      return false;
+  }
+}
+
 Result<Expression> truncate_first(Expression node, const StatementContext&) {
   ast::Cast& cast = shared_record<ast::Cast>(node);
-  if (!integer_target(cast.to) || cast.format || cast.default_ || !known_fraction(cast.this_)) return node;
+  if (!integer_target(cast.to) || cast.format || cast.default_) return node;
+  if (!known_fraction(cast.this_) && !number_by_columns(cast.this_, false)) return node;
   std::vector<Expression> args;
   args.push_back(std::move(cast.this_));
   cast.this_ = make_named_function("TRUNC", std::move(args));

@@ -6,7 +6,6 @@
 #include <variant>
 
 #include "expressions/nodes/aggregate_functions.h"
-#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/data_type.h"

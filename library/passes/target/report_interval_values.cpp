@@ -19,8 +19,6 @@
 #include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/walk.h"

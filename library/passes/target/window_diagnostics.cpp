@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <deque>
 
-#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

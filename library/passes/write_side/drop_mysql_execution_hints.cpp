@@ -16,7 +16,6 @@
 #include "dialect_type.h"
 #include "error.h"
 #include "expressions/nodes/dml.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/query_clauses.h"

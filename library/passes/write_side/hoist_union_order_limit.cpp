@@ -8,9 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "parser/core/features.h"

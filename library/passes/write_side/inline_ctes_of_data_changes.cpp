@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "expressions/nodes/dml.h"
-#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"

@@ -14,7 +14,6 @@
 #include "dialect_type.h"
 #include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/common/interval.h"
-#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"

@@ -15,7 +15,6 @@
 #include "dialects/mod.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/walk.h"
 #include "stack.h"

@@ -12,10 +12,8 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements.h"
 #include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

@@ -11,7 +11,6 @@
 #include "dialect_set.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/refusal.h"

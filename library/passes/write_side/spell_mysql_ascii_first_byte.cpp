@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "dialect_set.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 #include "transforms/duckdb/node_build.h"

@@ -19,7 +19,6 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes/dml.h"
-#include "expressions/nodes/queries.h"
 #include "transforms/pass_row.h"
 #include "transforms/refusal.h"
 #include "transforms/statement_context.h"

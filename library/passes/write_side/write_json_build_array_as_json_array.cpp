@@ -8,13 +8,19 @@
 // values (Oracle, SQL Server), a truth-valued element would be written as the
 // number 1 or 0 where PostgreSQL writes true or false: that call is reported.
 // So is an element built as JSON for the SQL/JSON form: Trino's JSON_ARRAY
-// returns a text, which an outer one takes as a string.
+// returns a text, which an outer one takes as a string. Presto and Athena,
+// which have no JSON_ARRAY, cast an ARRAY of the elements to JSON where the
+// elements are literals of one type (an ARRAY holds one element type).
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "dialect_set.h"
 #include "dialect_type.h"
+#include "expressions/nodes/constructors.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/json_functions.h"
+#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
@@ -90,7 +96,59 @@ Result<Expression> write_as_json_array_null_on_null(Expression node, const State
   return Expression::make<K::JSONArray>(std::move(a));
 }
 
-// Both rows write the same call, each for targets of its own: they stand in
+// What an element literal is as an ARRAY element: a whole number, a text
+// or a truth value (NULL goes with any); none for anything else, whose type
+// is not known here (a column, a call) or would make the array's element
+// type another than the value's (a fraction beside whole numbers is written
+// 1.0 in the array).
+enum class ElementKind { Null, Whole, Text, Truth, Other };
+
+ElementKind element_kind(const Expression& e) {
+  if (e.is(K::Null)) return ElementKind::Null;
+  if (e.is(K::Boolean)) return ElementKind::Truth;
+  // A minus before a whole number is a whole number.
+  const Expression* x = &e;
+  while (const auto* neg = x->get_if<K::Neg>()) x = &neg->this_;
+  const auto* literal = x->get_if<K::Literal>();
+  if (literal == nullptr) return ElementKind::Other;
+  if (std::holds_alternative<ast::Literal::String>(literal->value))
+    return x == &e ? ElementKind::Text : ElementKind::Other;
+  if (const auto* number = std::get_if<ast::Literal::Number>(&literal->value)) {
+    const std::string_view digits = number->_0;
+    if (digits.empty()) return ElementKind::Other;
+    for (char ch : digits) {
+      if (ch < '0' || ch > '9') return ElementKind::Other;
+    }
+    return ElementKind::Whole;
+  }
+  return ElementKind::Other;
+}
+
+// A target without a JSON array constructor, whose cast of an ARRAY to JSON
+// writes each element as its JSON value: CAST(ARRAY[1, NULL] AS JSON) is
+// [1,null]. An ARRAY holds elements of one type, so only literals of one
+// kind are written so; other elements keep the call, which is reported.
+Result<Expression> write_as_array_cast(Expression node, const StatementContext&) {
+  Function* f = build_array_call(node);
+  if (f == nullptr) return node;
+  ElementKind kind = ElementKind::Null;
+  for (const Expression& e : f->args) {
+    const ElementKind k = element_kind(e);
+    if (k == ElementKind::Other || (k != ElementKind::Null && kind != ElementKind::Null && k != kind))
+      return node;
+    if (k != ElementKind::Null) kind = k;
+  }
+  // With no typed element the array's element type is unknown.
+  if (kind == ElementKind::Null) return node;
+  ast::Array array;
+  array.expressions = std::move(f->args);
+  ast::Cast cast;
+  cast.this_ = Expression::make<K::Array>(std::move(array));
+  cast.to = ast::DataType{ast::DataType::Json{}};
+  return make_cast_node(std::move(cast));
+}
+
+// The rows write the same call, each for targets of its own: they stand in
 // one place among the write-side rows.
 constexpr RowOrders kRunsAfter = {
     {"expand_constructs_in_grouping_sets", "a call in a grouping set is written once it is copied out"},
@@ -121,9 +179,21 @@ TW_PASS_ROW(write_json_build_array_as_json_array_null_on_null){
     .after = kRunsAfter,
     .before = kRunsBefore,
     .action = Action::Node,
-    .write = DialectSet{D::Oracle, D::Trino, D::TSQL},
+    .write = DialectSet{D::Oracle, D::Trino, D::TSQL, D::Fabric},
     .relation = Relation::Different,
     .node = write_as_json_array_null_on_null,
+    .kinds = {K::Function},
+};
+
+TW_PASS_ROW(write_json_build_array_as_array_cast){
+    .name = "write_json_build_array_as_array_cast",
+    .stage = Stage::WriteSide,
+    .after = kRunsAfter,
+    .before = kRunsBefore,
+    .action = Action::Node,
+    .write = DialectSet{D::Presto, D::Athena},
+    .relation = Relation::Different,
+    .node = write_as_array_cast,
     .kinds = {K::Function},
 };
 

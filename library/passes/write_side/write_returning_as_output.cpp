@@ -23,7 +23,6 @@
 #include "dialects/mod.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"

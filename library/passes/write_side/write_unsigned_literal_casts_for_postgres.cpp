@@ -14,8 +14,6 @@
 #include "dialect_type.h"
 #include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/leaves.h"
-#include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"

@@ -12,7 +12,6 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes/dml.h"
-#include "expressions/nodes/queries.h"
 #include "transforms/pass_row.h"
 #include "transforms/statement_context.h"
 #include "transforms/untouched.h"

@@ -22,7 +22,6 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes/dml.h"
-#include "expressions/nodes/queries.h"
 #include "passes/joined_dml.h"
 #include "text.h"
 #include "transforms/pass_row.h"

@@ -17,6 +17,7 @@
 #include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/dml.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/math_functions.h"
@@ -1005,6 +1006,31 @@ Expression rewrite_insert(Expression node) {
   return node;
 }
 
+// ClickHouse has no AT TIME ZONE. Its meaning turns on the value's type: a
+// zoned time (the current time) is shown as the clock reads in the zone,
+// which toTimeZone(x, zone) gives (the same moment, shown there; later calls
+// such as dateTrunc work on that clock); a local time is read as a clock of
+// the zone, which turns on the session's zone as the result is shown. Only
+// the first, with a zone written as a text, has a form here: the rest is
+// reported.
+bool zoned_current_time(const Expression& e) {
+  if (e.is(K::CurrentTimestamp)) return true;
+  const auto* f = e.get_if<K::Function>();
+  if (!f || !f->args.empty()) return false;
+  return word_equal(f->name, "CURRENT_TIMESTAMP") || word_equal(f->name, "NOW");
+}
+
+Result<Expression> at_time_zone(Expression node) {
+  auto& at = node.get<K::AtTimeZone>();
+  const auto* zone = at.zone.get_if<K::Literal>();
+  const bool zone_text = zone && std::holds_alternative<ast::Literal::String>(zone->value);
+  if (!zone_text || !zoned_current_time(at.this_)) return refuse("AT TIME ZONE", "clickhouse");
+  std::vector<Expression> args;
+  args.push_back(std::move(at.this_));
+  args.push_back(std::move(at.zone));
+  return make_named_function("toTimeZone", std::move(args));
+}
+
 }  // namespace
 
 // The IN of a source whose set's NULL makes a miss NULL, for ClickHouse,
@@ -1040,6 +1066,8 @@ Result<Expression> transform_for_clickhouse(Expression node) {
     }
     case K::AnyValue:
       return aggregate_kind<K::AnyValue>(std::move(node), "ANY_VALUE");
+    case K::AtTimeZone:
+      return at_time_zone(std::move(node));
     case K::ApproxCountDistinct:
       return aggregate_kind<K::ApproxCountDistinct>(std::move(node), "APPROX_COUNT_DISTINCT");
     case K::ApproxDistinct:
@@ -1173,6 +1201,7 @@ TW_PASS_ROW(transform_for_clickhouse){
               K::StringAgg,
               K::ListAgg,
               K::AnyValue,
+              K::AtTimeZone,
               K::ApproxCountDistinct,
               K::ApproxDistinct,
               K::ArrayAgg,

@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
-#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
-#include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/databricks/function_calls.h"

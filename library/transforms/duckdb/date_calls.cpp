@@ -11,7 +11,6 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/date_arithmetic/date_arithmetic.h"
 #include "transforms/duckdb/call_rules.h"

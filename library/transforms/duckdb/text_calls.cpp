@@ -13,7 +13,6 @@
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_access.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/duckdb/call_rules.h"

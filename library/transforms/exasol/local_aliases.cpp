@@ -6,7 +6,6 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements.h"
 #include "stack.h"
 #include "text.h"
 #include "tree/build.h"

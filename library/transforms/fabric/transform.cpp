@@ -1,5 +1,4 @@
 #include "transforms/fabric/transform.h"
-#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/conversion_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"

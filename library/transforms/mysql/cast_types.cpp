@@ -10,7 +10,6 @@
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/statements.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/mysql/function_calls.h"

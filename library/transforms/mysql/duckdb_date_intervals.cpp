@@ -11,7 +11,6 @@
 
 #include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/interval_text.h"

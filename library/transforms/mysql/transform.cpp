@@ -73,16 +73,8 @@ Result<Expression> timestamp_diff(Expression node) {
 
 // The zone of AT TIME ZONE turns on the value's type (a local time read in
 // the zone, or a zoned time shown in it), which MySQL's CONVERT_TZ must be
-// told: only the current date and time, which the generator writes, stay.
-Result<Expression> at_time_zone(Expression node) {
-  const Expression& value = node.get<K::AtTimeZone>().this_;
-  if (value.is(K::CurrentDate) || value.is(K::CurrentTimestamp)) return node;
-  if (const auto* f = value.get_if<K::Function>(); f && f->no_parens) {
-    const UpperKey name(f->name);
-    if (name.view() == "CURRENT_TIMESTAMP" || name.view() == "CURRENT_DATE") return node;
-  }
-  return unsupported("AT TIME ZONE");
-}
+// told; MySQL has no AT TIME ZONE, not even after the current time.
+Result<Expression> at_time_zone(Expression) { return unsupported("AT TIME ZONE"); }
 
 // x MEMBER OF(doc->'$.a') as x MEMBER OF(JSON_EXTRACT(doc, '$.a')): the
 // arrow forms are not read inside MEMBER OF.

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

@@ -15,7 +15,6 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/nodes/call_forms.h"
 #include "expressions/nodes/common/interval.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"

@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
-#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/conversion_functions.h"
-#include "expressions/nodes/encoding_functions.h"
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_access.h"

@@ -4,8 +4,6 @@
 
 #include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/leaves.h"
-#include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/statements.h"
 #include "tree/build.h"
 #include "tree/operator_kinds.h"
 

@@ -11,7 +11,6 @@
 
 #include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/call_forms.h"
-#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/datetime_functions.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/json_functions.h"

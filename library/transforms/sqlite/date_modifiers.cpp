@@ -11,7 +11,6 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/interval_text.h"
 #include "transforms/refusal.h"

@@ -29,7 +29,6 @@
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/text_functions.h"

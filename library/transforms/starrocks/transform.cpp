@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
-#include "expressions/nodes/collection_functions.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/json_functions.h"

@@ -1,8 +1,6 @@
 #include "transforms/tsql/node_forms.h"
 #include "expressions/nodes/common/cast.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements.h"
 
 #include "tree/build.h"
 #include "unicode_case.h"

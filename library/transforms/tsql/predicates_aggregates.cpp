@@ -1,10 +1,6 @@
 #include "transforms/tsql/predicates_aggregates.h"
-#include "expressions/nodes/collection_functions.h"
-#include "expressions/nodes/constructors.h"
 #include "expressions/nodes/data_type.h"
-#include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/regex_functions.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 

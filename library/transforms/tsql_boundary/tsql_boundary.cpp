@@ -3,9 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/json_functions.h"
-#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "text.h"
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "expressions/nodes/collection_functions.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"

@@ -267,9 +267,10 @@ TEST(GeneratorDdl, PropertiesDropTruncate) {
   tr.extra_tables.push_back(ast::TruncateTableEntry{table("t2"), false});
   cases.push_back(
       {"truncate postgres", Expression::make<Kind::Truncate>(tr), D::PostgreSQL, "TRUNCATE TABLE t1, t2"});
-  // DuckDB's tables have no descendants: the star says the default.
-  cases.push_back(
-      {"truncate duckdb", Expression::make<Kind::Truncate>(tr), D::DuckDB, "TRUNCATE TABLE t1, t2"});
+  // DuckDB's tables have no descendants: the star says the default; its
+  // TRUNCATE names one table.
+  cases.push_back({"truncate duckdb", Expression::make<Kind::Truncate>(tr), D::DuckDB,
+                   "TRUNCATE TABLE t1; TRUNCATE TABLE t2"});
   cases.push_back(
       {"truncate generic", Expression::make<Kind::Truncate>(tr), D::Generic, "TRUNCATE TABLE t1*, t2"});
 

@@ -36,7 +36,6 @@ TEST(DdlFeatures, DialectSetsPerFeature) {
       {"declare_int_as_integer", [](const DdlFeatures& f) { return f.declare_int_as_integer; }, {"tsql"}},
       {"computed type dropped", [](const DdlFeatures& f) { return !f.computed_column_keeps_type; }, {"tsql"}},
       {"lowercase_range_words", [](const DdlFeatures& f) { return f.lowercase_range_words; }, {"postgresql"}},
-      {"serial_as_identity", [](const DdlFeatures& f) { return f.serial_as_identity; }, {"postgresql"}},
       {"truncate_star", [](const DdlFeatures& f) { return f.truncate_star; }, {"generic"}},
       {"like_in_parentheses",
        [](const DdlFeatures& f) { return f.like_in_parentheses; },

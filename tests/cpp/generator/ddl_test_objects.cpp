@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ddl_support.h"
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -19,7 +19,6 @@
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_access.h"
-#include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"
 

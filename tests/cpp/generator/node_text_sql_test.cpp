@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "support.h"

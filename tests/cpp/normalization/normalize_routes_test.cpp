@@ -16,7 +16,6 @@
 
 #include "entries/entries.h"
 #include "expressions/nodes/operators_clauses.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"
 #include "normalization/aggregates.h"

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "dialects/mod.h"
-#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/data_type.h"
 #include "parser/core/core.h"
 #include "parser/core/parser.h"

@@ -11,7 +11,6 @@
 #include "entries/entries.h"
 #include "entries/transpile.h"
 #include "expressions/nodes/aggregate_functions.h"
-#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/common/unary_func.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/dml.h"

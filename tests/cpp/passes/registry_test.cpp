@@ -16,7 +16,6 @@
 
 #include "entries/entries.h"
 #include "entries/transpile.h"
-#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/queries.h"

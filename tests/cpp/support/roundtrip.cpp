@@ -165,6 +165,30 @@ Expression date_cast(const std::string& text) {
   return Expression::make<Kind::Cast>(std::move(c));
 }
 
+std::optional<Expression> literal_as_written_cast(const Expression& literal, const Target& t) {
+  const auto* lit = literal.get_if<Kind::Literal>();
+  if (!t.dialect || !lit) return std::nullopt;
+  const std::string* text = std::visit(
+      [](const auto& v) -> const std::string* {
+        using V = std::remove_cvref_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, ast::Literal::Timestamp> || std::is_same_v<V, ast::Literal::Datetime>)
+          return &v._0;
+        return nullptr;
+      },
+      lit->value);
+  if (!text) return std::nullopt;
+  auto written = generate_sql(dialect_for_type(*t.dialect), literal);
+  if (!written.ok()) return std::nullopt;
+  auto read = parse_one_sql("SELECT " + *written, *t.dialect);
+  if (!read.ok()) return std::nullopt;
+  auto* select = read->get_if<Kind::Select>();
+  if (!select || select->expressions.size() != 1) return std::nullopt;
+  const auto* cast = select->expressions[0].get_if<Kind::Cast>();
+  const std::string* cast_text = cast ? string_literal_text(cast->this_) : nullptr;
+  if (!cast_text || *cast_text != *text) return std::nullopt;
+  return std::move(select->expressions[0]);
+}
+
 // The singular name of an interval unit.
 std::string_view interval_unit_name(ast::IntervalUnit u) {
   static constexpr std::string_view kNames[] = {"YEAR",        "QUARTER",     "MONTH",     "WEEK",
@@ -349,6 +373,11 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
        "the arrows or has that call"},
       {"DATE literal as CAST",
        "DATE 'text' is CAST('text' AS DATE), and Oracle's TO_DATE('text', 'YYYY-MM-DD')"},
+      {"TIMESTAMP literal as CAST",
+       "TIMESTAMP 'text' and DATETIME 'text' are the CAST of the text to the type the target writes them as "
+       "(DATETIME in MySQL, TIMESTAMP in PostgreSQL), where it writes a CAST"},
+      {"MOD call as %", "MOD(a, b) is a % b, where the target writes the call as the operator"},
+      {"POW as POWER", "POW(a, b) and a ^ b are POWER(a, b), where the target writes POWER"},
       {"date part as word or string", "'day', dd and DAY name one date part (a known part only)"},
       {"DATETRUNC for DATE_TRUNC", "T-SQL's and ClickHouse's name of the same call"},
       {"reserved name quoted",
@@ -361,6 +390,8 @@ std::span<const SpellingLeftAside> spellings_left_aside() {
       {"character type spelling",
        "TEXT, STRING and VARCHAR without a length, where the target writes them alike"},
       {"NOT x IS NULL", "x IS NOT NULL, where the target writes the negation in front"},
+      {"NOT x BETWEEN", "x NOT BETWEEN a AND b, where the target writes the negation in front"},
+      {"IF as CASE", "IF(c, a, b) is CASE WHEN c THEN a ELSE b END, where the target writes IF so"},
       {"row limit as TOP or FETCH FIRST", "LIMIT n, TOP n and FETCH FIRST n ROWS ONLY keep the first n rows"},
       {"DISTINCT after a set operator", "a set operation without ALL removes duplicates either way"},
       {"source alias quoted", "an alias the target would not read bare, quoted where it never writes AS"},

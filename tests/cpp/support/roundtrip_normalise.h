@@ -72,6 +72,9 @@ bool takes_date_part_first(std::string name);
 void normalise_date_part_argument(Expression& e);
 const std::string* string_literal_text(const Expression& e);
 Expression date_cast(const std::string& text);
+// The CAST the target of `t` writes the TIMESTAMP or DATETIME literal
+// `literal` as, read back there; none where it writes no CAST of that text.
+std::optional<Expression> literal_as_written_cast(const Expression& literal, const Target& t);
 std::string_view interval_unit_name(ast::IntervalUnit u);
 void normalise_row_limit(ast::Select& select);
 void normalise_count_filter(ast::CountFunc& count);

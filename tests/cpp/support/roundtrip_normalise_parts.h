@@ -199,11 +199,52 @@ void normalise_kind(Expression& e, const Target& t) {
       }
     }
   }
-  // A DATE literal is written CAST('...' AS DATE) by most targets.
+  // A DATE literal is written CAST('...' AS DATE) by most targets; a
+  // TIMESTAMP or DATETIME literal compares as the CAST its target writes it
+  // as, where it writes one ([TIMESTAMP literal as CAST]).
   if constexpr (K == Kind::Literal) {
     if (auto* d = std::get_if<ast::Literal::Date>(&e.get<K>().value)) {
       const std::string text = std::move(d->_0);
       e = date_cast(text);
+    } else if (std::holds_alternative<ast::Literal::Timestamp>(e.get<K>().value) ||
+               std::holds_alternative<ast::Literal::Datetime>(e.get<K>().value)) {
+      if (std::optional<Expression> cast = literal_as_written_cast(e, t)) e = std::move(*cast);
+    }
+  }
+  // Where the target writes MOD(a, b) as a % b, the call compares as the
+  // operator ([MOD call as %]); the parentheses the writer puts around an
+  // arithmetic operand only group it.
+  if constexpr (K == Kind::ModFunc) {
+    if (t.features && t.features->typed.mod_function_as_operator) {
+      auto& call = e.get<K>();
+      ast::BinaryOp op;
+      op.left = std::move(call.this_);
+      op.right = std::move(call.expression);
+      e = Expression::make<Kind::Mod>(std::move(op));
+    }
+  }
+  if constexpr (K == Kind::Mod || K == Kind::ModFunc) {
+    if (e.is(Kind::Mod) && t.features && t.features->typed.mod_function_as_operator) {
+      auto& op = e.get<Kind::Mod>();
+      for (Expression* side : {&op.left, &op.right}) {
+        auto* paren = side->template get_if<Kind::Paren>();
+        if (!paren || !paren->trailing_comments.empty()) continue;
+        Expression inner = std::move(paren->this_);
+        *side = std::move(inner);
+      }
+    }
+  }
+  // POW(a, b) and a ^ b are written POWER(a, b), which reads back as a
+  // plain call ([POW as POWER]).
+  if constexpr (K == Kind::Power) {
+    if (t.features && !t.features->typed.power_operator) {
+      auto& power = e.get<K>();
+      ast::Function call;
+      call.name = "POWER";
+      call.args.push_back(std::move(power.this_));
+      call.args.push_back(std::move(power.expression));
+      e = Expression::make<Kind::Function>(std::move(call));
+      return;
     }
   }
   // Targets that write x IS NOT NULL as NOT x IS NULL read it back as a
@@ -218,6 +259,30 @@ void normalise_kind(Expression& e, const Target& t) {
         e = Expression::make<Kind::IsNull>(std::move(negated));
         return;
       }
+    }
+  }
+  // Targets that write x NOT BETWEEN a AND b as NOT x BETWEEN a AND b read
+  // it back as a NOT around the test ([NOT x BETWEEN]).
+  if constexpr (K == Kind::Not) {
+    if (t.features && t.features->not_between_prefix) {
+      if (auto* test = e.get<K>().this_.template get_if<Kind::Between>(); test && !test->not_) {
+        ast::Between negated = std::move(*test);
+        negated.not_ = true;
+        e = Expression::make<Kind::Between>(std::move(negated));
+        return;
+      }
+    }
+  }
+  // Targets that write IF(c, a, b) as CASE WHEN c THEN a ELSE b END read it
+  // back as that CASE ([IF as CASE]).
+  if constexpr (K == Kind::IfFunc) {
+    if (t.features && t.features->if_form == IfForm::CaseEmulation) {
+      auto& call = e.get<K>();
+      ast::Case c;
+      c.whens.emplace_back(std::move(call.condition), std::move(call.true_value));
+      c.else_ = std::move(call.false_value);
+      e = Expression::make<Kind::Case>(std::move(c));
+      return;
     }
   }
   // Targets without boolean literals write TRUE and FALSE as 1 and 0.

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "expressions/nodes/datetime_functions.h"
-#include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"
 #include "passes/rewrites.h"
 #include "transforms/mysql/write_case.h"

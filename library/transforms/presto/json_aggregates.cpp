@@ -1,0 +1,195 @@
+// The JSON aggregates for the Trino family (Presto, Trino, Dune, Athena), which
+// has neither JSON_ARRAYAGG nor JSON_OBJECTAGG: the values gathered by the
+// family's own aggregate and the result cast to JSON.
+//   JSON_ARRAYAGG(x ORDER BY y NULL ON NULL)   -> CAST(ARRAY_AGG(x ORDER BY y) AS JSON)
+//   JSON_ARRAYAGG(x ABSENT ON NULL)            -> CAST(ARRAY_AGG(x) FILTER (WHERE x IS NOT NULL) AS JSON)
+//   JSON_OBJECTAGG(KEY k VALUE v)              -> CAST(MAP_AGG(k, v) AS JSON)
+//   JSON_OBJECTAGG(KEY k VALUE v ABSENT ON NULL)
+//                                              -> CAST(MAP_AGG(k, v) FILTER (WHERE v IS NOT NULL) AS JSON)
+// ARRAY_AGG keeps NULL elements, and the cast of an array or a map writes
+// them as JSON null; both aggregates are NULL over no rows, as the JSON
+// aggregates are. A FILTER of the source stays the aggregate's, beside the
+// one that leaves NULL values out. An array aggregate that names neither
+// NULL ON NULL nor ABSENT ON NULL keeps its report: the dialects differ on
+// whether it keeps NULLs. An object aggregate without one keeps its NULL
+// values, as every dialect's does. UNIQUE KEYS, RETURNING and STRICT have
+// no place in the cast and keep the report too.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/aggregate_functions.h"
+#include "expressions/nodes/common/this_text_record.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/json_functions.h"
+#include "expressions/nodes/leaves.h"
+#include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/shared_records.h"
+#include "transforms/pass_row.h"
+#include "transforms/refusal.h"
+#include "transforms/statement_context.h"
+#include "tree/build.h"
+#include "unicode_case.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+// What the two spellings of each JSON aggregate hold, read into one shape.
+struct Gathered {
+  std::string_view aggregate;  // ARRAY_AGG or MAP_AGG
+  std::vector<Expression> args;
+  std::vector<ast::Ordered> order_by;
+  std::optional<ast::JsonNullHandling> nulls;
+  std::optional<Expression> filter;
+};
+
+// The NULL clause of the SQL/JSON reading, kept as its words: none when the
+// call names none, an error for words of no known clause.
+Result<std::optional<ast::JsonNullHandling>> null_clause(const std::optional<Expression>& clause,
+                                                         std::string_view what, DialectType dialect) {
+  if (!clause) return std::optional<ast::JsonNullHandling>{};
+  const auto* words = clause->get_if<K::Var>();
+  const std::string text = words ? unicode_upper(words->this_) : std::string();
+  if (text == "NULL ON NULL") return std::optional<ast::JsonNullHandling>{ast::JsonNullHandling::NullOnNull};
+  if (text == "ABSENT ON NULL")
+    return std::optional<ast::JsonNullHandling>{ast::JsonNullHandling::AbsentOnNull};
+  return refuse(std::string(what) + " with this NULL clause", dialect);
+}
+
+Result<Gathered> gathered(Expression& node, DialectType dialect) {
+  Gathered g;
+  switch (node.kind()) {
+    case K::JsonArrayAgg: {
+      auto& r = node.get<K::JsonArrayAgg>();
+      g.aggregate = "ARRAY_AGG";
+      g.args.push_back(std::move(r.this_));
+      if (r.order_by) g.order_by = std::move(*r.order_by);
+      g.nulls = r.null_handling;
+      g.filter = std::move(r.filter);
+      return g;
+    }
+    case K::JSONArrayAgg: {
+      auto& r = node.get<K::JSONArrayAgg>();
+      if (r.return_type || r.strict) return refuse("JSON_ARRAYAGG with RETURNING or STRICT", dialect);
+      TW_TRY(std::optional<ast::JsonNullHandling> nulls,
+             null_clause(r.null_handling, "JSON_ARRAYAGG", dialect));
+      if (r.order) {
+        auto* order = r.order->get_if<K::OrderBy>();
+        if (!order) return refuse("JSON_ARRAYAGG with this ORDER BY", dialect);
+        g.order_by = std::move(order->expressions);
+      }
+      g.aggregate = "ARRAY_AGG";
+      g.args.push_back(std::move(r.this_));
+      g.nulls = nulls;
+      return g;
+    }
+    case K::JsonObjectAgg: {
+      auto& r = node.get<K::JsonObjectAgg>();
+      g.aggregate = "MAP_AGG";
+      g.args.push_back(std::move(r.key));
+      g.args.push_back(std::move(r.value_));
+      g.nulls = r.null_handling.value_or(ast::JsonNullHandling::NullOnNull);
+      g.filter = std::move(r.filter);
+      return g;
+    }
+    default: {
+      auto& r = node.get<K::JSONObjectAgg>();
+      if (r.unique_keys || r.return_type || r.encoding)
+        return refuse("JSON_OBJECTAGG with UNIQUE KEYS or RETURNING", dialect);
+      auto* pair = r.expressions.size() == 1 ? r.expressions.front().get_if<K::JSONKeyValue>() : nullptr;
+      if (!pair) return refuse("JSON_OBJECTAGG of this key and value", dialect);
+      TW_TRY(std::optional<ast::JsonNullHandling> nulls,
+             null_clause(r.null_handling, "JSON_OBJECTAGG", dialect));
+      g.aggregate = "MAP_AGG";
+      g.args.push_back(std::move(pair->this_));
+      g.args.push_back(std::move(pair->expression));
+      g.nulls = nulls.value_or(ast::JsonNullHandling::NullOnNull);
+      return g;
+    }
+  }
+}
+
+Expression not_null(Expression e) {
+  ast::IsNull test;
+  test.this_ = std::move(e);
+  test.not_ = true;
+  return Expression::make<K::IsNull>(std::move(test));
+}
+
+Expression and_filters(std::optional<Expression> first, Expression second) {
+  if (!first) return second;
+  return make_and(make_paren(std::move(*first)), make_paren(std::move(second)));
+}
+
+Result<Expression> as_cast_of_aggregate(Expression node, std::optional<Expression> outer_filter,
+                                        DialectType dialect) {
+  TW_TRY(Gathered g, gathered(node, dialect));
+  if (!g.nulls)
+    return refuse("JSON_ARRAYAGG without NULL ON NULL or ABSENT ON NULL (whether it keeps NULLs)", dialect);
+  std::optional<Expression> filter = std::move(g.filter);
+  if (outer_filter) filter = and_filters(std::move(filter), std::move(*outer_filter));
+  if (*g.nulls == ast::JsonNullHandling::AbsentOnNull)
+    filter = and_filters(std::move(filter), not_null(Expression(g.args.back())));
+  ast::AggregateFunction agg;
+  agg.name = std::string(g.aggregate);
+  agg.args = std::move(g.args);
+  agg.order_by = std::move(g.order_by);
+  agg.filter = std::move(filter);
+  ast::Cast cast;
+  cast.this_ = Expression::make<K::AggregateFunction>(std::move(agg));
+  cast.to = ast::DataType(ast::DataType::Json{});
+  return make_cast_node(std::move(cast));
+}
+
+bool json_aggregate(const Expression& e) {
+  return e.is(K::JsonArrayAgg) || e.is(K::JSONArrayAgg) || e.is(K::JsonObjectAgg) || e.is(K::JSONObjectAgg);
+}
+
+// The aggregate inside the cast written above, for the FILTER after it.
+ast::AggregateFunction* cast_aggregate(Expression& e) {
+  auto* cast = e.get_if<K::Cast>();
+  if (!cast || !cast->to.get_if<ast::DataType::Json>()) return nullptr;
+  auto* agg = cast->this_.get_if<K::AggregateFunction>();
+  if (!agg || (agg->name != "ARRAY_AGG" && agg->name != "MAP_AGG")) return nullptr;
+  return agg;
+}
+
+// A FILTER written after the call (FILTER (WHERE c) of the SQL/JSON
+// reading) goes into the aggregate it filters, whether the call under it
+// is rewritten already or not.
+Result<Expression> rewrite(Expression node, const StatementContext& context) {
+  const DialectType dialect = context.write_kind();
+  if (!node.is(K::Filter)) return as_cast_of_aggregate(std::move(node), std::nullopt, dialect);
+  auto& f = node.get<K::Filter>();
+  if (json_aggregate(f.this_))
+    return as_cast_of_aggregate(std::move(f.this_), std::move(f.expression), dialect);
+  ast::AggregateFunction* agg = cast_aggregate(f.this_);
+  if (!agg) return node;
+  agg->filter = and_filters(std::move(agg->filter), std::move(f.expression));
+  return std::move(f.this_);
+}
+
+}  // namespace
+
+TW_PASS_ROW(presto_family_json_aggregates){
+    .name = "presto_family_json_aggregates",
+    .stage = Stage::DialectNodes,
+    .before = {{"transform_for_presto",
+                "the family's own rewrites of ARRAY_AGG and MAP_AGG see the calls written here"},
+               {"transform_for_trino",
+                "the family's own rewrites of ARRAY_AGG and MAP_AGG see the calls written here"},
+               {"transform_for_athena",
+                "the family's own rewrites of ARRAY_AGG and MAP_AGG see the calls written here"}},
+    .action = Action::Node,
+    .write = DialectSet{DialectType::Presto, DialectType::Trino, DialectType::Dune, DialectType::Athena},
+    .dialects = DialectSet{DialectType::Presto, DialectType::Trino, DialectType::Dune, DialectType::Athena},
+    .node = rewrite,
+    .kinds = {K::Filter, K::JsonArrayAgg, K::JSONArrayAgg, K::JsonObjectAgg, K::JSONObjectAgg},
+};
+
+}  // namespace tarnwick
