@@ -48,6 +48,7 @@
 #include "transforms/refusal.h"
 #include "tree/budget.h"
 #include "tree/build.h"
+#include "tree/choice_branches.h"
 #include "tree/number_literal.h"
 
 namespace tarnwick {
@@ -269,32 +270,50 @@ bool moment_moved_by_days(Expression& node, const NormalizationContext&) {
   if (node.is(K::Add) && shown_moment(op.right) && other(op.left)) return true;
   return shown_moment(op.left) && other(op.right);
 }
-// A DATE less a column of a type not known or its MIN or MAX (or that less a
-// DATE), where the source's difference counts the days between two dates
-// and a date less a whole number is a date, and the target's `-` gives
-// neither (a difference of numbers or of texts): the column may be either,
-// so the difference is reported.
+// A column of a type not known, its MIN or MAX (which keep its type), a
+// scalar subquery selecting one, or a CASE or COALESCE whose values are such
+// columns, dates or NULL, one at least such a column: what a date may be
+// less as a date or as a count of days.
+bool unknown_column_or_choice_of_one(const Expression& e) {
+  const Expression* x = &e;
+  for (;;) {
+    if (const auto* p = x->get_if<K::Paren>()) {
+      x = &p->this_;
+    } else if (x->is(K::Min) || x->is(K::Max)) {
+      x = &shared_record<ast::AggFunc>(*x).this_;
+    } else if (const auto* sub = x->get_if<K::Subquery>()) {
+      const auto* select = sub->this_.get_if<K::Select>();
+      if (!select || select->expressions.size() != 1) return false;
+      x = &select->expressions.front();
+      if (const auto* alias = x->get_if<K::Alias>()) x = &alias->this_;
+    } else {
+      break;
+    }
+  }
+  if (x->is(K::Column)) return temporal_operand_class(*x) == TemporalOperandClass::Unknown;
+  bool column = false;
+  auto branch = [&column](const Expression& b) {
+    if (b.is(K::Null) || date_shown(b)) return true;
+    const bool unknown = unknown_column_or_choice_of_one(b);
+    column = column || unknown;
+    return unknown;
+  };
+  const std::optional<bool> shown = choice_branches_show(*x, branch);
+  return shown.value_or(false) && column;
+}
+// A DATE less a column of a type not known, or a value that is one when it
+// is not a date (see above), or that less a DATE, where the source's
+// difference counts the days between two dates and a date less a whole
+// number is a date, and the target's `-` gives neither (a difference of
+// numbers or of texts): the column may be either, so the difference is
+// reported.
 bool date_less_unknown_column(const Expression& node, const NormalizationContext& c) {
   if (!source_row(c).date_difference_is_day_count || !source_row(c).date_minus_days_is_date ||
       !target_row(c).days_between_dates_by_call)
     return false;
-  using C = TemporalOperandClass;
   const auto& d = node.get<K::Sub>();
-  // A column, or the MIN or MAX of one, which keeps its type.
-  auto column = [](const Expression& e) {
-    const Expression* x = &e;
-    for (;;) {
-      if (const auto* p = x->get_if<K::Paren>()) {
-        x = &p->this_;
-      } else if (x->is(K::Min) || x->is(K::Max)) {
-        x = &shared_record<ast::AggFunc>(*x).this_;
-      } else {
-        break;
-      }
-    }
-    return x->is(K::Column) && temporal_operand_class(*x) == C::Unknown;
-  };
-  return (date_shown(d.left) && column(d.right)) || (column(d.left) && date_shown(d.right));
+  return (date_shown(d.left) && unknown_column_or_choice_of_one(d.right)) ||
+         (unknown_column_or_choice_of_one(d.left) && date_shown(d.right));
 }
 // A TIMESTAMP less a TIMESTAMP, a DATE or a column of a type not known (or
 // that less a TIMESTAMP), where the source and the target read the

@@ -282,6 +282,14 @@ bool shown_date(const Expression& e) {
   if (const auto* m = e.get_if<Kind::Min>()) return shown_date(m->this_);
   if (const auto* m = e.get_if<Kind::Max>()) return shown_date(m->this_);
   if (const std::optional<bool> shown = choice_branches_show(e, date_or_null)) return *shown;
+  // A scalar subquery's value is its one output column's.
+  if (const auto* sub = e.get_if<Kind::Subquery>()) {
+    const auto* select = sub->this_.get_if<Kind::Select>();
+    if (!select || select->expressions.size() != 1) return false;
+    const Expression* x = &select->expressions.front();
+    if (const auto* alias = x->get_if<Kind::Alias>()) x = &alias->this_;
+    return shown_date(*x);
+  }
   if (e.is(Kind::Add) || e.is(Kind::Sub)) {
     const bool taken = e.is(Kind::Sub);
     const ast::BinaryOp& op = taken ? e.get<Kind::Sub>() : e.get<Kind::Add>();
@@ -341,11 +349,12 @@ bool shows_day_count(const Expression& e, bool taken) {
   }
   if (taken) return false;
   // Added to a date, where no other date may go: a column, or arithmetic of
-  // columns and numbers (a call may give an interval).
+  // columns and numbers, a quotient among it (a call may give an interval).
   if (e.is(Kind::Column)) return true;
   const ast::BinaryOp* op = e.is(Kind::Add)   ? &e.get<Kind::Add>()
                             : e.is(Kind::Sub) ? &e.get<Kind::Sub>()
                             : e.is(Kind::Mul) ? &e.get<Kind::Mul>()
+                            : e.is(Kind::Div) ? &e.get<Kind::Div>()
                                               : nullptr;
   return op && shows_day_count(op->left, false) && shows_day_count(op->right, false);
 }

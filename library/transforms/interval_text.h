@@ -46,8 +46,9 @@ TemporalOperand temporal_operand(const Expression& e);
 // Where a date plus or less a count of days is a date (PostgreSQL, DuckDB,
 // and the MySQL form written for them, d + INTERVAL n DAY): whether the
 // value is known to be a DATE. Beyond `temporal_operand`'s forms, a date
-// moved so by days, the MIN or MAX of a date, and a CASE or COALESCE whose
-// values are dates or NULL (one at least a date).
+// moved so by days, the MIN or MAX of a date, a scalar subquery selecting
+// one, and a CASE or COALESCE whose values are dates or NULL (one at least a
+// date).
 bool shown_date(const Expression& e);
 
 // A TIME literal or a cast to TIME.
@@ -57,7 +58,9 @@ bool shows_time_of_day(const Expression& e);
 // days between two dates, so a value `taken` from a date must show it is a
 // number (a number literal, a cast to an integer type, a count, a length or
 // a position, a number call such as ABS or TRUNC, the MIN, MAX or SUM of
-// one, a CASE or COALESCE of them, or a subquery selecting one).
+// one, a CASE or COALESCE of them, or a subquery selecting one); one added
+// may be a column too, or sums, differences, products and quotients of such
+// values.
 bool shows_day_count(const Expression& e, bool taken);
 
 }  // namespace tarnwick

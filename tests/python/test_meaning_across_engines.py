@@ -14,7 +14,8 @@ CASES = [
     ("sqlite", "duckdb", "SELECT 7 / 2, (1 + 6) / 2", "SELECT 7 // 2, (1 + 6) // 2"),
     # Fractional operands keep the division as written (an integer or a
     # column and a bare column of unknown type are reported).
-    ("postgresql", "mysql", "SELECT 7 / 2.0, 7.5 / 2, n / 2.5", "SELECT 7 / 2.0, 7.5 / 2, n / 2.5"),
+    ("postgresql", "mysql", "SELECT AVG(n) / m, 7 / 2.0, 7.5 / 2, n / 2.5",
+     "SELECT AVG(n) / m, 7 / 2.0, 7.5 / 2, n / 2.5"),
     ("postgresql", "postgresql", "SELECT 7 / 2", "SELECT 7 / 2"),
     # SQLite's LIKE ignores ASCII case.
     ("sqlite", "postgresql", "SELECT a LIKE 'B%', a NOT LIKE 'x!_' ESCAPE '!'",

@@ -8,7 +8,7 @@
 // cast, a column typed by a schema, a difference of two dates, a call whose
 // value is an integer in every dialect (COUNT, lengths, positions, codes,
 // ROW_NUMBER, RANK, NTILE: `kIntegerValuedKinds`), such a
-// call over a window or with a FILTER, MIN, MAX or SUM of an integer, CASE,
+// call over a window or with a FILTER, MIN, MAX, SUM or ABS of an integer, CASE,
 // IIF, COALESCE, GREATEST, LEAST or the scalar MIN and MAX of integers, a scalar subquery of one of
 // these, and arithmetic of these. A division of such an integer and a
 // column whose type is not known is reported (the column holds integers
@@ -16,9 +16,10 @@
 // so is one of such an integer and an operand that is an integer when its
 // columns are (a sum, extreme, choice or arithmetic of a column and
 // integers), and so is one of two such operands (a column over a column,
-// a column's remainder over a column); one whose operand types are
-// otherwise not known (a fraction among them, a call of another type)
-// stays as written: guessing would change the rows of the other case.
+// a column's remainder over a column, a sum over a column); one whose
+// operand types are otherwise not known (a fraction among them, a call of
+// another type) stays as written: guessing would change the rows of the
+// other case.
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -81,17 +82,19 @@ bool integer_operand(const Expression& e) {
     if (const auto* a = column->get_if<Kind::Alias>()) column = &a->this_;
     return stack::grow_stack([&] { return integer_operand(*column); });
   }
-  // A window's value is its function's, a FILTER's its call's; MIN and MAX
-  // keep their value's type, and a SUM of integers is an integer.
+  // A window's value is its function's, a FILTER's its call's; MIN, MAX
+  // and ABS keep their value's type, and a SUM of integers is an integer.
   if (p->is(Kind::WindowFunction) || p->is(Kind::Filter) || p->is(Kind::Min) || p->is(Kind::Max) ||
-      p->is(Kind::Sum)) {
+      p->is(Kind::Sum) || p->is(Kind::Abs)) {
     const Expression* inner = this_child(*p);
     return inner && stack::grow_stack([&] { return integer_operand(*inner); });
   }
-  // Calls read as they are written: the code of a character, and the
-  // smallest or largest of several values.
+  // Calls read as they are written: the code of a character, the length
+  // of a JSON array, and the smallest or largest of several values.
   if (const auto* f = p->get_if<Kind::Function>(); f != nullptr && f->qualified_name.empty()) {
-    if (word_equal(f->name, "UNICODE") || word_equal(f->name, "JSON_ARRAY_LENGTH")) return true;
+    if (word_equal(f->name, "UNICODE") || word_equal(f->name, "ASCII") ||
+        word_equal(f->name, "JSON_ARRAY_LENGTH"))
+      return true;
     if ((word_equal(f->name, "MIN") || word_equal(f->name, "MAX")) && f->args.size() > 1)
       return stack::grow_stack([&] { return all_integer_operands(f->args); });
   }
@@ -145,8 +148,8 @@ bool integer_by_columns(const Expression& e);
 bool integer_or_by_columns(const Expression& e) { return integer_operand(e) || integer_by_columns(e); }
 
 // Whether an operand is an integer when the columns of types not known in
-// it hold integers, as they do more often than not: such a column, and MIN,
-// MAX, SUM, a window or FILTER, CASE, COALESCE, GREATEST, LEAST, the scalar
+// it hold integers, as they do more often than not: such a column, and a
+// scalar subquery, MIN, MAX, SUM, ABS, a window or FILTER, CASE, COALESCE, GREATEST, LEAST, the scalar
 // MIN and MAX and arithmetic of such operands and integers, one of them
 // such a column.
 bool integer_by_columns(const Expression& e) {
@@ -157,8 +160,15 @@ bool integer_by_columns(const Expression& e) {
     p = inner;
   }
   if (bare_column(*p)) return true;
+  if (const auto* q = p->get_if<Kind::Subquery>()) {
+    const auto* select = q->this_.get_if<Kind::Select>();
+    if (!select || select->expressions.size() != 1) return false;
+    const Expression* column = &select->expressions.front();
+    if (const auto* a = column->get_if<Kind::Alias>()) column = &a->this_;
+    return stack::grow_stack([&] { return integer_by_columns(*column); });
+  }
   if (p->is(Kind::WindowFunction) || p->is(Kind::Filter) || p->is(Kind::Min) || p->is(Kind::Max) ||
-      p->is(Kind::Sum)) {
+      p->is(Kind::Sum) || p->is(Kind::Abs)) {
     const Expression* inner = this_child(*p);
     return inner && stack::grow_stack([&] { return integer_by_columns(*inner); });
   }
@@ -230,8 +240,8 @@ Result<Expression> integer_division(Expression node, const StatementContext& c) 
         c.write_kind());
   }
   // Two operands that are integers when their columns hold integers, the
-  // text showing neither to be one (a column over a column): the same,
-  // reported.
+  // text showing neither to be one (a column over a column, a sum over a
+  // column): the same again, reported.
   if (!left && !right && integer_by_columns(div.left) && integer_by_columns(div.right)) {
     std::string text = "a division";
     if (auto written = default_sql_text(node)) text += " (" + *written + ")";
