@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -322,6 +323,10 @@ struct ConstructRow {
   // A target's writer that spells the construct another way, so that the
   // row does not apply to it (null: none does).
   bool (*written_otherwise)(DialectType target) = nullptr;
+  // The kinds the statement's facts name wherever the row can find its
+  // construct (none: any statement): on a statement whose facts name none
+  // of them, the row has nothing to find.
+  KindSet held{};
 };
 
 template <class Record>
@@ -1335,7 +1340,9 @@ const ConstructRow kConstructRows[] = {
     {"aggregate FILTER clauses", aggregate_kind_set() | KindSet{K::Filter}, aggregate_filter,
      DialectSet{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::BigQuery, D::Snowflake, D::Hive,
                 D::Redshift, D::TSQL, D::Fabric, D::Oracle, D::Teradata},
-     filter_written_as_case},
+     filter_written_as_case,
+     // An aggregate's FILTER counts as the kind `Filter` in the facts.
+     KindSet{K::Filter}},
     {"TOP ... PERCENT", {K::Select}, top_percent, DialectSet::all().without(kTopModifiersTaken)},
     {"TOP ... WITH TIES", {K::Select}, top_with_ties, DialectSet::all().without(kTopModifiersTaken)},
     {"GROUP BY ALL",
@@ -1915,6 +1922,10 @@ struct ConstructRows {
   std::vector<const ConstructRow*> rows;
   std::array<std::uint16_t, kKindCount + 1> first{};
   KindSet kinds;
+  // The kinds tested by a row that names no kinds to be held (`held`).
+  KindSet kinds_of_ungated_rows;
+  // The kinds the gated rows ask the facts for, all together.
+  KindSet held;
 
   ConstructRows(DialectType source, DialectType target) {
     std::vector<const ConstructRow*> lacked;
@@ -1924,6 +1935,11 @@ struct ConstructRows {
         if (row.written_otherwise && row.written_otherwise(target)) continue;
         lacked.push_back(&row);
         kinds = kinds | row.kinds;
+        if (row.held.empty()) {
+          kinds_of_ungated_rows = kinds_of_ungated_rows | row.kinds;
+        } else {
+          held = held | row.held;
+        }
       }
     }
     for (std::size_t k = 0; k < kKindCount; ++k) {
@@ -2060,6 +2076,8 @@ enum RuleGroup : std::uint16_t {
   kPredicateAndFrameGroup = 1 << 8,
   // The PostgreSQL-source rules, which look at every kind.
   kPostgresqlSourceGroup = 1 << 9,
+  // Not a group: the kind has rows of constructs the target cannot run.
+  kConstructRowsHere = 1 << 10,
 };
 
 // The groups that look at each kind (made once): a node is handed to the
@@ -2089,6 +2107,73 @@ const std::array<std::uint16_t, kKindCount>& groups_of_kinds() {
   return kGroups;
 }
 
+// What a statement's facts may leave idle of a pair's rules, a bit each:
+// the row-value rules of the comparisons (no tuple or call in the tree), the
+// aggregate-argument rules (no star or query below its root), the construct
+// rows that ask the facts for a kind the tree does not hold.
+enum IdleRules : std::uint8_t {
+  kRowValuesIdle = 1 << 0,
+  kAggregateArgumentsIdle = 1 << 1,
+  kGatedRowsIdle = 1 << 2,
+};
+constexpr std::size_t kIdleVariants = 8;
+
+// What the walk does for one pair under one set of `IdleRules`.
+struct VisitTable {
+  // What a visit of a node of each kind runs, read with one look-up: the
+  // groups that apply and look at the kind, with `kConstructRowsHere` where
+  // construct rows test it.
+  std::array<std::uint16_t, kKindCount> by_kind{};
+  // The kinds of the nodes the walk hands to a rule, with those the window
+  // and ordered-set diagnostics look for.
+  KindSet looked_at;
+};
+
+// The visit table for the groups `groups`, the construct rows `constructs`
+// and the idle rules `idle`, where the window diagnostics run or not. Made
+// once for each such four and shared by the pairs that have them (called
+// only while the pair table is made, which no other thread reads until
+// done).
+const VisitTable* visit_table(std::uint16_t groups, const ConstructRows& constructs, std::uint8_t idle,
+                              bool windows_looked_at) {
+  struct Made {
+    std::uint16_t groups;
+    const ConstructRows* constructs;
+    std::uint8_t idle;
+    bool windows_looked_at;
+    std::unique_ptr<VisitTable> table;
+  };
+  static std::vector<Made> made;
+  for (const Made& m : made) {
+    if (m.groups == groups && m.constructs == &constructs && m.idle == idle &&
+        m.windows_looked_at == windows_looked_at)
+      return m.table.get();
+  }
+  auto table = std::make_unique<VisitTable>();
+  const auto& groups_of_kind = groups_of_kinds();
+  const KindSet& aggregates = aggregate_kind_set();
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    const auto kind = static_cast<Kind>(k);
+    std::uint16_t g = groups_of_kind[k] & groups;
+    // Of the predicate group, a comparison has only the row-value rules.
+    if ((idle & kRowValuesIdle) && kRowValueComparisons.has(kind))
+      g = static_cast<std::uint16_t>(g & ~kPredicateAndFrameGroup);
+    // Of the join group, an aggregate has only its argument rules.
+    if ((idle & kAggregateArgumentsIdle) && aggregates.has(kind) && !kJoinAndTableKinds.has(kind))
+      g = static_cast<std::uint16_t>(g & ~kJoinAndArgumentGroup);
+    const bool rows_here = (idle & kGatedRowsIdle) ? constructs.kinds_of_ungated_rows.has(kind)
+                                                   : constructs.first[k] != constructs.first[k + 1];
+    table->by_kind[k] = static_cast<std::uint16_t>(g | (rows_here ? kConstructRowsHere : 0));
+    if (table->by_kind[k]) table->looked_at.add(kind);
+  }
+  if (windows_looked_at) {
+    table->looked_at.add(K::WindowFunction);
+    table->looked_at.add(K::WithinGroup);
+  }
+  made.push_back({groups, &constructs, idle, windows_looked_at, std::move(table)});
+  return made.back().table.get();
+}
+
 // The rules of `Walk::node_rules` that apply between one pair of dialects,
 // read from the two dialects' rows once for every pair (on first use, and
 // only read after): a statement's check then asks no row of a dialect, and
@@ -2103,12 +2188,12 @@ struct PairRules {
   // The PostgreSQL-source prepasses run (they look at the whole tree).
   bool postgresql_prepasses = false;
   bool window_and_ordered_set_forms_missing = false;
-  // The kinds of the nodes the walk hands to a rule, with those the window
-  // and ordered-set diagnostics look for.
-  KindSet looked_at;
-  // The same without the comparisons that only the row-value rules look
-  // at: what a statement without a row value has to be walked for.
-  KindSet looked_at_without_row_values;
+  // The `IdleRules` bits that change what a visit runs for the pair: a
+  // bit of rules the pair does not have changes nothing.
+  std::uint8_t idle_that_matters = 0;
+  // What the walk does, by the `IdleRules` bits of a statement (those
+  // that matter alone: the others stay null).
+  std::array<const VisitTable*, kIdleVariants> variants{};
 
   PairRules() = default;
   PairRules(D source, D target) : constructs(&construct_rows(source, target)) {
@@ -2137,19 +2222,12 @@ struct PairRules {
     own_explode_kept = source == target && f.own_explode_kept;
     postgresql_prepasses = p.postgresql_family_constructs && f.postgresql_family_constructs_missing;
     window_and_ordered_set_forms_missing = f.window_and_ordered_set_forms_missing;
-    if (window_and_ordered_set_forms_missing) {
-      looked_at.add(K::WindowFunction);
-      looked_at.add(K::WithinGroup);
-    }
-    const auto& groups_of_kind = groups_of_kinds();
-    for (std::size_t k = 0; k < kKindCount; ++k) {
-      const auto kind = static_cast<Kind>(k);
-      const bool rows_here = constructs->first[k] != constructs->first[k + 1];
-      if ((groups_of_kind[k] & groups) || rows_here) looked_at.add(kind);
-      // A comparison that only the predicate group's rules look at.
-      const bool row_value_rules_alone = kRowValueComparisons.has(kind) && !rows_here &&
-                                         !(groups_of_kind[k] & groups & ~kPredicateAndFrameGroup);
-      if (looked_at.has(kind) && !row_value_rules_alone) looked_at_without_row_values.add(kind);
+    if (groups & kPredicateAndFrameGroup) idle_that_matters |= kRowValuesIdle;
+    if (groups & kJoinAndArgumentGroup) idle_that_matters |= kAggregateArgumentsIdle;
+    if (!constructs->held.empty()) idle_that_matters |= kGatedRowsIdle;
+    for (std::uint8_t idle = 0; idle < kIdleVariants; ++idle) {
+      if ((idle & idle_that_matters) == idle)
+        variants[idle] = visit_table(groups, *constructs, idle, window_and_ordered_set_forms_missing);
     }
   }
 };
@@ -2171,17 +2249,17 @@ struct Walk {
   D target;
   const std::vector<const Expression*>& grouping_set_tuples;
   const PairRules& rules;
-  const std::array<std::uint16_t, kKindCount>& groups_of_kind;
   Messages& m;
-  // What the statement's facts leave to look for: the row-value
-  // comparisons, the arguments of aggregates.
-  bool row_values_looked_at = true;
+  // What a visit runs by kind, for the rules the statement's facts leave
+  // to look for (`VisitTable`).
+  const std::uint16_t* by_kind = nullptr;
+  // Whether an aggregate's arguments may hold what its rules look for.
   bool aggregate_arguments_looked_at = true;
 
   // The rules of the groups `g` (those of the node's kind that apply).
   void node_rules(const Expression& node, std::uint16_t g) const {
     const Kind k = node.kind();
-    rules.constructs->find(node, m);
+    if (g & kConstructRowsHere) rules.constructs->find(node, m);
     if (g & kFormatModelGroup) snowflake_rules(node, m);
     if ((g & kRecursiveWithGroup) && recursive_with(node)) add(m, "recursive CTEs");
     if (g & kJoinAndArgumentGroup) join_and_argument_rules(node, aggregate_arguments_looked_at, m);
@@ -2206,11 +2284,8 @@ struct Walk {
   }
 
   void visit(const Expression& node) const {
-    const auto k = static_cast<std::size_t>(node.kind());
-    std::uint16_t g = groups_of_kind[k] & rules.groups;
-    if ((g & kPredicateAndFrameGroup) && !row_values_looked_at && kRowValueComparisons.has(node.kind()))
-      g = static_cast<std::uint16_t>(g & ~kPredicateAndFrameGroup);
-    if (g || rules.constructs->first[k] != rules.constructs->first[k + 1]) node_rules(node, g);
+    const std::uint16_t g = by_kind[static_cast<std::size_t>(node.kind())];
+    if (g) node_rules(node, g);
   }
 };
 
@@ -2250,22 +2325,34 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
   const PairRules& rules = pair_rules(source, target);
   if (rules.postgresql_prepasses) postgresql_source_prepasses(statement, messages, tuples);
   const bool immediate = options.unsupported_level == ErrorLevel::Immediate;
-  Walk walk{source, target, tuples, rules, groups_of_kinds(), messages};
+  Walk walk{source, target, tuples, rules, messages};
   // Known facts name every kind the tree holds: a tree of none that a rule
   // looks at has nothing for the walk to find, and they tell whether it
   // holds a window function or a WITHIN GROUP, which the walk otherwise
   // looks out for. A tree without a tuple or a call holds no row value to
-  // compare, and one without a star or a query below its root no aggregate
-  // argument that the argument rules look for.
+  // compare, one without a star or a query below its root no aggregate
+  // argument that the argument rules look for, and one without the kinds a
+  // construct row asks the facts for (a FILTER) nothing for that row. The
+  // kinds left with no rule are not visited, and a tree of none of the
+  // kinds left is not walked.
   const bool known = facts && facts->known;
   bool windowed = known && (facts->kinds.has(K::WindowFunction) || facts->kinds.has(K::WithinGroup));
-  // (Asked only of the pairs whose groups have those rules: a few bit tests
-  // each.)
-  if (known && (rules.groups & kPredicateAndFrameGroup))
-    walk.row_values_looked_at = facts->kinds.has(K::Tuple) || facts->kinds.has(K::Function);
-  if (known && (rules.groups & kJoinAndArgumentGroup))
-    walk.aggregate_arguments_looked_at = holds_aggregate_argument_kind(facts->kinds_below);
-  const KindSet& looked_at = walk.row_values_looked_at ? rules.looked_at : rules.looked_at_without_row_values;
+  // (Asked only of the pairs that have those rules: a few bit tests each.)
+  std::uint8_t idle = 0;
+  if (known && rules.idle_that_matters) {
+    if ((rules.idle_that_matters & kRowValuesIdle) && !facts->kinds.has(K::Tuple) &&
+        !facts->kinds.has(K::Function))
+      idle |= kRowValuesIdle;
+    if ((rules.idle_that_matters & kAggregateArgumentsIdle) &&
+        !holds_aggregate_argument_kind(facts->kinds_below))
+      idle |= kAggregateArgumentsIdle;
+    if ((rules.idle_that_matters & kGatedRowsIdle) && !facts->kinds.intersects(rules.constructs->held))
+      idle |= kGatedRowsIdle;
+  }
+  walk.aggregate_arguments_looked_at = !(idle & kAggregateArgumentsIdle);
+  const VisitTable& visits = *rules.variants[idle];
+  walk.by_kind = visits.by_kind.data();
+  const KindSet& looked_at = visits.looked_at;
   bool stopped = false;
   // Window functions and WITHIN GROUP are looked at where the diagnostics
   // below may run, so the visits see them.

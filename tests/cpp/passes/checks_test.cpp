@@ -210,6 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"SELECT SUM(a) FILTER (WHERE a > 1) FROM t", D::PostgreSQL, D::MySQL, ""},
         TargetCase{"SELECT SUM(a) FILTER (WHERE a > 1) FROM t", D::PostgreSQL, D::DuckDB, ""},
         TargetCase{"SELECT SUM(a), MAX(b) FROM t", D::PostgreSQL, D::Oracle, ""},
+        // A FILTER deep in a nested query, and one of a windowed aggregate.
+        TargetCase{"SELECT a FROM t WHERE b IN (SELECT MAX(c) FILTER (WHERE c > 0) FROM u)", D::PostgreSQL,
+                   D::Oracle, "aggregate FILTER clauses"},
+        TargetCase{"SELECT SUM(a) FILTER (WHERE a > 1) OVER (PARTITION BY b) FROM t", D::PostgreSQL,
+                   D::Oracle, "aggregate FILTER clauses"},
         TargetCase{"SELECT arr[1] FROM t", D::DuckDB, D::TSQL, "array and map subscripts"},
         TargetCase{"SELECT m['k'] FROM t", D::DuckDB, D::SQLite, "array and map subscripts"},
         TargetCase{"SELECT arr[1:2] FROM t", D::DuckDB, D::Exasol, "array slices"},
