@@ -16,15 +16,11 @@
 // no place in the cast and keep the report too.
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
-#include "expressions/nodes/common/this_text_record.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/json_functions.h"
-#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
@@ -32,7 +28,6 @@
 #include "transforms/shared/json_aggregate_reading.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
-#include "unicode_case.h"
 
 namespace tarnwick {
 

@@ -73,18 +73,20 @@ Result<Expression> as_json_of_list(Expression node, std::optional<Expression> ou
     if (by_value && !absent) return refuse("JSON_ARRAYAGG with NULL ON NULL ordered by its value", dialect);
     std::optional<Expression> kept = filter;
     if (absent && !by_value) kept = both_filters(std::move(kept), not_null_test(Expression(value)));
-    TW_TRY(list, spark::sorted_collection(spark::Collected{std::move(value), std::move(g.order_by), false,
-                                                           std::move(kept), false},
-                                          "JSON_ARRAYAGG", dialect_name(dialect)));
+    TW_TRY(list, spark::sorted_collection(
+                     spark::Collected{std::move(value), std::move(g.order_by), false, std::move(kept), false},
+                     "JSON_ARRAYAGG", dialect_name(dialect)));
   } else if (absent) {
     list = filtered("COLLECT_LIST", std::move(value), filter);
   } else {
-    Expression boxed = make_named_function("NAMED_STRUCT", make_expression_list(make_string_literal("v"), std::move(value)));
+    Expression boxed =
+        make_named_function("NAMED_STRUCT", make_expression_list(make_string_literal("v"), std::move(value)));
     ast::LambdaExpr unwrap;
     unwrap.parameters.push_back(make_identifier("e"));
     unwrap.body = make_qualified_column("e", "v");
-    list = make_named_function("TRANSFORM", make_expression_list(filtered("COLLECT_LIST", std::move(boxed), filter),
-                                                                 Expression::make<K::Lambda>(std::move(unwrap))));
+    list = make_named_function("TRANSFORM",
+                               make_expression_list(filtered("COLLECT_LIST", std::move(boxed), filter),
+                                                    Expression::make<K::Lambda>(std::move(unwrap))));
   }
   Expression none = make_binary<K::Eq>(filtered("COUNT", Expression::make<K::Star>(ast::Star{}), filter),
                                        make_number_literal("0"));
@@ -123,7 +125,8 @@ Result<Expression> rewrite(Expression node, const StatementContext& context) {
   const DialectType dialect = context.write_kind();
   if (!node.is(K::Filter)) return as_json_of_list(std::move(node), std::nullopt, dialect);
   auto& f = node.get<K::Filter>();
-  if (is_json_aggregate(f.this_)) return as_json_of_list(std::move(f.this_), std::move(f.expression), dialect);
+  if (is_json_aggregate(f.this_))
+    return as_json_of_list(std::move(f.this_), std::move(f.expression), dialect);
   auto written = written_aggregates(f.this_);
   if (!written) return node;
   written->first->filter = both_filters(std::move(written->first->filter), Expression(f.expression));
@@ -136,7 +139,8 @@ Result<Expression> rewrite(Expression node, const StatementContext& context) {
 TW_PASS_ROW(spark_family_json_aggregates){
     .name = "spark_family_json_aggregates",
     .stage = Stage::DialectNodes,
-    .before = {{"transform_for_spark", "the family's own rewrites of COLLECT_LIST see the calls written here"},
+    .before = {{"transform_for_spark",
+                "the family's own rewrites of COLLECT_LIST see the calls written here"},
                {"transform_for_databricks",
                 "the family's own rewrites of COLLECT_LIST see the calls written here"}},
     .action = Action::Node,
