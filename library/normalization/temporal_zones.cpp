@@ -3,12 +3,16 @@
 // generic TIME_STR_TO_TIME as each target's timestamp cast with its
 // fractional precision and zone.
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/datetime_functions.h"
+#include "expressions/nodes/leaves.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/features.h"
 #include "normalization/helpers.h"
@@ -99,6 +103,46 @@ Result<Expression> convert_timezone_for_redshift(Expression node, const Normaliz
   return Expression::make<K::ConvertTimezone>(std::move(r));
 }
 
+// A value Spark reads as a clock with no time zone: a cast to its
+// TIMESTAMP_NTZ, or a TIMESTAMP literal whose text names no zone. (Its
+// TIMESTAMP is a moment: a source's time stamp with a time zone is written
+// so, and so is a plain one of some sources.)
+bool known_local_time(const Expression& x) {
+  if (const auto* cast = x.get_if<K::Cast>()) {
+    const auto* custom = cast->to.get_if<DT::Custom>();
+    return custom != nullptr && word_equal(custom->name, "TIMESTAMP_NTZ");
+  }
+  const auto* lit = x.get_if<K::Literal>();
+  const auto* ts = lit ? std::get_if<ast::Literal::Timestamp>(&lit->value) : nullptr;
+  if (ts == nullptr) return false;
+  // Past the date: an offset's sign, or the letters of a zone's name (a
+  // 'T' between date and time aside).
+  const std::string_view text = ts->_0;
+  for (std::size_t i = std::min<std::size_t>(text.size(), 10); i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == '+' || ch == '-' ||
+        (std::isalpha(static_cast<unsigned char>(ch)) && !(i == 10 && (ch == 'T' || ch == 't'))))
+      return false;
+  }
+  return true;
+}
+
+// Spark keeps a time stamp as a moment, shown in the session time zone.
+// FROM_UTC_TIMESTAMP(x, z) moves the moment by z's offset, so the result
+// shows the clock of z only for a value with a time zone and where the
+// session zone is UTC: written, with a note. A value known to have no time
+// zone is read by most dialects as a clock of the zone (the opposite
+// shift), by others in the session's zone; it has no form and is reported.
+Result<Expression> at_time_zone_for_spark(Expression node, const NormalizationContext& c) {
+  auto& at = node.get<K::AtTimeZone>();
+  if (known_local_time(at.this_))
+    return refuse(std::move(node), c, "AT TIME ZONE of a time stamp without time zone");
+  TW_CHECK(refuse(c,
+                  "AT TIME ZONE as FROM_UTC_TIMESTAMP (exact only for a value with a time zone, in a "
+                  "session whose time zone is UTC)"));
+  return call("FROM_UTC_TIMESTAMP", std::move(at.this_), std::move(at.zone));
+}
+
 Result<Expression> at_time_zone_call(Expression node, const NormalizationContext& c) {
   auto* at = node.get_if<K::AtTimeZone>();
   // CAST(x AS ... FORMAT 'fmt' AT TIME ZONE z) holds its zone this way: the
@@ -107,7 +151,7 @@ Result<Expression> at_time_zone_call(Expression node, const NormalizationContext
   Expression& x = at->this_;
   Expression& z = at->zone;
   if (c.to(kTrinoFamily)) return call("AT_TIMEZONE", std::move(x), std::move(z));
-  if (c.to(kSparkDatabricks)) return call("FROM_UTC_TIMESTAMP", std::move(x), std::move(z));
+  if (c.to(kSparkDatabricks)) return at_time_zone_for_spark(std::move(node), c);
   if (writes_date_calls(c, DateCallStyle::DateaddOfTimestamps))
     return call("CONVERT_TIMEZONE", std::move(z), std::move(x));
   if (writes_date_calls(c, DateCallStyle::DatetimeIntervalCalls))

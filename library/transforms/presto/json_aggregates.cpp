@@ -16,22 +16,18 @@
 // no place in the cast and keep the report too.
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "expressions/nodes/aggregate_functions.h"
-#include "expressions/nodes/common/this_text_record.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/json_functions.h"
-#include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
 #include "transforms/refusal.h"
+#include "transforms/shared/json_aggregate_reading.h"
 #include "transforms/statement_context.h"
 #include "tree/build.h"
-#include "unicode_case.h"
 
 namespace tarnwick {
 
@@ -39,104 +35,17 @@ namespace {
 
 using K = Kind;
 
-// What the two spellings of each JSON aggregate hold, read into one shape.
-struct Gathered {
-  std::string_view aggregate;  // ARRAY_AGG or MAP_AGG
-  std::vector<Expression> args;
-  std::vector<ast::Ordered> order_by;
-  std::optional<ast::JsonNullHandling> nulls;
-  std::optional<Expression> filter;
-};
-
-// The NULL clause of the SQL/JSON reading, kept as its words: none when the
-// call names none, an error for words of no known clause.
-Result<std::optional<ast::JsonNullHandling>> null_clause(const std::optional<Expression>& clause,
-                                                         std::string_view what, DialectType dialect) {
-  if (!clause) return std::optional<ast::JsonNullHandling>{};
-  const auto* words = clause->get_if<K::Var>();
-  const std::string text = words ? unicode_upper(words->this_) : std::string();
-  if (text == "NULL ON NULL") return std::optional<ast::JsonNullHandling>{ast::JsonNullHandling::NullOnNull};
-  if (text == "ABSENT ON NULL")
-    return std::optional<ast::JsonNullHandling>{ast::JsonNullHandling::AbsentOnNull};
-  return refuse(std::string(what) + " with this NULL clause", dialect);
-}
-
-Result<Gathered> gathered(Expression& node, DialectType dialect) {
-  Gathered g;
-  switch (node.kind()) {
-    case K::JsonArrayAgg: {
-      auto& r = node.get<K::JsonArrayAgg>();
-      g.aggregate = "ARRAY_AGG";
-      g.args.push_back(std::move(r.this_));
-      if (r.order_by) g.order_by = std::move(*r.order_by);
-      g.nulls = r.null_handling;
-      g.filter = std::move(r.filter);
-      return g;
-    }
-    case K::JSONArrayAgg: {
-      auto& r = node.get<K::JSONArrayAgg>();
-      if (r.return_type || r.strict) return refuse("JSON_ARRAYAGG with RETURNING or STRICT", dialect);
-      TW_TRY(std::optional<ast::JsonNullHandling> nulls,
-             null_clause(r.null_handling, "JSON_ARRAYAGG", dialect));
-      if (r.order) {
-        auto* order = r.order->get_if<K::OrderBy>();
-        if (!order) return refuse("JSON_ARRAYAGG with this ORDER BY", dialect);
-        g.order_by = std::move(order->expressions);
-      }
-      g.aggregate = "ARRAY_AGG";
-      g.args.push_back(std::move(r.this_));
-      g.nulls = nulls;
-      return g;
-    }
-    case K::JsonObjectAgg: {
-      auto& r = node.get<K::JsonObjectAgg>();
-      g.aggregate = "MAP_AGG";
-      g.args.push_back(std::move(r.key));
-      g.args.push_back(std::move(r.value_));
-      g.nulls = r.null_handling.value_or(ast::JsonNullHandling::NullOnNull);
-      g.filter = std::move(r.filter);
-      return g;
-    }
-    default: {
-      auto& r = node.get<K::JSONObjectAgg>();
-      if (r.unique_keys || r.return_type || r.encoding)
-        return refuse("JSON_OBJECTAGG with UNIQUE KEYS or RETURNING", dialect);
-      auto* pair = r.expressions.size() == 1 ? r.expressions.front().get_if<K::JSONKeyValue>() : nullptr;
-      if (!pair) return refuse("JSON_OBJECTAGG of this key and value", dialect);
-      TW_TRY(std::optional<ast::JsonNullHandling> nulls,
-             null_clause(r.null_handling, "JSON_OBJECTAGG", dialect));
-      g.aggregate = "MAP_AGG";
-      g.args.push_back(std::move(pair->this_));
-      g.args.push_back(std::move(pair->expression));
-      g.nulls = nulls.value_or(ast::JsonNullHandling::NullOnNull);
-      return g;
-    }
-  }
-}
-
-Expression not_null(Expression e) {
-  ast::IsNull test;
-  test.this_ = std::move(e);
-  test.not_ = true;
-  return Expression::make<K::IsNull>(std::move(test));
-}
-
-Expression and_filters(std::optional<Expression> first, Expression second) {
-  if (!first) return second;
-  return make_and(make_paren(std::move(*first)), make_paren(std::move(second)));
-}
-
 Result<Expression> as_cast_of_aggregate(Expression node, std::optional<Expression> outer_filter,
                                         DialectType dialect) {
-  TW_TRY(Gathered g, gathered(node, dialect));
+  TW_TRY(JsonAggregateReading g, read_json_aggregate(node, dialect));
   if (!g.nulls)
     return refuse("JSON_ARRAYAGG without NULL ON NULL or ABSENT ON NULL (whether it keeps NULLs)", dialect);
   std::optional<Expression> filter = std::move(g.filter);
-  if (outer_filter) filter = and_filters(std::move(filter), std::move(*outer_filter));
+  if (outer_filter) filter = both_filters(std::move(filter), std::move(*outer_filter));
   if (*g.nulls == ast::JsonNullHandling::AbsentOnNull)
-    filter = and_filters(std::move(filter), not_null(Expression(g.args.back())));
+    filter = both_filters(std::move(filter), not_null_test(Expression(g.args.back())));
   ast::AggregateFunction agg;
-  agg.name = std::string(g.aggregate);
+  agg.name = g.object ? "MAP_AGG" : "ARRAY_AGG";
   agg.args = std::move(g.args);
   agg.order_by = std::move(g.order_by);
   agg.filter = std::move(filter);
@@ -144,10 +53,6 @@ Result<Expression> as_cast_of_aggregate(Expression node, std::optional<Expressio
   cast.this_ = Expression::make<K::AggregateFunction>(std::move(agg));
   cast.to = ast::DataType(ast::DataType::Json{});
   return make_cast_node(std::move(cast));
-}
-
-bool json_aggregate(const Expression& e) {
-  return e.is(K::JsonArrayAgg) || e.is(K::JSONArrayAgg) || e.is(K::JsonObjectAgg) || e.is(K::JSONObjectAgg);
 }
 
 // The aggregate inside the cast written above, for the FILTER after it.
@@ -166,11 +71,11 @@ Result<Expression> rewrite(Expression node, const StatementContext& context) {
   const DialectType dialect = context.write_kind();
   if (!node.is(K::Filter)) return as_cast_of_aggregate(std::move(node), std::nullopt, dialect);
   auto& f = node.get<K::Filter>();
-  if (json_aggregate(f.this_))
+  if (is_json_aggregate(f.this_))
     return as_cast_of_aggregate(std::move(f.this_), std::move(f.expression), dialect);
   ast::AggregateFunction* agg = cast_aggregate(f.this_);
   if (!agg) return node;
-  agg->filter = and_filters(std::move(agg->filter), std::move(f.expression));
+  agg->filter = both_filters(std::move(agg->filter), std::move(f.expression));
   return std::move(f.this_);
 }
 
