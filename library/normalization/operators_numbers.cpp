@@ -19,7 +19,6 @@
 #include <tuple>
 #include <utility>
 
-#include "expressions/nodes/clause_records.h"
 #include "expressions/nodes/common_records.h"
 #include "expressions/nodes/conditional_functions.h"
 #include "expressions/nodes/data_type.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/clause_records.h"
+#include "expressions/nodes/common/join.h"
 #include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {

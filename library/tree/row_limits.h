@@ -6,7 +6,8 @@
 #include <optional>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/clause_records.h"
+#include "expressions/nodes/common/fetch.h"
+#include "expressions/nodes/common/limit.h"
 #include "expressions/nodes/ordering.h"
 
 namespace tarnwick {

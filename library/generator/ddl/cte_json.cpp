@@ -1,6 +1,6 @@
 // A common table expression held as a node of its own, and the IS JSON
 // predicate and JSON type-constructor nodes.
-#include "expressions/nodes/clause_records.h"
+#include "expressions/nodes/common/with.h"
 #include "expressions/nodes/json_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -1,6 +1,7 @@
 // The clause writers of the query area that statements share: tables,
 // joins, WITH and hints.
-#include "expressions/nodes/clause_records.h"
+#include "expressions/nodes/common/join.h"
+#include "expressions/nodes/common/with.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/table_refs.h"
 #include "generator/core/output.h"

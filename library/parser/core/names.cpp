@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "expressions/nodes/call_forms.h"
+#include "expressions/nodes/common/join.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_access.h"
 #include "expressions/nodes/operators_clauses.h"

@@ -10,6 +10,7 @@
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/operators_clauses.h"
+#include "expressions/nodes/query_clauses.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/core/token_sets.h"

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/clause_records.h"
+#include "expressions/nodes/common/fetch.h"
+#include "expressions/nodes/common/limit.h"
 #include "expressions/nodes/common/qualify.h"
 #include "expressions/nodes/ordering.h"
 #include "expressions/nodes/shared_records.h"

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "dialects/mod.h"
-#include "expressions/nodes/clause_records.h"
+#include "expressions/nodes/common/join.h"
+#include "expressions/nodes/common/with.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/shared_records.h"
 #include "optimizer/annotate_types.h"

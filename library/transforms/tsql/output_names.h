@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes/clause_records.h"
+#include "expressions/nodes/common/with.h"
 #include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {

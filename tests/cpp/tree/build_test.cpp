@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "expressions/nodes/clause_records.h"
+#include "expressions/nodes/common/fetch.h"
+#include "expressions/nodes/common/limit.h"
 #include "expressions/nodes/shared_records.h"
 #include "support/support.h"
 #include "tree/build.h"
