@@ -6,12 +6,13 @@
 //   CASE WHEN x = FLOOR(x) AND ABS(x) < 1e15
 //        THEN CAST(CAST(x AS BIGINT) AS text) [|| '.0'] ELSE CAST(x AS text) END
 // (below 1e15 both write a whole value's digits; a fraction's shortest
-// digits read alike); + - * with a double operand give a double, as ABS
-// of one does. The value is written more than once: one holding a
+// digits read alike); + - * with a double operand give a double, as ABS,
+// MIN, MAX and SUM of one do. The value is written more than once: one holding a
 // subquery or a random number stays as it is.
 #include <utility>
 
 #include "dialect_set.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/math_functions.h"
 #include "expressions/nodes/operators_clauses.h"
 #include "expressions/nodes/shared_records.h"
@@ -43,6 +44,11 @@ bool shows_double(const Expression& e) {
   if (const auto* cast = p->get_if<K::Cast>()) return cast->to.is<DT::Double>() || cast->to.is<DT::Float>();
   // ABS of a double is one.
   if (p->is(K::Abs)) return shows_double(*this_child(*p));
+  // So are the aggregates that keep their value's type, and DuckDB's SUM
+  // of a double.
+  if (p->is(K::Min) || p->is(K::Max) || p->is(K::AnyValue) || p->is(K::First) || p->is(K::Last) ||
+      p->is(K::Sum))
+    return shows_double(shared_record<ast::AggFunc>(*p).this_);
   if (p->is(K::Add) || p->is(K::Sub) || p->is(K::Mul)) {
     // A double operand makes the result a double, whatever the other's type.
     const auto& op = shared_record<ast::BinaryOp>(*p);
