@@ -534,6 +534,12 @@ constexpr std::array kNodeRowsAsWritten{
     R{.kind = K::Lower, .read = kSQLite, .write = kDuckDB, .route = rule(SR::AsciiCaseByTranslate)},
     R{.kind = K::Upper, .read = kSQLite, .write = kMySQL, .route = rule(SR::AsciiCaseByReplace)},
     R{.kind = K::Lower, .read = kSQLite, .write = kMySQL, .route = rule(SR::AsciiCaseByReplace)},
+    // PostgreSQL's SUBSTRING of a text pattern is a regular-expression match
+    // (tried before ClickHouse's character calls: it is no position).
+    R{.kind = K::Substring,
+      .read = kPostgres,
+      .when = pattern_substring_target,
+      .route = rule(SR::PatternSubstring)},
     // ClickHouse's text calls count bytes (its UPPER and LOWER change the
     // ASCII letters only); its calls over characters are named with a UTF8
     // suffix. A byte form with no counterpart in the target is reported;
@@ -670,11 +676,6 @@ constexpr std::array kNodeRowsAsWritten{
       .read = kMySqlCompatible,
       .write = kSQLite,
       .route = rule(SR::SubstringWithinText)},
-    // PostgreSQL's SUBSTRING of a text pattern is a regular-expression match.
-    R{.kind = K::Substring,
-      .read = kPostgres,
-      .when = pattern_substring_target,
-      .route = rule(SR::PatternSubstring)},
     R{.kind = K::Cbrt, .read = kCubeRootReaders, .write = kNoCubeRootTargets, .route = rule(SR::CubeRoot)},
     R{.kind = K::Rand, .write = except(kTeradata), .when = bounded, .route = rule(SR::ByName)},
     R{.kind = K::AtTimeZone, .write = kAtTimeZoneTargets, .route = rule(TR::AtTimeZoneCall)},

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/nodes/constructors.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/operators_clauses.h"
@@ -20,10 +21,12 @@
 #include "normalization/features.h"
 #include "normalization/helpers.h"
 #include "normalization/name_rows.h"
+#include "normalization/normalize.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
 #include "transforms/refusal.h"
 #include "tree/build.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick::scalar {
 
@@ -286,6 +289,38 @@ Result<Expression> length_of_array(Expression node, const NormalizationContext& 
   ast::UnaryFunc count;
   count.this_ = std::move(*x);
   return collection::array_length_for_target(Expression::make<K::ArraySize>(std::move(count)), c);
+}
+
+}  // namespace tarnwick::scalar
+
+namespace tarnwick::scalar {
+
+// CONCAT_WS(sep, a, b, ...) of a source whose CONCAT_WS leaves out its NULL
+// operands, as arrayStringConcat([a, b, ...], sep) for ClickHouse, whose
+// concatWithSeparator is NULL beside any NULL operand: arrayStringConcat
+// leaves out an array's NULLs and is NULL under a NULL separator, as the
+// source's call is. Operands the text does not show to be texts are cast
+// to text the source's way (the array's elements take one type). Its
+// separator must be a constant there: another is reported.
+Result<Expression> concat_ws_skipping_nulls(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() < 2) return node;
+  Expression& separator = f->args.front();
+  if (!plain_string_text(separator) && !separator.is(K::Null))
+    return refuse(std::move(node), c, "CONCAT_WS with a separator that is not a literal");
+  auto as_text = [&](Expression e) -> Result<Expression> {
+    if (shown_as_text(e)) return e;
+    return normalize_node(make_cast(std::move(e), ast::DataType{ast::DataType::Text{}}), c);
+  };
+  ast::Array texts;
+  texts.expressions.reserve(f->args.size() - 1);
+  for (std::size_t i = 1; i < f->args.size(); ++i) {
+    TW_TRY(Expression text, as_text(std::move(f->args[i])));
+    texts.expressions.push_back(std::move(text));
+  }
+  return make_named_function(
+      "arrayStringConcat",
+      make_expression_list(Expression::make<K::Array>(std::move(texts)), std::move(separator)));
 }
 
 }  // namespace tarnwick::scalar

@@ -559,6 +559,9 @@ inline constexpr KindSet kCharacterCallsAndCalls = kCharacterCallKinds | KindSet
 // Whether the node is a plain call of one of those over characters
 // (substringUTF8, ...); of LEFT, RIGHT or REVERSE.
 bool utf8_string_call(const Expression& node);
+// CONCAT_WS(sep, ...) of a source that leaves out NULL operands, for
+// ClickHouse (scalar_byte_strings).
+Result<Expression> concat_ws_skipping_nulls(Expression, const NormalizationContext&);
 bool plain_byte_string_call(const Expression& node);
 // Whether one side's text calls count bytes and the other's characters;
 // the call of LEFT, RIGHT or REVERSE then as the other side reads it (the
