@@ -30,6 +30,9 @@ DialectRow dialect_row<DialectType::ClickHouse>() {
   s.tablesample_size_parenthesized = false;
   s.function_name_case = FunctionNameCase::AsWritten;
   s.order_by_all_form = OrderByAllForm::KeptUnlessDistinctOn;
+  // Its UPDATE t SET ... WHERE and DELETE FROM t WHERE read the one table:
+  // no FROM, USING or JOIN.
+  s.joined_dml_form = JoinedDmlForm::Refused;
   return row;
 }
 

@@ -178,6 +178,15 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
   if (g.f().aggregate_null_treatment_unsupported && r.ignore_nulls && *r.ignore_nulls) {
     return unsupported_for_dialect_error(g, "IGNORE NULLS of an aggregate");
   }
+  // ANY_VALUE is the exception: such a target's skips NULLs, so RESPECT
+  // NULLS (a NULL may be the value given) from another dialect is refused
+  // rather than left out; read in the target's own dialect, it is written
+  // back as read.
+  const bool any_value_respects_nulls = g.f().aggregate_null_treatment_unsupported && r.ignore_nulls &&
+                                        !*r.ignore_nulls && word_equal(name, "ANY_VALUE");
+  if (any_value_respects_nulls && g.source_dialect() && !g.reads_own_dialect()) {
+    return unsupported_for_dialect_error(g, "RESPECT NULLS of ANY_VALUE");
+  }
   TW_CHECK(write_aggregate_name(g, name, r.name));
   write_char(g, '(');
   if (r.distinct) {
@@ -198,7 +207,7 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
     TW_CHECK(r.distinct ? generate_guarded(g, r.this_) : generate_first_argument(g, r.this_));
   }
   const bool inside = g.f().null_treatment_inside_aggregate;
-  const bool dropped = g.f().aggregate_null_treatment_unsupported;
+  const bool dropped = g.f().aggregate_null_treatment_unsupported && !any_value_respects_nulls;
   if (inside && !dropped && r.ignore_nulls) write_null_treatment(g, *r.ignore_nulls);
   if (r.having_max) {
     write_space(g);

@@ -314,6 +314,28 @@ const ast::Identifier& update_qualifier(const ast::TableRef& table) {
   return table.alias ? *table.alias : table.name;
 }
 
+// Whether a FROM source of the UPDATE is its target, T-SQL's way (UPDATE p
+// SET ... FROM t AS p, or UPDATE t SET ... FROM t JOIN s ON ...): a bare
+// target whose name is the exposed name of exactly one FROM table. Written
+// as joins, that table is the one updated, in its place among the others.
+bool target_named_in_from(const Rec<Kind::Update>& update) {
+  const ast::TableRef& target = update.table;
+  if (!update.from_clause || update.from_clause->expressions.empty() || target.alias || target.schema ||
+      target.catalog || !update.extra_tables.empty() || !update.table_joins.empty()) {
+    return false;
+  }
+  std::size_t matches = 0;
+  auto count = [&](const Expression& source) {
+    const auto* t = source.get_if<Kind::Table>();
+    if (!t || t->name.name.empty()) return;
+    const ast::Identifier& exposed = t->alias ? *t->alias : t->name;
+    if (word_equal(exposed.name, target.name.name)) ++matches;
+  };
+  for (const Expression& source : update.from_clause->expressions) count(source);
+  for (const ast::Join& j : update.from_joins) count(j.this_);
+  return matches == 1;
+}
+
 Status write_from_part(Generator& g, const Rec<Kind::Update>& update) {
   if (update.from_clause) {
     write_keyword(g, " FROM ");
@@ -400,9 +422,17 @@ Status generate_update(Generator& g, const Rec<Kind::Update>& update) {
   TW_CHECK(write_dml_modifiers(g, "UPDATE", update.low_priority, false, update.ignore));
   TW_CHECK(write_top_count(g, update.limit));
   write_space(g);
-  TW_CHECK(write_table_ref(g, update.table));
-
   const bool from_as_joins = g.f().update_from_as_joins && update.from_clause.has_value();
+  // A target the FROM names is one of the joined tables: the FROM alone
+  // lists them, its first source where the target would stand, so that the
+  // table is not joined to itself.
+  const bool target_in_from = from_as_joins && target_named_in_from(update);
+  if (target_in_from) {
+    TW_CHECK(generate_guarded(g, update.from_clause->expressions.front()));
+  } else {
+    TW_CHECK(write_table_ref(g, update.table));
+  }
+
   for (const ast::TableRef& t : update.extra_tables) {
     write(g, ", ");
     TW_CHECK(write_table_ref(g, t));
@@ -410,7 +440,8 @@ Status generate_update(Generator& g, const Rec<Kind::Update>& update) {
   for (const ast::Join& j : update.table_joins) TW_CHECK(write_join(g, j));
   if (from_as_joins) {
     // FROM sources become inner joins on TRUE, then the FROM joins follow.
-    for (const Expression& source : update.from_clause->expressions) {
+    for (std::size_t i = target_in_from ? 1 : 0; i < update.from_clause->expressions.size(); ++i) {
+      const Expression& source = update.from_clause->expressions[i];
       ast::Join join;
       join.this_ = source;
       join.kind = ast::JoinKind::Inner;

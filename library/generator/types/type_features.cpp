@@ -315,7 +315,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.blob_type_spelling = type_word("BINARY");
       f.bit_type_spelling = type_word("BOOLEAN");
       f.float_precision_written = false;
-      f.char_type_form = CharTypeForm::String;
+      // CHAR(n) is Hive's own fixed-length text (cut and padded to n); a
+      // CHAR without a length is a STRING.
+      f.char_type_form = CharTypeForm::StringWhenUnsized;
       f.unsized_varchar_type = "STRING";
       f.time_type_spelling = type_word("TIMESTAMP");
       f.uuid_type_spelling = type_word("STRING");

@@ -20,13 +20,16 @@
 
 #include "dialect_set.h"
 #include "dialect_type.h"
+#include "dialects/mod.h"
 #include "expressions/kind_ops.h"
+#include "expressions/nodes/aggregate_functions.h"
 #include "expressions/nodes/leaves.h"
 #include "expressions/nodes/queries.h"
 #include "normalization/features.h"
 #include "parser/parse.h"
 #include "transforms/engine.h"
 #include "transforms/pass_row.h"
+#include "transforms/refusal.h"
 #include "transforms/statement_context.h"
 #include "tree/field_lookup.h"
 
@@ -150,9 +153,18 @@ Result<Expression> written_form(const Expression& form, std::vector<Expression>&
   return transform_every_node(std::move(counted), put);
 }
 
+// ANY_VALUE with RESPECT NULLS, where the target's form of ANY_VALUE skips
+// NULLs (MAX, ARBITRARY): the pick may be a NULL, which the form never gives.
+bool respects_nulls(const Expression& node) {
+  const auto* any = node.get_if<K::AnyValue>();
+  return any != nullptr && any->ignore_nulls && !*any->ignore_nulls;
+}
+
 Result<Expression> write_by_form(Expression node, const StatementContext& c) {
   for (const ReadForm& row : target_forms(c.write_kind())) {
     if (row.call.kind() != node.kind()) continue;
+    if (respects_nulls(node))
+      return refuse("RESPECT NULLS of ANY_VALUE", std::string(dialect_name(c.write_kind())));
     BareRecord bare(node);
     if (!bare.same(row.call)) continue;
     return written_form(row.form, bare.children());

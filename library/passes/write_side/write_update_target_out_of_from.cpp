@@ -1,7 +1,8 @@
 // An UPDATE that names its table by a source of its own FROM (T-SQL's:
 // UPDATE x ... FROM t AS x, or UPDATE t ... FROM t JOIN s; the generic
 // dialect, which reads both forms, reads it so, as naming the table twice
-// has no other meaning), written for a target whose UPDATE names the table
+// has no other meaning; nor do MySQL's and SingleStore's, whose engines
+// have no UPDATE ... FROM), written for a target whose UPDATE names the table
 // itself. The source leaves the FROM to be the UPDATE's table and the rest
 // of the FROM joins it, as MySQL's joined UPDATE reads:
 //   UPDATE x SET c = 1 FROM t AS x WHERE x.a = 1
@@ -39,9 +40,12 @@ using D = DialectType;
 using K = Kind;
 
 // A reader of T-SQL's form (the row's read dialects), written for a target
-// whose UPDATE names its table.
+// whose UPDATE names its table. MySQL and SingleStore have no UPDATE ...
+// FROM of their own: their readers take T-SQL's form, and their joined
+// UPDATE, written back, names the table once.
 bool target_named_in_from_lost(DialectType read, DialectType write) {
-  return read != write && !dialect_for_type(write).settings->update_target_alias_in_from;
+  const bool own_form_lost = read == write && (read == D::MySQL || read == D::SingleStore);
+  return (read != write || own_form_lost) && !dialect_for_type(write).settings->update_target_alias_in_from;
 }
 
 bool same_word(const std::optional<ast::Identifier>& a, const std::optional<ast::Identifier>& b) {
@@ -150,7 +154,7 @@ TW_PASS_ROW(write_update_target_out_of_from){
     .before = {"rewrite_joined_dml_as_from_lists",
                "that row writes the joins this one leaves for each target"},
     .action = Action::Node,
-    .read = DialectSet{D::Generic, D::TSQL, D::Fabric},
+    .read = DialectSet{D::Generic, D::TSQL, D::Fabric, D::MySQL, D::SingleStore},
     .pair = target_named_in_from_lost,
     .node = target_out_of_from,
     .kinds = {K::Update},

@@ -63,7 +63,12 @@ Result<Expression> rewrite_clickhouse_aggregate(Expression node) {
   if (a.filter || !a.order_by.empty() || a.limit) {
     return refuse(std::string(name.view()) + " with FILTER, ORDER BY or LIMIT", "clickhouse");
   }
-  if (row->form == Form::Call) return call(row->to, std::move(a.args), a.distinct);
+  if (row->form == Form::Call) {
+    // any skips NULLs; the one that may give a NULL is anyRespectNulls.
+    const bool respect_nulls = a.ignore_nulls && !*a.ignore_nulls;
+    const std::string_view to = name.view() == "ANY_VALUE" && respect_nulls ? "anyRespectNulls" : row->to;
+    return call(to, std::move(a.args), a.distinct);
+  }
   // arrayStringConcat joins with '' by default; GROUP_CONCAT and STRING_AGG
   // join with ','.
   std::optional<Expression> separator;

@@ -1191,6 +1191,9 @@ Result<Expression> rewrite(Expression node) {
       return date_diff_node(std::move(node.get<K::DateDiff>()));
     case K::AnyValue: {
       ast::AggFunc any = std::move(node.get<K::AnyValue>());
+      // MAX skips NULLs: a RESPECT NULLS pick, which may give one, is not it.
+      if (any.ignore_nulls && !*any.ignore_nulls)
+        return refuse("RESPECT NULLS of ANY_VALUE", std::string(kDialect));
       any.name.reset();
       return Expression::make<K::Max>(std::move(any));
     }

@@ -192,6 +192,8 @@ Result<Expression> rewrite_tsql_builtin_node(Expression node) {
       return node;
     case K::AnyValue: {
       ast::AggFunc a = std::move(node.get<K::AnyValue>());
+      // MAX skips NULLs: a RESPECT NULLS pick, which may give one, is not it.
+      if (a.ignore_nulls && !*a.ignore_nulls) return refuse("RESPECT NULLS of ANY_VALUE", "tsql");
       a.order_by.clear();
       return Expression::make<K::Max>(std::move(a));
     }

@@ -160,7 +160,7 @@ TEST(DialectSettingsRecord, RewriteChoicesPerDialect) {
        {D::TSQL}},
       {"joined UPDATE / DELETE refused",
        [](const DialectSettings& s) { return s.joined_dml_form == JoinedDmlForm::Refused; },
-       {D::Oracle, D::Fabric}},
+       {D::Oracle, D::Fabric, D::ClickHouse}},
       {"ORDER BY ALL kept",
        [](const DialectSettings& s) { return s.order_by_all_form == OrderByAllForm::Kept; },
        {D::DuckDB}},

@@ -150,7 +150,8 @@ TEST(GeneratorDataTypes, ChildRowsKeepOnlyTheNamesTheirTargetsShare) {
       {"FLOAT(5)", D::Presto, "FLOAT"},
       {"FLOAT(5)", D::Athena, "FLOAT"},  // its DDL is Hive's
       {"FLOAT(5)", D::Dune, "FLOAT(5)"},
-      {"CHAR(5)", D::Hive, "STRING"},
+      {"CHAR(5)", D::Hive, "CHAR(5)"},  // cut and padded to 5, as read
+      {"CHAR", D::Hive, "STRING"},
       {"CHAR(5)", D::Spark, "CHAR(5)"},
       {"CHAR(5)", D::Databricks, "CHAR(5)"},
       {"CHAR", D::Spark, "STRING"},
