@@ -424,6 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "read_mysql_datetime_as_civil_timestamp",
                    "read_mysql_text_literal_casts",
                    "inline_select_alias_references",
+                   "keep_folded_text_number_keys_as_values",
                    "rewrite_mysql_decimal_default",
                    "read_synonym_calls_as_their_nodes",
                    "read_mysql_binary_literals_in_context",
