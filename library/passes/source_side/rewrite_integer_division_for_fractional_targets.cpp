@@ -149,7 +149,7 @@ bool integer_or_by_columns(const Expression& e) { return integer_operand(e) || i
 
 // Whether an operand is an integer when the columns of types not known in
 // it hold integers, as they do more often than not: such a column, and a
-// scalar subquery, MIN, MAX, SUM, ABS, a window or FILTER, CASE, COALESCE, GREATEST, LEAST, the scalar
+// scalar subquery, MIN, MAX, SUM, ABS, a window or FILTER, CASE, IIF, COALESCE, GREATEST, LEAST, the scalar
 // MIN and MAX and arithmetic of such operands and integers, one of them
 // such a column.
 bool integer_by_columns(const Expression& e) {
@@ -185,6 +185,17 @@ bool integer_by_columns(const Expression& e) {
       for (const Expression& x : *values) {
         if (!integer_or_by_columns(x)) return false;
         column = column || !integer_operand(x);
+      }
+      return column;
+    });
+  }
+  if (const auto* f = p->get_if<Kind::IfFunc>()) {
+    return stack::grow_stack([&] {
+      if (!integer_or_by_columns(f->true_value)) return false;
+      bool column = !integer_operand(f->true_value);
+      if (f->false_value && !f->false_value->is(Kind::Null)) {
+        if (!integer_or_by_columns(*f->false_value)) return false;
+        column = column || !integer_operand(*f->false_value);
       }
       return column;
     });

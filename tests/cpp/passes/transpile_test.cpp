@@ -434,6 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "round_double_casts_for_clickhouse",
                    "write_ungrouped_any_value_as_its_argument",
                    "inline_select_alias_references",
+                   "keep_folded_text_number_keys_as_values",
                    "normalize_between_dialects",
                    "hoist_set_operation_order_limit",
                    "hoist_union_order_limit",
