@@ -387,6 +387,7 @@ constexpr void edit_shared_behaviours(D d, F& f) {
       return;
     case D::ClickHouse:
       f.count_if_over_no_rows = CountIfOverNoRows::Zero;
+      f.concat_ws_joined_from_array = true;
       // CREATE TABLE t AS s takes s's structure (ClickHouse SQL reference,
       // "CREATE TABLE", "With a Schema Similar to Other Table").
       f.table_source_copies_structure = true;

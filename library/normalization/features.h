@@ -1799,6 +1799,11 @@ struct NormalizationFeatures {
   bool decimal_literal_text_as_written = false;
   // Read: CONCAT_WS gives NULL for a NULL argument.
   bool concat_ws_null_arguments_give_null = false;
+  // Write: the target's CONCAT_WS gives NULL for a NULL argument, so a source's
+  // CONCAT_WS that leaves NULL arguments out is joined from an array of its
+  // arguments, whose NULL elements the join leaves out (ClickHouse SQL
+  // reference, "concat_ws", "arrayStringConcat").
+  bool concat_ws_joined_from_array = false;
   // Read: FORMAT over a printf template takes the target's name
   // (FORMAT_STRING), its template as written.
   bool printf_format_renamed_only = false;

@@ -683,7 +683,7 @@ Result<Expression> concat_for_tsql(Expression node, const NormalizationContext& 
 Result<Expression> concat_ws_call(Expression node, const NormalizationContext& c) {
   if (arity(node) < 2) return node;
   const bool gives_null = source_row(c).concat_ws_null_arguments_give_null;
-  if (c.to(kClickHouse) && !c.from(kClickHouse) && !gives_null)
+  if (target_row(c).concat_ws_joined_from_array && !source_row(c).concat_ws_joined_from_array && !gives_null)
     return concat_ws_skipping_nulls(std::move(node), c);
   if (target_row(c).concat_ws_null_guard_by_case && !gives_null) return node;
   std::vector<Expression>& a = args_of(node);

@@ -59,7 +59,8 @@ bool only_null(const Expression& e) {
     }
     return !c->else_ || only_null(*c->else_);
   }
-  if (const auto* f = x.get_if<K::IfFunc>()) return only_null(f->true_value) && (!f->false_value || only_null(*f->false_value));
+  if (const auto* f = x.get_if<K::IfFunc>())
+    return only_null(f->true_value) && (!f->false_value || only_null(*f->false_value));
   if (const auto* c = x.get_if<K::Coalesce>()) {
     for (const Expression& v : c->expressions) {
       if (!only_null(v)) return false;
@@ -97,7 +98,8 @@ std::optional<DT> shown_type(const Expression& e) {
     if (lit->get_if<ast::Literal::Timestamp>()) return DT{DT::Timestamp{}};
   }
   if (x.is(K::Div)) return DT{DT::Double{}};
-  if (number_text(x) != nullptr || x.is(K::Add) || x.is(K::Sub) || x.is(K::Mul) || x.is(K::Mod) || x.is(K::Neg)) {
+  if (number_text(x) != nullptr || x.is(K::Add) || x.is(K::Sub) || x.is(K::Mul) || x.is(K::Mod) ||
+      x.is(K::Neg)) {
     switch (integer_division_operand_kind(x)) {
       case NumericKind::Float:
         return DT{DT::Double{}};
@@ -111,7 +113,8 @@ std::optional<DT> shown_type(const Expression& e) {
     }
   }
   if (keeps_value_type(x)) return shown_type(shared_record<ast::AggFunc>(x).this_);
-  if (const auto* w = x.get_if<K::WindowFunction>(); w && keeps_value_type(w->this_)) return shown_type(w->this_);
+  if (const auto* w = x.get_if<K::WindowFunction>(); w && keeps_value_type(w->this_))
+    return shown_type(w->this_);
   if (const DT* t = inferred_type_of(x)) return *t;
   return std::nullopt;
 }
@@ -236,7 +239,8 @@ Result<Expression> typed_nulls(Expression node, const StatementContext&) {
     case K::Sum:
     case K::Avg: {
       auto& value = shared_record<ast::AggFunc>(node).this_;
-      if (only_null(value)) value = typed(std::move(value), node.is(K::Sum) ? DT{DT::BigInt{}} : DT{DT::Double{}});
+      if (only_null(value))
+        value = typed(std::move(value), node.is(K::Sum) ? DT{DT::BigInt{}} : DT{DT::Double{}});
       return node;
     }
     default:
