@@ -122,4 +122,20 @@ std::vector<std::vector<Expression*>> meeting_operand_groups(Expression& node) {
   return groups;
 }
 
+bool value_of_a_column(const Expression& e) {
+  if (e.is(Kind::Column)) return true;
+  if (e.is(Kind::Min) || e.is(Kind::Max)) {
+    const Expression* p = &shared_record<ast::AggFunc>(e).this_;
+    while (const auto* paren = p->get_if<Kind::Paren>()) p = &paren->this_;
+    return p->is(Kind::Column);
+  }
+  return false;
+}
+
+bool sqlite_nullif_call(const Expression& e) {
+  const auto* f = e.get_if<Kind::Function>();
+  return f != nullptr && !f->quoted && f->qualified_name.empty() && f->args.size() == 2 &&
+         word_equal(f->name, "NULLIF");
+}
+
 }  // namespace tarnwick

@@ -26,4 +26,11 @@ std::vector<std::vector<Expression*>> meeting_operand_groups(Expression& node);
 // date or datetime with modifiers or of 'now', and strftime.
 bool sqlite_formatted_day(const Expression& e);
 
+// A column, or the MIN or MAX of one (seen through parentheses): a value
+// whose type is the column's.
+bool value_of_a_column(const Expression& e);
+
+// SQLite's NULLIF as read: a plain call of the name with two arguments.
+bool sqlite_nullif_call(const Expression& e);
+
 }  // namespace tarnwick

@@ -37,24 +37,9 @@ const Expression& unparenthesized(const Expression& e) {
   return paren == nullptr ? e : unparenthesized(paren->this_);
 }
 
-// A column, or the MIN or MAX of one: a value whose type is the column's.
-bool column_value(const Expression& e) {
-  if (e.is(K::Column)) return true;
-  if (e.is(K::Min) || e.is(K::Max))
-    return unparenthesized(shared_record<ast::AggFunc>(e).this_).is(K::Column);
-  return false;
-}
-
-// SQLite's NULLIF as read: a call of the name.
-bool nullif_call(const Expression& e) {
-  const auto* f = e.get_if<K::Function>();
-  return f != nullptr && !f->quoted && f->qualified_name.empty() && f->args.size() == 2 &&
-         word_equal(f->name, "NULLIF");
-}
-
 // The operands that meet in a node: its groups, a NULLIF call's arguments.
 std::vector<std::vector<Expression*>> operand_groups(Expression& e) {
-  if (nullif_call(e)) {
+  if (sqlite_nullif_call(e)) {
     auto& args = e.get<K::Function>().args;
     return {{&args[0], &args[1]}};
   }
@@ -63,7 +48,7 @@ std::vector<std::vector<Expression*>> operand_groups(Expression& e) {
 }
 
 bool choice(const Expression& e) {
-  return e.is(K::Coalesce) || e.is(K::NullIf) || nullif_call(e) || e.is(K::IfFunc) ||
+  return e.is(K::Coalesce) || e.is(K::NullIf) || sqlite_nullif_call(e) || e.is(K::IfFunc) ||
          (e.is(K::Case) && !e.get<K::Case>().operand);
 }
 
@@ -71,7 +56,7 @@ bool choice(const Expression& e) {
 // such values, string literals and NULLs with one such value.
 bool column_typed(Expression& e) {
   Expression& v = meeting_value(e);
-  if (column_value(v)) return true;
+  if (value_of_a_column(v)) return true;
   if (!choice(v)) return false;
   bool column = false;
   for (const std::vector<Expression*>& operands : operand_groups(v)) {
@@ -97,7 +82,7 @@ bool typed_text(Expression& e) {
 // its choices too.
 void cast_columns(Expression& e) {
   Expression& v = meeting_value(e);
-  if (column_value(v)) {
+  if (value_of_a_column(v)) {
     v = make_cast(std::move(v), DT{DT::Text{}});
     return;
   }

@@ -40,28 +40,13 @@ const Expression& unparenthesized(const Expression& e) {
   return paren == nullptr ? e : unparenthesized(paren->this_);
 }
 
-// A column, or the MIN or MAX of one: a value whose type is the column's.
-bool column_value(const Expression& e) {
-  if (e.is(K::Column)) return true;
-  if (e.is(K::Min) || e.is(K::Max))
-    return unparenthesized(shared_record<ast::AggFunc>(e).this_).is(K::Column);
-  return false;
-}
-
-// SQLite's NULLIF as read: a call of the name.
-bool nullif_call(const Expression& e) {
-  const auto* f = e.get_if<K::Function>();
-  return f != nullptr && !f->quoted && f->qualified_name.empty() && f->args.size() == 2 &&
-         word_equal(f->name, "NULLIF");
-}
-
 bool choice(const Expression& e) {
-  return e.is(K::Coalesce) || e.is(K::NullIf) || nullif_call(e) || e.is(K::IfFunc) ||
+  return e.is(K::Coalesce) || e.is(K::NullIf) || sqlite_nullif_call(e) || e.is(K::IfFunc) ||
          (e.is(K::Case) && !e.get<K::Case>().operand);
 }
 
 std::vector<std::vector<Expression*>> operand_groups(Expression& e) {
-  if (nullif_call(e)) {
+  if (sqlite_nullif_call(e)) {
     auto& args = e.get<K::Function>().args;
     return {{&args[0], &args[1]}};
   }
@@ -107,13 +92,13 @@ Expression type_source(Expression& operand) {
 void type_texts_as_column(const std::vector<Expression*>& operands, bool chosen) {
   Expression* column = nullptr;
   for (Expression* x : operands)
-    if (column_value(meeting_value(*x))) {
+    if (value_of_a_column(meeting_value(*x))) {
       column = x;
       break;
     }
   if (column == nullptr) return;
   for (Expression* x : operands) {
-    if (x == column || column_value(meeting_value(*x)) || !day_text(*x)) continue;
+    if (x == column || value_of_a_column(meeting_value(*x)) || !day_text(*x)) continue;
     if (!chosen && plain_string_text(unparenthesized(*x)) != nullptr) continue;
     ast::CastToStrType cast;
     cast.this_ = std::move(*x);
